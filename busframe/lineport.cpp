@@ -1,0 +1,148 @@
+#include "busframe/lineport.h"
+
+#include <QSerialPort>
+#include <QTcpSocket>
+
+namespace busframe {
+
+namespace {
+constexpr int kTcpConnectTimeoutMs = 3000;
+} // namespace
+
+LinePort::LinePort(QObject* parent) : QObject(parent), m_chunker(this) {}
+
+LinePort::~LinePort()
+{
+    close();
+}
+
+bool LinePort::parseTcpTarget(const QString& device, QString* host, quint16* port)
+{
+    if (!device.startsWith(QLatin1String("tcp:"), Qt::CaseInsensitive))
+        return false;
+    const QString rest = device.mid(4);
+    const qsizetype colon = rest.lastIndexOf(QLatin1Char(':'));
+    if (colon <= 0)
+        return false;
+    bool ok = false;
+    const uint p = rest.mid(colon + 1).toUInt(&ok);
+    if (!ok || p == 0 || p > 65535)
+        return false;
+    *host = rest.left(colon);
+    *port = static_cast<quint16>(p);
+    return true;
+}
+
+OpenResult LinePort::open(const QString& device, int baudRate)
+{
+    if (isOpen())
+        return {false, QStringLiteral("port already open")};
+    if (device.isEmpty())
+        return {false, QStringLiteral("no device")};
+    m_chunker.reset();
+    QString host;
+    quint16 port = 0;
+    if (device.startsWith(QLatin1String("tcp:"), Qt::CaseInsensitive)) {
+        if (!parseTcpTarget(device, &host, &port))
+            return {false, QStringLiteral("bad tcp address: %1").arg(device)};
+        return openTcp(host, port);
+    }
+    return openSerial(device, baudRate);
+}
+
+OpenResult LinePort::openSerial(const QString& device, int baudRate)
+{
+    auto* serial = new QSerialPort(this);
+    serial->setPortName(device);
+    serial->setBaudRate(baudRate > 0 ? baudRate : 2400);
+    serial->setDataBits(QSerialPort::Data8);
+    serial->setParity(QSerialPort::NoParity);
+    serial->setStopBits(QSerialPort::OneStop);
+    serial->setFlowControl(QSerialPort::NoFlowControl);
+    if (!serial->open(QIODevice::ReadWrite)) {
+        OpenResult r{false, serial->errorString()};
+        delete serial;
+        return r;
+    }
+    // A pseudo-terminal refuses the modem lines; the line still works.
+    (void)serial->setDataTerminalReady(true);
+    (void)serial->setRequestToSend(true);
+    serial->clearError();
+    connect(serial, &QSerialPort::readyRead, this, &LinePort::readAvailable);
+    m_serial = serial;
+    return {true, {}};
+}
+
+OpenResult LinePort::openTcp(const QString& host, quint16 port)
+{
+    auto* socket = new QTcpSocket(this);
+    socket->connectToHost(host, port);
+    if (!socket->waitForConnected(kTcpConnectTimeoutMs)) {
+        OpenResult r{false, socket->errorString()};
+        delete socket;
+        return r;
+    }
+    socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
+    connect(socket, &QTcpSocket::readyRead, this, &LinePort::readAvailable);
+    m_socket = socket;
+    return {true, {}};
+}
+
+void LinePort::close()
+{
+    if (m_serial) {
+        m_serial->disconnect(this);
+        m_serial->close();
+        m_serial->deleteLater();
+        m_serial = nullptr;
+    }
+    if (m_socket) {
+        m_socket->disconnect(this);
+        m_socket->abort();
+        m_socket->deleteLater();
+        m_socket = nullptr;
+    }
+    m_chunker.reset();
+}
+
+bool LinePort::isOpen() const
+{
+    if (m_serial)
+        return m_serial->isOpen();
+    if (m_socket)
+        return m_socket->state() == QAbstractSocket::ConnectedState;
+    return false;
+}
+
+void LinePort::write(const QByteArray& bytes)
+{
+    if (bytes.isEmpty() || !isOpen())
+        return;
+    // QIODevice keeps its own write buffer and sends it in call order.
+    // flush() hands over what it can at once, so the bytes leave now even when
+    // the caller goes on to sleep.
+    if (m_serial) {
+        m_serial->write(bytes);
+        m_serial->flush();
+    } else {
+        m_socket->write(bytes);
+        m_socket->flush();
+    }
+}
+
+void LinePort::setChunkHandler(ChunkHandler handler)
+{
+    m_chunker.setHandler(std::move(handler));
+}
+
+void LinePort::readAvailable()
+{
+    QIODevice* dev = m_serial ? static_cast<QIODevice*>(m_serial) : m_socket;
+    if (!dev)
+        return;
+    const QByteArray bytes = dev->readAll();
+    if (!bytes.isEmpty())
+        m_chunker.feed(bytes);
+}
+
+} // namespace busframe

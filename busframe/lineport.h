@@ -1,0 +1,41 @@
+#pragma once
+
+#include "busframe/chunker.h"
+#include "busframe/serialport.h"
+
+#include <QObject>
+#include <memory>
+
+class QSerialPort;
+class QTcpSocket;
+
+namespace busframe {
+
+// The production SerialPort: a QSerialPort for device paths, a TCP socket for
+// tcp:HOST:PORT (a serial device server speaking the same raw bytes).
+class LinePort : public QObject, public SerialPort {
+    Q_OBJECT
+public:
+    explicit LinePort(QObject* parent = nullptr);
+    ~LinePort() override;
+
+    [[nodiscard]] OpenResult open(const QString& device, int baudRate) override;
+    void close() override;
+    [[nodiscard]] bool isOpen() const override;
+    void write(const QByteArray& bytes) override;
+    void setChunkHandler(ChunkHandler handler) override;
+
+    // tcp:HOST:PORT → host and port; false when the text is not of that form.
+    static bool parseTcpTarget(const QString& device, QString* host, quint16* port);
+
+private:
+    OpenResult openSerial(const QString& device, int baudRate);
+    OpenResult openTcp(const QString& host, quint16 port);
+    void readAvailable();
+
+    Chunker m_chunker;
+    QSerialPort* m_serial = nullptr;
+    QTcpSocket* m_socket = nullptr;
+};
+
+} // namespace busframe

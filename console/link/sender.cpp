@@ -1,0 +1,28 @@
+#include "console/link/sender.h"
+
+#include "busframe/hexformat.h"
+
+namespace console {
+
+QString Sender::statusText(const QByteArray& frame)
+{
+    return QStringLiteral("发出指令：") + busframe::hexSpaced(frame);
+}
+
+QByteArray Sender::send(std::span<const quint8> data, int count, int cmdDelayMs)
+{
+    const QByteArray frame = busframe::buildFrame(data, count, busframe::kConsoleMaxPayload);
+    m_port.write(frame);
+    if (m_status)
+        m_status(statusText(frame));
+    m_clock.sleep(cmdDelayMs);
+    return frame;
+}
+
+QByteArray Sender::send(std::initializer_list<int> payload, int cmdDelayMs)
+{
+    const QByteArray p = busframe::payloadOf(payload);
+    return send(busframe::bytesOf(p), static_cast<int>(p.size()), cmdDelayMs);
+}
+
+} // namespace console

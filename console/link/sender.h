@@ -1,0 +1,39 @@
+#pragma once
+
+#include "busframe/frame.h"
+#include "busframe/serialport.h"
+#include "platform/clock.h"
+
+#include <QString>
+#include <functional>
+#include <initializer_list>
+#include <span>
+
+namespace console {
+
+// The console's one way onto the line. Each frame is written, logged in the
+// status line as "发出指令：" + its bytes in hex, and followed by a plain
+// sleep of the current command delay, whether or not the port is open.
+class Sender {
+public:
+    using StatusSink = std::function<void(const QString& text)>;
+
+    Sender(busframe::SerialPort& port, platform::Clock& clock) : m_port(port), m_clock(clock) {}
+
+    // The sink shows the text and repaints at once (the sleep follows).
+    void setStatusSink(StatusSink sink) { m_status = std::move(sink); }
+
+    // Frames the first `count` bytes of `data` (at most 252), writes, logs and
+    // sleeps `cmdDelayMs` (nothing for 0 or less). Returns the frame.
+    QByteArray send(std::span<const quint8> data, int count, int cmdDelayMs);
+    QByteArray send(std::initializer_list<int> payload, int cmdDelayMs);
+
+    [[nodiscard]] static QString statusText(const QByteArray& frame);
+
+private:
+    busframe::SerialPort& m_port;
+    platform::Clock& m_clock;
+    StatusSink m_status;
+};
+
+} // namespace console

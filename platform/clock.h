@@ -1,0 +1,36 @@
+#pragma once
+
+#include <QElapsedTimer>
+#include <QtGlobal>
+
+namespace platform {
+
+// Every wait of the programs goes through a Clock, so tests can run them on
+// virtual time.
+//
+// sleep(ms): a plain wait. The window stays painted, but no user input, no
+//   received chunk and no program timer is handled until it ends; whatever
+//   arrived meanwhile is handled afterwards, in order.
+// delay(ms): waits while the event loop runs, so answers are dispatched
+//   inside it. Returns when the time is up, never earlier.
+// Neither spins: the CPU stays near idle.
+class Clock {
+public:
+    virtual ~Clock() = default;
+    [[nodiscard]] virtual qint64 now() const = 0; // milliseconds, monotonic
+    virtual void sleep(int ms) = 0;
+    virtual void delay(int ms) = 0;
+};
+
+class RealClock : public Clock {
+public:
+    RealClock();
+    [[nodiscard]] qint64 now() const override;
+    void sleep(int ms) override;
+    void delay(int ms) override;
+
+private:
+    QElapsedTimer m_started;
+};
+
+} // namespace platform

@@ -1,0 +1,69 @@
+#pragma once
+
+#include "platform/dialogs.h"
+#include "platform/shell.h"
+
+#include <QList>
+#include <QStringList>
+#include <functional>
+
+namespace testsupport {
+
+// Answers dialogs from a script and records every one shown.
+class ScriptedDialogs : public platform::Dialogs {
+public:
+    struct Shown {
+        QString kind; // "message", "question", "open", "save"
+        QString text;
+        QString title;
+        platform::MessageIcon icon = platform::MessageIcon::None;
+    };
+
+    void message(QWidget* parent, const QString& text, const QString& title,
+                 platform::MessageIcon icon) override;
+    bool question(QWidget* parent, const QString& text, const QString& title,
+                  platform::MessageIcon icon) override;
+    QString openFile(QWidget* parent, const QString& caption, const QString& dir,
+                     const QString& filter) override;
+    QString saveFile(QWidget* parent, const QString& caption, const QString& dir,
+                     const QString& filter) override;
+    void beep() override { ++beeps; }
+
+    // Answers to questions in order; when used up, defaultAnswer.
+    QList<bool> answers;
+    bool defaultAnswer = true;
+    // Paths returned by open/save dialogs in order; when used up, "" (cancelled).
+    QStringList files;
+    // Runs while a message box is "open" (a nested event loop in the program).
+    std::function<void(const Shown&)> whileShown;
+
+    QList<Shown> shown;
+    int beeps = 0;
+
+    [[nodiscard]] QStringList texts() const;
+    [[nodiscard]] QStringList messages() const; // texts of plain message boxes only
+    void clear() { shown.clear(); beeps = 0; }
+};
+
+// Records what the program asked the shell to do.
+class RecordingShell : public platform::Shell {
+public:
+    bool openDocument(const QString& path) override
+    {
+        documents.append(path);
+        return result;
+    }
+    bool startProgram(const QString& program, const QStringList& arguments) override
+    {
+        programs.append(program);
+        programArguments.append(arguments);
+        return result;
+    }
+
+    bool result = true;
+    QStringList documents;
+    QStringList programs;
+    QList<QStringList> programArguments;
+};
+
+} // namespace testsupport
