@@ -1,5 +1,7 @@
 #include "platform/inifile.h"
 
+#include "platform/atomicfile.h"
+
 #include <QFile>
 #include <QFileInfo>
 #include <QSaveFile>
@@ -305,14 +307,7 @@ bool IniFile::save(const std::vector<QString>& lines)
         text += QLatin1String("\r\n");
     }
     QByteArray raw = m_utf8Bom ? kUtf8Bom + text.toUtf8() : ansiCodec()->fromUnicode(text);
-    QSaveFile f(m_path);
-    if (!f.open(QIODevice::WriteOnly))
-        return false;
-    if (f.write(raw) != raw.size()) {
-        f.cancelWriting();
-        return false;
-    }
-    if (!f.commit())
+    if (!writeFileAtomically(m_path, raw))
         return false;
     m_lines = lines;
     m_stamp = stampOf(m_path);

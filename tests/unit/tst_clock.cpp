@@ -1,0 +1,127 @@
+#include "busframe/chunker.h"
+#include "fakeport.h"
+#include "platform/clock.h"
+#include "virtualclock.h"
+
+#include <QElapsedTimer>
+#include <QTimer>
+#include <QtTest>
+
+#include <ctime>
+
+using testsupport::FakePort;
+using testsupport::hex;
+using testsupport::VirtualClock;
+
+namespace {
+qint64 processCpuMs()
+{
+    timespec ts{};
+    clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &ts);
+    return ts.tv_sec * 1000 + ts.tv_nsec / 1000000;
+}
+} // namespace
+
+class TestClock : public QObject {
+    Q_OBJECT
+private slots:
+    void realDelayRunsTheEventLoopWithoutSpinning();
+    void realSleepHoldsTimersAndChunksUntilItEnds();
+    void realSleepDoesNotSpin();
+    void virtualSleepsAreRecordedBetweenFrames();
+    void virtualDelayDeliversScriptedAnswersAtTheirTime();
+    void virtualSleepDeliversNothing();
+};
+
+void TestClock::realDelayRunsTheEventLoopWithoutSpinning()
+{
+    platform::RealClock clock;
+    bool fired = false;
+    QTimer::singleShot(50, [&] { fired = true; });
+    QElapsedTimer wall;
+    wall.start();
+    const qint64 cpu0 = processCpuMs();
+    clock.delay(300);
+    const qint64 cpu = processCpuMs() - cpu0;
+    QVERIFY(fired);
+    QVERIFY2(wall.elapsed() >= 300, "delay returned early");
+    QVERIFY2(cpu < 60, qPrintable(QStringLiteral("delay used %1 ms CPU").arg(cpu)));
+}
+
+void TestClock::realSleepHoldsTimersAndChunksUntilItEnds()
+{
+    platform::RealClock clock;
+    int ticks = 0;
+    QTimer timer;
+    timer.setInterval(0);
+    connect(&timer, &QTimer::timeout, [&] { ++ticks; });
+    timer.start();
+    busframe::Chunker chunker;
+    QList<QByteArray> chunks;
+    chunker.setHandler([&](const QByteArray& c) { chunks.append(c); });
+    chunker.feed(hex("FE 15 01 61 14"));
+
+    clock.sleep(250); // longer than the chunk's quiet time
+
+    QCOMPARE(ticks, 0);
+    QVERIFY(chunks.isEmpty());
+    timer.stop();
+    QTRY_COMPARE(chunks.size(), 1);
+    QCOMPARE(chunks.first(), hex("FE 15 01 61 14"));
+}
+
+void TestClock::realSleepDoesNotSpin()
+{
+    platform::RealClock clock;
+    const qint64 cpu0 = processCpuMs();
+    clock.sleep(300);
+    const qint64 cpu = processCpuMs() - cpu0;
+    QVERIFY2(cpu < 60, qPrintable(QStringLiteral("sleep used %1 ms CPU").arg(cpu)));
+}
+
+void TestClock::virtualSleepsAreRecordedBetweenFrames()
+{
+    VirtualClock clock;
+    FakePort port(clock);
+    QVERIFY(port.open(QStringLiteral("p"), 2400).ok);
+    port.write(hex("FE 01 14 07 00 1C FF"));
+    clock.sleep(50);
+    clock.sleep(-10); // a negative wait takes no time
+    port.write(hex("FE 01 14 07 00 1C FF"));
+    QCOMPARE(port.writtenTimes(), (QList<qint64>{0, 50}));
+    QCOMPARE(clock.sleeps(), (QList<int>{50, -10}));
+}
+
+void TestClock::virtualDelayDeliversScriptedAnswersAtTheirTime()
+{
+    VirtualClock clock;
+    FakePort port(clock);
+    QVERIFY(port.open(QStringLiteral("p"), 2400).ok);
+    QList<qint64> heardAt;
+    port.setChunkHandler([&](const QByteArray&) { heardAt.append(clock.now()); });
+    port.setPeer([](const QByteArray& frame) {
+        return frame == hex("FE 01 14 07 00 1C FF") ? QList<QByteArray>{hex("FE 14 01 07 06 01 02")}
+                                                     : QList<QByteArray>{};
+    }, 40);
+    port.write(hex("FE 01 14 07 00 1C FF"));
+    clock.delay(300);
+    QCOMPARE(heardAt, QList<qint64>{40});
+    QCOMPARE(clock.now(), qint64(300));
+}
+
+void TestClock::virtualSleepDeliversNothing()
+{
+    VirtualClock clock;
+    FakePort port(clock);
+    QVERIFY(port.open(QStringLiteral("p"), 2400).ok);
+    int heard = 0;
+    port.setChunkHandler([&](const QByteArray&) { ++heard; });
+    port.inject(hex("FE 15 01 61 14"), 10);
+    clock.sleep(100);
+    QCOMPARE(heard, 0);
+    port.deliverDue();
+    QCOMPARE(heard, 1);
+}
+
+QTEST_MAIN(TestClock)
+#include "tst_clock.moc"

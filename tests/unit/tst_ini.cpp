@@ -1,0 +1,184 @@
+#include "platform/inifile.h"
+
+#include <QtTest>
+#include <QTemporaryDir>
+#include <QTextCodec>
+
+#include <csignal>
+#include <sys/resource.h>
+
+using platform::IniFile;
+
+namespace {
+
+void writeRaw(const QString& path, const QByteArray& bytes)
+{
+    QFile f(path);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(bytes);
+}
+
+QByteArray readRaw(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return f.readAll();
+}
+
+QByteArray gbk(const QString& text)
+{
+    return QTextCodec::codecForName("GBK")->fromUnicode(text);
+}
+
+} // namespace
+
+class TestIni : public QObject {
+    Q_OBJECT
+private slots:
+    void init();
+    void readsWithoutRegardToCase();
+    void missingKeysGiveTheDefault();
+    void integerReadsTakeTheLeadingNumber_data();
+    void integerReadsTakeTheLeadingNumber();
+    void chineseTextRoundTripsAsGbkWithCrlf();
+    void writeKeepsCommentsOrderAndUnknownKeys();
+    void writeIsSeenByASecondReader();
+    void utf8FileWithBomStaysUtf8();
+    void failedWriteLeavesTheOldFileIntact();
+    void garbageFileReadsAsDefaults();
+
+private:
+    QTemporaryDir m_dir;
+    QString m_path;
+};
+
+void TestIni::init()
+{
+    QVERIFY(m_dir.isValid());
+    m_path = m_dir.filePath(QStringLiteral("Info.ini"));
+    QFile::remove(m_path);
+}
+
+void TestIni::readsWithoutRegardToCase()
+{
+    writeRaw(m_path, "[Option]\r\nCOM = 3 \r\nTitle=\"Hall 1\"\r\n[option]\r\ncom=9\r\n");
+    const IniFile ini(m_path);
+    QCOMPARE(ini.readInteger(QStringLiteral("OPTION"), QStringLiteral("com"), 0), 3);
+    QCOMPARE(ini.readString(QStringLiteral("option"), QStringLiteral("TITLE")), QStringLiteral("Hall 1"));
+    QVERIFY(ini.valueExists(QStringLiteral("OpTiOn"), QStringLiteral("Com")));
+}
+
+void TestIni::missingKeysGiveTheDefault()
+{
+    const IniFile absent(m_dir.filePath(QStringLiteral("none.ini")));
+    QCOMPARE(absent.readString(QStringLiteral("Option"), QStringLiteral("Title"), QStringLiteral("多媒体控制系统")),
+             QStringLiteral("多媒体控制系统"));
+    QCOMPARE(absent.readInteger(QStringLiteral("Option"), QStringLiteral("BaudRate"), 2400), 2400);
+    writeRaw(m_path, "[Option]\r\nCOM=\r\n");
+    const IniFile ini(m_path);
+    QCOMPARE(ini.readInteger(QStringLiteral("Option"), QStringLiteral("COM"), 7), 7);
+    QCOMPARE(ini.readInteger(QStringLiteral("Video"), QStringLiteral("dev"), 0), 0);
+}
+
+void TestIni::integerReadsTakeTheLeadingNumber_data()
+{
+    QTest::addColumn<QByteArray>("value");
+    QTest::addColumn<int>("expected");
+    QTest::newRow("plain") << QByteArray("12") << 12;
+    QTest::newRow("trailing text") << QByteArray("12abc") << 12;
+    QTest::newRow("negative") << QByteArray("-5") << -5;
+    QTest::newRow("hex 0x") << QByteArray("0x1F") << 31;
+    QTest::newRow("hex dollar") << QByteArray("$10") << 16;
+    QTest::newRow("no number") << QByteArray("abc") << -99;
+    QTest::newRow("huge clamps") << QByteArray("99999999999999") << 2147483647;
+}
+
+void TestIni::integerReadsTakeTheLeadingNumber()
+{
+    QFETCH(QByteArray, value);
+    QFETCH(int, expected);
+    writeRaw(m_path, "[A]\r\nk=" + value + "\r\n");
+    const IniFile ini(m_path);
+    QCOMPARE(ini.readInteger(QStringLiteral("A"), QStringLiteral("k"), -99), expected);
+}
+
+void TestIni::chineseTextRoundTripsAsGbkWithCrlf()
+{
+    IniFile ini(m_path);
+    QVERIFY(ini.writeString(QStringLiteral("Option"), QStringLiteral("Title"), QStringLiteral("物理系 多媒体教室")));
+    QVERIFY(ini.writeInteger(QStringLiteral("Option"), QStringLiteral("COM"), 2));
+    const QByteArray raw = readRaw(m_path);
+    QCOMPARE(raw, QByteArray("[Option]\r\nTitle=") + gbk(QStringLiteral("物理系 多媒体教室")) + "\r\nCOM=2\r\n");
+    const IniFile again(m_path);
+    QCOMPARE(again.readString(QStringLiteral("Option"), QStringLiteral("Title")), QStringLiteral("物理系 多媒体教室"));
+}
+
+void TestIni::writeKeepsCommentsOrderAndUnknownKeys()
+{
+    writeRaw(m_path, "; installer notes\r\n[Option]\r\nTitle=A\r\nExtra=keep\r\n\r\n[Video]\r\ndev=1\r\n");
+    IniFile ini(m_path);
+    QVERIFY(ini.writeString(QStringLiteral("option"), QStringLiteral("title"), QStringLiteral("B")));
+    QVERIFY(ini.writeInteger(QStringLiteral("Option"), QStringLiteral("COM"), 1));
+    QVERIFY(ini.writeInteger(QStringLiteral("Control"), QStringLiteral("ConXH"), 9));
+    QCOMPARE(readRaw(m_path), QByteArray("; installer notes\r\n[Option]\r\nTitle=B\r\nExtra=keep\r\nCOM=1\r\n\r\n"
+                                         "[Video]\r\ndev=1\r\n\r\n[Control]\r\nConXH=9\r\n"));
+}
+
+void TestIni::writeIsSeenByASecondReader()
+{
+    IniFile writer(m_path);
+    const IniFile reader(m_path);
+    QCOMPARE(reader.readInteger(QStringLiteral("Option"), QStringLiteral("COM"), 0), 0);
+    for (int i = 1; i <= 5; ++i) {
+        QVERIFY(writer.writeInteger(QStringLiteral("Option"), QStringLiteral("COM"), i));
+        QCOMPARE(reader.readInteger(QStringLiteral("Option"), QStringLiteral("COM"), 0), i);
+    }
+}
+
+void TestIni::utf8FileWithBomStaysUtf8()
+{
+    writeRaw(m_path, "\xEF\xBB\xBF[Option]\r\nTitle=" + QStringLiteral("教室").toUtf8() + "\r\n");
+    IniFile ini(m_path);
+    QCOMPARE(ini.readString(QStringLiteral("Option"), QStringLiteral("Title")), QStringLiteral("教室"));
+    QVERIFY(ini.writeString(QStringLiteral("Option"), QStringLiteral("Logotitle"), QStringLiteral("中控")));
+    const QByteArray raw = readRaw(m_path);
+    QVERIFY(raw.startsWith("\xEF\xBB\xBF"));
+    QVERIFY(raw.contains(QStringLiteral("中控").toUtf8()));
+}
+
+void TestIni::failedWriteLeavesTheOldFileIntact()
+{
+    const QByteArray old = "[Option]\r\nCOM=1\r\n";
+    writeRaw(m_path, old);
+    IniFile ini(m_path);
+    // A file-size limit makes the write fail part-way, as a full disk would.
+    std::signal(SIGXFSZ, SIG_IGN);
+    rlimit saved{};
+    getrlimit(RLIMIT_FSIZE, &saved);
+    rlimit tight = saved;
+    tight.rlim_cur = 64;
+    QCOMPARE(setrlimit(RLIMIT_FSIZE, &tight), 0);
+    const bool written = ini.writeString(QStringLiteral("Option"), QStringLiteral("Title"), QString(500, QLatin1Char('x')));
+    setrlimit(RLIMIT_FSIZE, &saved);
+    QVERIFY(!written);
+    QCOMPARE(readRaw(m_path), old);
+    QCOMPARE(ini.readInteger(QStringLiteral("Option"), QStringLiteral("COM"), 0), 1);
+    QCOMPARE(ini.readString(QStringLiteral("Option"), QStringLiteral("Title"), QStringLiteral("none")), QStringLiteral("none"));
+}
+
+void TestIni::garbageFileReadsAsDefaults()
+{
+    QByteArray junk;
+    for (int i = 0; i < 200000; ++i)
+        junk.append(static_cast<char>((i * 7919) & 0xFF));
+    junk.append(QByteArray(100000, 'a')); // one huge line
+    writeRaw(m_path, junk);
+    IniFile ini(m_path);
+    QCOMPARE(ini.readInteger(QStringLiteral("Option"), QStringLiteral("COM"), 0), 0);
+    QVERIFY(ini.writeInteger(QStringLiteral("Option"), QStringLiteral("COM"), 4));
+    QCOMPARE(ini.readInteger(QStringLiteral("Option"), QStringLiteral("COM"), 0), 4);
+}
+
+QTEST_GUILESS_MAIN(TestIni)
+#include "tst_ini.moc"

@@ -1,0 +1,225 @@
+#include "busframe/lineport.h"
+#include "fakeport.h"
+#include "ptypair.h"
+
+#include <QTcpServer>
+#include <QTcpSocket>
+#include <QtTest>
+
+using busframe::LinePort;
+using testsupport::hex;
+using testsupport::PtyPair;
+
+// Plays the far end of a line: a pseudo-terminal master or an accepted TCP socket.
+class FarEnd {
+public:
+    virtual ~FarEnd() = default;
+    virtual QString device() const = 0;
+    virtual bool ready() = 0;
+    virtual void send(const QByteArray& bytes) = 0;
+    virtual QByteArray receive(int timeoutMs, int expected) = 0;
+};
+
+class PtyEnd : public FarEnd {
+public:
+    QString device() const override { return pty.slavePath(); }
+    bool ready() override { return pty.ok(); }
+    void send(const QByteArray& b) override { pty.writeMaster(b); }
+    QByteArray receive(int timeoutMs, int expected) override
+    {
+        // Let the port's write notifier run, then read what arrived.
+        QByteArray out;
+        QDeadlineTimer deadline(timeoutMs);
+        while (!deadline.hasExpired() && (expected < 0 || out.size() < expected)) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+            out += pty.readMaster(10, -1);
+            if (expected < 0 && !out.isEmpty())
+                break;
+        }
+        return out;
+    }
+    PtyPair pty;
+};
+
+class TcpEnd : public FarEnd {
+public:
+    TcpEnd() { server.listen(QHostAddress::LocalHost, 0); }
+    QString device() const override { return QStringLiteral("tcp:127.0.0.1:%1").arg(server.serverPort()); }
+    bool ready() override
+    {
+        if (!peer && server.waitForNewConnection(2000))
+            peer = server.nextPendingConnection();
+        return peer != nullptr;
+    }
+    void send(const QByteArray& b) override
+    {
+        peer->write(b);
+        peer->flush();
+    }
+    QByteArray receive(int timeoutMs, int expected) override
+    {
+        QByteArray out;
+        QDeadlineTimer deadline(timeoutMs);
+        while (!deadline.hasExpired() && (expected < 0 || out.size() < expected)) {
+            QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
+            peer->waitForReadyRead(10);
+            out += peer->readAll();
+            if (expected < 0 && !out.isEmpty())
+                break;
+        }
+        return out;
+    }
+    QTcpServer server;
+    QTcpSocket* peer = nullptr;
+};
+
+class TestLinePort : public QObject {
+    Q_OBJECT
+private slots:
+    void line_data();
+    void bytesLeaveInCallOrder();
+    void bytesLeaveInCallOrder_data() { line_data(); }
+    void aBurstArrivesAsOneChunk();
+    void aBurstArrivesAsOneChunk_data() { line_data(); }
+    void aPauseSplitsAFrame();
+    void aPauseSplitsAFrame_data() { line_data(); }
+    void chunksHoldAtMost2048Bytes();
+    void chunksHoldAtMost2048Bytes_data() { line_data(); }
+    void writesToAClosedPortAreDropped();
+    void writesToAClosedPortAreDropped_data() { line_data(); }
+    void openingWhatIsNotThereFails_data();
+    void openingWhatIsNotThereFails();
+    void openingAnOpenPortFails();
+
+private:
+    std::unique_ptr<FarEnd> makeEnd();
+    bool connectPort(LinePort& port, FarEnd& end);
+};
+
+void TestLinePort::line_data()
+{
+    QTest::addColumn<bool>("tcp");
+    QTest::newRow("pseudo-terminal") << false;
+    QTest::newRow("tcp loopback") << true;
+}
+
+std::unique_ptr<FarEnd> TestLinePort::makeEnd()
+{
+    QFETCH(bool, tcp);
+    if (tcp)
+        return std::make_unique<TcpEnd>();
+    return std::make_unique<PtyEnd>();
+}
+
+bool TestLinePort::connectPort(LinePort& port, FarEnd& end)
+{
+    const busframe::OpenResult r = port.open(end.device(), 9600);
+    if (!r.ok) {
+        qWarning() << "open failed:" << r.error;
+        return false;
+    }
+    return end.ready();
+}
+
+void TestLinePort::bytesLeaveInCallOrder()
+{
+    auto end = makeEnd();
+    LinePort port;
+    QVERIFY(connectPort(port, *end));
+    const QByteArray a = hex("FE 01 14 52 01 68 FF");
+    const QByteArray b = hex("FE 01 14 07 00 1C FF");
+    const QByteArray c = hex("FE 01 15 60 1F 95 FF");
+    port.write(a);
+    port.write(b);
+    port.write(QByteArray()); // empty: nothing
+    port.write(c);
+    QCOMPARE(end->receive(2000, 21), a + b + c);
+}
+
+void TestLinePort::aBurstArrivesAsOneChunk()
+{
+    auto end = makeEnd();
+    LinePort port;
+    QVERIFY(connectPort(port, *end));
+    QList<QByteArray> chunks;
+    port.setChunkHandler([&](const QByteArray& c) { chunks.append(c); });
+    end->send(hex("FE 14 01 1C 00 09 01 01 00"));
+    end->send(hex("FE 02 01 B5 00 00 4C 74"));
+    QTRY_COMPARE(chunks.size(), 1);
+    QCOMPARE(chunks.first(), hex("FE 14 01 1C 00 09 01 01 00 FE 02 01 B5 00 00 4C 74"));
+}
+
+void TestLinePort::aPauseSplitsAFrame()
+{
+    auto end = makeEnd();
+    LinePort port;
+    QVERIFY(connectPort(port, *end));
+    QList<QByteArray> chunks;
+    port.setChunkHandler([&](const QByteArray& c) { chunks.append(c); });
+    end->send(hex("FE 15 01"));
+    QTRY_COMPARE(chunks.size(), 1); // the first half ends after the quiet time
+    end->send(hex("61 14"));
+    QTRY_COMPARE(chunks.size(), 2);
+    QCOMPARE(chunks, (QList<QByteArray>{hex("FE 15 01"), hex("61 14")}));
+}
+
+void TestLinePort::chunksHoldAtMost2048Bytes()
+{
+    auto end = makeEnd();
+    LinePort port;
+    QVERIFY(connectPort(port, *end));
+    QList<QByteArray> chunks;
+    port.setChunkHandler([&](const QByteArray& c) { chunks.append(c); });
+    QByteArray big;
+    for (int i = 0; i < 5000; ++i)
+        big.append(static_cast<char>(i & 0xFF));
+    end->send(big);
+    QTRY_COMPARE(chunks.size(), 3);
+    QCOMPARE(chunks[0].size(), 2048);
+    QCOMPARE(chunks[1].size(), 2048);
+    QCOMPARE(chunks[0] + chunks[1] + chunks[2], big);
+}
+
+void TestLinePort::writesToAClosedPortAreDropped()
+{
+    auto end = makeEnd();
+    LinePort port;
+    QVERIFY(connectPort(port, *end));
+    port.close();
+    QVERIFY(!port.isOpen());
+    port.write(hex("FE 01 14 07 00 1C FF")); // no error, nothing sent
+    port.close();                            // closing twice is harmless
+    QVERIFY(end->receive(200, 7).isEmpty());
+}
+
+void TestLinePort::openingWhatIsNotThereFails_data()
+{
+    QTest::addColumn<QString>("device");
+    QTest::newRow("missing device") << QStringLiteral("/dev/ttyNOSUCH42");
+    QTest::newRow("not a serial device") << QStringLiteral("/dev/null");
+    QTest::newRow("empty name") << QString();
+    QTest::newRow("bad tcp address") << QStringLiteral("tcp:localhost");
+    QTest::newRow("nobody listening") << QStringLiteral("tcp:127.0.0.1:1");
+}
+
+void TestLinePort::openingWhatIsNotThereFails()
+{
+    QFETCH(QString, device);
+    LinePort port;
+    const busframe::OpenResult r = port.open(device, 2400);
+    QVERIFY(!r.ok);
+    QVERIFY(!r.error.isEmpty());
+    QVERIFY(!port.isOpen());
+}
+
+void TestLinePort::openingAnOpenPortFails()
+{
+    PtyPair pty;
+    LinePort port;
+    QVERIFY(port.open(pty.slavePath(), 2400).ok);
+    QVERIFY(!port.open(pty.slavePath(), 2400).ok);
+    QVERIFY(port.isOpen());
+}
+
+QTEST_MAIN(TestLinePort)
+#include "tst_lineport.moc"
