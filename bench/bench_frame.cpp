@@ -44,13 +44,13 @@ int main(int argc, char* argv[])
         const double write = nsPerOp(20'000, [&](int i) {
             port.write(frame);
             if ((i & 63) == 0)
-                pty.readMaster(1, -1); // keep the terminal's buffer from filling
+                pty.drainMaster(); // keep the terminal's buffer from filling
         });
-        std::printf("build+write frame to a pty:      %8.1f ns (write only, frame prebuilt)\n", write);
+        std::printf("write a prebuilt frame to a pty:  %8.1f ns\n", write);
         const double both = nsPerOp(20'000, [&](int i) {
             port.write(busframe::buildFrame({20, 82, i & 0xFF}));
             if ((i & 63) == 0)
-                pty.readMaster(1, -1);
+                pty.drainMaster();
         });
         std::printf("build and write one frame:       %8.1f ns\n", both);
     }

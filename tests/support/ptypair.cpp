@@ -70,4 +70,17 @@ QByteArray PtyPair::readMaster(int timeoutMs, int expected)
     return out;
 }
 
+QByteArray PtyPair::drainMaster()
+{
+    QByteArray out;
+    char buf[4096];
+    for (;;) {
+        const ssize_t n = ::read(m_master, buf, sizeof buf);
+        if (n <= 0)
+            break;
+        out.append(buf, n);
+    }
+    return out;
+}
+
 } // namespace testsupport

@@ -22,6 +22,8 @@ public:
     // Reads what arrives within timeoutMs, returning after `expected` bytes or
     // after 50 ms of quiet following some bytes.
     QByteArray readMaster(int timeoutMs, int expected = -1);
+    // Whatever has arrived, without waiting.
+    QByteArray drainMaster();
 
 private:
     int m_master = -1;
