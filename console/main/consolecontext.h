@@ -1,5 +1,7 @@
 #pragma once
 
+#include "busframe/frame.h"
+#include "console/link/dispatcher.h"
 #include "console/main/consolestate.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
@@ -10,6 +12,9 @@
 #include <functional>
 #include <memory>
 #include <span>
+#include <vector>
+
+class QDialog;
 
 namespace console {
 
@@ -66,6 +71,25 @@ struct ConsoleContext {
     // and waits CmdDelay. Set when the main window is created.
     std::function<void(std::span<const quint8> data, int count)> SendComm;
     ConsoleWindows windows;
+
+    // The receive dispatcher's answer table; each window adds its own rows
+    // when it is created.
+    Dispatcher dispatcher;
+
+    // The parameter editor's status label (text shown and repainted at once).
+    // Set by the editor when it is created; the dispatcher and CommDatainv
+    // write through it.
+    std::function<void(const QString& text)> SetupStatus;
+    // Run by the main window's ChangeAboutConXH after it adapted itself, so
+    // other windows set their controls, limits and tables for the model.
+    std::vector<std::function<void()>> ModelAdapters;
+    // Run by the panel-information answer after the main window took its part
+    // (material and label); `first` is true for the first answer since start.
+    std::vector<std::function<void(const busframe::AnswerView& answer, bool first)>>
+        PanelInfoListeners;
+    // Shows a window modally; a test sets it to answer instead of blocking.
+    // Null: QDialog::exec.
+    std::function<void(QDialog& dialog)> RunModal;
 
     void send(std::initializer_list<int> payload)
     {

@@ -24,6 +24,21 @@ struct ConsoleState {
 
     int ComNumber = 0;
     QString ExeDir; // with a trailing '/'
+
+    // The parameter editor's read watch: a read is under way and the seconds
+    // counted since it started.
+    bool ReadPending = false;
+    int ReadTicks = 0;
+
+    // Panel-information requests sent again by the main window's Timer1.
+    int PanelInfoRetries = 0;
+    // Capture settings of the video monitor, read at start from [Video].
+    int VideoDev = 0;
+    int VideoFormat = 1;
+    int MixDevF = 0;
+
+    // Device page on show in the main window (0 before the first choice).
+    int CurrentDevice = 0;
 };
 
 } // namespace console

@@ -1,13 +1,31 @@
+#include "busframe/lineport.h"
+#include "console/main/consolecontext.h"
+#include "console/main/startup.h"
+#include "console/main/tform1.h"
+#include "platform/clock.h"
+#include "platform/dialogs.h"
+#include "platform/paths.h"
+#include "platform/shell.h"
+
 #include <QApplication>
-#include <QMainWindow>
 
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationDisplayName(QStringLiteral("多媒体中央控制系统"));
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("多媒体控制系统"));
-    window.resize(800, 600);
-    window.show();
+
+    platform::RealClock clock;
+    platform::QtDialogs dialogs;
+    platform::DesktopShell shell;
+    busframe::LinePort port;
+    console::ConsoleState state;
+    state.ExeDir = platform::applicationExeDir();
+    console::ConsoleContext ctx{state, clock, dialogs, shell};
+
+    // Every window exists before the port is opened, so no answer can reach a
+    // window that is not there yet.
+    std::unique_ptr<console::TForm1> form1 = console::createConsoleWindows(ctx, port);
+    form1->startUp();
+    form1->show();
     return QApplication::exec();
 }

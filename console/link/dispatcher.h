@@ -1,0 +1,59 @@
+#pragma once
+
+#include "busframe/frame.h"
+
+#include <QByteArray>
+#include <QString>
+#include <functional>
+#include <vector>
+
+namespace console {
+
+// One answer the console knows: module and command, an optional condition on
+// the answer, and the handler that fills the window that asked.
+struct DispatchRow {
+    static constexpr int kAnyModule = -1;
+
+    int module = kAnyModule;
+    int command = 0;
+    QString condition; // readable form of `when`, empty when there is none
+    std::function<bool(const busframe::AnswerView&)> when; // null: always
+    std::function<void(const busframe::AnswerView&)> handler;
+    QString owner; // the window that registered the row
+};
+
+// Routes each received chunk to one row of the answer table.
+//
+// 1. A chunk that does not start with FE, or whose byte 2 is neither 0 nor 1,
+//    is no answer: only the not-an-answer hook sees it.
+// 2. Command 7 goes to the command-7 rows, matched on the real module code.
+// 3. Everything else is matched by module group, 20 (which module 28 joins), 2,
+//    17, 21, 16, then by command and condition; the first matching row wins.
+// Anything without a row is ignored. Windows add their own rows; the table
+// keeps the groups in that order and the rows of a group in the order added.
+class Dispatcher {
+public:
+    enum class Outcome { NotAnswer, Ignored, Handled };
+
+    void addRow(DispatchRow row);
+    [[nodiscard]] const std::vector<DispatchRow>& rows() const { return m_rows; }
+
+    void setNotAnswerHook(std::function<void(const busframe::AnswerView&)> hook)
+    {
+        m_notAnswer = std::move(hook);
+    }
+
+    Outcome receive(const QByteArray& chunk);
+
+    // Module code the rows of a chunk's module are looked up under, or -1 for a
+    // module outside every group.
+    [[nodiscard]] static int groupOf(int module);
+
+private:
+    [[nodiscard]] static int rankOf(int module);
+
+    std::vector<DispatchRow> m_rows;
+    std::function<void(const busframe::AnswerView&)> m_notAnswer;
+};
+
+} // namespace console

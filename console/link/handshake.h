@@ -1,0 +1,58 @@
+#pragma once
+
+#include "busframe/frame.h"
+#include "busframe/serialport.h"
+#include "console/main/consolestate.h"
+#include "platform/clock.h"
+#include "platform/inifile.h"
+
+#include <QString>
+#include <functional>
+#include <initializer_list>
+
+namespace console {
+
+// Opens the configured port, probes for the controller and handles its
+// handshake answer, which starts the model conversation.
+class Handshake {
+public:
+    using Send = std::function<void(std::initializer_list<int> payload)>;
+    using Message = std::function<void(const QString& text)>;
+
+    static constexpr int kProbeWaitMs = 300;
+    static constexpr int kBeforeOpenMs = 50;
+    static constexpr int kAfterOpenMs = 100;
+    static constexpr int kBeforeModelRequestMs = 200;
+    static constexpr int kSecurityMajorVersion = 7;
+
+    Handshake(ConsoleState& state, busframe::SerialPort& port, platform::Clock& clock,
+              platform::IniFile& info, Send send)
+        : m_state(state), m_port(port), m_clock(clock), m_info(info), m_send(std::move(send))
+    {
+    }
+
+    // Shows "电脑与中控连接成功！" when the controller answered.
+    void setMessageSink(Message sink) { m_message = std::move(sink); }
+
+    // Reads COM and BaudRate, opens "COM" n through ports.ini (see
+    // platform::resolveComPort) and probes twice at most, dispatching answers
+    // during each 300 ms wait. Returns Connected. Never throws, shows nothing.
+    bool open_comport();
+
+    // Module 20, command 7 while the handshake is pending.
+    void handshakeAnswer(const busframe::AnswerView& answer);
+
+    // The device the last open_comport tried, empty when none.
+    [[nodiscard]] const QString& device() const { return m_device; }
+
+private:
+    ConsoleState& m_state;
+    busframe::SerialPort& m_port;
+    platform::Clock& m_clock;
+    platform::IniFile& m_info;
+    Send m_send;
+    Message m_message;
+    QString m_device;
+};
+
+} // namespace console

@@ -1,0 +1,41 @@
+#pragma once
+
+#include <QString>
+
+// Sections, keys and read defaults of the console's Info.ini, in one place.
+namespace console::infokeys {
+
+inline const QString Option = QStringLiteral("Option");
+inline const QString System = QStringLiteral("System");
+inline const QString Video = QStringLiteral("Video");
+inline const QString Control = QStringLiteral("Control");
+
+// [Option]
+inline const QString Title = QStringLiteral("Title");
+inline const QString TitleDefault = QStringLiteral("多媒体控制系统");
+inline const QString COM = QStringLiteral("COM");
+constexpr int COMDefault = 0; // no port
+inline const QString BaudRate = QStringLiteral("BaudRate");
+constexpr int BaudRateDefault = 2400;
+inline const QString HelpFile = QStringLiteral("HelpFile");
+inline const QString Logotitle = QStringLiteral("Logotitle");
+inline const QString Password = QStringLiteral("Password");
+
+// [System]
+inline const QString Tishi = QStringLiteral("Tishi");
+constexpr int TishiDefault = 1;
+
+// [Video]
+inline const QString VideoDev = QStringLiteral("dev");
+constexpr int VideoDevDefault = 0;
+inline const QString VideoFormat = QStringLiteral("format");
+constexpr int VideoFormatDefault = 1;
+inline const QString MixDevF = QStringLiteral("MixDevF");
+constexpr int MixDevFDefault = 0;
+
+// [Control], written by every model answer
+inline const QString ConXH = QStringLiteral("ConXH");
+inline const QString ShumaInt = QStringLiteral("ShumaInt");
+inline const QString TVInt = QStringLiteral("TVInt");
+
+} // namespace console::infokeys

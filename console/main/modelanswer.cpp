@@ -1,0 +1,77 @@
+#include "console/main/modelanswer.h"
+
+namespace console {
+
+namespace {
+constexpr int kPanelMarker1 = 76;
+constexpr int kPanelMarker2 = 116;
+} // namespace
+
+ModelAnswer parseModelAnswer(const busframe::AnswerView& a)
+{
+    ModelAnswer m;
+    if (a.data(0) == 0)
+        m.writeProtectPicture = 0;
+    else if (a.data(0) == 255)
+        m.writeProtectPicture = 1;
+
+    const int b3 = a.data(3);
+    const int b4 = a.data(4);
+    const int b5 = a.data(5);
+    m.recognised = true;
+    if (b3 == 9 || b3 == 10 || b3 == 8) {
+        m.ConXH = b3;
+        m.hasVariantFlags = true;
+        const int flags = a.data(6) & 0x0F;
+        m.ShumaInt = (flags & 1) ? 1 : 0;
+        m.TVInt = (flags & 4) ? 1 : 0;
+        if (flags & 1)
+            m.productText += QStringLiteral("数码");
+        if (flags & 2)
+            m.productText += QStringLiteral("网络");
+        if (flags & 4)
+            m.productText += QStringLiteral("电视");
+        m.productText += QStringLiteral("中控");
+    } else if (b3 == 6) {
+        m.ConXH = 6;
+        m.productText = QStringLiteral("Sarmo 中控");
+    } else if (b3 == 1 && b4 == 0 && b5 == 0) {
+        m.ConXH = 1;
+        m.productText = QStringLiteral("Tolva 中控");
+    } else if (b3 == 1 && b4 == 1 && b5 == 0) {
+        m.ConXH = 1;
+        m.IsBrenik = true;
+        m.productText = QStringLiteral("Brenik 中控");
+    } else if (b3 == 0 && b4 == 8) {
+        m.ConXH = 18;
+        m.productText = QStringLiteral("小型中控 Pirak");
+    } else if (b3 == 0 && b4 == 6) {
+        m.ConXH = 16;
+        m.productText = QStringLiteral(" 微型中控 Lumet");
+    } else {
+        m.recognised = false;
+    }
+    if (m.recognised)
+        m.modelText = QStringLiteral("型号: %1%2%3").arg(b3).arg(b4).arg(b5);
+    return m;
+}
+
+PanelInfo parsePanelInfo(const busframe::AnswerView& a)
+{
+    PanelInfo p;
+    p.valid = a.data(2) == kPanelMarker1 && a.data(3) == kPanelMarker2;
+    if (!p.valid)
+        return p;
+    const QString keys = QStringLiteral("%1%2键面板").arg(a.data(5)).arg(a.data(6));
+    if (a.data(4) == 0) {
+        p.materialKnown = true;
+        p.panelText = QStringLiteral("面板类别: ") + keys;
+    } else if (a.data(4) == 1) {
+        p.materialKnown = true;
+        p.aluminium = true;
+        p.panelText = QStringLiteral("面板类别: 铝 ") + keys;
+    }
+    return p;
+}
+
+} // namespace console
