@@ -1,0 +1,73 @@
+#pragma once
+
+#include "sim/device.h"
+#include "sim/paramstore.h"
+
+#include <QMap>
+#include <array>
+#include <optional>
+
+namespace sim {
+
+using Version = std::array<quint8, 3>;
+
+struct ControllerOptions {
+    // Data bytes 3-5 of the model answer.
+    std::array<quint8, 3> modelBytes{9, 0, 0};
+    // Bit 0 digital edition, bit 1 network, bit 2 TV module.
+    quint8 edition = 0;
+    // 0: write protection on (red padlock), 255: off.
+    quint8 writeProtect = 255;
+    Version firmware{7, 2, 1};
+    quint8 panelMaterial = 0; // 0 standard, 1 aluminium
+    int panelKeys = 48;       // two decimal digits on the line
+    quint8 startupDevice = 1;
+    quint8 masterVolume = 16;
+    quint8 micVolume = 8;
+    // Modules that answer a version query; the firmware version unless listed
+    // in moduleVersions.
+    QList<quint8> modules{2, 16, 17, 20, 21};
+    QMap<quint8, Version> moduleVersions;
+};
+
+// Model answer bytes for a model code of the console (1, 6, 8, 9, 10, 16, 18).
+[[nodiscard]] std::optional<std::array<quint8, 3>> modelBytesForCode(int code);
+
+namespace edition {
+constexpr quint8 kDigital = 0x01;
+constexpr quint8 kNetwork = 0x02;
+constexpr quint8 kTv = 0x04;
+} // namespace edition
+
+// The main controller and the modules behind it: 2 (panel and system), 16, 17,
+// 20 (controller), 21 (audio). Keeps its state in memory for the run.
+class Controller : public Device {
+public:
+    explicit Controller(ControllerOptions options = {});
+
+    [[nodiscard]] bool handles(quint8 module) const override;
+    [[nodiscard]] QList<QByteArray> answersFor(const QByteArray& payload) override;
+    [[nodiscard]] int payloadLength(quint8 module, quint8 command) const override;
+
+    [[nodiscard]] quint8 masterVolume() const;
+    [[nodiscard]] quint8 micVolume() const;
+    [[nodiscard]] bool poweredOn() const { return m_poweredOn; }
+    // Last 20,27 presence byte: 1 PC present, 3 PC leaving, 0 never told.
+    [[nodiscard]] quint8 pcPresence() const { return m_pcPresence; }
+    [[nodiscard]] quint8 startupDevice() const { return m_startupDevice; }
+    [[nodiscard]] ParameterStore& parameters() { return m_params; }
+
+private:
+    [[nodiscard]] QByteArray versionAnswer(quint8 module) const;
+    [[nodiscard]] QByteArray modelAnswer() const;
+    [[nodiscard]] QByteArray panelAnswer() const;
+    bool handleController(quint8 command, const QByteArray& payload, QList<QByteArray>* out);
+
+    ControllerOptions m_options;
+    ParameterStore m_params;
+    bool m_poweredOn = false;
+    quint8 m_pcPresence = 0;
+    quint8 m_startupDevice = 1;
+};
+
+} // namespace sim
