@@ -1,0 +1,239 @@
+#include "console/access/passwordstore.h"
+#include "platform/inifile.h"
+
+#include <QFile>
+#include <QTextCodec>
+#include <QTemporaryDir>
+#include <QtTest>
+#include <sodium.h>
+
+using console::PasswordStore;
+namespace passwordhash = console::passwordhash;
+
+namespace {
+
+// [Option] entries as an installer or an older console would have left them
+// (ANSI text on disk, as the INI layer writes it).
+void writeInfo(const QString& path, const QStringList& optionLines)
+{
+    QFile::remove(path);
+    platform::IniFile ini(path);
+    QVERIFY(ini.writeString(QStringLiteral("Option"), QStringLiteral("Title"), QStringLiteral("test")));
+    for (const QString& line : optionLines) {
+        QString key, value;
+        QVERIFY(platform::splitIniEntry(line, &key, &value));
+        QVERIFY(ini.writeString(QStringLiteral("Option"), key, value));
+    }
+}
+
+// The file's text as it is on disk (GBK decoded).
+QString rawFile(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return QTextCodec::codecForName("GBK")->toUnicode(f.readAll());
+}
+
+} // namespace
+
+class TestPasswordStore : public QObject {
+    Q_OBJECT
+
+private slots:
+    void init();
+
+    void hashFormatAndVerify();
+    void defaultCostIsInteractive();
+    void check_data();
+    void check();
+    void clearPasswordReplacedByItsHash();
+    void clearFactoryPasswordReplacedByItsHash();
+    void setPasswordStoresOnlyTheHash_data();
+    void setPasswordStoresOnlyTheHash();
+    void hashOfAnotherAlgorithmOrOversizeIsRefused();
+
+private:
+    std::unique_ptr<QTemporaryDir> m_dir;
+    QString m_path;
+};
+
+void TestPasswordStore::init()
+{
+    m_dir = std::make_unique<QTemporaryDir>();
+    QVERIFY(m_dir->isValid());
+    m_path = m_dir->filePath(QStringLiteral("Info.ini"));
+}
+
+void TestPasswordStore::hashFormatAndVerify()
+{
+    const QString h1 = passwordhash::hash(QStringLiteral("abc"), passwordhash::minimal());
+    const QString h2 = passwordhash::hash(QStringLiteral("abc"), passwordhash::minimal());
+    QVERIFY(h1.startsWith(QStringLiteral("$argon2id$")));
+    QVERIFY(passwordhash::isHash(h1));
+    QVERIFY(h1 != h2); // fresh salt each time
+    QVERIFY(passwordhash::verify(h1, QStringLiteral("abc")));
+    QVERIFY(passwordhash::verify(h2, QStringLiteral("abc")));
+    QVERIFY(!passwordhash::verify(h1, QStringLiteral("abC")));
+    QVERIFY(!passwordhash::verify(h1, QString()));
+    QVERIFY(!passwordhash::verify(QStringLiteral("abc"), QStringLiteral("abc")));
+}
+
+void TestPasswordStore::defaultCostIsInteractive()
+{
+    platform::IniFile ini(m_path);
+    PasswordStore store(ini);
+    QVERIFY(store.setPassword(QStringLiteral("abc")));
+    const QString stored = ini.readString(QStringLiteral("Option"), QStringLiteral("Password"));
+    const QString params = QStringLiteral("$m=%1,t=%2,")
+                               .arg(crypto_pwhash_MEMLIMIT_INTERACTIVE / 1024)
+                               .arg(crypto_pwhash_OPSLIMIT_INTERACTIVE);
+    QVERIFY2(stored.contains(params), qPrintable(stored));
+    QVERIFY(store.check(QStringLiteral("abc")));
+}
+
+void TestPasswordStore::check_data()
+{
+    QTest::addColumn<QStringList>("option"); // [Option] lines besides Title
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("accepted");
+
+    const QString hashAbc = passwordhash::hash(QStringLiteral("abc"), passwordhash::minimal());
+    const QStringList none;
+
+    QTest::newRow("no file entry: built-in") << none << "dawnlit" << true;
+    QTest::newRow("no file entry: case matters") << none << "Dawnlit" << false;
+    QTest::newRow("no file entry: empty refused") << none << "" << false;
+    QTest::newRow("empty password: empty accepted") << QStringList{"Password="} << "" << true;
+    QTest::newRow("empty password: built-in accepted") << QStringList{"Password="} << "dawnlit" << true;
+    QTest::newRow("empty password: other refused") << QStringList{"Password="} << "x" << false;
+    QTest::newRow("hashed: accepted") << QStringList{"Password=" + hashAbc} << "abc" << true;
+    QTest::newRow("hashed: built-in still accepted")
+        << QStringList{"Password=" + hashAbc} << "dawnlit" << true;
+    QTest::newRow("hashed: wrong refused") << QStringList{"Password=" + hashAbc} << "abd" << false;
+    QTest::newRow("hashed: hash text itself refused")
+        << QStringList{"Password=" + hashAbc} << hashAbc << false;
+    QTest::newRow("clear: accepted") << QStringList{"Password=abc"} << "abc" << true;
+    QTest::newRow("clear: wrong refused") << QStringList{"Password=abc"} << "ab" << false;
+    QTest::newRow("clear chinese: accepted") << QStringList{"Password=口令九"} << "口令九" << true;
+    QTest::newRow("damaged hash: refused")
+        << QStringList{"Password=$argon2id$junk"} << "$argon2id$junk" << false;
+    QTest::newRow("damaged hash: built-in accepted")
+        << QStringList{"Password=$argon2id$junk"} << "dawnlit" << true;
+    QTest::newRow("factory off: built-in refused")
+        << QStringList{"Password=abc", "FactoryPasswordEnabled=0"} << "dawnlit" << false;
+    QTest::newRow("factory off: own password accepted")
+        << QStringList{"Password=abc", "FactoryPasswordEnabled=0"} << "abc" << true;
+    QTest::newRow("factory off, no password: nothing opens")
+        << QStringList{"FactoryPasswordEnabled=0"} << "dawnlit" << false;
+    QTest::newRow("factory off, no password: empty refused")
+        << QStringList{"FactoryPasswordEnabled=0"} << "" << false;
+    QTest::newRow("factory on explicitly") << QStringList{"FactoryPasswordEnabled=1"} << "dawnlit"
+                                           << true;
+    QTest::newRow("factory changed: old built-in refused")
+        << QStringList{"FactoryPassword=room42"} << "dawnlit" << false;
+    QTest::newRow("factory changed: new one accepted")
+        << QStringList{"FactoryPassword=room42"} << "room42" << true;
+    QTest::newRow("factory changed and off")
+        << QStringList{"FactoryPassword=room42", "FactoryPasswordEnabled=0"} << "room42" << false;
+    QTest::newRow("factory empty: off") << QStringList{"FactoryPassword="} << "" << false;
+    QTest::newRow("factory empty: built-in refused")
+        << QStringList{"FactoryPassword="} << "dawnlit" << false;
+    QTest::newRow("factory hashed: accepted")
+        << QStringList{"FactoryPassword=" + hashAbc} << "abc" << true;
+}
+
+void TestPasswordStore::check()
+{
+    QFETCH(QStringList, option);
+    QFETCH(QString, typed);
+    QFETCH(bool, accepted);
+    writeInfo(m_path, option);
+
+    platform::IniFile ini(m_path);
+    PasswordStore store(ini, passwordhash::minimal());
+    QCOMPARE(store.check(typed), accepted);
+
+    // Whatever the answer, no password is left in clear in the file.
+    for (const char* key : {"Password", "FactoryPassword"}) {
+        const QString value = ini.readString(QStringLiteral("Option"), QString::fromLatin1(key));
+        if (!value.isEmpty())
+            QVERIFY2(passwordhash::isHash(value), key);
+    }
+    // A second check on the migrated file gives the same answer.
+    QCOMPARE(PasswordStore(ini, passwordhash::minimal()).check(typed), accepted);
+}
+
+void TestPasswordStore::clearPasswordReplacedByItsHash()
+{
+    writeInfo(m_path, {QStringLiteral("Password=Secret7"), QStringLiteral("Extra=kept")});
+    platform::IniFile ini(m_path);
+    PasswordStore store(ini, passwordhash::minimal());
+
+    QVERIFY(!store.check(QStringLiteral("wrong")));
+    QVERIFY(!rawFile(m_path).contains(QStringLiteral("Secret7")));
+    QVERIFY(rawFile(m_path).contains(QStringLiteral("Password=$argon2id$")));
+    QCOMPARE(ini.readString(QStringLiteral("Option"), QStringLiteral("Extra")),
+             QStringLiteral("kept"));
+
+    QVERIFY(store.check(QStringLiteral("Secret7")));
+    QVERIFY(!store.check(QStringLiteral("secret7")));
+}
+
+void TestPasswordStore::clearFactoryPasswordReplacedByItsHash()
+{
+    writeInfo(m_path, {QStringLiteral("FactoryPassword=room42")});
+    platform::IniFile ini(m_path);
+    PasswordStore store(ini, passwordhash::minimal());
+    QVERIFY(store.migrate());
+    QVERIFY(!rawFile(m_path).contains(QStringLiteral("room42")));
+    QVERIFY(store.factoryPasswordEnabled());
+    QVERIFY(store.check(QStringLiteral("room42")));
+}
+
+void TestPasswordStore::setPasswordStoresOnlyTheHash_data()
+{
+    QTest::addColumn<QString>("password");
+    QTest::newRow("ascii") << "Abc123";
+    QTest::newRow("empty") << "";
+    QTest::newRow("chinese") << "教室口令";
+    QTest::newRow("with equals and quotes") << "a=\"b\";c";
+}
+
+void TestPasswordStore::setPasswordStoresOnlyTheHash()
+{
+    QFETCH(QString, password);
+    writeInfo(m_path, {QStringLiteral("Password=OldPass1")});
+    platform::IniFile ini(m_path);
+    PasswordStore store(ini, passwordhash::minimal());
+
+    QVERIFY(store.setPassword(password));
+    const QString raw = rawFile(m_path);
+    QVERIFY(raw.contains(QStringLiteral("Password=$argon2id$")));
+    if (!password.isEmpty())
+        QVERIFY(!raw.contains(password));
+    QVERIFY(!raw.contains(QStringLiteral("OldPass1")));
+
+    // A fresh object on the file, as at the next start.
+    platform::IniFile again(m_path);
+    PasswordStore next(again, passwordhash::minimal());
+    QVERIFY(next.check(password));
+    QVERIFY(!next.check(QStringLiteral("OldPass1")));
+    QVERIFY(next.check(QStringLiteral("dawnlit")));
+}
+
+void TestPasswordStore::hashOfAnotherAlgorithmOrOversizeIsRefused()
+{
+    char argon2i[crypto_pwhash_STRBYTES];
+    QVERIFY(crypto_pwhash_str_alg(argon2i, "abc", 3, crypto_pwhash_argon2i_OPSLIMIT_MIN,
+                                  crypto_pwhash_argon2i_MEMLIMIT_MIN,
+                                  crypto_pwhash_ALG_ARGON2I13)
+            == 0);
+    QVERIFY(!passwordhash::verify(QString::fromLatin1(argon2i), QStringLiteral("abc")));
+
+    const QString good = passwordhash::hash(QStringLiteral("abc"), passwordhash::minimal());
+    QVERIFY(!passwordhash::verify(good + QString(200, QLatin1Char('A')), QStringLiteral("abc")));
+}
+
+QTEST_GUILESS_MAIN(TestPasswordStore)
+#include "tst_passwordstore.moc"
