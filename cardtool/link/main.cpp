@@ -1,13 +1,32 @@
+#include "busframe/lineport.h"
+#include "cardtool/link/cardcontext.h"
+#include "cardtool/link/tfrmmain.h"
+#include "platform/clock.h"
+#include "platform/dialogs.h"
+#include "platform/paths.h"
+
 #include <QApplication>
-#include <QMainWindow>
+#include <QScreen>
 
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
     QApplication::setApplicationDisplayName(QStringLiteral("读卡器设置软件"));
-    QMainWindow window;
-    window.setWindowTitle(QStringLiteral("读卡器设置软件"));
-    window.resize(800, 600);
-    window.show();
-    return QApplication::exec();
+
+    cardtool::CardState state;
+    state.ExeDir = platform::applicationExeDir();
+    busframe::LinePort port;
+    platform::RealClock clock;
+    platform::QtDialogs dialogs;
+    cardtool::CardContext ctx(state, port, clock, dialogs);
+    cardtool::createCardWindows(ctx);
+
+    cardtool::TfrmMain* main = ctx.windows.frmMain;
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        main->move(screen->availableGeometry().center() - main->rect().center());
+    main->show();
+    main->connectAtStart();
+    const int rc = QApplication::exec();
+    delete main;
+    return rc;
 }

@@ -1,0 +1,21 @@
+#include "cardtool/cards/tfrmaddnewcard.h"
+#include "cardtool/cards/tfrmdelcard.h"
+#include "cardtool/cards/tfrmmessage.h"
+#include "cardtool/cards/tfrmshitoshiliu.h"
+#include "cardtool/link/cardcontext.h"
+#include "cardtool/link/tfrmmain.h"
+
+namespace cardtool {
+
+void createCardWindows(CardContext& ctx)
+{
+    CardWindows& w = ctx.windows;
+    w.frmMain = new TfrmMain(ctx);
+    w.frmMain->setAttribute(Qt::WA_DeleteOnClose, false);
+    w.frmADDNewCard = new TfrmADDNewCard(ctx, w.frmMain);
+    w.frmDelCard = new TfrmDelCard(ctx, w.frmMain);
+    w.frmShiToShiLiu = new TfrmShiToShiLiu(ctx, w.frmMain);
+    w.frmMessage = new TfrmMessage(w.frmMain);
+}
+
+} // namespace cardtool

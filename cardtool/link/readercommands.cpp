@@ -1,0 +1,187 @@
+#include "cardtool/link/readercommands.h"
+
+#include <limits>
+
+namespace cardtool::reader {
+
+namespace {
+
+QByteArray payload(std::initializer_list<int> values)
+{
+    QByteArray p;
+    p.reserve(static_cast<qsizetype>(values.size()));
+    for (int v : values)
+        p.append(static_cast<char>(v & 0xFF));
+    return p;
+}
+
+void appendCard(QByteArray& p, const CardBytes& card)
+{
+    for (quint8 b : card)
+        p.append(static_cast<char>(b));
+}
+
+int hexDigit(QChar c)
+{
+    const char16_t u = c.unicode();
+    if (u >= '0' && u <= '9')
+        return u - '0';
+    if (u >= 'a' && u <= 'f')
+        return u - 'a' + 10;
+    if (u >= 'A' && u <= 'F')
+        return u - 'A' + 10;
+    return -1;
+}
+
+} // namespace
+
+QByteArray simple(int command)
+{
+    return payload({kModule, command, 0});
+}
+
+QByteArray clockBlock(const QDateTime& at)
+{
+    const QDate d = at.date();
+    const QTime t = at.time();
+    // Qt counts Monday = 1 … Sunday = 7; the reader counts Sunday = 1 … Saturday = 7.
+    const int weekday = d.dayOfWeek() % 7 + 1;
+    return payload({t.second(), t.minute(), t.hour(), d.day(), d.month(), weekday,
+                    ((d.year() % 100) + 100) % 100});
+}
+
+QByteArray withClock(int command, const QDateTime& at)
+{
+    return payload({kModule, command}) + clockBlock(at);
+}
+
+QByteArray addCard(const CardBytes& card, quint8 permission)
+{
+    QByteArray p = payload({kModule, AddCard});
+    appendCard(p, card);
+    p.append(static_cast<char>(permission));
+    return p;
+}
+
+QByteArray deleteCard(const CardBytes& card)
+{
+    QByteArray p = payload({kModule, DeleteCard});
+    appendCard(p, card);
+    return p;
+}
+
+QByteArray writeByPresenting(quint8 permission)
+{
+    return payload({kModule, WriteByPresenting, permission});
+}
+
+QByteArray itemRequest(int readMode, int index)
+{
+    const int command = readMode == 1 ? RecordItem : readMode == 2 ? ScheduleItem : CardItem;
+    return payload({kModule, command, (index >> 8) & 0xFF, index & 0xFF});
+}
+
+QString permissionName(quint8 permission)
+{
+    switch (permission) {
+    case 0xA0:
+        return QStringLiteral("管理员");
+    case 0xA1:
+        return QStringLiteral("教师");
+    case 0xA2:
+        return QStringLiteral("备用");
+    default:
+        return QStringLiteral("未知");
+    }
+}
+
+QString cardHex(quint8 b0, quint8 b1, quint8 b2, quint8 b3)
+{
+    const QByteArray bytes{reinterpret_cast<const char*>(std::array<quint8, 4>{b0, b1, b2, b3}.data()),
+                           4};
+    return QString::fromLatin1(bytes.toHex().toUpper());
+}
+
+QString swipeTimeText(int year, int month, int day, int hour, int minute, int second)
+{
+    return QStringLiteral("%1年%2月%3日  %4时%5分%6秒")
+        .arg(year)
+        .arg(month)
+        .arg(day)
+        .arg(hour)
+        .arg(minute)
+        .arg(second);
+}
+
+QString scheduleWindowText(int month, int day, int startHour, int startMinute, int endHour,
+                           int endMinute)
+{
+    return QStringLiteral("%1月%2日 %3时%4分  至  %5时%6分")
+        .arg(month)
+        .arg(day)
+        .arg(startHour)
+        .arg(startMinute)
+        .arg(endHour)
+        .arg(endMinute);
+}
+
+CardCheck checkCardNumber(const QString& text, CardBytes* out)
+{
+    const QString t = text.trimmed();
+    if (t.size() < 8)
+        return CardCheck::TooShort;
+    if (t.size() > 8)
+        return CardCheck::TooLong;
+    CardBytes bytes{};
+    for (int i = 0; i < 4; ++i) {
+        const int hi = hexDigit(t[2 * i]);
+        const int lo = hexDigit(t[2 * i + 1]);
+        if (hi < 0 || lo < 0)
+            return CardCheck::NotHex;
+        bytes[static_cast<size_t>(i)] = static_cast<quint8>(hi * 16 + lo);
+    }
+    if (out)
+        *out = bytes;
+    return CardCheck::Ok;
+}
+
+QString cardCheckMessage(CardCheck result)
+{
+    switch (result) {
+    case CardCheck::TooShort:
+        return kTooShortText;
+    case CardCheck::TooLong:
+        return kTooLongText;
+    case CardCheck::NotHex:
+        return kNotHexText;
+    case CardCheck::Ok:
+        break;
+    }
+    return {};
+}
+
+bool decimalToCardHex(const QString& text, QString* hex)
+{
+    const QString t = text.trimmed();
+    bool ok = false;
+    qint64 v = 0;
+    if (t.startsWith(QLatin1Char('$'))) {
+        const QString digits = t.mid(1);
+        if (digits.isEmpty() || digits.size() > 8)
+            return false;
+        const qulonglong u = digits.toULongLong(&ok, 16);
+        if (!ok)
+            return false;
+        v = static_cast<qint64>(static_cast<qint32>(static_cast<quint32>(u)));
+    } else {
+        v = t.toLongLong(&ok, 10);
+        if (!ok || v < std::numeric_limits<qint32>::min() || v > std::numeric_limits<qint32>::max())
+            return false;
+    }
+    *hex = QStringLiteral("%1")
+               .arg(static_cast<quint32>(static_cast<qint32>(v)), 8, 16, QLatin1Char('0'))
+               .toUpper();
+    return true;
+}
+
+} // namespace cardtool::reader

@@ -1,0 +1,88 @@
+#pragma once
+
+#include <QByteArray>
+#include <QDate>
+#include <QDateTime>
+#include <QString>
+#include <array>
+
+namespace cardtool {
+
+// Payloads of the reader module (module 6) and the texts shared by the
+// reader's answers. Widget-free; every payload starts with 6.
+namespace reader {
+
+constexpr int kModule = 6;
+constexpr int kBaudRate = 2400;
+constexpr int kFirstComPort = 1;
+constexpr int kLastComPort = 24;
+
+using CardBytes = std::array<quint8, 4>;
+
+enum Command : int {
+    Initialise = 1,
+    WriteByPresenting = 2,
+    AddCard = 4,
+    DeleteCard = 5,
+    ClearCards = 6,
+    Version = 7,
+    ClearRecords = 10,
+    ReadTime = 12,
+    SetTime = 13,
+    AddSchedule = 16,
+    EditSchedule = 17,
+    DeleteSchedule = 18,
+    ClearSchedules = 19,
+    QueryRecords = 20,
+    QuerySchedules = 21,
+    CardCount = 23,
+    CardItem = 24,
+    RecordCount = 25,
+    RecordItem = 26,
+    ScheduleCount = 27,
+    ScheduleItem = 28,
+    ModuleBlockRead = 35,
+    ModuleBlockWrite = 36,
+};
+
+constexpr quint8 kPermissionBase = 0xA0;
+
+// [6, command, 0]: the single-parameter requests.
+[[nodiscard]] QByteArray simple(int command);
+// Second, minute, hour, day, month, weekday (1 = Sunday), two-digit year.
+[[nodiscard]] QByteArray clockBlock(const QDateTime& at);
+[[nodiscard]] QByteArray withClock(int command, const QDateTime& at);
+[[nodiscard]] QByteArray addCard(const CardBytes& card, quint8 permission);
+[[nodiscard]] QByteArray deleteCard(const CardBytes& card);
+[[nodiscard]] QByteArray writeByPresenting(quint8 permission);
+// Item request of the record timer: command 24, 26 or 28 by read mode.
+[[nodiscard]] QByteArray itemRequest(int readMode, int index);
+
+// Permission byte → "管理员", "教师", "备用" or "未知".
+[[nodiscard]] QString permissionName(quint8 permission);
+// Card number as eight upper-case hex digits.
+[[nodiscard]] QString cardHex(quint8 b0, quint8 b1, quint8 b2, quint8 b3);
+// 26年12月11日  8时5分9秒
+[[nodiscard]] QString swipeTimeText(int year, int month, int day, int hour, int minute,
+                                    int second);
+// 9月1日 8时0分  至  9时40分
+[[nodiscard]] QString scheduleWindowText(int month, int day, int startHour, int startMinute,
+                                         int endHour, int endMinute);
+
+// The card-number field check shared by every card window.
+enum class CardCheck { Ok, TooShort, TooLong, NotHex };
+[[nodiscard]] CardCheck checkCardNumber(const QString& text, CardBytes* out);
+[[nodiscard]] QString cardCheckMessage(CardCheck result);
+
+inline const QString kTooShortText = QStringLiteral(
+    "卡号长度必须是8字节。\r\n若卡号本身字节长度不够8个字节，请在卡号前面补0 。");
+inline const QString kTooLongText = QStringLiteral("卡号长度必须是8字节 。");
+inline const QString kNotHexText = QStringLiteral("卡号错误！\r\n非十六进制数。");
+
+// The decimal-to-hex converter: a signed 32-bit number (decimal with an
+// optional sign, or hex after '$') as eight hex digits; false when the text
+// is not such a number.
+[[nodiscard]] bool decimalToCardHex(const QString& text, QString* hex);
+
+} // namespace reader
+} // namespace cardtool

@@ -1,0 +1,457 @@
+#include "cardtool/link/receiveparser.h"
+
+#include "busframe/frame.h"
+#include "cardtool/link/readercommands.h"
+
+namespace cardtool {
+
+namespace {
+
+const QString kBackupSection = QStringLiteral("backup");
+const QString kCardSection = QStringLiteral("CardData");
+const QString kLastBlockText = QStringLiteral("41");
+
+int word(const busframe::AnswerView& v, int at)
+{
+    return v[at] * 256 + v[at + 1];
+}
+
+QString cardAt(const busframe::AnswerView& v, int at)
+{
+    return reader::cardHex(v[at], v[at + 1], v[at + 2], v[at + 3]);
+}
+
+QString statusText(int code, int status)
+{
+    switch (code) {
+    case 2:
+        switch (status) {
+        case 1:
+            return QStringLiteral("等待打卡");
+        case 2:
+            return QStringLiteral("打卡完成");
+        case 3:
+            return QStringLiteral("此卡已存在");
+        case 4:
+            return QStringLiteral("基本卡已满");
+        }
+        break;
+    case 5:
+        if (status == 1)
+            return QStringLiteral("正在进行比较");
+        break;
+    case 16:
+        if (status == 1)
+            return QStringLiteral("增加课表卡成功");
+        if (status == 2)
+            return QStringLiteral("课表卡已满");
+        break;
+    case 17:
+    case 18:
+        if (status == 1)
+            return code == 17 ? QStringLiteral("修改课表卡成功") : QStringLiteral("删除课表卡成功");
+        if (status == 2)
+            return QStringLiteral("无此记录");
+        if (status == 3)
+            return QStringLiteral("正在进行比较");
+        break;
+    case 19:
+        if (status == 1)
+            return QStringLiteral("清空课表卡成功");
+        break;
+    }
+    return {};
+}
+
+QString fixedText(int code)
+{
+    switch (code) {
+    case 0xE1:
+        return QStringLiteral("修改时间成功");
+    case 0xE5:
+        return QStringLiteral("清空刷卡记录成功");
+    case 0xE8:
+        return QStringLiteral("读卡器里没有此卡");
+    case 0xE9:
+        return QStringLiteral("删除此卡成功");
+    case 0xF2:
+        return QStringLiteral("读卡器初始化成功");
+    case 30:
+    case 32:
+    case 34:
+        return QStringLiteral("开机命令修改成功");
+    }
+    return {};
+}
+
+} // namespace
+
+bool ReaderEffects::empty() const
+{
+    return !panel0 && !panel1 && !layout && !rowCount && cells.isEmpty() && !lastRow && !cardNotification &&
+           !permissionCommands && timer1 == TimerAction::None && timer2 == TimerAction::None &&
+           !send && !message;
+}
+
+ReaderEffects ReceiveParser::parse(const QByteArray& chunk)
+{
+    ReaderEffects fx;
+    // The receive buffer holds 300 bytes; whatever lies beyond is not read.
+    const QByteArray frame = chunk.left(kBufferBytes);
+    const busframe::AnswerView v(frame);
+    if (v.start() != busframe::kStartByte || v.module() != reader::kModule)
+        return fx;
+    if (v.marker() != busframe::kRequestMarker) {
+        // A card notification relayed by another module: card in bytes 11 to 14.
+        if (v.size() >= 8)
+            cardNotification(fx, v[11], v[12], v[13], v[14]);
+        return fx;
+    }
+
+    const int code = v.command();
+    switch (code) {
+    case 0:
+        cardNotification(fx, v[4], v[5], v[6], v[7]);
+        break;
+    case 2: {
+        const QString text = statusText(code, v[4]);
+        if (!text.isEmpty())
+            fx.panel1 = text;
+        if (m_state.restoring() && v[4] == 3) {
+            m_state.ReadIndex += 1;
+        } else if (m_state.restoring() && v[4] == 4) {
+            // The store is full: resending the same card cannot succeed.
+            m_state.RestoreActive = false;
+            m_state.BackupActive = false;
+            fx.timer2 = TimerAction::Stop;
+            fx.panel1 = QStringLiteral("基本卡已满，恢复停止：已恢复%1/%2")
+                            .arg(m_state.ReadIndex - 1)
+                            .arg(m_state.ReadTotal);
+        }
+        break;
+    }
+    case 3: {
+        fx.lastRow = QStringList{cardAt(v, 4), reader::permissionName(v[8])};
+        break;
+    }
+    case 5:
+    case 16:
+    case 17:
+    case 18:
+    case 19: {
+        const QString text = statusText(code, v[4]);
+        if (!text.isEmpty())
+            fx.panel1 = text;
+        break;
+    }
+    case 7:
+        versionAnswer(fx, frame);
+        break;
+    case 9:
+        liveSwipe(fx, frame);
+        break;
+    case 12:
+        fx.cells.append({0, 1, reader::swipeTimeText(v[9], v[8], v[7], v[6], v[5], v[4])});
+        fx.panel1 = QStringLiteral("读取时间成功");
+        break;
+    case 20:
+    case 21:
+        rangeAnswer(fx, frame);
+        break;
+    case 23:
+    case 25:
+    case 27:
+        countAnswer(fx, frame);
+        break;
+    case 24:
+        basicItem(fx, frame);
+        break;
+    case 26:
+    case 28:
+        listItem(fx, frame, code);
+        break;
+    case 29:
+    case 31:
+    case 33: {
+        std::array<quint8, 9> bytes{};
+        for (int i = 0; i < 9; ++i)
+            bytes[static_cast<size_t>(i)] = v[4 + i];
+        fx.permissionCommands = bytes;
+        fx.panel1 = QStringLiteral("读开机命令成功");
+        break;
+    }
+    case 35:
+        moduleBackupStep(fx, frame);
+        break;
+    case 36:
+        moduleRestoreStep(fx, frame);
+        break;
+    case 0xE0:
+        if (m_state.restoring())
+            restoreAdded(fx);
+        else
+            fx.panel1 = QStringLiteral("增加卡成功");
+        break;
+    case 0xE4:
+        fx.panel1 = QStringLiteral("清空卡成功");
+        if (m_state.restoring())
+            fx.timer2 = TimerAction::Start;
+        break;
+    default: {
+        const QString text = fixedText(code);
+        if (!text.isEmpty())
+            fx.panel1 = text;
+        break;
+    }
+    }
+    return fx;
+}
+
+void ReceiveParser::cardNotification(ReaderEffects& fx, quint8 b0, quint8 b1, quint8 b2,
+                                     quint8 b3)
+{
+    fx.cardNotification = reader::cardHex(b0, b1, b2, b3);
+}
+
+void ReceiveParser::versionAnswer(ReaderEffects& fx, const QByteArray& frame)
+{
+    const busframe::AnswerView v(frame);
+    if (m_state.HandshakePending) {
+        m_state.Connected = true;
+        m_state.HandshakePending = false;
+        fx.panel0 = QStringLiteral("软件与设备连接成功！");
+        return;
+    }
+    QString text = QStringLiteral("%1.%2.%3").arg(v[4]).arg(v[5]).arg(v[6]);
+    if (v.size() > 9 && v[7] == 0x70 && v[8] == 0x73) {
+        text += QStringLiteral("  PS: ");
+        // The bytes between the 's' and the checksum, one character each.
+        for (qsizetype i = 9; i <= v.size() - 3; ++i)
+            text += QChar(static_cast<char16_t>(v[i]));
+    }
+    fx.cells.append({0, 1, text});
+}
+
+void ReceiveParser::liveSwipe(ReaderEffects& fx, const QByteArray& frame)
+{
+    const busframe::AnswerView v(frame);
+    m_state.LiveRow += 1;
+    const int row = m_state.LiveRow - 1;
+    fx.layout = GridLayout{3, m_state.LiveRow, 150,
+                           {QStringLiteral("卡号"), QStringLiteral("权限"), QStringLiteral("刷卡时间")},
+                           false};
+    fx.cells.append({0, row, cardAt(v, 4)});
+    fx.cells.append({1, row, reader::permissionName(v[8])});
+    fx.cells.append({2, row, reader::swipeTimeText(v[14], v[13], v[12], v[11], v[10], v[9])});
+}
+
+void ReceiveParser::rangeAnswer(ReaderEffects& fx, const QByteArray& frame)
+{
+    const busframe::AnswerView v(frame);
+    if (v[4] == 1) {
+        if (v[5] == 0)
+            fx.panel1 = QStringLiteral("正在查找");
+        return;
+    }
+    if (v[4] != 2)
+        return;
+    const int first = word(v, 5);
+    const int last = word(v, 7);
+    if (first == 0 && last == 0) {
+        fx.panel1 = QStringLiteral("记录数: 0");
+        return;
+    }
+    fx.panel1 = QStringLiteral("记录数: %1").arg(last - first + 1);
+    m_state.ReadIndex = first;
+    m_state.ReadTotal = last;
+    m_state.RowOffset = first - 1;
+    startRecordTimer(fx);
+}
+
+void ReceiveParser::countAnswer(ReaderEffects& fx, const QByteArray& frame)
+{
+    const busframe::AnswerView v(frame);
+    m_state.ReadTotal = word(v, 4);
+    fx.panel1 = QStringLiteral("记录数: %1").arg(m_state.ReadTotal);
+    if (m_state.ReadTotal > 0) {
+        startRecordTimer(fx);
+    } else if (m_state.backingUp() && v.command() == reader::CardCount) {
+        // An empty reader: the backup is complete with no cards in it.
+        if (m_state.BackupFile &&
+            !m_state.BackupFile->writeInteger(kCardSection, QStringLiteral("TotalCardInt"), 0))
+            fx.panel1 = QStringLiteral("备份文件写入失败");
+        m_state.BackupActive = false;
+    }
+}
+
+void ReceiveParser::startRecordTimer(ReaderEffects& fx)
+{
+    resetRepeats();
+    fx.timer1 = TimerAction::Start;
+}
+
+void ReceiveParser::resetRepeats()
+{
+    m_lastAsked = -1;
+    m_repeats = 0;
+}
+
+void ReceiveParser::basicItem(ReaderEffects& fx, const QByteArray& frame)
+{
+    const busframe::AnswerView v(frame);
+    const int n = word(v, 4);
+    if (n < 1)
+        return; // no row 0 item: the heading row stays
+    m_state.ReadIndex = n;
+    fx.rowCount = n + 1;
+    fx.panel1 = QStringLiteral("已读取%1/%2").arg(n).arg(m_state.ReadTotal);
+    fx.cells.append({0, n, cardAt(v, 6)});
+    fx.cells.append({1, n, reader::permissionName(v[10])});
+
+    if (m_state.backingUp() && m_state.BackupFile) {
+        const QString value = QString::fromLatin1(frame.mid(6, 5).leftJustified(5, '\0').toHex().toUpper());
+        platform::IniFile& file = *m_state.BackupFile;
+        // The entry first, then the count that points at it.
+        if (!file.writeString(kCardSection, QStringLiteral("Card%1").arg(n), value) ||
+            !file.writeInteger(kCardSection, QStringLiteral("TotalCardInt"), n)) {
+            m_state.BackupActive = false;
+            fx.timer1 = TimerAction::Stop;
+            fx.panel1 = QStringLiteral("备份文件写入失败");
+            return;
+        }
+    }
+
+    if (n == m_state.ReadTotal) {
+        m_state.BackupActive = false;
+        m_state.RestoreActive = false;
+        fx.panel1 = QStringLiteral("读取完成");
+        fx.timer1 = TimerAction::Stop;
+    } else {
+        m_state.ReadIndex = n + 1;
+    }
+}
+
+void ReceiveParser::listItem(ReaderEffects& fx, const QByteArray& frame, int code)
+{
+    const busframe::AnswerView v(frame);
+    const int n = word(v, 4);
+    const int row = n - m_state.RowOffset;
+    if (row < 1)
+        return; // outside the range asked for: no row to put it in
+    m_state.ReadIndex = n;
+    fx.rowCount = row + 1;
+    fx.panel1 = QStringLiteral("已读取%1/%2").arg(row).arg(m_state.ReadTotal - m_state.RowOffset);
+    fx.cells.append({0, row, cardAt(v, 6)});
+    fx.cells.append({1, row, reader::permissionName(v[10])});
+    if (code == reader::RecordItem)
+        fx.cells.append({2, row, reader::swipeTimeText(v[11], v[12], v[13], v[14], v[15], v[16])});
+    else
+        fx.cells.append(
+            {2, row, reader::scheduleWindowText(v[11], v[12], v[13], v[14], v[15], v[16])});
+    if (n == m_state.ReadTotal) {
+        fx.panel1 = QStringLiteral("读取完成");
+        fx.timer1 = TimerAction::Stop;
+    } else {
+        m_state.ReadIndex = n + 1;
+    }
+}
+
+void ReceiveParser::restoreAdded(ReaderEffects& fx)
+{
+    fx.panel1 = QStringLiteral("已恢复%1/%2").arg(m_state.ReadIndex).arg(m_state.ReadTotal);
+    m_state.ReadIndex += 1;
+}
+
+void ReceiveParser::moduleBackupStep(ReaderEffects& fx, const QByteArray& frame)
+{
+    if (!m_state.BackupFile)
+        return; // no module backup was ever started
+    const busframe::AnswerView v(frame);
+    const int block = v[4];
+    QByteArray data(kModuleBlockBytes, '\0');
+    for (int i = 0; i < kModuleBlockBytes; ++i)
+        data[i] = static_cast<char>(v[5 + i]);
+    if (!m_state.BackupFile->writeString(kBackupSection, QStringLiteral("mokuai%1").arg(block),
+                                         QString::fromLatin1(data.toHex().toUpper()))) {
+        fx.panel1 = QStringLiteral("备份文件写入失败");
+        return;
+    }
+    fx.panel1 = QStringLiteral("模块备份: %1 / %2").arg(block).arg(kLastBlockText);
+    if (block <= kModuleBlocks - 2) {
+        fx.sleepBeforeSendMs = kModuleStepSleepMs;
+        fx.send = QByteArray::fromRawData("\x06\x23", 2) + QByteArray(1, static_cast<char>(block + 1));
+    } else if (block == kModuleBlocks - 1) {
+        fx.message = QStringLiteral("模块备份完成");
+    }
+}
+
+std::optional<QByteArray> ReceiveParser::moduleBlockPayload(int block) const
+{
+    if (block < 0 || block >= m_moduleBlocks.size() ||
+        m_moduleBlocks[block].size() != kModuleBlockBytes)
+        return std::nullopt;
+    QByteArray p;
+    p.append(static_cast<char>(reader::kModule));
+    p.append(static_cast<char>(reader::ModuleBlockWrite));
+    p.append(static_cast<char>(block));
+    p.append(m_moduleBlocks[block]);
+    return p;
+}
+
+void ReceiveParser::moduleRestoreStep(ReaderEffects& fx, const QByteArray& frame)
+{
+    const busframe::AnswerView v(frame);
+    const int block = v[4];
+    fx.panel1 = QStringLiteral("模块恢复: %1 / %2").arg(block).arg(kLastBlockText);
+    if (m_moduleBlocks.isEmpty())
+        return; // no module restore running
+    if (block <= kModuleBlocks - 2) {
+        if (const auto next = moduleBlockPayload(block + 1)) {
+            fx.sleepBeforeSendMs = kModuleStepSleepMs;
+            fx.send = *next;
+        }
+    } else if (block == kModuleBlocks - 1) {
+        m_moduleBlocks.clear();
+        fx.message = QStringLiteral("模块恢复完成");
+    }
+}
+
+ReaderEffects ReceiveParser::recordTick()
+{
+    ReaderEffects fx;
+    if (m_state.ReadIndex == m_lastAsked) {
+        ++m_repeats;
+    } else {
+        m_lastAsked = m_state.ReadIndex;
+        m_repeats = 0;
+    }
+    if (m_repeats > kMaxItemRepeats) {
+        fx.timer1 = TimerAction::Stop;
+        fx.panel1 = QStringLiteral("读取中断：第%1条没有应答").arg(m_state.ReadIndex - m_state.RowOffset);
+        if (m_state.backingUp())
+            m_state.BackupActive = false;
+        resetRepeats();
+        return fx;
+    }
+    fx.send = reader::itemRequest(m_state.ReadMode, m_state.ReadIndex);
+    return fx;
+}
+
+ReaderEffects ReceiveParser::restoreTick()
+{
+    ReaderEffects fx;
+    if (m_state.ReadIndex > m_state.ReadTotal || m_state.ReadIndex < 1 ||
+        m_state.ReadIndex > m_restoreCards.size()) {
+        fx.timer2 = TimerAction::Stop;
+        m_state.BackupActive = false;
+        m_state.RestoreActive = false;
+        m_restoreCards.clear();
+        fx.panel1 = QStringLiteral("恢复完成");
+        return fx;
+    }
+    const auto& card = m_restoreCards[m_state.ReadIndex - 1];
+    fx.send = reader::addCard({card[0], card[1], card[2], card[3]}, card[4]);
+    return fx;
+}
+
+} // namespace cardtool

@@ -1,0 +1,106 @@
+#pragma once
+
+#include "cardtool/link/cardstate.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <array>
+#include <optional>
+
+namespace cardtool {
+
+// Column count, row count, column width and row-0 headings of the main grid.
+struct GridLayout {
+    int cols = 0;
+    int rows = 0;
+    int width = 0;
+    QStringList headings;
+    bool clearRow1 = true;
+};
+
+struct CellText {
+    int col;
+    int row;
+    QString text;
+};
+
+enum class TimerAction { None, Start, Stop };
+
+// What one answer (or one timer tick) asks the windows to do, in the order
+// the main window applies it: grid, status panels, card notification, other
+// windows, timers, then the frame to send after an optional plain sleep, then
+// a message box.
+struct ReaderEffects {
+    std::optional<QString> panel0;
+    std::optional<QString> panel1;
+    std::optional<GridLayout> layout;
+    std::optional<int> rowCount;
+    QList<CellText> cells;
+    // Texts for the grid's last row, after which one row is added.
+    std::optional<QStringList> lastRow;
+    std::optional<QString> cardNotification;
+    std::optional<std::array<quint8, 9>> permissionCommands;
+    TimerAction timer1 = TimerAction::None;
+    TimerAction timer2 = TimerAction::None;
+    int sleepBeforeSendMs = 0;
+    std::optional<QByteArray> send;
+    std::optional<QString> message;
+
+    [[nodiscard]] bool empty() const;
+};
+
+// The card tool's receiver and the logic of its two pacing timers, free of
+// widgets. Each chunk from the line is read as one answer frame through a
+// zero-filled 300-byte view, whatever its length or content.
+class ReceiveParser {
+public:
+    static constexpr int kBufferBytes = 300;
+    static constexpr int kTimerIntervalMs = 1300;
+    // Unanswered asks for the same item before the record timer gives up.
+    static constexpr int kMaxItemRepeats = 10;
+    static constexpr int kModuleBlocks = 42;
+    static constexpr int kModuleBlockBytes = 128;
+    static constexpr int kModuleStepSleepMs = 100;
+
+    explicit ReceiveParser(CardState& state) : m_state(state) {}
+
+    [[nodiscard]] ReaderEffects parse(const QByteArray& chunk);
+
+    // Record timer tick: the item request to send, or a stop when the same
+    // item went unanswered too often.
+    [[nodiscard]] ReaderEffects recordTick();
+    // Restore timer tick: the next backup card, or the end of the restore.
+    [[nodiscard]] ReaderEffects restoreTick();
+    // Called when the record timer is (re)started by a read.
+    void resetRepeats();
+
+    // Card restore: the cards checked from the backup file, 10 bytes of hex
+    // each (card number and permission), sent by the restore timer.
+    void setRestoreCards(QList<std::array<quint8, 5>> cards) { m_restoreCards = std::move(cards); }
+    // Module restore: the 42 checked blocks; answer 36 sends the next one.
+    void setModuleBlocks(QList<QByteArray> blocks) { m_moduleBlocks = std::move(blocks); }
+    [[nodiscard]] std::optional<QByteArray> moduleBlockPayload(int block) const;
+
+private:
+    void cardNotification(ReaderEffects& fx, quint8 b0, quint8 b1, quint8 b2, quint8 b3);
+    void versionAnswer(ReaderEffects& fx, const QByteArray& frame);
+    void rangeAnswer(ReaderEffects& fx, const QByteArray& frame);
+    void countAnswer(ReaderEffects& fx, const QByteArray& frame);
+    void basicItem(ReaderEffects& fx, const QByteArray& frame);
+    void listItem(ReaderEffects& fx, const QByteArray& frame, int code);
+    void liveSwipe(ReaderEffects& fx, const QByteArray& frame);
+    void moduleBackupStep(ReaderEffects& fx, const QByteArray& frame);
+    void moduleRestoreStep(ReaderEffects& fx, const QByteArray& frame);
+    void restoreAdded(ReaderEffects& fx);
+    void startRecordTimer(ReaderEffects& fx);
+
+    CardState& m_state;
+    int m_lastAsked = -1;
+    int m_repeats = 0;
+    QList<std::array<quint8, 5>> m_restoreCards;
+    QList<QByteArray> m_moduleBlocks;
+};
+
+} // namespace cardtool
