@@ -1,0 +1,103 @@
+#include "cardrig.h"
+
+#include <QtTest>
+
+using namespace cardtool;
+using testsupport::hex;
+
+namespace {
+const QString kProbe = QStringLiteral("FE 01 06 07 00 0E FF");
+const QByteArray kVersion = hex("FE 06 01 07 01 02 03 00 FF");
+} // namespace
+
+class TestPortSearch : public QObject {
+    Q_OBJECT
+private slots:
+    // COM3 is bound in ports.ini; COM1 and COM2 exist but stay silent.
+    void readerOnCom3()
+    {
+        CardRig rig;
+        rig.writeFile(QStringLiteral("ports.ini"), "[Ports]\r\nCOM3=/dev/reader\r\n");
+        rig.port.setPeer([&](const QByteArray&) {
+            return rig.port.openedDevice() == QStringLiteral("/dev/reader") ? QList<QByteArray>{kVersion}
+                                                                          : QList<QByteArray>{};
+        });
+        rig.main()->connectAtStart();
+
+        QVERIFY(rig.state.Connected);
+        QVERIFY(!rig.state.HandshakePending);
+        QCOMPARE(rig.main()->panelText(0), QStringLiteral("软件与设备连接成功！"));
+        QCOMPARE(rig.port.openCalls(), 3);
+        QVERIFY(rig.port.isOpen());
+        QCOMPARE(rig.port.openedDevice(), QStringLiteral("/dev/reader"));
+        QCOMPARE(rig.port.openedBaud(), 2400);
+        QCOMPARE(rig.port.writtenHex(), QStringList(5, kProbe));
+        // Each silent port: 50 + 50 + 100 ms of sleeps, then 800 and 300 ms of Delay.
+        QCOMPARE(rig.port.writtenTimes(), (QList<qint64>{200, 1000, 1500, 2300, 2800}));
+        QCOMPARE(rig.clock.now(), 3600);
+        QCOMPARE(rig.clock.sleeps(), (QList<int>{50, 50, 100, 50, 50, 100, 50, 50, 100}));
+        QCOMPARE(rig.dialogs.beeps, 0);
+        QVERIFY(rig.dialogs.shown.isEmpty());
+    }
+
+    void answerToTheSecondProbeOnly()
+    {
+        CardRig rig;
+        int probes = 0;
+        rig.port.setPeer([&](const QByteArray&) {
+            return ++probes == 2 ? QList<QByteArray>{kVersion} : QList<QByteArray>{};
+        });
+        rig.main()->connectAtStart();
+        QVERIFY(rig.state.Connected);
+        QCOMPARE(rig.port.openCalls(), 1);
+        QCOMPARE(rig.port.openedDevice(), QStringLiteral("/dev/ttyS0"));
+        QCOMPARE(rig.port.writtenTimes(), (QList<qint64>{200, 1000}));
+        QCOMPARE(rig.clock.now(), 1300);
+    }
+
+    void noPortsAtAll()
+    {
+        CardRig rig;
+        rig.port.failAll = true;
+        rig.main()->connectAtStart();
+        QVERIFY(!rig.state.Connected);
+        QCOMPARE(rig.port.openCalls(), 24);
+        QVERIFY(rig.port.written().isEmpty());
+        QCOMPARE(rig.clock.now(), 24 * 100);
+        QCOMPARE(rig.dialogs.beeps, 1);
+        QCOMPARE(rig.dialogs.messages(), QStringList{QStringLiteral("软件与设备连接失败！")});
+        QCOMPARE(rig.main()->panelText(0), QStringLiteral("软件与设备连接失败！"));
+    }
+
+    // Every port opens but nobody answers; the reader's version answer after
+    // the search (for example to 读取硬件版本) still completes the handshake.
+    void lateVersionAnswerConnects()
+    {
+        CardRig rig;
+        rig.main()->connectAtStart();
+        QCOMPARE(rig.port.openCalls(), 24);
+        QCOMPARE(rig.port.written().size(), 48);
+        QCOMPARE(rig.clock.now(), 24 * 1300);
+        QCOMPARE(rig.main()->panelText(0), QStringLiteral("软件与设备连接失败！"));
+        QVERIFY(rig.port.isOpen());
+        QCOMPARE(rig.port.openedDevice(), QStringLiteral("/dev/ttyS23"));
+
+        rig.port.inject(kVersion);
+        rig.port.deliverDue();
+        QVERIFY(rig.state.Connected);
+        QCOMPARE(rig.main()->panelText(0), QStringLiteral("软件与设备连接成功！"));
+        QVERIFY(rig.main()->SG->cell(0, 1).isEmpty()); // the handshake shows no version
+    }
+
+    void closingTheWindowClosesThePort()
+    {
+        CardRig rig;
+        rig.connect();
+        rig.main()->show();
+        rig.main()->close();
+        QVERIFY(!rig.port.isOpen());
+    }
+};
+
+QTEST_MAIN(TestPortSearch)
+#include "tst_portsearch.moc"
