@@ -1,0 +1,102 @@
+#include "sim/options.h"
+
+#include <QTest>
+
+using sim::Options;
+using sim::ParseResult;
+
+class TestOptions : public QObject {
+    Q_OBJECT
+private slots:
+    void demoConsoleLine();
+    void faultsAndTransport();
+    void rejected_data();
+    void rejected();
+    void help();
+};
+
+static ParseResult parse(QStringList args, Options* o, QString* message)
+{
+    args.prepend(QStringLiteral("busim"));
+    return sim::parseOptions(args, o, message);
+}
+
+void TestOptions::demoConsoleLine()
+{
+    Options o;
+    QString msg;
+    QCOMPARE(parse({"--model", "16", "--digital", "--tv", "--panel", "aluminium", "--keys", "7",
+                    "--firmware", "6.1.0", "--module-version", "30=2.0.1", "--write-protect", "0"},
+                   &o, &msg),
+             ParseResult::Ok);
+    const auto& c = o.controllerOptions;
+    QCOMPARE(c.modelBytes, (std::array<quint8, 3>{0, 6, 0}));
+    QCOMPARE(c.edition, quint8(0x05));
+    QCOMPARE(c.panelMaterial, quint8(1));
+    QCOMPARE(c.panelKeys, 7);
+    QCOMPARE(c.firmware, (sim::Version{6, 1, 0}));
+    QCOMPARE(c.moduleVersions.value(30), (sim::Version{2, 0, 1}));
+    QVERIFY(c.modules.contains(30));
+    QCOMPARE(c.writeProtect, quint8(0));
+    QVERIFY(o.controller && o.reader && !o.tcp);
+}
+
+void TestOptions::faultsAndTransport()
+{
+    Options o;
+    QString msg;
+    QCOMPARE(parse({"--tcp", "0", "--baud", "2400", "--answer-probe", "2", "--lose-every", "3",
+                    "--split-answers", "--garbage", "--close-after", "5", "--no-controller",
+                    "--cards", "12", "--trace"},
+                   &o, &msg),
+             ParseResult::Ok);
+    QVERIFY(o.tcp);
+    QCOMPARE(o.tcpPort, quint16(0));
+    QCOMPARE(o.session.baud, 2400);
+    QCOMPARE(o.session.answerProbe, 2);
+    QCOMPARE(o.session.loseEvery, 3);
+    QVERIFY(o.session.splitAnswers && o.session.garbage && o.trace);
+    QCOMPARE(o.session.closeAfter, 5);
+    QVERIFY(!o.controller);
+    QCOMPARE(o.readerOptions.seedCards, 12);
+}
+
+void TestOptions::rejected_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QString>("mentions");
+    QTest::newRow("unknown model") << QStringList{"--model", "3"} << "--model";
+    QTest::newRow("model bytes") << QStringList{"--model-bytes", "1,2"} << "--model-bytes";
+    QTest::newRow("keys over 99") << QStringList{"--keys", "100"} << "--keys";
+    QTest::newRow("port") << QStringList{"--tcp", "70000"} << "--tcp";
+    QTest::newRow("answer probe 0") << QStringList{"--answer-probe", "0"} << "--answer-probe";
+    QTest::newRow("panel") << QStringList{"--panel", "wood"} << "--panel";
+    QTest::newRow("module version") << QStringList{"--module-version", "16"} << "--module-version";
+    QTest::newRow("nothing on the line") << QStringList{"--no-controller", "--no-reader"}
+                                         << "nothing";
+    QTest::newRow("unknown option") << QStringList{"--fast"} << "fast";
+    QTest::newRow("stray argument") << QStringList{"COM1"} << "COM1";
+}
+
+void TestOptions::rejected()
+{
+    QFETCH(QStringList, args);
+    QFETCH(QString, mentions);
+    Options o;
+    QString msg;
+    QCOMPARE(parse(args, &o, &msg), ParseResult::Error);
+    QVERIFY2(msg.contains(mentions), qPrintable(msg));
+}
+
+void TestOptions::help()
+{
+    Options o;
+    QString msg;
+    QCOMPARE(parse({"--help"}, &o, &msg), ParseResult::Help);
+    for (const char* name : {"--answer-probe", "--lose-every", "--split-answers", "--garbage",
+                             "--close-after", "--trace", "--baud", "--tcp"})
+        QVERIFY2(msg.contains(QLatin1String(name)), name);
+}
+
+QTEST_GUILESS_MAIN(TestOptions)
+#include "tst_options.moc"
