@@ -36,7 +36,9 @@ std::unique_ptr<TForm1> createConsoleWindows(ConsoleContext& ctx, busframe::Seri
     new TChose(ctx, main);
     new TForm12(ctx, main);
     new TForm13(ctx, main);
-    new TMoyBtNa(ctx, main);
+    auto* editor = new TMoyBtNa(ctx, main);
+    if (!ctx.windows.MoyBtNa)
+        ctx.windows.MoyBtNa = editor;
     new TfrmChoseSetup(ctx, main);
     new TfrmTishi(ctx, main);
     return form1;

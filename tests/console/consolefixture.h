@@ -1,0 +1,197 @@
+#pragma once
+
+// A console started in a temporary ExeDir on the fake port and virtual clock,
+// with scripted dialogs and a recording shell.
+
+#include "console/access/tform8.h"
+#include "console/access/tfrmchosesetup.h"
+#include "console/access/tfrmtishi.h"
+#include "console/buttons/buttonpanels.h"
+#include "console/buttons/commandlibrary.h"
+#include "console/buttons/tmoybtna.h"
+#include "console/main/consolecontext.h"
+#include "console/main/tver.h"
+#include "console/setup/tformdlg.h"
+#include "console/setup/tsetup.h"
+#include "console/tv/tform12.h"
+#include "console/tv/tpindao.h"
+#include "console/tv/tsetpindao.h"
+#include "console/video/tform10.h"
+#include "console/video/tscreenc.h"
+#include "console/wizards/tchose.h"
+#include "console/wizards/tform13.h"
+#include "console/wizards/tfullscr.h"
+#include "console/main/startup.h"
+#include "console/main/tform1.h"
+#include "support/fakeport.h"
+#include "support/scripteddialogs.h"
+#include "support/virtualclock.h"
+
+#include <QDialog>
+#include <QDir>
+#include <QGroupBox>
+#include <QLabel>
+#include <QPushButton>
+#include <QSlider>
+#include <QToolButton>
+#include <QFile>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTemporaryDir>
+#include <QTest>
+#include <memory>
+
+struct CmdSlot {
+    int module, command, parameter, delay;
+};
+
+struct ConsoleFixture {
+    QTemporaryDir dir;
+    testsupport::VirtualClock clock;
+    testsupport::FakePort port{clock};
+    testsupport::ScriptedDialogs dialogs;
+    testsupport::RecordingShell shell;
+    console::ConsoleState state;
+    std::unique_ptr<console::ConsoleContext> ctx;
+    QList<QDialog*> modals; // windows shown modally, in order
+    std::unique_ptr<console::TForm1> form;
+
+    ConsoleFixture()
+    {
+        state.ExeDir = dir.path() + QLatin1Char('/');
+        ctx.reset(new console::ConsoleContext{state, clock, dialogs, shell});
+        ctx->RunModal = [this](QDialog& d) { modals.append(&d); };
+    }
+    ~ConsoleFixture() { form.reset(); }
+
+    QString path(const QString& name) const { return state.ExeDir + name; }
+
+    void writeFile(const QString& name, const QByteArray& bytes) const
+    {
+        QFile f(path(name));
+        if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
+            qFatal("cannot write %s", qPrintable(name));
+    }
+    QByteArray readFile(const QString& name) const
+    {
+        QFile f(path(name));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
+
+    // COM n bound to a device name of the fake port.
+    void useCom(int n, int baud = 0)
+    {
+        QByteArray info = "[Option]\r\nCOM=" + QByteArray::number(n) + "\r\n";
+        if (baud)
+            info += "BaudRate=" + QByteArray::number(baud) + "\r\n";
+        writeFile(QStringLiteral("Info.ini"), info);
+        writeFile(QStringLiteral("ports.ini"),
+                  "[Ports]\r\nCOM" + QByteArray::number(n) + "=fake" + QByteArray::number(n) + "\r\n");
+    }
+
+    // The controller answers the probe (and only the probes numbered in
+    // `answered`, counting from 1) with `answer`.
+    void answerProbes(const QByteArray& answer, QList<int> answered = {1, 2})
+    {
+        auto count = std::make_shared<int>(0);
+        port.setPeer([=](const QByteArray& frame) {
+            QList<QByteArray> out;
+            if (frame == testsupport::hex("FE 01 14 07 00 1C FF") && answered.contains(++*count))
+                out << answer;
+            return out;
+        });
+    }
+
+    // Data/Sysdata.db in ExeDir from the shipped schema.
+    void makeDatabase()
+    {
+        QDir().mkpath(path(QStringLiteral("Data")));
+        withDb([](QSqlDatabase& db) {
+            QFile schema(qEnvironmentVariable("SOURCE_DIR") + QStringLiteral("/data/db/schema.sql"));
+            if (!schema.open(QIODevice::ReadOnly))
+                qFatal("schema.sql not found (SOURCE_DIR)");
+            for (const QString& stmt : QString::fromUtf8(schema.readAll()).split(u';')) {
+                if (stmt.trimmed().isEmpty())
+                    continue;
+                QSqlQuery q(db);
+                if (!q.exec(stmt))
+                    qFatal("schema: %s", qPrintable(q.lastError().text()));
+            }
+        });
+    }
+
+    void addRow(int conxh, int zhu, int id, int shuma, int tv, const QString& name, int kejian,
+                const QList<CmdSlot>& cmdSlots = {})
+    {
+        withDb([&](QSqlDatabase& db) {
+            QString cols = QStringLiteral("ConXH, ZhuButtonID, ButtonID, Shuma, TV, Buttonname, KeJian");
+            QString vals = QStringLiteral("%1, %2, %3, %4, %5, :name, %6")
+                               .arg(conxh).arg(zhu).arg(id).arg(shuma).arg(tv).arg(kejian);
+            for (int n = 1; n <= cmdSlots.size(); ++n) {
+                const CmdSlot& s = cmdSlots[n - 1];
+                cols += QStringLiteral(", cmd%11, cmd%12, cmd%13, delay%1").arg(n);
+                vals += QStringLiteral(", %1, %2, %3, %4")
+                            .arg(s.module).arg(s.command).arg(s.parameter).arg(s.delay);
+            }
+            QSqlQuery q(db);
+            q.prepare(QStringLiteral("insert into CmdData (%1) values (%2)").arg(cols, vals));
+            q.bindValue(QStringLiteral(":name"), name);
+            if (!q.exec())
+                qFatal("insert: %s", qPrintable(q.lastError().text()));
+        });
+    }
+
+    // Every window in creation order (null where one is missing).
+    QList<QWidget*> allWindows() const
+    {
+        const auto& w = ctx->windows;
+        return {w.Form1,  w.fullscr, w.Setup,  w.FormDlg, w.PinDao,  w.SetPinDao,
+                w.Ver,    w.Form8,   w.ScreenC, w.Form10, w.Chose,   w.Form12,
+                w.Form13, w.MoyBtNa, w.frmChoseSetup, w.frmTishi};
+    }
+
+    void create() { form = console::createConsoleWindows(*ctx, port); }
+    void start()
+    {
+        create();
+        form->startUp();
+    }
+
+    // Started on COM1 with a controller that answers the first probe; the
+    // frames and dialogs of the start are cleared.
+    void startConnected()
+    {
+        useCom(1);
+        answerProbes(testsupport::hex("FE 14 01 07 07 02 01"), {1});
+        start();
+        if (!state.Connected)
+            qFatal("the handshake did not complete");
+        port.clearWritten();
+        clock.clearWaits();
+        dialogs.clear();
+    }
+
+    // Chunk from the line, handled as an idle event loop would.
+    void receive(const QByteArray& chunk)
+    {
+        port.inject(chunk);
+        port.deliverDue();
+    }
+
+private:
+    template <typename Fn>
+    void withDb(Fn fn)
+    {
+        const QString name = QStringLiteral("fixture");
+        {
+            QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), name);
+            db.setDatabaseName(path(QStringLiteral("Data/Sysdata.db")));
+            if (!db.open())
+                qFatal("cannot open the test database");
+            fn(db);
+            db.close();
+        }
+        QSqlDatabase::removeDatabase(name);
+    }
+};
