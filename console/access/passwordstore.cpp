@@ -4,11 +4,14 @@
 
 #include <sodium.h>
 
-namespace console {
+namespace console
+{
 
-namespace passwordhash {
+namespace passwordhash
+{
 
-namespace {
+namespace
+{
 
 bool sodiumReady()
 {
@@ -36,9 +39,9 @@ QString hash(const QString& plain, Cost cost)
         return {};
     QByteArray utf8 = plain.toUtf8();
     char out[crypto_pwhash_STRBYTES];
-    const int rc = crypto_pwhash_str_alg(out, utf8.constData(),
-                                         static_cast<unsigned long long>(utf8.size()),
-                                         cost.opslimit, cost.memlimit, crypto_pwhash_ALG_ARGON2ID13);
+    const int rc =
+        crypto_pwhash_str_alg(out, utf8.constData(), static_cast<unsigned long long>(utf8.size()),
+                              cost.opslimit, cost.memlimit, crypto_pwhash_ALG_ARGON2ID13);
     sodium_memzero(utf8.data(), static_cast<size_t>(utf8.size()));
     if (rc != 0)
         return {};
@@ -70,7 +73,8 @@ bool isHash(const QString& value)
 
 } // namespace passwordhash
 
-namespace {
+namespace
+{
 
 QString key(const char* k)
 {
@@ -89,8 +93,8 @@ bool PasswordStore::factoryPasswordEnabled() const
     using namespace passwordkeys;
     if (m_ini.readInteger(key(kSection), key(kFactoryPasswordEnabled), 1) == 0)
         return false;
-    return !m_ini.valueExists(key(kSection), key(kFactoryPassword))
-           || !m_ini.readString(key(kSection), key(kFactoryPassword)).isEmpty();
+    return !m_ini.valueExists(key(kSection), key(kFactoryPassword)) ||
+           !m_ini.readString(key(kSection), key(kFactoryPassword)).isEmpty();
 }
 
 bool PasswordStore::matches(const QString& stored, const QString& typed)
@@ -106,8 +110,8 @@ bool PasswordStore::check(const QString& typed)
     using namespace passwordkeys;
     migrate();
     const QString section = key(kSection);
-    if (m_ini.valueExists(section, key(kPassword))
-        && matches(m_ini.readString(section, key(kPassword)), typed))
+    if (m_ini.valueExists(section, key(kPassword)) &&
+        matches(m_ini.readString(section, key(kPassword)), typed))
         return true;
     if (!factoryPasswordEnabled())
         return false;

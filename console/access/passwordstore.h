@@ -3,16 +3,19 @@
 #include <QString>
 #include <cstddef>
 
-namespace platform {
+namespace platform
+{
 class IniFile;
 }
 
-namespace console {
+namespace console
+{
 
 // Info.ini keys of the settings password. Both password keys hold Argon2id
 // hash strings; a value found in clear (an older Info.ini, or one typed in by
 // an installer) is replaced by its hash the first time it is used.
-namespace passwordkeys {
+namespace passwordkeys
+{
 inline constexpr char kSection[] = "Option";
 inline constexpr char kPassword[] = "Password";
 // The factory password opens the settings whatever Password holds. Missing:
@@ -23,7 +26,8 @@ inline constexpr char kFactoryPasswordEnabled[] = "FactoryPasswordEnabled";
 inline constexpr char kBuiltInFactoryPassword[] = "dawnlit";
 } // namespace passwordkeys
 
-namespace passwordhash {
+namespace passwordhash
+{
 
 // Argon2id work factors. `interactive` is what the console stores; `minimal`
 // is the cheapest setting libsodium allows.
@@ -45,9 +49,11 @@ struct Cost {
 
 // The password that guards the settings, kept in Info.ini. No value typed or
 // stored in clear ever leaves this class.
-class PasswordStore {
+class PasswordStore
+{
 public:
-    explicit PasswordStore(platform::IniFile& ini, passwordhash::Cost cost = passwordhash::interactive());
+    explicit PasswordStore(platform::IniFile& ini,
+                           passwordhash::Cost cost = passwordhash::interactive());
 
     // True when `typed` is the settings password or the factory password while
     // that is on. Clear values in the file are hashed first (migrate()).

@@ -2,12 +2,13 @@
 
 #include "platform/inifile.h"
 
-namespace console {
+namespace console
+{
 
-namespace {
+namespace
+{
 
-template <typename Fn, typename... Args>
-void step(const Fn& fn, Args&&... args)
+template <typename Fn, typename... Args> void step(const Fn& fn, Args&&... args)
 {
     if (fn)
         fn(std::forward<Args>(args)...);
@@ -19,7 +20,8 @@ ControllerSettingsRoute controllerSettingsRoute(const platform::IniFile& info)
 {
     const int tishi = info.readInteger(QString::fromLatin1(hintkeys::kSection),
                                        QString::fromLatin1(hintkeys::kTishi), 1);
-    return tishi == 0 ? ControllerSettingsRoute::EditorDirectly : ControllerSettingsRoute::HintFirst;
+    return tishi == 0 ? ControllerSettingsRoute::EditorDirectly
+                      : ControllerSettingsRoute::HintFirst;
 }
 
 bool storeHintChoice(platform::IniFile& info, bool dontShowAgain)

@@ -3,16 +3,19 @@
 #include <QString>
 #include <functional>
 
-namespace platform {
+namespace platform
+{
 class IniFile;
 }
 
-namespace console {
+namespace console
+{
 
 // Info.ini switch for the read-first hint shown before the parameter editor.
 // The hint window writes it under the lower-case spelling; keys match without
 // regard to case, so both name the same entry.
-namespace hintkeys {
+namespace hintkeys
+{
 inline constexpr char kSection[] = "System";
 inline constexpr char kTishi[] = "Tishi";
 inline constexpr char kTishiAsWritten[] = "tishi";

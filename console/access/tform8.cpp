@@ -13,7 +13,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace console {
+namespace console
+{
 
 TForm8::TForm8(ConsoleContext& ctx, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowCloseButtonHint), m_ctx(ctx)
@@ -123,8 +124,8 @@ void TForm8::Button1Click()
         Label2->setText(QStringLiteral("口令错误！"));
         return;
     }
-    const bool software = m_ctx.windows.frmChoseSetup
-                          && m_ctx.windows.frmChoseSetup->softwareSettingsChosen();
+    const bool software =
+        m_ctx.windows.frmChoseSetup && m_ctx.windows.frmChoseSetup->softwareSettingsChosen();
     if (software) {
         if (onEnterSettingsMode)
             onEnterSettingsMode();
@@ -136,8 +137,8 @@ void TForm8::Button1Click()
 
 void TForm8::openControllerSettings()
 {
-    const ControllerSettingsRoute route =
-        m_ctx.InfoIni ? controllerSettingsRoute(*m_ctx.InfoIni) : ControllerSettingsRoute::HintFirst;
+    const ControllerSettingsRoute route = m_ctx.InfoIni ? controllerSettingsRoute(*m_ctx.InfoIni)
+                                                        : ControllerSettingsRoute::HintFirst;
     if (route == ControllerSettingsRoute::HintFirst) {
         if (m_ctx.windows.frmTishi)
             m_ctx.windows.frmTishi->show();

@@ -7,14 +7,16 @@ class QLabel;
 class QLineEdit;
 class QPushButton;
 
-namespace console {
+namespace console
+{
 
 struct ConsoleContext;
 
 // "口令输入": checks the settings password and opens what was chosen in the
 // settings-kind window: the parameter editor (through the read-first hint
 // unless that is switched off) or software settings mode.
-class TForm8 : public QDialog {
+class TForm8 : public QDialog
+{
     Q_OBJECT
 public:
     explicit TForm8(ConsoleContext& ctx, QWidget* parent = nullptr);

@@ -9,11 +9,11 @@
 #include <QRadioButton>
 #include <QVBoxLayout>
 
-namespace console {
+namespace console
+{
 
 TfrmChoseSetup::TfrmChoseSetup(ConsoleContext& ctx, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::WindowCloseButtonHint),
-      m_ctx(ctx)
+    : QDialog(parent, Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::WindowCloseButtonHint), m_ctx(ctx)
 {
     setObjectName(QStringLiteral("frmChoseSetup"));
     setWindowTitle(QStringLiteral("选择设置项目"));
@@ -67,8 +67,11 @@ void TfrmChoseSetup::FormCreate()
 
 void TfrmChoseSetup::Button1Click()
 {
-    if (m_ctx.windows.Form8)
-        m_ctx.windows.Form8->show();
+    if (TForm8* form8 = m_ctx.windows.Form8) {
+        form8->show();
+        form8->raise();
+        form8->activateWindow();
+    }
     close();
 }
 

@@ -5,14 +5,16 @@
 class QPushButton;
 class QRadioButton;
 
-namespace console {
+namespace console
+{
 
 struct ConsoleContext;
 
 // "选择设置项目": picks controller or software settings, then hands on to the
 // password window. Shown without blocking, on top of the console; the choice
 // stays from one showing to the next.
-class TfrmChoseSetup : public QDialog {
+class TfrmChoseSetup : public QDialog
+{
     Q_OBJECT
 public:
     explicit TfrmChoseSetup(ConsoleContext& ctx, QWidget* parent = nullptr);

@@ -7,13 +7,15 @@ class QCheckBox;
 class QLabel;
 class QPushButton;
 
-namespace console {
+namespace console
+{
 
 struct ConsoleContext;
 
 // "提示": reminds the installer that only data read from the controller is
 // real, before the parameter editor opens. Shown without blocking.
-class TfrmTishi : public QDialog {
+class TfrmTishi : public QDialog
+{
     Q_OBJECT
 public:
     explicit TfrmTishi(ConsoleContext& ctx, QWidget* parent = nullptr);

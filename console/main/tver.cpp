@@ -10,12 +10,14 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
-namespace console {
+namespace console
+{
 
-const QString TVer::kCaption = QStringLiteral("版本信息") + QString(48, QLatin1Char(' '))
-                               + QStringLiteral("2007-03-12 Ver 1.23");
+const QString TVer::kCaption = QStringLiteral("版本信息") + QString(48, QLatin1Char(' ')) +
+                               QStringLiteral("2007-03-12 Ver 1.23");
 
-namespace {
+namespace
+{
 
 QLabel* makeLabel(const QString& name, const QString& text, QWidget* parent)
 {

@@ -8,14 +8,16 @@ class QLabel;
 class QPushButton;
 class QSpinBox;
 
-namespace console {
+namespace console
+{
 
 struct ConsoleContext;
 
 // "版本信息": what the console knows about the controller (the product, model
 // and panel lines are filled by the model answers) and the firmware version of
 // any bus module, read by its module code.
-class TVer : public QDialog {
+class TVer : public QDialog
+{
     Q_OBJECT
 public:
     // `parent` is the main window; its caption becomes the second title line.

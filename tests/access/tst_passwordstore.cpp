@@ -2,15 +2,16 @@
 #include "platform/inifile.h"
 
 #include <QFile>
-#include <QTextCodec>
 #include <QTemporaryDir>
+#include <QTextCodec>
 #include <QtTest>
 #include <sodium.h>
 
 using console::PasswordStore;
 namespace passwordhash = console::passwordhash;
 
-namespace {
+namespace
+{
 
 // [Option] entries as an installer or an older console would have left them
 // (ANSI text on disk, as the INI layer writes it).
@@ -18,7 +19,8 @@ void writeInfo(const QString& path, const QStringList& optionLines)
 {
     QFile::remove(path);
     platform::IniFile ini(path);
-    QVERIFY(ini.writeString(QStringLiteral("Option"), QStringLiteral("Title"), QStringLiteral("test")));
+    QVERIFY(
+        ini.writeString(QStringLiteral("Option"), QStringLiteral("Title"), QStringLiteral("test")));
     for (const QString& line : optionLines) {
         QString key, value;
         QVERIFY(platform::splitIniEntry(line, &key, &value));
@@ -37,7 +39,8 @@ QString rawFile(const QString& path)
 
 } // namespace
 
-class TestPasswordStore : public QObject {
+class TestPasswordStore : public QObject
+{
     Q_OBJECT
 
 private slots:
@@ -105,7 +108,8 @@ void TestPasswordStore::check_data()
     QTest::newRow("no file entry: case matters") << none << "Dawnlit" << false;
     QTest::newRow("no file entry: empty refused") << none << "" << false;
     QTest::newRow("empty password: empty accepted") << QStringList{"Password="} << "" << true;
-    QTest::newRow("empty password: built-in accepted") << QStringList{"Password="} << "dawnlit" << true;
+    QTest::newRow("empty password: built-in accepted")
+        << QStringList{"Password="} << "dawnlit" << true;
     QTest::newRow("empty password: other refused") << QStringList{"Password="} << "x" << false;
     QTest::newRow("hashed: accepted") << QStringList{"Password=" + hashAbc} << "abc" << true;
     QTest::newRow("hashed: built-in still accepted")
@@ -128,8 +132,8 @@ void TestPasswordStore::check_data()
         << QStringList{"FactoryPasswordEnabled=0"} << "dawnlit" << false;
     QTest::newRow("factory off, no password: empty refused")
         << QStringList{"FactoryPasswordEnabled=0"} << "" << false;
-    QTest::newRow("factory on explicitly") << QStringList{"FactoryPasswordEnabled=1"} << "dawnlit"
-                                           << true;
+    QTest::newRow("factory on explicitly")
+        << QStringList{"FactoryPasswordEnabled=1"} << "dawnlit" << true;
     QTest::newRow("factory changed: old built-in refused")
         << QStringList{"FactoryPassword=room42"} << "dawnlit" << false;
     QTest::newRow("factory changed: new one accepted")
@@ -227,8 +231,7 @@ void TestPasswordStore::hashOfAnotherAlgorithmOrOversizeIsRefused()
     char argon2i[crypto_pwhash_STRBYTES];
     QVERIFY(crypto_pwhash_str_alg(argon2i, "abc", 3, crypto_pwhash_argon2i_OPSLIMIT_MIN,
                                   crypto_pwhash_argon2i_MEMLIMIT_MIN,
-                                  crypto_pwhash_ALG_ARGON2I13)
-            == 0);
+                                  crypto_pwhash_ALG_ARGON2I13) == 0);
     QVERIFY(!passwordhash::verify(QString::fromLatin1(argon2i), QStringLiteral("abc")));
 
     const QString good = passwordhash::hash(QStringLiteral("abc"), passwordhash::minimal());

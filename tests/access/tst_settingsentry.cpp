@@ -1,7 +1,7 @@
 #include "console/access/passwordstore.h"
 #include "console/access/settingsaccess.h"
-#include "console/access/tfrmchosesetup.h"
 #include "console/access/tform8.h"
+#include "console/access/tfrmchosesetup.h"
 #include "console/access/tfrmtishi.h"
 #include "console/main/consolecontext.h"
 #include "platform/inifile.h"
@@ -19,7 +19,8 @@
 
 using namespace console;
 
-namespace {
+namespace
+{
 
 // The console's settings-access windows on a temporary Info.ini, with the
 // main window's callbacks recorded.
@@ -101,7 +102,8 @@ struct MainWindowStandIn {
 
 } // namespace
 
-class TestSettingsEntry : public QObject {
+class TestSettingsEntry : public QObject
+{
     Q_OBJECT
 
 private slots:
@@ -311,7 +313,8 @@ void TestSettingsEntry::changedPasswordStillOpensWithBuiltIn()
     QCOMPARE(rig.form8->Label2->text(), QStringLiteral("口令错误！"));
 
     // The installer turns the factory password off.
-    QVERIFY(rig.info().writeInteger(QStringLiteral("Option"), QStringLiteral("FactoryPasswordEnabled"), 0));
+    QVERIFY(rig.info().writeInteger(QStringLiteral("Option"),
+                                    QStringLiteral("FactoryPasswordEnabled"), 0));
     rig.form8->close();
     rig.enter(true, QStringLiteral("dawnlit"));
     QCOMPARE(rig.form8->Label2->text(), QStringLiteral("口令错误！"));
@@ -320,10 +323,12 @@ void TestSettingsEntry::changedPasswordStillOpensWithBuiltIn()
 void TestSettingsEntry::clearPasswordInFileIsHashedOnEntry()
 {
     Rig rig;
-    QVERIFY(rig.info().writeString(QStringLiteral("Option"), QStringLiteral("Password"), QString()));
+    QVERIFY(
+        rig.info().writeString(QStringLiteral("Option"), QStringLiteral("Password"), QString()));
     rig.enter(true, QString()); // an empty stored password takes an empty entry
     QCOMPARE(rig.events, QStringList{QStringLiteral("settings mode")});
-    const QString stored = rig.info().readString(QStringLiteral("Option"), QStringLiteral("Password"));
+    const QString stored =
+        rig.info().readString(QStringLiteral("Option"), QStringLiteral("Password"));
     QVERIFY(passwordhash::isHash(stored));
     QVERIFY(passwordhash::verify(stored, QString()));
 }
@@ -336,8 +341,9 @@ void TestSettingsEntry::settingsModeSteps_data()
                            << QStringList{"exit button shown", "version button hidden", "all shown",
                                           "editing captions", "message 您正在进行软件参数设置！"};
     QTest::newRow("leave") << false
-                           << QStringList{"version button shown", "all hidden", "normal layout",
-                                          "page hidden", "message ", "exit button hidden"};
+                           << QStringList{
+                                  "version button shown", "all hidden", "normal layout",
+                                  "page hidden",          "message ",   "exit button hidden"};
 }
 
 void TestSettingsEntry::settingsModeSteps()
@@ -350,7 +356,8 @@ void TestSettingsEntry::settingsModeSteps()
         done << (on ? QStringLiteral("exit button shown") : QStringLiteral("exit button hidden"));
     };
     v.setVersionButtonVisible = [&](bool on) {
-        done << (on ? QStringLiteral("version button shown") : QStringLiteral("version button hidden"));
+        done << (on ? QStringLiteral("version button shown")
+                    : QStringLiteral("version button hidden"));
     };
     v.showAllMainButtons = [&] { done << QStringLiteral("all shown"); };
     v.hideAllMainButtons = [&] { done << QStringLiteral("all hidden"); };

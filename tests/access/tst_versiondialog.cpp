@@ -15,7 +15,8 @@
 using namespace console;
 using testsupport::hex;
 
-namespace {
+namespace
+{
 
 // The version dialog on the fake port, sending through the main window's
 // sender, with a temporary Info.ini.
@@ -46,7 +47,8 @@ struct Rig {
 
 } // namespace
 
-class TestVersionDialog : public QObject {
+class TestVersionDialog : public QObject
+{
     Q_OBJECT
 
 private slots:
@@ -67,8 +69,8 @@ void TestVersionDialog::createdWithStartTexts()
     Rig rig;
     TVer ver(rig.ctx);
     QCOMPARE(rig.ctx.windows.Ver, &ver);
-    QCOMPARE(ver.windowTitle(), QStringLiteral("版本信息") + QString(48, QLatin1Char(' '))
-                                    + QStringLiteral("2007-03-12 Ver 1.23"));
+    QCOMPARE(ver.windowTitle(), QStringLiteral("版本信息") + QString(48, QLatin1Char(' ')) +
+                                    QStringLiteral("2007-03-12 Ver 1.23"));
     QCOMPARE(ver.size(), QSize(377, 237));
     QCOMPARE(ver.Label6->text(), QStringLiteral("产品类别:"));
     QCOMPARE(ver.Label5->text(), QStringLiteral("型号:"));
@@ -90,11 +92,16 @@ void TestVersionDialog::titleLinesFromSettingsAndMainWindow_data()
     QTest::addColumn<QString>("label4");
     QTest::addColumn<QString>("label3");
 
-    QTest::newRow("nothing set") << QStringList() << "" << "" << "多媒体控制系统";
+    QTest::newRow("nothing set") << QStringList() << ""
+                                 << ""
+                                 << "多媒体控制系统";
     QTest::newRow("title and logo") << QStringList{"Title=三号楼 201", "Logotitle=某某学院"} << ""
-                                    << "某某学院" << "三号楼 201";
+                                    << "某某学院"
+                                    << "三号楼 201";
     QTest::newRow("main window caption wins")
-        << QStringList{"Title=三号楼 201"} << "多媒体中央控制系统" << "" << "多媒体中央控制系统";
+        << QStringList{"Title=三号楼 201"} << "多媒体中央控制系统"
+        << ""
+        << "多媒体中央控制系统";
 }
 
 void TestVersionDialog::titleLinesFromSettingsAndMainWindow()
