@@ -1,0 +1,124 @@
+#include "console/buttons/buttondb.h"
+#include "console/buttons/commandlibrary.h"
+
+#include <QFile>
+#include <QtTest>
+
+using namespace console;
+
+// The database the build puts beside the executables: every model and edition
+// must show a usable remote control.
+class TestDefaults : public QObject {
+    Q_OBJECT
+private slots:
+    void initTestCase();
+    void everyModelHasItsButtons_data();
+    void everyModelHasItsButtons();
+    void storedValuesAreSendable();
+    void digitalEditionSwitchesToDigitalPath();
+
+private:
+    std::optional<ButtonDb> m_db;
+};
+
+void TestDefaults::initTestCase()
+{
+    const QString path = qEnvironmentVariable("EXE_DIR") + QStringLiteral("/Data/Sysdata.db");
+    QVERIFY2(QFile::exists(path), qPrintable(path));
+    m_db.emplace(path);
+    QVERIFY(m_db->isOpen());
+}
+
+void TestDefaults::everyModelHasItsButtons_data()
+{
+    QTest::addColumn<int>("model");
+    QTest::addColumn<int>("shuma");
+    QTest::addColumn<int>("tv");
+    for (int model : {1, 6, 8, 9, 10, 16, 18})
+        for (int shuma : {0, 1})
+            for (int tv : {0, 1})
+                QTest::addRow("model %d shuma %d tv %d", model, shuma, tv) << model << shuma << tv;
+}
+
+void TestDefaults::everyModelHasItsButtons()
+{
+    QFETCH(int, model);
+    QFETCH(int, shuma);
+    QFETCH(int, tv);
+    const QStringList captions = {"影碟机", "录像机", "展示台", "录音机", "外接AV", "电脑",
+                                  "笔记本", "投影机", "环境",   "视频监视", "音量"};
+    const QList<QSqlRecord> mains = m_db->select(ButtonDb::kMainRowSql, {model, 0, shuma, tv});
+    QCOMPARE(mains.size(), 11);
+    int shownLeft = 0;
+    for (int d = 1; d <= 11; ++d) {
+        const QSqlRecord& row = mains[d - 1];
+        QCOMPARE(ButtonDb::intField(row, "ButtonID"), std::optional<int>(d));
+        const QString expected = (d == 2 && tv) ? QStringLiteral("电视") : captions[d - 1];
+        QCOMPARE(*ButtonDb::textField(row, "Buttonname"), expected);
+        const int shown = *ButtonDb::intField(row, "KeJian");
+        QVERIFY(shown == 0 || shown == 1);
+        if (!shown)
+            continue;
+        if (d <= 7) {
+            ++shownLeft;
+            // A shown source switches something.
+            QVERIFY2(*ButtonDb::intField(row, "cmd11") != 0, qPrintable(expected));
+        }
+        // Its page offers at least one shown key.
+        int pageKeys = 0;
+        for (const QSqlRecord& sub : m_db->select(ButtonDb::kOnePageSql, {model, d, shuma, tv})) {
+            const int id = *ButtonDb::intField(sub, "ButtonID");
+            QVERIFY(id >= 21 && id <= 42);
+            pageKeys += *ButtonDb::intField(sub, "KeJian") != 0;
+        }
+        QVERIFY2(pageKeys > 0, qPrintable(expected));
+    }
+    QVERIFY(shownLeft >= 4);
+    // The projector and the screen are on every model.
+    QCOMPARE(*ButtonDb::intField(mains[7], "KeJian"), 1);
+    QCOMPARE(*ButtonDb::intField(mains[8], "KeJian"), 1);
+}
+
+void TestDefaults::storedValuesAreSendable()
+{
+    // Every command byte fits a byte, every delay is within the bound, and no
+    // list holds a command after its first empty slot.
+    int rows = 0;
+    for (int model : {1, 6, 8, 9, 10, 16, 18})
+        for (int flags = 0; flags < 4; ++flags)
+        for (int zhu = 0; zhu <= 11; ++zhu)
+            for (const QSqlRecord& row :
+                 m_db->select(ButtonDb::kOnePageSql, {model, zhu, flags & 1, flags >> 1})) {
+                ++rows;
+                bool ended = false;
+                for (int n = 1; n <= kSlotCount; ++n) {
+                    const int module = *ButtonDb::intField(row, QStringLiteral("cmd%1%2").arg(n).arg(1));
+                    for (int part = 1; part <= 3; ++part) {
+                        const int v = *ButtonDb::intField(row, QStringLiteral("cmd%1%2").arg(n).arg(part));
+                        QVERIFY(v >= 0 && v <= 255);
+                    }
+                    const int delay = *ButtonDb::intField(row, QStringLiteral("delay%1").arg(n));
+                    QVERIFY(delay >= 0 && delay <= kMaxCmdDelayMs);
+                    if (module == 0)
+                        ended = true;
+                    else
+                        QVERIFY2(!ended, qPrintable(ButtonDb::textField(row, "Buttonname").value()));
+                }
+            }
+    QVERIFY(rows > 4 * 7 * 11);
+}
+
+void TestDefaults::digitalEditionSwitchesToDigitalPath()
+{
+    // The DVD key of model 9 ends with the projector input: video (2) on the
+    // standard edition, digital (3) on the digital one.
+    auto lastTwo = [this](int shuma) {
+        const QSqlRecord row = m_db->select(ButtonDb::kOneButtonSql, {9, 0, 1, shuma, 0}).value(0);
+        return QList<int>{*ButtonDb::intField(row, "cmd43"), *ButtonDb::intField(row, "cmd53")};
+    };
+    QCOMPARE(lastTwo(0), (QList<int>{2, 2}));
+    QCOMPARE(lastTwo(1), (QList<int>{3, 3}));
+}
+
+QTEST_GUILESS_MAIN(TestDefaults)
+#include "tst_defaults.moc"
