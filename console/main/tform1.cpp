@@ -118,11 +118,11 @@ void TForm1::buildUi()
                              QStringLiteral("Label4"), 108, &Label4);
 
     auto makeButton = [this](const QString& name, const QString& text, const QString& hint,
-                             int x, int y, void (TForm1::*handler)()) {
+                             int x, int y, void (TForm1::*handler)(), int width = 100) {
         auto* b = named(new QToolButton(this), name);
         b->setText(text);
         b->setToolTip(hint);
-        b->setGeometry(x, y, 100, 41);
+        b->setGeometry(x, y, width, 41);
         connect(b, &QToolButton::clicked, this, handler);
         return b;
     };
@@ -138,11 +138,12 @@ void TForm1::buildUi()
                                QStringLiteral("进入中控参数设置页面。"), 454, 160,
                                &TForm1::SpeedButton23Click);
     SpeedButton22 = makeButton(QStringLiteral("SpeedButton22"), QStringLiteral("帮助"), {}, 136,
-                               210, &TForm1::SpeedButton22Click);
-    SpeedButton26 = makeButton(QStringLiteral("SpeedButton26"), QStringLiteral("最小"), {}, 242,
-                               210, &TForm1::SpeedButton26Click);
+                               210, &TForm1::SpeedButton22Click, 135);
+    SpeedButton26 = makeButton(QStringLiteral("SpeedButton26"), QStringLiteral("最小"), {}, 277,
+                               210, &TForm1::SpeedButton26Click, 136);
     SpeedButton27 = makeButton(QStringLiteral("SpeedButton27"), QStringLiteral("退出"),
-                               QStringLiteral("退出软件。"), 454, 210, &TForm1::SpeedButton27Click);
+                               QStringLiteral("退出软件。"), 419, 210, &TForm1::SpeedButton27Click,
+                               135);
 
     Button1 = named(new QPushButton(QStringLiteral("退出软件参数设置模式"), this),
                     QStringLiteral("Button1"));

@@ -130,7 +130,8 @@ struct ConsoleFixture {
                                .arg(conxh).arg(zhu).arg(id).arg(shuma).arg(tv).arg(kejian);
             for (int n = 1; n <= cmdSlots.size(); ++n) {
                 const CmdSlot& s = cmdSlots[n - 1];
-                cols += QStringLiteral(", cmd%11, cmd%12, cmd%13, delay%1").arg(n);
+                const QString c = QStringLiteral("cmd") + QString::number(n);
+                cols += QStringLiteral(", ") + c + QStringLiteral("1, ") + c + QStringLiteral("2, ") + c + QStringLiteral("3, delay") + QString::number(n);
                 vals += QStringLiteral(", %1, %2, %3, %4")
                             .arg(s.module).arg(s.command).arg(s.parameter).arg(s.delay);
             }
