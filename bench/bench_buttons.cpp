@@ -17,9 +17,11 @@
 #include <algorithm>
 #include <cstdio>
 
-namespace {
+namespace
+{
 
-class TimedPort : public busframe::SerialPort {
+class TimedPort : public busframe::SerialPort
+{
 public:
     explicit TimedPort(const QElapsedTimer& t) : m_t(t) {}
     busframe::OpenResult open(const QString&, int) override { return {}; }
@@ -55,7 +57,10 @@ int main(int argc, char** argv)
                        "INTEGER, Buttonname TEXT, KeJian INTEGER";
         for (int n = 1; n <= 10; ++n)
             cols += QString(", cmd%1 INTEGER, cmd%2 INTEGER, cmd%3 INTEGER, delay%4 INTEGER")
-                        .arg(n * 10 + 1).arg(n * 10 + 2).arg(n * 10 + 3).arg(n);
+                        .arg(n * 10 + 1)
+                        .arg(n * 10 + 2)
+                        .arg(n * 10 + 3)
+                        .arg(n);
         q.exec("CREATE TABLE CmdData (" + cols + ")");
         q.exec("CREATE UNIQUE INDEX k ON CmdData (ConXH, ZhuButtonID, ButtonID, Shuma, TV)");
         db.transaction();
@@ -65,11 +70,19 @@ int main(int argc, char** argv)
                 for (int zhu = 0; zhu <= 11; ++zhu)
                     for (int id = zhu ? 21 : 1; id <= (zhu ? 42 : 11); ++id) {
                         QString vals = QString("%1, %2, %3, %4, %5, 'b', 1")
-                                           .arg(model).arg(zhu).arg(id).arg(f & 1).arg(f >> 1);
-                        QString names = "ConXH, ZhuButtonID, ButtonID, Shuma, TV, Buttonname, KeJian";
+                                           .arg(model)
+                                           .arg(zhu)
+                                           .arg(id)
+                                           .arg(f & 1)
+                                           .arg(f >> 1);
+                        QString names =
+                            "ConXH, ZhuButtonID, ButtonID, Shuma, TV, Buttonname, KeJian";
                         for (int n = 1; n <= 10; ++n) {
                             names += QString(", cmd%1, cmd%2, cmd%3, delay%4")
-                                         .arg(n * 10 + 1).arg(n * 10 + 2).arg(n * 10 + 3).arg(n);
+                                         .arg(n * 10 + 1)
+                                         .arg(n * 10 + 2)
+                                         .arg(n * 10 + 3)
+                                         .arg(n);
                             vals += QString(", 20, %1, 1, 2").arg(80 + n);
                         }
                         q.exec(QString("INSERT INTO CmdData (%1) VALUES (%2)").arg(names, vals));
@@ -85,9 +98,8 @@ int main(int argc, char** argv)
     console::Sender sender(port, clock);
     console::ConsoleState state;
     console::ButtonDb db(path);
-    console::CommandLibrary lib(db, state, [&](std::span<const quint8> d, int n) {
-        sender.send(d, n, state.CmdDelay);
-    });
+    console::CommandLibrary lib(
+        db, state, [&](std::span<const quint8> d, int n) { sender.send(d, n, state.CmdDelay); });
 
     const int runs = 200;
     QList<double> firstFrameUs, overheadMs;

@@ -8,9 +8,11 @@
 
 #include <limits>
 
-namespace console {
+namespace console
+{
 
-namespace {
+namespace
+{
 
 QString nextConnectionName()
 {
@@ -103,8 +105,9 @@ ButtonDb::Stored ButtonDb::storeButton(const int key[5],
     }
 
     // The first row of the key, in the order the lookups walk the table.
-    if (!exec(QStringLiteral("select rowid from CmdData where %1 order by rowid limit 1").arg(where),
-              keyBinds))
+    if (!exec(
+            QStringLiteral("select rowid from CmdData where %1 order by rowid limit 1").arg(where),
+            keyBinds))
         return Stored::Failed;
     std::optional<qint64> rowid;
     if (m_query->next())

@@ -7,12 +7,14 @@
 #include <initializer_list>
 #include <optional>
 
-namespace console {
+namespace console
+{
 
 // The command database: one SQLite connection and one reusable query for the
 // whole run. A database that is missing, unreadable or not a database at all
 // is silent: every lookup simply finds no rows and every store fails.
-class ButtonDb {
+class ButtonDb
+{
 public:
     // The three lookups, used as written (blanks included).
     static constexpr const char* kOneButtonSql =

@@ -6,9 +6,11 @@
 #include <QIcon>
 #include <QToolButton>
 
-namespace console {
+namespace console
+{
 
-namespace {
+namespace
+{
 
 constexpr int kFirstSub = 21;
 constexpr int kLastSub = 42;
@@ -21,12 +23,12 @@ struct SubDesign {
 
 // Sub-buttons by ButtonID 21…42; the first ten carry digit pictures.
 constexpr SubDesign kSubDesign[22] = {
-    {10, 8, 16, 41, ""},        {11, 56, 16, 41, ""},       {12, 104, 16, 41, ""},
-    {13, 152, 16, 41, ""},      {14, 200, 16, 41, ""},      {15, 248, 16, 41, ""},
-    {16, 296, 16, 41, ""},      {17, 344, 16, 41, ""},      {18, 392, 16, 41, ""},
-    {19, 440, 16, 41, ""},      {20, 488, 16, 41, ""},      {21, 536, 16, 41, "-/--"},
-    {9, 8, 64, 65, "电源"},     {28, 80, 64, 113, "快退"},  {29, 208, 64, 113, "快进"},
-    {30, 336, 64, 113, "播放"}, {31, 464, 64, 113, "暂停"}, {44, 8, 112, 65, "投影"},
+    {10, 8, 16, 41, ""},          {11, 56, 16, 41, ""},          {12, 104, 16, 41, ""},
+    {13, 152, 16, 41, ""},        {14, 200, 16, 41, ""},         {15, 248, 16, 41, ""},
+    {16, 296, 16, 41, ""},        {17, 344, 16, 41, ""},         {18, 392, 16, 41, ""},
+    {19, 440, 16, 41, ""},        {20, 488, 16, 41, ""},         {21, 536, 16, 41, "-/--"},
+    {9, 8, 64, 65, "电源"},       {28, 80, 64, 113, "快退"},     {29, 208, 64, 113, "快进"},
+    {30, 336, 64, 113, "播放"},   {31, 464, 64, 113, "暂停"},    {44, 8, 112, 65, "投影"},
     {32, 80, 112, 113, "上一首"}, {33, 208, 112, 113, "下一首"}, {34, 336, 112, 113, "停止"},
     {35, 464, 112, 113, "出盒"},
 };
@@ -69,8 +71,8 @@ int ButtonPanels::designTop(int device)
 
 ButtonPanels::ButtonPanels(ButtonDb& db, QWidget* mainParent, QGroupBox* GB1) : m_db(db)
 {
-    QToolButton** mains[11] = {&SpeedButton1, &SpeedButton2,  &SpeedButton3,  &SpeedButton4,
-                               &SpeedButton5, &SpeedButton6,  &SpeedButton7,  &SpeedButton8,
+    QToolButton** mains[11] = {&SpeedButton1,  &SpeedButton2,  &SpeedButton3, &SpeedButton4,
+                               &SpeedButton5,  &SpeedButton6,  &SpeedButton7, &SpeedButton8,
                                &SpeedButton36, &SpeedButton37, &SpeedButton40};
     for (int d = 1; d <= 11; ++d) {
         QToolButton* b = makeButton(mainParent, kMainNumbers[d - 1]);

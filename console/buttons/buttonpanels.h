@@ -8,14 +8,16 @@ class QObject;
 class QToolButton;
 class QWidget;
 
-namespace console {
+namespace console
+{
 
 class ButtonDb;
 
 // The room buttons of the main window: eleven main buttons (one per device) in
 // two columns, and the 22 sub-buttons of the device page GB1. What each button
 // says and whether it is shown come from the CmdData rows.
-class ButtonPanels {
+class ButtonPanels
+{
 public:
     // Creates the main buttons on `mainParent` and the sub-buttons inside `GB1`,
     // all hidden. Both widgets own the buttons.

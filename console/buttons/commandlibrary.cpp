@@ -5,9 +5,11 @@
 
 #include <algorithm>
 
-namespace console {
+namespace console
+{
 
-namespace {
+namespace
+{
 
 QString cmdColumn(int slot, int part)
 {

@@ -6,7 +6,8 @@
 #include <optional>
 #include <span>
 
-namespace console {
+namespace console
+{
 
 class ButtonDb;
 struct ConsoleState;
@@ -31,7 +32,8 @@ struct ButtonRecord {
 };
 
 // Runs and edits the stored command lists of the room buttons.
-class CommandLibrary {
+class CommandLibrary
+{
 public:
     // The main window's SendComm: frames and writes the first `count` bytes and
     // then waits state.CmdDelay.
@@ -49,12 +51,12 @@ public:
 
     // The editor's view of a row: the key's two IDs always, the rest from the
     // row (zeros and an empty name when there is none).
-    [[nodiscard]] ButtonRecord load_button_data(int ConXH, int ZhuButtonID, int ButtonID,
-                                                int Shuma, int TV);
+    [[nodiscard]] ButtonRecord load_button_data(int ConXH, int ZhuButtonID, int ButtonID, int Shuma,
+                                                int TV);
     enum class SaveResult { Modified, Added, Failed };
     // Updates the row with that key, or appends it. The name is stored trimmed.
-    SaveResult modifyORadd_button_data(int ConXH, int ZhuButtonID, int ButtonID, int Shuma,
-                                       int TV, const ButtonRecord& record);
+    SaveResult modifyORadd_button_data(int ConXH, int ZhuButtonID, int ButtonID, int Shuma, int TV,
+                                       const ButtonRecord& record);
 
     [[nodiscard]] const std::array<quint8, 3>& commandBuffer() const { return m_cmd; }
     [[nodiscard]] int noCommandFlag() const { return m_noCommand; }

@@ -12,9 +12,11 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace console {
+namespace console
+{
 
-namespace {
+namespace
+{
 
 QLineEdit* makeEdit(QWidget* parent, const QString& name, int width)
 {
@@ -75,7 +77,9 @@ void TMoyBtNa::buildUi()
         for (int part = 1; part <= 3; ++part) {
             const int number = n == 1 ? 5 + part : 3 * n + 2 + part;
             QLineEdit* e = makeEdit(this, QStringLiteral("Edit%1").arg(number), 48);
-            e->setToolTip(QStringLiteral("发送指令%1 的%2").arg(n).arg(QString::fromUtf8(kPartNames[part - 1])));
+            e->setToolTip(QStringLiteral("发送指令%1 的%2")
+                              .arg(n)
+                              .arg(QString::fromUtf8(kPartNames[part - 1])));
             edits[number] = e;
             slotGrid->addWidget(e, n - 1, part);
         }
@@ -193,9 +197,10 @@ bool TMoyBtNa::readRecord(ButtonRecord& out)
         QLineEdit* d = delayEdit(n);
         const auto v = wholeNumber(d->text(), 0, kMaxCmdDelayMs);
         if (!v)
-            return refuse(d, QStringLiteral("“发送指令%1 的延时”必须是 0 到 %2 之间的整数（毫秒）。")
-                                 .arg(n)
-                                 .arg(kMaxCmdDelayMs));
+            return refuse(d,
+                          QStringLiteral("“发送指令%1 的延时”必须是 0 到 %2 之间的整数（毫秒）。")
+                              .arg(n)
+                              .arg(kMaxCmdDelayMs));
         out.delay[n - 1] = *v;
     }
     return true;
@@ -225,8 +230,8 @@ void TMoyBtNa::Button1Click()
     }
     if (m_panels) {
         m_panels->dis_11_buttons_onsetupmodel(s.ConXH, s.ShumaInt, s.TVInt);
-        m_panels->display_zi_button_onsetupmodel(
-            s.ConXH, m_currentDevice ? m_currentDevice() : 0, s.ShumaInt, s.TVInt);
+        m_panels->display_zi_button_onsetupmodel(s.ConXH, m_currentDevice ? m_currentDevice() : 0,
+                                                 s.ShumaInt, s.TVInt);
     }
     close();
 }

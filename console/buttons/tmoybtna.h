@@ -8,7 +8,8 @@ class QCheckBox;
 class QLineEdit;
 class QPushButton;
 
-namespace console {
+namespace console
+{
 
 class ButtonPanels;
 class CommandLibrary;
@@ -17,7 +18,8 @@ struct ConsoleContext;
 
 // The button data editor "按键数据": shows one CmdData row and stores it. Not
 // modal; stays on top of the console.
-class TMoyBtNa : public QWidget {
+class TMoyBtNa : public QWidget
+{
     Q_OBJECT
 public:
     explicit TMoyBtNa(ConsoleContext& ctx, QWidget* parent = nullptr);

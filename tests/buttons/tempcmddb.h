@@ -16,7 +16,8 @@ struct Slot {
     int module, command, parameter, delay;
 };
 
-class TempCmdDb {
+class TempCmdDb
+{
 public:
     explicit TempCmdDb(bool keyIndex = true)
     {
@@ -47,14 +48,24 @@ public:
     void add(int conxh, int zhu, int id, int shuma, int tv, const QString& name, int kejian,
              const QList<Slot>& rowSlots = {})
     {
-        QString cols = QStringLiteral("ConXH, ZhuButtonID, ButtonID, Shuma, TV, Buttonname, KeJian");
+        QString cols =
+            QStringLiteral("ConXH, ZhuButtonID, ButtonID, Shuma, TV, Buttonname, KeJian");
         QString vals = QStringLiteral("%1, %2, %3, %4, %5, :name, %6")
-                           .arg(conxh).arg(zhu).arg(id).arg(shuma).arg(tv).arg(kejian);
+                           .arg(conxh)
+                           .arg(zhu)
+                           .arg(id)
+                           .arg(shuma)
+                           .arg(tv)
+                           .arg(kejian);
         for (int n = 1; n <= rowSlots.size(); ++n) {
             const Slot& s = rowSlots[n - 1];
             const QString c = QStringLiteral(", cmd") + QString::number(n);
             cols += c + u'1' + c + u'2' + c + u'3' + QStringLiteral(", delay") + QString::number(n);
-            vals += QStringLiteral(", %1, %2, %3, %4").arg(s.module).arg(s.command).arg(s.parameter).arg(s.delay);
+            vals += QStringLiteral(", %1, %2, %3, %4")
+                        .arg(s.module)
+                        .arg(s.command)
+                        .arg(s.parameter)
+                        .arg(s.delay);
         }
         QSqlQuery q(QSqlDatabase::database(m_conn));
         q.prepare(QStringLiteral("insert into CmdData (%1) values (%2)").arg(cols, vals));

@@ -8,7 +8,8 @@
 
 using namespace console;
 
-namespace {
+namespace
+{
 
 // A window like the console's: main buttons on it, the device page GB1 inside.
 struct Panel {
@@ -47,7 +48,8 @@ using Rows = QList<QPair<int, int>>; // (ButtonID, KeJian)
 
 } // namespace
 
-class TestButtonPanels : public QObject {
+class TestButtonPanels : public QObject
+{
     Q_OBJECT
 private slots:
     void namesAndDesignPositions();
@@ -69,18 +71,19 @@ void TestButtonPanels::namesAndDesignPositions()
     const int mainNumbers[] = {1, 2, 3, 4, 5, 6, 7, 8, 36, 37, 40};
     const int tops[] = {16, 65, 114, 163, 212, 261, 310, 16, 61, 106, 151};
     for (int d = 1; d <= 11; ++d) {
-        auto* b = p.window.findChild<QToolButton*>(QStringLiteral("SpeedButton%1").arg(mainNumbers[d - 1]));
+        auto* b = p.window.findChild<QToolButton*>(
+            QStringLiteral("SpeedButton%1").arg(mainNumbers[d - 1]));
         QCOMPARE(b, p.panels->mainButton(d));
-        QCOMPARE(b->geometry(), d <= 7 ? QRect(8, tops[d - 1], 105, 41) : QRect(568, tops[d - 1], 129, 41));
+        QCOMPARE(b->geometry(),
+                 d <= 7 ? QRect(8, tops[d - 1], 105, 41) : QRect(568, tops[d - 1], 129, 41));
         QVERIFY(b->isHidden());
         QVERIFY(!b->icon().isNull());
         QCOMPARE(p.panels->deviceOf(b), d);
     }
-    const QList<QPair<int, QRect>> subs = {{21, {8, 16, 41, 41}},   {30, {440, 16, 41, 41}},
-                                            {31, {488, 16, 41, 41}}, {32, {536, 16, 41, 41}},
-                                            {33, {8, 64, 65, 41}},   {34, {80, 64, 113, 41}},
-                                            {37, {464, 64, 113, 41}}, {38, {8, 112, 65, 41}},
-                                            {42, {464, 112, 113, 41}}};
+    const QList<QPair<int, QRect>> subs = {
+        {21, {8, 16, 41, 41}},    {30, {440, 16, 41, 41}}, {31, {488, 16, 41, 41}},
+        {32, {536, 16, 41, 41}},  {33, {8, 64, 65, 41}},   {34, {80, 64, 113, 41}},
+        {37, {464, 64, 113, 41}}, {38, {8, 112, 65, 41}},  {42, {464, 112, 113, 41}}};
     for (const auto& [id, rect] : subs)
         QCOMPARE(p.panels->subButton(id)->geometry(), rect);
     QCOMPARE(p.panels->subButton(33)->objectName(), QStringLiteral("SpeedButton9"));
@@ -99,8 +102,8 @@ void TestButtonPanels::mainPacking_data()
     QTest::addColumn<QList<int>>("shown");
     QTest::addColumn<QList<int>>("tops");
 
-    QTest::newRow("devices 1, 3, 6 only") << Rows{{1, 1}, {3, 1}, {6, 1}} << QList<int>{1, 3, 6}
-                                          << QList<int>{16, 65, 114};
+    QTest::newRow("devices 1, 3, 6 only")
+        << Rows{{1, 1}, {3, 1}, {6, 1}} << QList<int>{1, 3, 6} << QList<int>{16, 65, 114};
     QTest::newRow("right column packs with its own pitch")
         << Rows{{8, 0}, {9, 1}, {10, 0}, {11, 1}} << QList<int>{9, 11} << QList<int>{16, 61};
     QTest::newRow("KeJian other than 0/1 leaves a main button hidden")
@@ -249,10 +252,12 @@ void TestButtonPanels::shippedPanelsDoNotOverlap()
                  qPrintable(shown[i]->objectName()));
         for (int j = i + 1; j < shown.size(); ++j) {
             const QRect b(shown[j]->mapTo(&p.window, QPoint()), shown[j]->size());
-            QVERIFY2(!a.intersects(b), qPrintable(shown[i]->objectName() + " / " + shown[j]->objectName()));
+            QVERIFY2(!a.intersects(b),
+                     qPrintable(shown[i]->objectName() + " / " + shown[j]->objectName()));
         }
     }
-    p.window.grab().save(QStringLiteral("/tmp/panels_%1.png").arg(settingsMode ? "settings" : "normal"));
+    p.window.grab().save(
+        QStringLiteral("/tmp/panels_%1.png").arg(settingsMode ? "settings" : "normal"));
 }
 
 QTEST_MAIN(TestButtonPanels)

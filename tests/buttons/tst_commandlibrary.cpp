@@ -12,7 +12,8 @@ using namespace console;
 using testsupport::FakePort;
 using testsupport::VirtualClock;
 
-namespace {
+namespace
+{
 
 // The console as the command library sees it: state, a sender on a fake port
 // and virtual time, and SendComm waiting state.CmdDelay.
@@ -42,7 +43,8 @@ QList<Slot> fullRow()
 
 } // namespace
 
-class TestCommandLibrary : public QObject {
+class TestCommandLibrary : public QObject
+{
     Q_OBJECT
 private slots:
     void execSlots_data();

@@ -8,7 +8,8 @@ using namespace console;
 
 // The database the build puts beside the executables: every model and edition
 // must show a usable remote control.
-class TestDefaults : public QObject {
+class TestDefaults : public QObject
+{
     Q_OBJECT
 private slots:
     void initTestCase();
@@ -45,7 +46,7 @@ void TestDefaults::everyModelHasItsButtons()
     QFETCH(int, model);
     QFETCH(int, shuma);
     QFETCH(int, tv);
-    const QStringList captions = {"影碟机", "录像机", "展示台", "录音机", "外接AV", "电脑",
+    const QStringList captions = {"影碟机", "录像机", "展示台", "录音机",   "外接AV", "电脑",
                                   "笔记本", "投影机", "环境",   "视频监视", "音量"};
     const QList<QSqlRecord> mains = m_db->select(ButtonDb::kMainRowSql, {model, 0, shuma, tv});
     QCOMPARE(mains.size(), 11);
@@ -86,25 +87,29 @@ void TestDefaults::storedValuesAreSendable()
     int rows = 0;
     for (int model : {1, 6, 8, 9, 10, 16, 18})
         for (int flags = 0; flags < 4; ++flags)
-        for (int zhu = 0; zhu <= 11; ++zhu)
-            for (const QSqlRecord& row :
-                 m_db->select(ButtonDb::kOnePageSql, {model, zhu, flags & 1, flags >> 1})) {
-                ++rows;
-                bool ended = false;
-                for (int n = 1; n <= kSlotCount; ++n) {
-                    const int module = *ButtonDb::intField(row, QStringLiteral("cmd%1%2").arg(n).arg(1));
-                    for (int part = 1; part <= 3; ++part) {
-                        const int v = *ButtonDb::intField(row, QStringLiteral("cmd%1%2").arg(n).arg(part));
-                        QVERIFY(v >= 0 && v <= 255);
+            for (int zhu = 0; zhu <= 11; ++zhu)
+                for (const QSqlRecord& row :
+                     m_db->select(ButtonDb::kOnePageSql, {model, zhu, flags & 1, flags >> 1})) {
+                    ++rows;
+                    bool ended = false;
+                    for (int n = 1; n <= kSlotCount; ++n) {
+                        const int module =
+                            *ButtonDb::intField(row, QStringLiteral("cmd%1%2").arg(n).arg(1));
+                        for (int part = 1; part <= 3; ++part) {
+                            const int v = *ButtonDb::intField(
+                                row, QStringLiteral("cmd%1%2").arg(n).arg(part));
+                            QVERIFY(v >= 0 && v <= 255);
+                        }
+                        const int delay =
+                            *ButtonDb::intField(row, QStringLiteral("delay%1").arg(n));
+                        QVERIFY(delay >= 0 && delay <= kMaxCmdDelayMs);
+                        if (module == 0)
+                            ended = true;
+                        else
+                            QVERIFY2(!ended,
+                                     qPrintable(ButtonDb::textField(row, "Buttonname").value()));
                     }
-                    const int delay = *ButtonDb::intField(row, QStringLiteral("delay%1").arg(n));
-                    QVERIFY(delay >= 0 && delay <= kMaxCmdDelayMs);
-                    if (module == 0)
-                        ended = true;
-                    else
-                        QVERIFY2(!ended, qPrintable(ButtonDb::textField(row, "Buttonname").value()));
                 }
-            }
     QVERIFY(rows > 4 * 7 * 11);
 }
 

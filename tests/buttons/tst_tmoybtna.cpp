@@ -16,7 +16,8 @@
 
 using namespace console;
 
-namespace {
+namespace
+{
 
 struct Rig {
     explicit Rig(const QString& dbPath)
@@ -45,7 +46,8 @@ struct Rig {
 
 } // namespace
 
-class TestTMoyBtNa : public QObject {
+class TestTMoyBtNa : public QObject
+{
     Q_OBJECT
 private slots:
     void windowShape();
@@ -99,10 +101,12 @@ void TestTMoyBtNa::addThenModify()
 
     QCOMPARE(rig.dialogs.messages(), QStringList{"增加完成！"});
     QVERIFY(!e.isVisible());
-    QCOMPARE(fx.value("select Buttonname || ',' || KeJian || ',' || cmd11 || ',' || cmd12 || ',' || delay1 "
-                      "from CmdData where ConXH = 9 and ZhuButtonID = 1 and ButtonID = 33")
-                 .toString(),
-             QStringLiteral("电源,1,16,18,300"));
+    QCOMPARE(
+        fx.value(
+              "select Buttonname || ',' || KeJian || ',' || cmd11 || ',' || cmd12 || ',' || delay1 "
+              "from CmdData where ConXH = 9 and ZhuButtonID = 1 and ButtonID = 33")
+            .toString(),
+        QStringLiteral("电源,1,16,18,300"));
     // The open page shows the new caption at once.
     QCOMPARE(rig.panels->subButton(33)->text(), QStringLiteral("电源"));
 
@@ -141,13 +145,20 @@ void TestTMoyBtNa::invalidFieldRefused_data()
     QTest::addColumn<QString>("text");
     QTest::addColumn<QString>("named");
 
-    QTest::newRow("letters as delay") << 3 << 0 << "abc" << "“发送指令3 的延时”";
-    QTest::newRow("command above 255") << 2 << 2 << "256" << "“发送指令2 的命令码”";
-    QTest::newRow("negative module code") << 1 << 1 << "-1" << "“发送指令1 的模块码”";
-    QTest::newRow("empty parameter") << 10 << 3 << "" << "“发送指令10 的参数”";
-    QTest::newRow("delay beyond the bound") << 10 << 0 << "60001" << "“发送指令10 的延时”";
-    QTest::newRow("negative delay") << 5 << 0 << "-5" << "“发送指令5 的延时”";
-    QTest::newRow("fraction") << 4 << 0 << "1.5" << "“发送指令4 的延时”";
+    QTest::newRow("letters as delay") << 3 << 0 << "abc"
+                                      << "“发送指令3 的延时”";
+    QTest::newRow("command above 255") << 2 << 2 << "256"
+                                       << "“发送指令2 的命令码”";
+    QTest::newRow("negative module code") << 1 << 1 << "-1"
+                                          << "“发送指令1 的模块码”";
+    QTest::newRow("empty parameter") << 10 << 3 << ""
+                                     << "“发送指令10 的参数”";
+    QTest::newRow("delay beyond the bound") << 10 << 0 << "60001"
+                                            << "“发送指令10 的延时”";
+    QTest::newRow("negative delay") << 5 << 0 << "-5"
+                                    << "“发送指令5 的延时”";
+    QTest::newRow("fraction") << 4 << 0 << "1.5"
+                              << "“发送指令4 的延时”";
 }
 
 void TestTMoyBtNa::invalidFieldRefused()
