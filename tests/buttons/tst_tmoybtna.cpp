@@ -75,6 +75,8 @@ void TestTMoyBtNa::windowShape()
     QCOMPARE(rig.editor.delayEdit(10)->objectName(), QStringLiteral("Edit44"));
     QCOMPARE(rig.editor.Button1->text(), QStringLiteral("修    改"));
     QCOMPARE(rig.editor.Button2->text(), QStringLiteral("取    消"));
+    rig.editor.load_button_data(9, 1, 33, 0, 0);
+    rig.editor.grab().save(QStringLiteral("/tmp/editor_tmoybtna.png"));
 }
 
 void TestTMoyBtNa::addThenModify()
