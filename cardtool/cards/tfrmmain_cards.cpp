@@ -62,8 +62,38 @@ void TfrmMain::Button6Click()
     s.ReadMode = 1;
     s.ReadIndex = 1;
     s.RowOffset = 0;
-    layGrid({3, 2, 150, {kCardHeading, kPermissionHeading, QStringLiteral("刷卡时间")}});
+    layRecordGrid();
     SendComm(reader::simple(reader::RecordCount));
+    setPanel(1, {});
+}
+
+void TfrmMain::layRecordGrid()
+{
+    layGrid({3, 2, 150, {kCardHeading, kPermissionHeading, QStringLiteral("刷卡时间")}});
+}
+
+void TfrmMain::layScheduleGrid()
+{
+    layGrid({3, 2, 157, {kCardHeading, kPermissionHeading, QStringLiteral("允许使用时间")}});
+}
+
+void TfrmMain::ClearSchedulesClick()
+{
+    if (!confirm(QStringLiteral("将清空读卡器里的全部课表卡，是否继续？")))
+        return;
+    setPanel(1, {});
+    SendComm(reader::simple(reader::ClearSchedules));
+}
+
+void TfrmMain::ReadAllSchedulesClick()
+{
+    CardState& s = m_ctx.state;
+    s.LiveRow = 1;
+    s.ReadMode = 2;
+    s.ReadIndex = 1;
+    s.RowOffset = 0;
+    layScheduleGrid();
+    SendComm(reader::simple(reader::ScheduleCount));
     setPanel(1, {});
 }
 

@@ -1,5 +1,6 @@
 #include "cardtool/cards/tfrmshitoshiliu.h"
 
+#include "cardtool/cards/classcardwindow.h"
 #include "cardtool/cards/tfrmaddnewcard.h"
 #include "cardtool/cards/tfrmdelcard.h"
 #include "cardtool/link/readercommands.h"
@@ -32,6 +33,9 @@ void TfrmShiToShiLiu::Edit1Change(const QString& text)
     QLineEdit* targets[] = {
         w.frmADDNewCard ? w.frmADDNewCard->Edit1 : nullptr,
         w.frmDelCard ? w.frmDelCard->Edit1 : nullptr,
+        w.frmAddClassCard ? w.frmAddClassCard->Edit1 : nullptr,
+        w.frmEditClassCard ? w.frmEditClassCard->Edit1 : nullptr,
+        w.frmDelClassCard ? w.frmDelClassCard->Edit1 : nullptr,
     };
     for (QLineEdit* field : targets)
         if (field)

@@ -1,4 +1,7 @@
+#include "cardtool/cards/classcardwindow.h"
+#include "cardtool/cards/daterangewindow.h"
 #include "cardtool/cards/tfrmaddnewcard.h"
+#include "cardtool/cards/tfrmqxcmd.h"
 #include "cardtool/cards/tfrmdelcard.h"
 #include "cardtool/cards/tfrmmessage.h"
 #include "cardtool/cards/tfrmshitoshiliu.h"
@@ -14,8 +17,14 @@ void createCardWindows(CardContext& ctx)
     w.frmMain->setAttribute(Qt::WA_DeleteOnClose, false);
     w.frmADDNewCard = new TfrmADDNewCard(ctx, w.frmMain);
     w.frmDelCard = new TfrmDelCard(ctx, w.frmMain);
+    w.frmQXCmd = new TfrmQXCmd(ctx, w.frmMain);
     w.frmShiToShiLiu = new TfrmShiToShiLiu(ctx, w.frmMain);
     w.frmMessage = new TfrmMessage(w.frmMain);
+    w.frmAddClassCard = new TfrmAddClassCard(ctx, w.frmMain);
+    w.frmEditClassCard = new TfrmEditClassCard(ctx, w.frmMain);
+    w.frmDelClassCard = new TfrmDelClassCard(ctx, w.frmMain);
+    w.frmRecord = new TfrmRecord(ctx, w.frmMain);
+    w.frmclass = new Tfrmclass(ctx, w.frmMain);
 }
 
 } // namespace cardtool

@@ -1,5 +1,6 @@
 #include "cardtool/link/readercommands.h"
 
+#include <algorithm>
 #include <limits>
 
 namespace cardtool::reader {
@@ -79,6 +80,75 @@ QByteArray itemRequest(int readMode, int index)
 {
     const int command = readMode == 1 ? RecordItem : readMode == 2 ? ScheduleItem : CardItem;
     return payload({kModule, command, (index >> 8) & 0xFF, index & 0xFF});
+}
+
+QByteArray schedule(int command, const ScheduleRecord& r)
+{
+    QByteArray p = payload({kModule, command});
+    appendCard(p, r.card);
+    p += payload({r.permission, r.month, r.day, r.startHour, r.startMinute, r.endHour, r.endMinute});
+    return p;
+}
+
+bool scheduleTimesValid(const ScheduleRecord& r)
+{
+    return r.endHour * 60 + r.endMinute >= r.startHour * 60 + r.startMinute;
+}
+
+namespace {
+int twoDigitYear(const QDate& d)
+{
+    return ((d.year() % 100) + 100) % 100;
+}
+} // namespace
+
+QByteArray recordQuery(const QDate& from, const QDate& to)
+{
+    return payload({kModule, QueryRecords, twoDigitYear(from), from.month(), from.day(),
+                    twoDigitYear(to), to.month(), to.day()});
+}
+
+QByteArray scheduleQuery(const QDate& from, const QDate& to)
+{
+    return payload({kModule, QuerySchedules, from.month(), from.day(), to.month(), to.day()});
+}
+
+QByteArray permissionRead(int permissionIndex)
+{
+    return payload({kModule, 29 + 2 * std::clamp(permissionIndex, 0, 2), 0});
+}
+
+QByteArray permissionWrite(int permissionIndex, const std::array<quint8, 9>& bytes)
+{
+    QByteArray p = payload({kModule, 30 + 2 * std::clamp(permissionIndex, 0, 2)});
+    for (quint8 b : bytes)
+        p.append(static_cast<char>(b));
+    return p;
+}
+
+bool commandByte(const QString& text, quint8* byte)
+{
+    const QString t = text.trimmed();
+    bool ok = false;
+    qint64 v = 0;
+    if (t.startsWith(QLatin1Char('$'))) {
+        const QString digits = t.mid(1);
+        if (digits.isEmpty() || digits.size() > 8)
+            return false;
+        v = static_cast<qint64>(digits.toULongLong(&ok, 16));
+    } else {
+        v = t.toLongLong(&ok, 10);
+        ok = ok && v >= std::numeric_limits<qint32>::min() && v <= std::numeric_limits<qint32>::max();
+    }
+    if (!ok)
+        return false;
+    *byte = static_cast<quint8>(v & 0xFF);
+    return true;
+}
+
+QByteArray moduleBlockRequest(int block)
+{
+    return payload({kModule, ModuleBlockRead, block});
 }
 
 QString permissionName(quint8 permission)

@@ -58,6 +58,40 @@ constexpr quint8 kPermissionBase = 0xA0;
 // Item request of the record timer: command 24, 26 or 28 by read mode.
 [[nodiscard]] QByteArray itemRequest(int readMode, int index);
 
+// Schedule card record of commands 16, 17 and 18.
+struct ScheduleRecord {
+    CardBytes card{};
+    quint8 permission = kPermissionBase;
+    int month = 1;
+    int day = 1;
+    int startHour = 0;
+    int startMinute = 0;
+    int endHour = 0;
+    int endMinute = 0;
+};
+[[nodiscard]] QByteArray schedule(int command, const ScheduleRecord& r);
+// An end before the start is refused; equal times are accepted.
+[[nodiscard]] bool scheduleTimesValid(const ScheduleRecord& r);
+inline const QString kScheduleTimeText =
+    QStringLiteral("时间设置错误！\r\n结束时间要比开始时间晚。");
+
+// Date-range queries: swipe records carry two-digit years, schedule cards
+// only months and days. Callers check that `to` is not before `from`.
+[[nodiscard]] QByteArray recordQuery(const QDate& from, const QDate& to);
+[[nodiscard]] QByteArray scheduleQuery(const QDate& from, const QDate& to);
+inline const QString kDateRangeText =
+    QStringLiteral("日期选择错误！\r\n结束日期要比开始日期晚。");
+
+// Commands bound to a permission (combo index 0 to 2): read 29/31/33 and
+// write 30/32/34 with nine command bytes.
+[[nodiscard]] QByteArray permissionRead(int permissionIndex);
+[[nodiscard]] QByteArray permissionWrite(int permissionIndex, const std::array<quint8, 9>& bytes);
+// A command cell: a whole integer (decimal with optional sign, or hex after
+// '$'), sent as its low 8 bits; false when the text is not an integer.
+[[nodiscard]] bool commandByte(const QString& text, quint8* byte);
+
+[[nodiscard]] QByteArray moduleBlockRequest(int block);
+
 // Permission byte → "管理员", "教师", "备用" or "未知".
 [[nodiscard]] QString permissionName(quint8 permission);
 // Card number as eight upper-case hex digits.

@@ -379,7 +379,7 @@ void ReceiveParser::moduleBackupStep(ReaderEffects& fx, const QByteArray& frame)
     fx.panel1 = QStringLiteral("模块备份: %1 / %2").arg(block).arg(kLastBlockText);
     if (block <= kModuleBlocks - 2) {
         fx.sleepBeforeSendMs = kModuleStepSleepMs;
-        fx.send = QByteArray::fromRawData("\x06\x23", 2) + QByteArray(1, static_cast<char>(block + 1));
+        fx.send = reader::moduleBlockRequest(block + 1);
     } else if (block == kModuleBlocks - 1) {
         fx.message = QStringLiteral("模块备份完成");
     }

@@ -1,6 +1,9 @@
 #include "cardtool/link/tfrmmain.h"
 
+#include "cardtool/cards/classcardwindow.h"
+#include "cardtool/cards/daterangewindow.h"
 #include "cardtool/cards/tfrmmessage.h"
+#include "cardtool/cards/tfrmqxcmd.h"
 #include "cardtool/link/readercommands.h"
 #include "platform/paths.h"
 
@@ -159,14 +162,14 @@ void TfrmMain::buildMenu()
     QMenu* operate = bar->addMenu(QStringLiteral("操作"));
     N4 = add(operate, QStringLiteral("清空基本卡"), "N4");
     N5 = add(operate, QStringLiteral("清空刷卡记录"), "N5");
-    add(operate, QStringLiteral("清空课表卡"), "actClearSchedules");
+    actClearSchedules = add(operate, QStringLiteral("清空课表卡"), "actClearSchedules");
     N6 = add(operate, QStringLiteral("初始化读卡器"), "N6");
     connect(N4, &QAction::triggered, this, &TfrmMain::N4Click);
     connect(N5, &QAction::triggered, this, &TfrmMain::N5Click);
     connect(N6, &QAction::triggered, this, &TfrmMain::N6Click);
 
     QMenu* settings = bar->addMenu(QStringLiteral("设置"));
-    add(settings, QStringLiteral("设置权限对应的发送命令"), "actPermissionCommands");
+    actPermissionCommands = add(settings, QStringLiteral("设置权限对应的发送命令"), "actPermissionCommands");
 
     QMenu* backup = bar->addMenu(QStringLiteral("卡备份与恢复"));
     N13 = add(backup, QStringLiteral("备份"), "N13");
@@ -176,15 +179,35 @@ void TfrmMain::buildMenu()
     N27 = add(module, QStringLiteral("恢复"), "N27");
 
     QMenu* schedule = bar->addMenu(QStringLiteral("课表卡操作"));
-    add(schedule, QStringLiteral("增加卡"), "actAddSchedule");
-    add(schedule, QStringLiteral("删除卡"), "actDeleteSchedule");
-    add(schedule, QStringLiteral("修改卡"), "actEditSchedule");
-    add(schedule, QStringLiteral("清空卡"), "actClearSchedules2");
-    add(schedule, QStringLiteral("读取所有卡"), "actReadAllSchedules");
+    actAddSchedule = add(schedule, QStringLiteral("增加卡"), "actAddSchedule");
+    actDeleteSchedule = add(schedule, QStringLiteral("删除卡"), "actDeleteSchedule");
+    actEditSchedule = add(schedule, QStringLiteral("修改卡"), "actEditSchedule");
+    actClearSchedules2 = add(schedule, QStringLiteral("清空卡"), "actClearSchedules2");
+    actReadAllSchedules = add(schedule, QStringLiteral("读取所有卡"), "actReadAllSchedules");
 
     QMenu* query = bar->addMenu(QStringLiteral("按日期查询"));
-    add(query, QStringLiteral("查询刷卡记录"), "actQueryRecords");
-    add(query, QStringLiteral("查询课表卡"), "actQuerySchedules");
+    actQueryRecords = add(query, QStringLiteral("查询刷卡记录"), "actQueryRecords");
+    actQuerySchedules = add(query, QStringLiteral("查询课表卡"), "actQuerySchedules");
+
+    connect(N13, &QAction::triggered, this, &TfrmMain::N13Click);
+    connect(N14, &QAction::triggered, this, &TfrmMain::N14Click);
+    connect(N26, &QAction::triggered, this, &TfrmMain::N26Click);
+    connect(N27, &QAction::triggered, this, &TfrmMain::N27Click);
+    connect(actClearSchedules, &QAction::triggered, this, &TfrmMain::ClearSchedulesClick);
+    connect(actClearSchedules2, &QAction::triggered, this, &TfrmMain::ClearSchedulesClick);
+    connect(actReadAllSchedules, &QAction::triggered, this, &TfrmMain::ReadAllSchedulesClick);
+    connect(actPermissionCommands, &QAction::triggered, this,
+            [this] { m_ctx.windows.frmQXCmd->showModal(); });
+    connect(actAddSchedule, &QAction::triggered, this,
+            [this] { m_ctx.windows.frmAddClassCard->showModal(); });
+    connect(actEditSchedule, &QAction::triggered, this,
+            [this] { m_ctx.windows.frmEditClassCard->showModal(); });
+    connect(actDeleteSchedule, &QAction::triggered, this,
+            [this] { m_ctx.windows.frmDelClassCard->showModal(); });
+    connect(actQueryRecords, &QAction::triggered, this,
+            [this] { m_ctx.windows.frmRecord->showModal(); });
+    connect(actQuerySchedules, &QAction::triggered, this,
+            [this] { m_ctx.windows.frmclass->showModal(); });
 
     QMenu* help = bar->addMenu(QStringLiteral("帮助"));
     N8 = add(help, QStringLiteral("软件版本"), "N8");
@@ -271,6 +294,8 @@ void TfrmMain::applyEffects(const ReaderEffects& fx)
     }
     if (fx.cardNotification)
         showCardNotification(*fx.cardNotification);
+    if (fx.permissionCommands && m_ctx.windows.frmQXCmd)
+        m_ctx.windows.frmQXCmd->showCommands(*fx.permissionCommands);
     if (fx.timer1 == TimerAction::Start)
         Timer1->start();
     else if (fx.timer1 == TimerAction::Stop)

@@ -47,6 +47,16 @@ public:
     void N6Click();      // 初始化读卡器
     void N8Click();      // 软件版本
     void N9Click();      // 读取硬件版本
+    void N13Click();     // 卡备份与恢复 › 备份
+    void N14Click();     // 卡备份与恢复 › 恢复
+    void N26Click();     // 模块化 › 备份
+    void N27Click();     // 模块化 › 恢复
+    void BackUp(int block); // asks for module block `block`
+    void huifu(int block);  // sends module block `block` of the checked file
+    void ClearSchedulesClick();
+    void ReadAllSchedulesClick();
+    void layRecordGrid();
+    void layScheduleGrid();
 
     // Card-holder list.
     void dissg();
@@ -86,6 +96,15 @@ public:
     QAction* N14 = nullptr;
     QAction* N26 = nullptr;
     QAction* N27 = nullptr;
+    QAction* actClearSchedules = nullptr;  // 操作 › 清空课表卡
+    QAction* actClearSchedules2 = nullptr; // 课表卡操作 › 清空卡
+    QAction* actPermissionCommands = nullptr;
+    QAction* actAddSchedule = nullptr;
+    QAction* actDeleteSchedule = nullptr;
+    QAction* actEditSchedule = nullptr;
+    QAction* actReadAllSchedules = nullptr;
+    QAction* actQueryRecords = nullptr;
+    QAction* actQuerySchedules = nullptr;
 
 protected:
     void closeEvent(QCloseEvent* event) override;
@@ -96,6 +115,7 @@ private:
     void showCardNotification(const QString& card);
     void sendClock(int command);
     bool confirm(const QString& text);
+    QString askBackupSaveFile();
 
     CardContext& m_ctx;
     ReceiveParser m_parser;

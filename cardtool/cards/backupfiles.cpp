@@ -1,0 +1,61 @@
+#include "cardtool/cards/backupfiles.h"
+
+namespace cardtool::backupfiles {
+
+namespace {
+
+constexpr int kModuleBlocks = 42;
+constexpr int kModuleBlockBytes = 128;
+
+// Exactly `bytes` bytes written as hex digits (either case), or nothing.
+std::optional<QByteArray> hexBytes(const QString& text, int bytes)
+{
+    if (text.size() != 2 * bytes)
+        return std::nullopt;
+    for (QChar c : text)
+        if (!isxdigit(c.unicode()) || c.unicode() > 127)
+            return std::nullopt;
+    return QByteArray::fromHex(text.toLatin1());
+}
+
+} // namespace
+
+CardBackup readCardBackup(const platform::IniFile& file)
+{
+    const QString section = QStringLiteral("CardData");
+    const int total = file.readInteger(section, QStringLiteral("TotalCardInt"), 0);
+    if (total <= 0)
+        return {CardFileStatus::NoCards, {}};
+    CardBackup backup{CardFileStatus::Ok, {}};
+    for (int i = 1; i <= total; ++i) {
+        const auto bytes = hexBytes(file.readString(section, QStringLiteral("Card%1").arg(i)), 5);
+        if (!bytes)
+            return {CardFileStatus::Damaged, {}};
+        BackupCard card{};
+        for (int k = 0; k < 5; ++k)
+            card[static_cast<size_t>(k)] = static_cast<quint8>((*bytes)[k]);
+        backup.cards.append(card);
+    }
+    return backup;
+}
+
+std::optional<QList<QByteArray>> readModuleBackup(const platform::IniFile& file)
+{
+    QList<QByteArray> blocks;
+    for (int b = 0; b < kModuleBlocks; ++b) {
+        const auto bytes = hexBytes(
+            file.readString(QStringLiteral("backup"), QStringLiteral("mokuai%1").arg(b)),
+            kModuleBlockBytes);
+        if (!bytes)
+            return std::nullopt;
+        blocks.append(*bytes);
+    }
+    return blocks;
+}
+
+QString withIniExtension(const QString& path)
+{
+    return path.contains(QLatin1Char('.')) ? path : path + QStringLiteral(".ini");
+}
+
+} // namespace cardtool::backupfiles

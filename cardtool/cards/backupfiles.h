@@ -1,0 +1,38 @@
+#pragma once
+
+#include "platform/inifile.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <array>
+#include <optional>
+
+namespace cardtool::backupfiles {
+
+// Card backup: section "CardData", "TotalCardInt" = N, "Card1" … "CardN" =
+// ten hex digits (card number, then permission byte).
+// Module backup: section "backup", "mokuai0" … "mokuai41" = 256 hex digits.
+
+inline const QString kDamagedText = QStringLiteral("文件数据错误\r\n\r\n请重新备份数据，再进行恢复");
+inline const QString kNoCardsText = QStringLiteral("备份文件里没有卡号，没有恢复任何卡。");
+
+using BackupCard = std::array<quint8, 5>;
+
+enum class CardFileStatus { Ok, NoCards, Damaged };
+
+struct CardBackup {
+    CardFileStatus status = CardFileStatus::NoCards;
+    QList<BackupCard> cards;
+};
+
+// Reads and checks every card of a backup before anything is sent.
+[[nodiscard]] CardBackup readCardBackup(const platform::IniFile& file);
+
+// All 42 blocks of 128 bytes, or nothing when any block is missing or damaged.
+[[nodiscard]] std::optional<QList<QByteArray>> readModuleBackup(const platform::IniFile& file);
+
+// A chosen path with no '.' anywhere (folders included) gets ".ini".
+[[nodiscard]] QString withIniExtension(const QString& path);
+
+} // namespace cardtool::backupfiles

@@ -1,0 +1,154 @@
+#include "cardtool/cards/classcardwindow.h"
+
+#include "cardtool/cards/cardfield.h"
+#include "cardtool/cards/tfrmshitoshiliu.h"
+#include "cardtool/link/tfrmmain.h"
+
+#include <QAction>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+namespace cardtool {
+
+namespace {
+
+QSpinBox* spin(QWidget* owner, const char* name, int max)
+{
+    auto* s = new QSpinBox(owner);
+    s->setObjectName(QString::fromLatin1(name));
+    s->setRange(0, max);
+    s->setValue(0);
+    return s;
+}
+
+QHBoxLayout* timeRow(QWidget* owner, QSpinBox* hour, QSpinBox* minute)
+{
+    auto* row = new QHBoxLayout;
+    row->addWidget(hour);
+    row->addWidget(new QLabel(QStringLiteral("时"), owner));
+    row->addWidget(minute);
+    row->addWidget(new QLabel(QStringLiteral("分"), owner));
+    row->addStretch(1);
+    return row;
+}
+
+} // namespace
+
+ClassCardWindow::ClassCardWindow(CardContext& ctx, int command, const QString& caption,
+                                 const QString& actionText, QWidget* parent)
+    : QDialog(parent), m_ctx(ctx), m_command(command)
+{
+    setWindowTitle(caption);
+    auto* column = new QVBoxLayout(this);
+    auto* bar = new QMenuBar(this);
+    actConverter = bar->addMenu(QStringLiteral("辅助工具"))->addAction(QStringLiteral("十进制转十六进制器"));
+    actConverter->setObjectName(QStringLiteral("actConverter"));
+    column->setMenuBar(bar);
+
+    auto* form = new QFormLayout;
+    Edit1 = addCardField(form, this);
+    ComboBox1 = addPermissionCombo(form, this);
+    dtp1 = new QDateEdit(QDate::currentDate(), this);
+    dtp1->setObjectName(QStringLiteral("dtp1"));
+    dtp1->setCalendarPopup(true);
+    dtp1->setDisplayFormat(QStringLiteral("yyyy-M-d"));
+    form->addRow(QStringLiteral("选择日期"), dtp1);
+    SpinEdit1 = spin(this, "SpinEdit1", 23);
+    SpinEdit2 = spin(this, "SpinEdit2", 59);
+    SpinEdit3 = spin(this, "SpinEdit3", 23);
+    SpinEdit4 = spin(this, "SpinEdit4", 59);
+    form->addRow(QStringLiteral("开始时间"), timeRow(this, SpinEdit1, SpinEdit2));
+    form->addRow(QStringLiteral("结束时间"), timeRow(this, SpinEdit3, SpinEdit4));
+    column->addLayout(form);
+
+    auto* buttons = new QHBoxLayout;
+    Button1 = new QPushButton(actionText, this);
+    Button1->setObjectName(QStringLiteral("Button1"));
+    Button2 = new QPushButton(QStringLiteral("取    消"), this);
+    Button2->setObjectName(QStringLiteral("Button2"));
+    Button1->setAutoDefault(false);
+    Button2->setAutoDefault(false);
+    buttons->addWidget(Button1);
+    buttons->addWidget(Button2);
+    column->addLayout(buttons);
+
+    connect(Button1, &QPushButton::clicked, this, &ClassCardWindow::Button1Click);
+    connect(Button2, &QPushButton::clicked, this, &ClassCardWindow::Button2Click);
+    connect(actConverter, &QAction::triggered, this, &ClassCardWindow::ConverterClick);
+}
+
+void ClassCardWindow::showModal()
+{
+    setWindowModality(Qt::ApplicationModal);
+    show();
+    raise();
+}
+
+void ClassCardWindow::Button1Click()
+{
+    m_ctx.windows.frmMain->setPanel(1, {});
+    reader::ScheduleRecord r;
+    r.startHour = SpinEdit1->value();
+    r.startMinute = SpinEdit2->value();
+    r.endHour = SpinEdit3->value();
+    r.endMinute = SpinEdit4->value();
+    if (!reader::scheduleTimesValid(r)) {
+        m_ctx.dialogs.message(this, reader::kScheduleTimeText);
+        return;
+    }
+    if (!CheckCardNumber(m_ctx, this, Edit1, &r.card))
+        return;
+    r.permission = permissionByte(ComboBox1);
+    r.month = dtp1->date().month();
+    r.day = dtp1->date().day();
+    m_ctx.SendComm(reader::schedule(m_command, r));
+}
+
+void ClassCardWindow::Button2Click()
+{
+    close();
+}
+
+void ClassCardWindow::ConverterClick()
+{
+    if (TfrmShiToShiLiu* conv = m_ctx.windows.frmShiToShiLiu)
+        conv->show();
+}
+
+void ClassCardWindow::hideEvent(QHideEvent* event)
+{
+    if (TfrmShiToShiLiu* conv = m_ctx.windows.frmShiToShiLiu)
+        conv->close();
+    QDialog::hideEvent(event);
+}
+
+TfrmAddClassCard::TfrmAddClassCard(CardContext& ctx, QWidget* parent)
+    : ClassCardWindow(ctx, reader::AddSchedule, QStringLiteral("增加课表卡"),
+                      QStringLiteral("增    加"), parent)
+{
+    setObjectName(QStringLiteral("frmAddClassCard"));
+}
+
+TfrmEditClassCard::TfrmEditClassCard(CardContext& ctx, QWidget* parent)
+    : ClassCardWindow(ctx, reader::EditSchedule, QStringLiteral("修改课表卡"),
+                      QStringLiteral("修    改"), parent)
+{
+    setObjectName(QStringLiteral("frmEditClassCard"));
+}
+
+TfrmDelClassCard::TfrmDelClassCard(CardContext& ctx, QWidget* parent)
+    : ClassCardWindow(ctx, reader::DeleteSchedule, QStringLiteral("删除课表卡"),
+                      QStringLiteral("删     除"), parent)
+{
+    setObjectName(QStringLiteral("frmDelClassCard"));
+}
+
+} // namespace cardtool

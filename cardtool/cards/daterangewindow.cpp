@@ -1,0 +1,103 @@
+#include "cardtool/cards/daterangewindow.h"
+
+#include "cardtool/link/readercommands.h"
+#include "cardtool/link/tfrmmain.h"
+
+#include <QDateEdit>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace cardtool {
+
+namespace {
+
+QDateEdit* datePicker(QWidget* owner, const char* name)
+{
+    auto* d = new QDateEdit(QDate::currentDate(), owner);
+    d->setObjectName(QString::fromLatin1(name));
+    d->setCalendarPopup(true);
+    d->setDisplayFormat(QStringLiteral("yyyy-M-d"));
+    return d;
+}
+
+} // namespace
+
+DateRangeWindow::DateRangeWindow(CardContext& ctx, const QString& caption, QWidget* parent)
+    : QDialog(parent), m_ctx(ctx)
+{
+    setWindowTitle(caption);
+    auto* column = new QVBoxLayout(this);
+    auto* form = new QFormLayout;
+    dtp1 = datePicker(this, "dtp1");
+    dtp2 = datePicker(this, "dtp2");
+    form->addRow(QStringLiteral("开始日期"), dtp1);
+    form->addRow(QStringLiteral("结束日期"), dtp2);
+    column->addLayout(form);
+    auto* buttons = new QHBoxLayout;
+    Button1 = new QPushButton(QStringLiteral("查     询"), this);
+    Button1->setObjectName(QStringLiteral("Button1"));
+    Button2 = new QPushButton(QStringLiteral("取    消"), this);
+    Button2->setObjectName(QStringLiteral("Button2"));
+    Button1->setAutoDefault(false);
+    Button2->setAutoDefault(false);
+    buttons->addWidget(Button1);
+    buttons->addWidget(Button2);
+    column->addLayout(buttons);
+    connect(Button1, &QPushButton::clicked, this, &DateRangeWindow::Button1Click);
+    connect(Button2, &QPushButton::clicked, this, &DateRangeWindow::Button2Click);
+}
+
+void DateRangeWindow::showModal()
+{
+    setWindowModality(Qt::ApplicationModal);
+    show();
+    raise();
+}
+
+void DateRangeWindow::Button1Click()
+{
+    const QDate from = dtp1->date();
+    const QDate to = dtp2->date();
+    const QByteArray query = prepareQuery(from, to);
+    m_ctx.windows.frmMain->setPanel(1, {});
+    if (to >= from)
+        m_ctx.SendComm(query);
+    else
+        m_ctx.dialogs.message(this, reader::kDateRangeText);
+    close();
+}
+
+void DateRangeWindow::Button2Click()
+{
+    close();
+}
+
+TfrmRecord::TfrmRecord(CardContext& ctx, QWidget* parent)
+    : DateRangeWindow(ctx, QStringLiteral("选择要查询的日期段(刷卡记录查询)"), parent)
+{
+    setObjectName(QStringLiteral("frmRecord"));
+}
+
+QByteArray TfrmRecord::prepareQuery(const QDate& from, const QDate& to)
+{
+    m_ctx.state.ReadMode = 1;
+    m_ctx.windows.frmMain->layRecordGrid();
+    return reader::recordQuery(from, to);
+}
+
+Tfrmclass::Tfrmclass(CardContext& ctx, QWidget* parent)
+    : DateRangeWindow(ctx, QStringLiteral("选择要查询的日期段(课表卡查询)"), parent)
+{
+    setObjectName(QStringLiteral("frmclass"));
+}
+
+QByteArray Tfrmclass::prepareQuery(const QDate& from, const QDate& to)
+{
+    m_ctx.state.ReadMode = 2;
+    m_ctx.windows.frmMain->layScheduleGrid();
+    return reader::scheduleQuery(from, to);
+}
+
+} // namespace cardtool
