@@ -21,6 +21,11 @@ LineServer::LineServer(Session& session, QObject* parent) : QObject(parent), m_s
     m_writeTimer.setSingleShot(true);
     m_writeTimer.setTimerType(Qt::PreciseTimer);
     connect(&m_writeTimer, &QTimer::timeout, this, &LineServer::writeDue);
+    m_closeTimer.setSingleShot(true);
+    connect(&m_closeTimer, &QTimer::timeout, this, [this] {
+        closeLine();
+        emit closed();
+    });
 }
 
 LineServer::~LineServer()
@@ -123,9 +128,10 @@ void LineServer::writeDue()
         m_writeTimer.start(int(m_queue.first().dueMs - now));
         return;
     }
-    if (m_session.closing()) {
-        closeLine();
-        emit closed();
+    if (m_session.closing() && !m_closeTimer.isActive()) {
+        // Hanging up at once would flush the last answer from the peer's input
+        // queue before it is read.
+        m_closeTimer.start(kLingerMs);
     }
 }
 

@@ -51,6 +51,8 @@ private:
     QElapsedTimer m_clock;
     QList<Outgoing> m_queue; // in due order
     QTimer m_writeTimer;
+    QTimer m_closeTimer;
+    static constexpr int kLingerMs = 300;
 
     int m_master = -1;
     int m_slave = -1; // kept open so the master never reads a hang-up between peers
