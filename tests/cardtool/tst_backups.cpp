@@ -1,0 +1,353 @@
+#include "cardrig.h"
+#include "cardtool/cards/backupfiles.h"
+#include "cardtool/link/readercommands.h"
+
+#include <QAction>
+#include <QPushButton>
+#include <QTimer>
+#include <QtTest>
+
+using namespace cardtool;
+using testsupport::hex;
+
+namespace {
+
+QByteArray framed(const QByteArray& payload)
+{
+    return busframe::buildFrame(busframe::bytesOf(payload), int(payload.size()),
+                                busframe::kCardToolMaxPayload);
+}
+
+QByteArray payloadOf(const QByteArray& frame)
+{
+    return frame.mid(2, frame.size() - 4);
+}
+
+// The reader's module memory: block b holds bytes (b * 3 + i) mod 256.
+QByteArray block(int b)
+{
+    QByteArray data(128, '\0');
+    for (int i = 0; i < 128; ++i)
+        data[i] = char((b * 3 + i) & 0xFF);
+    return data;
+}
+
+QByteArray moduleFile(int skip = -1, const QString& damage = {})
+{
+    QByteArray ini = "[backup]\r\n";
+    for (int b = 0; b < 42; ++b) {
+        if (b == skip && damage.isNull())
+            continue;
+        const QByteArray value = b == skip ? damage.toLatin1() : block(b).toHex().toUpper();
+        ini += "mokuai" + QByteArray::number(b) + "=" + value + "\r\n";
+    }
+    return ini;
+}
+
+const QByteArray kThreeCards = "[CardData]\r\nTotalCardInt=3\r\nCard1=0A1B2C3DA0\r\n"
+                               "Card2=12345678A1\r\nCard3=deadbeefa2\r\n";
+
+} // namespace
+
+class TestBackups : public QObject {
+    Q_OBJECT
+private slots:
+    void iniExtension_data()
+    {
+        QTest::addColumn<QString>("chosen");
+        QTest::addColumn<QString>("used");
+        QTest::newRow("no dot") << "/home/t/room12" << "/home/t/room12.ini";
+        QTest::newRow("dot in a folder only") << "/home/t.v/room12" << "/home/t.v/room12";
+        QTest::newRow("own extension") << "/home/t/room12.bak" << "/home/t/room12.bak";
+    }
+    void iniExtension()
+    {
+        QFETCH(QString, chosen);
+        QFETCH(QString, used);
+        QCOMPARE(backupfiles::withIniExtension(chosen), used);
+    }
+
+    // 备份 reads the card list and writes each card as it arrives.
+    void cardBackupOfThreeCards()
+    {
+        CardRig rig;
+        rig.connect();
+        const QList<QByteArray> cards{hex("0A 1B 2C 3D A1"), hex("12 34 56 78 A0"), hex("DE AD BE EF A2")};
+        rig.port.setPeer([&](const QByteArray& f) -> QList<QByteArray> {
+            const QByteArray p = payloadOf(f);
+            if (quint8(p[1]) == 23)
+                return {readerAnswer(23, hex("00 03"))};
+            if (quint8(p[1]) == 24)
+                return {readerAnswer(24, p.mid(2, 2) + cards.value(quint8(p[3]) - 1))};
+            return {};
+        });
+        rig.dialogs.files = {rig.dir.filePath(QStringLiteral("room12"))};
+        TfrmMain* m = rig.main();
+        m->N13->trigger();
+        QCOMPARE(rig.dialogs.shown.value(0).kind, QStringLiteral("save"));
+        QVERIFY(rig.state.BackupActive);
+        QVERIFY(!rig.state.RestoreActive);
+        QCOMPARE(rig.port.writtenHex(), QStringList{"FE 01 06 17 00 1E FF"});
+        rig.clock.advance(50);
+        const QString path = rig.dir.filePath(QStringLiteral("room12.ini"));
+        for (int i = 1; i <= 3; ++i) {
+            m->Timer1Timer();
+            rig.clock.advance(50);
+            // After every card the file is consistent.
+            platform::IniFile file(path);
+            QCOMPARE(file.readInteger(QStringLiteral("CardData"), QStringLiteral("TotalCardInt"), 0), i);
+        }
+        QCOMPARE(m->panelText(1), QStringLiteral("读取完成"));
+        QVERIFY(!rig.state.BackupActive);
+        QVERIFY(!m->Timer1->isActive());
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        const QByteArray raw = f.readAll();
+        for (const char* line : {"Card1=0A1B2C3DA1\r\n", "Card2=12345678A0\r\n", "Card3=DEADBEEFA2\r\n"})
+            QVERIFY2(raw.contains(line), raw.constData());
+    }
+
+    void backupOfAnEmptyReader()
+    {
+        CardRig rig;
+        rig.connect();
+        rig.writeFile(QStringLiteral("old.ini"), kThreeCards);
+        rig.dialogs.files = {rig.dir.filePath(QStringLiteral("old.ini"))};
+        rig.main()->N13->trigger();
+        rig.port.inject(readerAnswer(23, hex("00 00")));
+        rig.port.deliverDue();
+        QVERIFY(!rig.state.BackupActive);
+        QVERIFY(!rig.main()->Timer1->isActive());
+        platform::IniFile file(rig.dir.filePath(QStringLiteral("old.ini")));
+        QCOMPARE(file.readInteger(QStringLiteral("CardData"), QStringLiteral("TotalCardInt"), -1), 0);
+    }
+
+    void cancelledDialogsDoNothing_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::newRow("card backup") << "N13";
+        QTest::newRow("card restore") << "N14";
+        QTest::newRow("module backup") << "N26";
+        QTest::newRow("module restore") << "N27";
+    }
+    void cancelledDialogsDoNothing()
+    {
+        QFETCH(QString, action);
+        CardRig rig;
+        rig.connect();
+        rig.main()->findChild<QAction*>(action)->trigger();
+        QCOMPARE(rig.dialogs.shown.size(), 1);
+        QVERIFY(rig.port.written().isEmpty());
+        QVERIFY(!rig.state.BackupActive && !rig.state.RestoreActive);
+        QVERIFY(!rig.state.BackupFile);
+    }
+
+    void cardRestoreSequence()
+    {
+        CardRig rig;
+        rig.connect();
+        rig.writeFile(QStringLiteral("cards.ini"), kThreeCards);
+        rig.dialogs.files = {rig.dir.filePath(QStringLiteral("cards.ini"))};
+        rig.dialogs.answers = {true};
+        TfrmMain* m = rig.main();
+        m->N14->trigger();
+        QCOMPARE(rig.dialogs.shown.value(1).kind, QStringLiteral("question"));
+        QVERIFY(rig.dialogs.shown.value(1).text.contains(QStringLiteral("清空")));
+        QVERIFY(rig.state.RestoreActive);
+        QCOMPARE(rig.port.writtenHex(), QStringList{"FE 01 06 06 00 0D FF"});
+
+        rig.port.inject(readerAnswer(0xE4));
+        rig.port.deliverDue();
+        QVERIFY(m->Timer2->isActive());
+        QCOMPARE(m->Timer2->interval(), 1300);
+        const QList<QByteArray> expected{hex("06 04 0A 1B 2C 3D A0"), hex("06 04 12 34 56 78 A1"),
+                                         hex("06 04 DE AD BE EF A2")};
+        QStringList progress;
+        for (int i = 0; i < 3; ++i) {
+            m->Timer2Timer();
+            QCOMPARE(rig.port.written().last().bytes, framed(expected[i]));
+            // The second card is already there: the reader says so, and that moves on too.
+            rig.port.inject(i == 1 ? readerAnswer(2, hex("03")) : readerAnswer(0xE0));
+            rig.port.deliverDue();
+            progress.append(m->panelText(1));
+        }
+        QCOMPARE(progress, (QStringList{"已恢复1/3", "此卡已存在", "已恢复3/3"}));
+        m->Timer2Timer();
+        QCOMPARE(m->panelText(1), QStringLiteral("恢复完成"));
+        QVERIFY(!m->Timer2->isActive());
+        QVERIFY(!rig.state.RestoreActive && !rig.state.BackupActive);
+        QCOMPARE(rig.port.written().size(), 4);
+    }
+
+    void unansweredCardIsSentAgain()
+    {
+        CardRig rig;
+        rig.connect();
+        rig.writeFile(QStringLiteral("cards.ini"), kThreeCards);
+        rig.dialogs.files = {rig.dir.filePath(QStringLiteral("cards.ini"))};
+        rig.main()->N14->trigger();
+        rig.port.inject(readerAnswer(0xE4));
+        rig.port.deliverDue();
+        rig.main()->Timer2Timer();
+        rig.main()->Timer2Timer();
+        QCOMPARE(rig.port.writtenHex().mid(1), QStringList(2, "FE 01 06 04 0A 1B 2C 3D A0 39 FF"));
+    }
+
+    void restoreStopsWhenTheStoreIsFull()
+    {
+        CardRig rig;
+        rig.connect();
+        rig.writeFile(QStringLiteral("cards.ini"), kThreeCards);
+        rig.dialogs.files = {rig.dir.filePath(QStringLiteral("cards.ini"))};
+        TfrmMain* m = rig.main();
+        m->N14->trigger();
+        rig.port.inject(readerAnswer(0xE4));
+        rig.port.deliverDue();
+        m->Timer2Timer();
+        rig.port.inject(readerAnswer(0xE0));
+        rig.port.deliverDue();
+        m->Timer2Timer();
+        rig.port.inject(readerAnswer(2, hex("04")));
+        rig.port.deliverDue();
+        QVERIFY(!m->Timer2->isActive());
+        QVERIFY(!rig.state.RestoreActive);
+        QCOMPARE(m->panelText(1), QStringLiteral("基本卡已满，恢复停止：已恢复1/3"));
+        // Later answers are ordinary again.
+        rig.port.inject(readerAnswer(0xE0));
+        rig.port.deliverDue();
+        QCOMPARE(m->panelText(1), QStringLiteral("增加卡成功"));
+    }
+
+    void restoreDeclined()
+    {
+        CardRig rig;
+        rig.connect();
+        rig.writeFile(QStringLiteral("cards.ini"), kThreeCards);
+        rig.dialogs.files = {rig.dir.filePath(QStringLiteral("cards.ini"))};
+        rig.dialogs.answers = {false};
+        rig.main()->N14->trigger();
+        QVERIFY(rig.port.written().isEmpty());
+        QVERIFY(!rig.state.RestoreActive);
+    }
+
+    void badCardFiles_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("no cards") << QByteArray("[CardData]\r\nTotalCardInt=0\r\n") << backupfiles::kNoCardsText;
+        QTest::newRow("no count") << QByteArray("[CardData]\r\nCard1=0A1B2C3DA0\r\n") << backupfiles::kNoCardsText;
+        QTest::newRow("not INI at all") << QByteArray("\x89PNG\r\n\x1a\n\0\0\0", 11) << backupfiles::kNoCardsText;
+        QTest::newRow("truncated: Card3 missing")
+            << QByteArray("[CardData]\r\nTotalCardInt=3\r\nCard1=0A1B2C3DA0\r\nCard2=12345678A1\r\n")
+            << backupfiles::kDamagedText;
+        QTest::newRow("not hex") << QByteArray("[CardData]\r\nTotalCardInt=1\r\nCard1=0A1B2C3DZZ\r\n")
+                                 << backupfiles::kDamagedText;
+        QTest::newRow("too short") << QByteArray("[CardData]\r\nTotalCardInt=1\r\nCard1=0A1B2C3D\r\n")
+                                   << backupfiles::kDamagedText;
+        QTest::newRow("a name-list entry") << QByteArray("[CardData]\r\nTotalCardInt=1\r\nCard1=0A1B2C3D / a / b / 1\r\n")
+                                           << backupfiles::kDamagedText;
+        QTest::newRow("huge count") << QByteArray("[CardData]\r\nTotalCardInt=2000000000\r\nCard1=0A1B2C3DA0\r\n")
+                                    << backupfiles::kDamagedText;
+    }
+    void badCardFiles()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(QString, message);
+        CardRig rig;
+        rig.connect();
+        rig.writeFile(QStringLiteral("bad.ini"), content);
+        rig.dialogs.files = {rig.dir.filePath(QStringLiteral("bad.ini"))};
+        rig.main()->N14->trigger();
+        QCOMPARE(rig.dialogs.messages(), QStringList{message});
+        QVERIFY(rig.port.written().isEmpty());
+        QVERIFY(!rig.state.RestoreActive);
+        // An E4 answer later (an ordinary 清空基本卡) starts no restore.
+        rig.port.inject(readerAnswer(0xE4));
+        rig.port.deliverDue();
+        QVERIFY(!rig.main()->Timer2->isActive());
+    }
+
+    void moduleBackup()
+    {
+        CardRig rig;
+        rig.connect();
+        QStringList progressAtRequest;
+        rig.port.setPeer([&](const QByteArray& f) -> QList<QByteArray> {
+            const QByteArray p = payloadOf(f);
+            if (quint8(p[1]) != 35)
+                return {};
+            progressAtRequest.append(rig.main()->panelText(1));
+            return {readerAnswer(35, p.mid(2, 1) + block(quint8(p[2])))};
+        });
+        rig.dialogs.files = {rig.dir.filePath(QStringLiteral("module"))};
+        rig.main()->N26->trigger();
+        QCOMPARE(rig.port.writtenHex().value(0), QStringLiteral("FE 01 06 23 00 2A FF"));
+        rig.clock.advance(42 * 200);
+
+        QCOMPARE(rig.port.written().size(), 42);
+        QCOMPARE(rig.clock.sleeps(), QList<int>(41, 100));
+        QCOMPARE(rig.dialogs.messages(), QStringList{QStringLiteral("模块备份完成")});
+        QCOMPARE(progressAtRequest.value(1), QStringLiteral("模块备份: 0 / 41"));
+        QCOMPARE(progressAtRequest.value(41), QStringLiteral("模块备份: 40 / 41"));
+        QCOMPARE(rig.main()->panelText(1), QStringLiteral("模块备份: 41 / 41"));
+        platform::IniFile file(rig.dir.filePath(QStringLiteral("module.ini")));
+        for (int b = 0; b < 42; ++b)
+            QCOMPARE(file.readString(QStringLiteral("backup"), QStringLiteral("mokuai%1").arg(b)),
+                     QString::fromLatin1(block(b).toHex().toUpper()));
+        QVERIFY(!file.valueExists(QStringLiteral("backup"), QStringLiteral("mokuai42")));
+    }
+
+    void moduleRestore()
+    {
+        CardRig rig;
+        rig.connect();
+        rig.writeFile(QStringLiteral("module.ini"), moduleFile());
+        rig.port.setPeer([&](const QByteArray& f) -> QList<QByteArray> {
+            const QByteArray p = payloadOf(f);
+            return quint8(p[1]) == 36 ? QList<QByteArray>{readerAnswer(36, p.mid(2, 1))} : QList<QByteArray>{};
+        });
+        rig.dialogs.files = {rig.dir.filePath(QStringLiteral("module.ini"))};
+        rig.main()->N27->trigger();
+        rig.clock.advance(42 * 200);
+        QCOMPARE(rig.port.written().size(), 42);
+        for (int b = 0; b < 42; ++b) {
+            const QByteArray p = payloadOf(rig.port.written()[b].bytes);
+            QCOMPARE(p.size(), 131);
+            QCOMPARE(p.left(3), hex("06 24") + char(b));
+            QCOMPARE(p.mid(3), block(b));
+        }
+        QCOMPARE(rig.main()->panelText(1), QStringLiteral("模块恢复: 41 / 41"));
+        QCOMPARE(rig.dialogs.messages(), QStringList{QStringLiteral("模块恢复完成")});
+        QCOMPARE(rig.clock.sleeps(), QList<int>(41, 100));
+    }
+
+    void damagedModuleFiles_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::newRow("mokuai5 missing") << moduleFile(5);
+        QTest::newRow("mokuai41 missing") << moduleFile(41);
+        QTest::newRow("mokuai5 of 254 digits") << moduleFile(5, QString(254, QLatin1Char('A')));
+        QTest::newRow("mokuai7 not hex") << moduleFile(7, QString(255, QLatin1Char('0')) + QLatin1Char('G'));
+        QTest::newRow("empty file") << QByteArray();
+        QTest::newRow("a card backup") << kThreeCards;
+    }
+    void damagedModuleFiles()
+    {
+        QFETCH(QByteArray, content);
+        CardRig rig;
+        rig.connect();
+        rig.writeFile(QStringLiteral("module.ini"), content);
+        rig.dialogs.files = {rig.dir.filePath(QStringLiteral("module.ini"))};
+        rig.main()->N27->trigger();
+        QVERIFY(rig.port.written().isEmpty());
+        QCOMPARE(rig.main()->panelText(1), backupfiles::kDamagedText);
+        QCOMPARE(rig.dialogs.messages(), QStringList{backupfiles::kDamagedText});
+        // A stray restore answer sends nothing either.
+        rig.port.inject(readerAnswer(36, hex("00")));
+        rig.port.deliverDue();
+        QVERIFY(rig.port.written().isEmpty());
+    }
+};
+
+QTEST_MAIN(TestBackups)
+#include "tst_backups.moc"
