@@ -43,6 +43,28 @@ private slots:
         QCOMPARE(children, existing.mid(1));
     }
 
+    // The answer table after start-up, as the main window and the version
+    // dialog registered it, in dispatch order.
+    void answerTable()
+    {
+        ConsoleFixture f;
+        f.start();
+        QStringList rows;
+        for (const console::DispatchRow& r : f.ctx->dispatcher.rows())
+            rows << QStringLiteral("%1 %2 [%3] %4")
+                        .arg(r.module)
+                        .arg(r.command)
+                        .arg(r.condition, r.owner);
+        QCOMPARE(rows, (QStringList{
+                           "-1 7 [not HandshakePending] TVer",
+                           "20 7 [HandshakePending] TForm1",
+                           "20 28 [] TForm1",
+                           "2 181 [data bytes 2, 3 = 76, 116] TForm1",
+                           "21 97 [] TForm1",
+                           "21 101 [] TForm1",
+                       }));
+    }
+
     void freshFolder()
     {
         ConsoleFixture f;
