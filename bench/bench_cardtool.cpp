@@ -17,7 +17,8 @@
 #include <cstdio>
 #include <memory>
 
-namespace {
+namespace
+{
 
 QByteArray answer(int code, const QByteArray& data)
 {
@@ -92,8 +93,9 @@ void benchStartAndList()
     for (int n : {1000, 5000, 20000}) {
         QByteArray ini = "[CardData]\r\nTotalCardInt=" + QByteArray::number(n) + "\r\n";
         for (int i = 1; i <= n; ++i)
-            ini += "Card" + QByteArray::number(i) + "=" + QByteArray::number(i).rightJustified(8, '0') +
-                   " / name" + QByteArray::number(i) + "       / unit                          / " +
+            ini += "Card" + QByteArray::number(i) + "=" +
+                   QByteArray::number(i).rightJustified(8, '0') + " / name" +
+                   QByteArray::number(i) + "       / unit                          / " +
                    QByteArray::number(i) + "\r\n";
         QFile f(tool.dir.filePath(QStringLiteral("info.ini")));
         if (!f.open(QIODevice::WriteOnly))
@@ -111,7 +113,8 @@ void benchStartAndList()
     t.restart();
     for (int i = 0; i < kClicks; ++i)
         tool.ctx->windows.frmMain->Button1->click();
-    std::printf("click 读取时间 to frame:       %8.1f us\n", double(t.nsecsElapsed()) / kClicks / 1e3);
+    std::printf("click 读取时间 to frame:       %8.1f us\n",
+                double(t.nsecsElapsed()) / kClicks / 1e3);
 }
 
 } // namespace

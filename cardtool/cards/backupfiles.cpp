@@ -1,8 +1,10 @@
 #include "cardtool/cards/backupfiles.h"
 
-namespace cardtool::backupfiles {
+namespace cardtool::backupfiles
+{
 
-namespace {
+namespace
+{
 
 constexpr int kModuleBlocks = 42;
 constexpr int kModuleBlockBytes = 128;
@@ -43,9 +45,9 @@ std::optional<QList<QByteArray>> readModuleBackup(const platform::IniFile& file)
 {
     QList<QByteArray> blocks;
     for (int b = 0; b < kModuleBlocks; ++b) {
-        const auto bytes = hexBytes(
-            file.readString(QStringLiteral("backup"), QStringLiteral("mokuai%1").arg(b)),
-            kModuleBlockBytes);
+        const auto bytes =
+            hexBytes(file.readString(QStringLiteral("backup"), QStringLiteral("mokuai%1").arg(b)),
+                     kModuleBlockBytes);
         if (!bytes)
             return std::nullopt;
         blocks.append(*bytes);

@@ -8,13 +8,15 @@
 #include <array>
 #include <optional>
 
-namespace cardtool::backupfiles {
+namespace cardtool::backupfiles
+{
 
 // Card backup: section "CardData", "TotalCardInt" = N, "Card1" … "CardN" =
 // ten hex digits (card number, then permission byte).
 // Module backup: section "backup", "mokuai0" … "mokuai41" = 256 hex digits.
 
-inline const QString kDamagedText = QStringLiteral("文件数据错误\r\n\r\n请重新备份数据，再进行恢复");
+inline const QString kDamagedText =
+    QStringLiteral("文件数据错误\r\n\r\n请重新备份数据，再进行恢复");
 inline const QString kNoCardsText = QStringLiteral("备份文件里没有卡号，没有恢复任何卡。");
 
 using BackupCard = std::array<quint8, 5>;

@@ -4,7 +4,8 @@
 #include <QFormLayout>
 #include <QLineEdit>
 
-namespace cardtool {
+namespace cardtool
+{
 
 bool CheckCardNumber(CardContext& ctx, QWidget* parent, const QLineEdit* field,
                      reader::CardBytes* card)

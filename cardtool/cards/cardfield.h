@@ -8,7 +8,8 @@ class QLineEdit;
 class QWidget;
 class QFormLayout;
 
-namespace cardtool {
+namespace cardtool
+{
 
 // The card-number entry shared by the card windows: checks the field and
 // shows the failing check's message. True with the four card bytes when valid.

@@ -9,9 +9,11 @@
 #include <algorithm>
 #include <climits>
 
-namespace cardtool::cardlist {
+namespace cardtool::cardlist
+{
 
-namespace {
+namespace
+{
 
 const QString kSection = QStringLiteral("CardData");
 const QString kCountKey = QStringLiteral("TotalCardInt");
@@ -47,13 +49,15 @@ QHash<QString, QString> readSectionValues(const QString& path, const QString& se
                 continue;
             if (inSection)
                 break;
-            if (!seenSection && t.mid(1, close - 1).trimmed().compare(section, Qt::CaseInsensitive) == 0)
+            if (!seenSection &&
+                t.mid(1, close - 1).trimmed().compare(section, Qt::CaseInsensitive) == 0)
                 inSection = seenSection = true;
             continue;
         }
         if (!inSection || !platform::splitIniEntry(t, &key, &value))
             continue;
-        if (value.size() >= 2 && value.startsWith(QLatin1Char('"')) && value.endsWith(QLatin1Char('"')))
+        if (value.size() >= 2 && value.startsWith(QLatin1Char('"')) &&
+            value.endsWith(QLatin1Char('"')))
             value = value.mid(1, value.size() - 2);
         const QString lower = key.toLower();
         if (!values.contains(lower))
@@ -135,7 +139,8 @@ QList<CardHolder> readAll(const QString& path)
 {
     const QHash<QString, QString> values = readSectionValues(path, kSection);
     int total = 0;
-    if (!platform::IniFile::parseLeadingInt(values.value(kCountKey.toLower()), &total) || total <= 0)
+    if (!platform::IniFile::parseLeadingInt(values.value(kCountKey.toLower()), &total) ||
+        total <= 0)
         return {};
     // The highest entry actually stored bounds the list: a count typed by hand
     // (or damaged) never makes the tool list millions of empty rows.

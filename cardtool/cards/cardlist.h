@@ -5,12 +5,14 @@
 #include <QList>
 #include <QString>
 
-namespace cardtool {
+namespace cardtool
+{
 
 // The local list of card holders kept in info.ini, section "CardData":
 // "TotalCardInt" = N and "Card1" … "CardN" = "card / name / unit / number",
 // name and unit padded with spaces to 14 and 30 bytes of ANSI text.
-namespace cardlist {
+namespace cardlist
+{
 
 struct CardHolder {
     QString card;

@@ -16,9 +16,11 @@
 #include <QSpinBox>
 #include <QVBoxLayout>
 
-namespace cardtool {
+namespace cardtool
+{
 
-namespace {
+namespace
+{
 
 QSpinBox* spin(QWidget* owner, const char* name, int max)
 {
@@ -49,7 +51,8 @@ ClassCardWindow::ClassCardWindow(CardContext& ctx, int command, const QString& c
     setWindowTitle(caption);
     auto* column = new QVBoxLayout(this);
     auto* bar = new QMenuBar(this);
-    actConverter = bar->addMenu(QStringLiteral("辅助工具"))->addAction(QStringLiteral("十进制转十六进制器"));
+    actConverter =
+        bar->addMenu(QStringLiteral("辅助工具"))->addAction(QStringLiteral("十进制转十六进制器"));
     actConverter->setObjectName(QStringLiteral("actConverter"));
     column->setMenuBar(bar);
 

@@ -11,11 +11,13 @@ class QLineEdit;
 class QPushButton;
 class QSpinBox;
 
-namespace cardtool {
+namespace cardtool
+{
 
 // The add, edit and delete schedule-card windows: one card number,
 // permission, date and time window, sent with the window's command. Modal.
-class ClassCardWindow : public QDialog {
+class ClassCardWindow : public QDialog
+{
     Q_OBJECT
 public:
     ClassCardWindow(CardContext& ctx, int command, const QString& caption,
@@ -45,19 +47,22 @@ private:
     int m_command;
 };
 
-class TfrmAddClassCard : public ClassCardWindow {
+class TfrmAddClassCard : public ClassCardWindow
+{
     Q_OBJECT
 public:
     TfrmAddClassCard(CardContext& ctx, QWidget* parent);
 };
 
-class TfrmEditClassCard : public ClassCardWindow {
+class TfrmEditClassCard : public ClassCardWindow
+{
     Q_OBJECT
 public:
     TfrmEditClassCard(CardContext& ctx, QWidget* parent);
 };
 
-class TfrmDelClassCard : public ClassCardWindow {
+class TfrmDelClassCard : public ClassCardWindow
+{
     Q_OBJECT
 public:
     TfrmDelClassCard(CardContext& ctx, QWidget* parent);

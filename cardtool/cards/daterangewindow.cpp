@@ -9,9 +9,11 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace cardtool {
+namespace cardtool
+{
 
-namespace {
+namespace
+{
 
 QDateEdit* datePicker(QWidget* owner, const char* name)
 {

@@ -7,11 +7,13 @@
 class QDateEdit;
 class QPushButton;
 
-namespace cardtool {
+namespace cardtool
+{
 
 // The date-range query windows: a start and an end date, "查     询" and
 // "取    消". Modal; both dates start at the day the tool was started.
-class DateRangeWindow : public QDialog {
+class DateRangeWindow : public QDialog
+{
     Q_OBJECT
 public:
     DateRangeWindow(CardContext& ctx, const QString& caption, QWidget* parent);
@@ -32,7 +34,8 @@ protected:
 };
 
 // Swipe records between two dates.
-class TfrmRecord : public DateRangeWindow {
+class TfrmRecord : public DateRangeWindow
+{
     Q_OBJECT
 public:
     TfrmRecord(CardContext& ctx, QWidget* parent);
@@ -42,7 +45,8 @@ protected:
 };
 
 // Schedule cards between two dates (months and days only on the line).
-class Tfrmclass : public DateRangeWindow {
+class Tfrmclass : public DateRangeWindow
+{
     Q_OBJECT
 public:
     Tfrmclass(CardContext& ctx, QWidget* parent);

@@ -12,7 +12,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace cardtool {
+namespace cardtool
+{
 
 TfrmADDNewCard::TfrmADDNewCard(CardContext& ctx, QWidget* parent) : QDialog(parent), m_ctx(ctx)
 {
@@ -20,7 +21,8 @@ TfrmADDNewCard::TfrmADDNewCard(CardContext& ctx, QWidget* parent) : QDialog(pare
     setWindowTitle(QStringLiteral("增加卡"));
     auto* column = new QVBoxLayout(this);
     auto* bar = new QMenuBar(this);
-    actConverter = bar->addMenu(QStringLiteral("辅助工具"))->addAction(QStringLiteral("十进制转十六进制器"));
+    actConverter =
+        bar->addMenu(QStringLiteral("辅助工具"))->addAction(QStringLiteral("十进制转十六进制器"));
     actConverter->setObjectName(QStringLiteral("actConverter"));
     actWriteCard = bar->addMenu(QStringLiteral("S70操作"))->addAction(QStringLiteral("发写卡命令"));
     actWriteCard->setObjectName(QStringLiteral("actWriteCard"));

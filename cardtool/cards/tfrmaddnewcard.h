@@ -9,16 +9,18 @@ class QComboBox;
 class QLineEdit;
 class QPushButton;
 
-namespace cardtool {
+namespace cardtool
+{
 
 // "增加卡": adds basic cards one after the other; not modal.
-class TfrmADDNewCard : public QDialog {
+class TfrmADDNewCard : public QDialog
+{
     Q_OBJECT
 public:
     explicit TfrmADDNewCard(CardContext& ctx, QWidget* parent = nullptr);
 
-    void Button1Click(); // 增    加
-    void Button2Click(); // 取    消
+    void Button1Click();   // 增    加
+    void Button2Click();   // 取    消
     void WriteCardClick(); // S70操作 › 发写卡命令
     void ConverterClick(); // 辅助工具 › 十进制转十六进制器
 

@@ -11,7 +11,8 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace cardtool {
+namespace cardtool
+{
 
 TfrmDelCard::TfrmDelCard(CardContext& ctx, QWidget* parent) : QDialog(parent), m_ctx(ctx)
 {
@@ -19,7 +20,8 @@ TfrmDelCard::TfrmDelCard(CardContext& ctx, QWidget* parent) : QDialog(parent), m
     setWindowTitle(QStringLiteral("删除卡"));
     auto* column = new QVBoxLayout(this);
     auto* bar = new QMenuBar(this);
-    actConverter = bar->addMenu(QStringLiteral("辅助工具"))->addAction(QStringLiteral("十进制转十六进制器"));
+    actConverter =
+        bar->addMenu(QStringLiteral("辅助工具"))->addAction(QStringLiteral("十进制转十六进制器"));
     actConverter->setObjectName(QStringLiteral("actConverter"));
     column->setMenuBar(bar);
 

@@ -8,10 +8,12 @@ class QAction;
 class QLineEdit;
 class QPushButton;
 
-namespace cardtool {
+namespace cardtool
+{
 
 // "删除卡": deletes basic cards; shown modally.
-class TfrmDelCard : public QDialog {
+class TfrmDelCard : public QDialog
+{
     Q_OBJECT
 public:
     explicit TfrmDelCard(CardContext& ctx, QWidget* parent = nullptr);

@@ -3,9 +3,11 @@
 #include "cardtool/link/readercommands.h"
 #include "cardtool/link/tfrmmain.h"
 
-namespace cardtool {
+namespace cardtool
+{
 
-namespace {
+namespace
+{
 const QString kSaveFilter = QStringLiteral("Ini (*.ini)");
 const QString kOpenFilter = QStringLiteral("INI (*.Ini *.ini)");
 } // namespace
@@ -45,8 +47,9 @@ void TfrmMain::N14Click()
         m_ctx.dialogs.message(this, backupfiles::kDamagedText);
         return;
     }
-    if (!confirm(QStringLiteral("恢复将先清空读卡器里的全部基本卡，再写入备份文件中的%1张卡，是否继续？")
-                     .arg(backup.cards.size())))
+    if (!confirm(
+            QStringLiteral("恢复将先清空读卡器里的全部基本卡，再写入备份文件中的%1张卡，是否继续？")
+                .arg(backup.cards.size())))
         return;
     CardState& s = m_ctx.state;
     s.BackupFile = std::move(file);

@@ -9,9 +9,11 @@
 #include <QLineEdit>
 #include <QPushButton>
 
-namespace cardtool {
+namespace cardtool
+{
 
-namespace {
+namespace
+{
 
 const QString kCardHeading = QStringLiteral("卡号(十六进制)");
 const QString kPermissionHeading = QStringLiteral("权限");
@@ -128,7 +130,8 @@ void TfrmMain::N6Click()
 
 void TfrmMain::N8Click()
 {
-    m_ctx.dialogs.message(this, QStringLiteral("读卡器设置软件单机版\r\n\r\n通过计算机串口对读卡器进行设置"));
+    m_ctx.dialogs.message(
+        this, QStringLiteral("读卡器设置软件单机版\r\n\r\n通过计算机串口对读卡器进行设置"));
 }
 
 void TfrmMain::N9Click()
@@ -175,7 +178,9 @@ void TfrmMain::dissg()
         m_ctx.dialogs.message(this, QStringLiteral("没有info.ini文件或者info.ini文件没有卡号"));
         return;
     }
-    layGrid({4, 2, 100,
+    layGrid({4,
+             2,
+             100,
              {QStringLiteral("卡号(十六进制)"), QStringLiteral("姓名"), QStringLiteral("单位"),
               QStringLiteral("编号")}});
     const int n = static_cast<int>(list.size());

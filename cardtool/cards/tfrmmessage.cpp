@@ -4,9 +4,11 @@
 #include <QPlainTextEdit>
 #include <QResizeEvent>
 
-namespace cardtool {
+namespace cardtool
+{
 
-namespace {
+namespace
+{
 constexpr int kMemoRightGap = 8;
 }
 

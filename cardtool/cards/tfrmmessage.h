@@ -5,10 +5,12 @@
 class QAction;
 class QPlainTextEdit;
 
-namespace cardtool {
+namespace cardtool
+{
 
 // "信息": the card numbers reported by the reader, one line each.
-class TfrmMessage : public QWidget {
+class TfrmMessage : public QWidget
+{
     Q_OBJECT
 public:
     explicit TfrmMessage(QWidget* parent = nullptr);

@@ -11,9 +11,11 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-namespace cardtool {
+namespace cardtool
+{
 
-namespace {
+namespace
+{
 constexpr int kRowHeight = 20;
 }
 
@@ -102,7 +104,8 @@ void TfrmQXCmd::Button2Click()
     std::array<quint8, 9> bytes{};
     for (int r = 1; r <= 3; ++r) {
         for (int c = 0; c < 3; ++c) {
-            if (!reader::commandByte(sg->cell(c, r), &bytes[static_cast<size_t>((r - 1) * 3 + c)])) {
+            if (!reader::commandByte(sg->cell(c, r),
+                                     &bytes[static_cast<size_t>((r - 1) * 3 + c)])) {
                 m_ctx.dialogs.message(this, QStringLiteral("命令非数字！"));
                 return;
             }

@@ -9,11 +9,13 @@
 class QComboBox;
 class QPushButton;
 
-namespace cardtool {
+namespace cardtool
+{
 
 // "设置权限对应的发送命令": the three commands (three bytes each) the reader
 // sends for cards of one permission. Modal.
-class TfrmQXCmd : public QDialog {
+class TfrmQXCmd : public QDialog
+{
     Q_OBJECT
 public:
     explicit TfrmQXCmd(CardContext& ctx, QWidget* parent = nullptr);

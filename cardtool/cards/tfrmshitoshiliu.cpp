@@ -9,7 +9,8 @@
 #include <QLabel>
 #include <QLineEdit>
 
-namespace cardtool {
+namespace cardtool
+{
 
 TfrmShiToShiLiu::TfrmShiToShiLiu(CardContext& ctx, QWidget* parent)
     : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint), m_ctx(ctx)

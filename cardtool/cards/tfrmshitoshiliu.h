@@ -6,11 +6,13 @@
 
 class QLineEdit;
 
-namespace cardtool {
+namespace cardtool
+{
 
 // "十进制转十六进制": turns a decimal card number into the eight hex digits
 // of the card windows' fields as it is typed. Always on top.
-class TfrmShiToShiLiu : public QWidget {
+class TfrmShiToShiLiu : public QWidget
+{
     Q_OBJECT
 public:
     explicit TfrmShiToShiLiu(CardContext& ctx, QWidget* parent = nullptr);

@@ -8,7 +8,8 @@
 
 #include <QByteArray>
 
-namespace cardtool {
+namespace cardtool
+{
 
 class TfrmMain;
 class TfrmADDNewCard;

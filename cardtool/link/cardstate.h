@@ -7,7 +7,8 @@
 #include <functional>
 #include <memory>
 
-namespace cardtool {
+namespace cardtool
+{
 
 // Process-wide state of the card tool, with its start values. One object per
 // run, owned by the program entry and handed to every window by reference.

@@ -1,14 +1,15 @@
 #include "cardtool/cards/classcardwindow.h"
 #include "cardtool/cards/daterangewindow.h"
 #include "cardtool/cards/tfrmaddnewcard.h"
-#include "cardtool/cards/tfrmqxcmd.h"
 #include "cardtool/cards/tfrmdelcard.h"
 #include "cardtool/cards/tfrmmessage.h"
+#include "cardtool/cards/tfrmqxcmd.h"
 #include "cardtool/cards/tfrmshitoshiliu.h"
 #include "cardtool/link/cardcontext.h"
 #include "cardtool/link/tfrmmain.h"
 
-namespace cardtool {
+namespace cardtool
+{
 
 void createCardWindows(CardContext& ctx)
 {

@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <limits>
 
-namespace cardtool::reader {
+namespace cardtool::reader
+{
 
-namespace {
+namespace
+{
 
 QByteArray payload(std::initializer_list<int> values)
 {
@@ -86,7 +88,8 @@ QByteArray schedule(int command, const ScheduleRecord& r)
 {
     QByteArray p = payload({kModule, command});
     appendCard(p, r.card);
-    p += payload({r.permission, r.month, r.day, r.startHour, r.startMinute, r.endHour, r.endMinute});
+    p +=
+        payload({r.permission, r.month, r.day, r.startHour, r.startMinute, r.endHour, r.endMinute});
     return p;
 }
 
@@ -95,7 +98,8 @@ bool scheduleTimesValid(const ScheduleRecord& r)
     return r.endHour * 60 + r.endMinute >= r.startHour * 60 + r.startMinute;
 }
 
-namespace {
+namespace
+{
 int twoDigitYear(const QDate& d)
 {
     return ((d.year() % 100) + 100) % 100;
@@ -138,7 +142,8 @@ bool commandByte(const QString& text, quint8* byte)
         v = static_cast<qint64>(digits.toULongLong(&ok, 16));
     } else {
         v = t.toLongLong(&ok, 10);
-        ok = ok && v >= std::numeric_limits<qint32>::min() && v <= std::numeric_limits<qint32>::max();
+        ok = ok && v >= std::numeric_limits<qint32>::min() &&
+             v <= std::numeric_limits<qint32>::max();
     }
     if (!ok)
         return false;
@@ -167,8 +172,8 @@ QString permissionName(quint8 permission)
 
 QString cardHex(quint8 b0, quint8 b1, quint8 b2, quint8 b3)
 {
-    const QByteArray bytes{reinterpret_cast<const char*>(std::array<quint8, 4>{b0, b1, b2, b3}.data()),
-                           4};
+    const QByteArray bytes{
+        reinterpret_cast<const char*>(std::array<quint8, 4>{b0, b1, b2, b3}.data()), 4};
     return QString::fromLatin1(bytes.toHex().toUpper());
 }
 

@@ -6,11 +6,13 @@
 #include <QString>
 #include <array>
 
-namespace cardtool {
+namespace cardtool
+{
 
 // Payloads of the reader module (module 6) and the texts shared by the
 // reader's answers. Widget-free; every payload starts with 6.
-namespace reader {
+namespace reader
+{
 
 constexpr int kModule = 6;
 constexpr int kBaudRate = 2400;
@@ -79,8 +81,7 @@ inline const QString kScheduleTimeText =
 // only months and days. Callers check that `to` is not before `from`.
 [[nodiscard]] QByteArray recordQuery(const QDate& from, const QDate& to);
 [[nodiscard]] QByteArray scheduleQuery(const QDate& from, const QDate& to);
-inline const QString kDateRangeText =
-    QStringLiteral("日期选择错误！\r\n结束日期要比开始日期晚。");
+inline const QString kDateRangeText = QStringLiteral("日期选择错误！\r\n结束日期要比开始日期晚。");
 
 // Commands bound to a permission (combo index 0 to 2): read 29/31/33 and
 // write 30/32/34 with nine command bytes.
@@ -97,8 +98,7 @@ inline const QString kDateRangeText =
 // Card number as eight upper-case hex digits.
 [[nodiscard]] QString cardHex(quint8 b0, quint8 b1, quint8 b2, quint8 b3);
 // 26年12月11日  8时5分9秒
-[[nodiscard]] QString swipeTimeText(int year, int month, int day, int hour, int minute,
-                                    int second);
+[[nodiscard]] QString swipeTimeText(int year, int month, int day, int hour, int minute, int second);
 // 9月1日 8时0分  至  9时40分
 [[nodiscard]] QString scheduleWindowText(int month, int day, int startHour, int startMinute,
                                          int endHour, int endMinute);
@@ -108,8 +108,8 @@ enum class CardCheck { Ok, TooShort, TooLong, NotHex };
 [[nodiscard]] CardCheck checkCardNumber(const QString& text, CardBytes* out);
 [[nodiscard]] QString cardCheckMessage(CardCheck result);
 
-inline const QString kTooShortText = QStringLiteral(
-    "卡号长度必须是8字节。\r\n若卡号本身字节长度不够8个字节，请在卡号前面补0 。");
+inline const QString kTooShortText =
+    QStringLiteral("卡号长度必须是8字节。\r\n若卡号本身字节长度不够8个字节，请在卡号前面补0 。");
 inline const QString kTooLongText = QStringLiteral("卡号长度必须是8字节 。");
 inline const QString kNotHexText = QStringLiteral("卡号错误！\r\n非十六进制数。");
 

@@ -1,6 +1,7 @@
 #include "cardtool/link/readersender.h"
 
-namespace cardtool {
+namespace cardtool
+{
 
 QByteArray ReaderSender::send(std::span<const quint8> data, int count)
 {

@@ -6,11 +6,13 @@
 #include <initializer_list>
 #include <span>
 
-namespace cardtool {
+namespace cardtool
+{
 
 // The card tool's sender: frames (at most 196 payload bytes) and writes. No
 // log line and no wait; callers that need a pause make it themselves.
-class ReaderSender {
+class ReaderSender
+{
 public:
     explicit ReaderSender(busframe::SerialPort& port) : m_port(port) {}
 

@@ -3,9 +3,11 @@
 #include "busframe/frame.h"
 #include "cardtool/link/readercommands.h"
 
-namespace cardtool {
+namespace cardtool
+{
 
-namespace {
+namespace
+{
 
 const QString kBackupSection = QStringLiteral("backup");
 const QString kCardSection = QStringLiteral("CardData");
@@ -88,9 +90,9 @@ QString fixedText(int code)
 
 bool ReaderEffects::empty() const
 {
-    return !panel0 && !panel1 && !layout && !rowCount && cells.isEmpty() && !lastRow && !cardNotification &&
-           !permissionCommands && timer1 == TimerAction::None && timer2 == TimerAction::None &&
-           !send && !message;
+    return !panel0 && !panel1 && !layout && !rowCount && cells.isEmpty() && !lastRow &&
+           !cardNotification && !permissionCommands && timer1 == TimerAction::None &&
+           timer2 == TimerAction::None && !send && !message;
 }
 
 ReaderEffects ReceiveParser::parse(const QByteArray& chunk)
@@ -207,8 +209,7 @@ ReaderEffects ReceiveParser::parse(const QByteArray& chunk)
     return fx;
 }
 
-void ReceiveParser::cardNotification(ReaderEffects& fx, quint8 b0, quint8 b1, quint8 b2,
-                                     quint8 b3)
+void ReceiveParser::cardNotification(ReaderEffects& fx, quint8 b0, quint8 b1, quint8 b2, quint8 b3)
 {
     fx.cardNotification = reader::cardHex(b0, b1, b2, b3);
 }
@@ -237,9 +238,12 @@ void ReceiveParser::liveSwipe(ReaderEffects& fx, const QByteArray& frame)
     const busframe::AnswerView v(frame);
     m_state.LiveRow += 1;
     const int row = m_state.LiveRow - 1;
-    fx.layout = GridLayout{3, m_state.LiveRow, 150,
-                           {QStringLiteral("卡号"), QStringLiteral("权限"), QStringLiteral("刷卡时间")},
-                           false};
+    fx.layout =
+        GridLayout{3,
+                   m_state.LiveRow,
+                   150,
+                   {QStringLiteral("卡号"), QStringLiteral("权限"), QStringLiteral("刷卡时间")},
+                   false};
     fx.cells.append({0, row, cardAt(v, 4)});
     fx.cells.append({1, row, reader::permissionName(v[8])});
     fx.cells.append({2, row, reader::swipeTimeText(v[14], v[13], v[12], v[11], v[10], v[9])});
@@ -309,7 +313,8 @@ void ReceiveParser::basicItem(ReaderEffects& fx, const QByteArray& frame)
     fx.cells.append({1, n, reader::permissionName(v[10])});
 
     if (m_state.backingUp() && m_state.BackupFile) {
-        const QString value = QString::fromLatin1(frame.mid(6, 5).leftJustified(5, '\0').toHex().toUpper());
+        const QString value =
+            QString::fromLatin1(frame.mid(6, 5).leftJustified(5, '\0').toHex().toUpper());
         platform::IniFile& file = *m_state.BackupFile;
         // The entry first, then the count that points at it.
         if (!file.writeString(kCardSection, QStringLiteral("Card%1").arg(n), value) ||
@@ -427,7 +432,8 @@ ReaderEffects ReceiveParser::recordTick()
     }
     if (m_repeats > kMaxItemRepeats) {
         fx.timer1 = TimerAction::Stop;
-        fx.panel1 = QStringLiteral("读取中断：第%1条没有应答").arg(m_state.ReadIndex - m_state.RowOffset);
+        fx.panel1 =
+            QStringLiteral("读取中断：第%1条没有应答").arg(m_state.ReadIndex - m_state.RowOffset);
         if (m_state.backingUp())
             m_state.BackupActive = false;
         resetRepeats();

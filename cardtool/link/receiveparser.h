@@ -9,7 +9,8 @@
 #include <array>
 #include <optional>
 
-namespace cardtool {
+namespace cardtool
+{
 
 // Column count, row count, column width and row-0 headings of the main grid.
 struct GridLayout {
@@ -54,7 +55,8 @@ struct ReaderEffects {
 // The card tool's receiver and the logic of its two pacing timers, free of
 // widgets. Each chunk from the line is read as one answer frame through a
 // zero-filled 300-byte view, whatever its length or content.
-class ReceiveParser {
+class ReceiveParser
+{
 public:
     static constexpr int kBufferBytes = 300;
     static constexpr int kTimerIntervalMs = 1300;

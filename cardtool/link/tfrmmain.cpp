@@ -21,9 +21,11 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
-namespace cardtool {
+namespace cardtool
+{
 
-namespace {
+namespace
+{
 
 constexpr int kClientWidth = 528;
 constexpr int kClientHeight = 489;
@@ -95,9 +97,9 @@ void TfrmMain::buildControls()
 
     auto* buttons = new QHBoxLayout;
     const char* names[] = {"Button1", "Button2", "Button3", "Button4", "Button5", "Button6"};
-    const QString captions[] = {QStringLiteral("读取时间"),  QStringLiteral("校对时间"),
-                                QStringLiteral("增加卡号"),  QStringLiteral("删除卡号"),
-                                QStringLiteral("读取卡号"),  QStringLiteral("读取刷卡记录")};
+    const QString captions[] = {QStringLiteral("读取时间"), QStringLiteral("校对时间"),
+                                QStringLiteral("增加卡号"), QStringLiteral("删除卡号"),
+                                QStringLiteral("读取卡号"), QStringLiteral("读取刷卡记录")};
     QPushButton** fields[] = {&Button1, &Button2, &Button3, &Button4, &Button5, &Button6};
     for (int i = 0; i < 6; ++i) {
         *fields[i] = named(new QPushButton(captions[i], central), names[i]);
@@ -169,7 +171,8 @@ void TfrmMain::buildMenu()
     connect(N6, &QAction::triggered, this, &TfrmMain::N6Click);
 
     QMenu* settings = bar->addMenu(QStringLiteral("设置"));
-    actPermissionCommands = add(settings, QStringLiteral("设置权限对应的发送命令"), "actPermissionCommands");
+    actPermissionCommands =
+        add(settings, QStringLiteral("设置权限对应的发送命令"), "actPermissionCommands");
 
     QMenu* backup = bar->addMenu(QStringLiteral("卡备份与恢复"));
     N13 = add(backup, QStringLiteral("备份"), "N13");

@@ -13,11 +13,13 @@ class QPushButton;
 class QStatusBar;
 class QTimer;
 
-namespace cardtool {
+namespace cardtool
+{
 
 // The card tool's main window: owner of the line, the grid every operation
 // re-lays, the card-holder entry, the status bar and the two pacing timers.
-class TfrmMain : public QMainWindow {
+class TfrmMain : public QMainWindow
+{
     Q_OBJECT
 public:
     explicit TfrmMain(CardContext& ctx, QWidget* parent = nullptr);
@@ -35,22 +37,22 @@ public:
     void Timer2Timer();
 
     // Buttons and menu items.
-    void Button1Click(); // 读取时间
-    void Button2Click(); // 校对时间
-    void Button3Click(); // 增加卡号
-    void Button4Click(); // 删除卡号
-    void Button5Click(); // 读取卡号
-    void Button6Click(); // 读取刷卡记录
-    void Button7Click(); // 保存 (card-holder entry)
-    void N4Click();      // 清空基本卡
-    void N5Click();      // 清空刷卡记录
-    void N6Click();      // 初始化读卡器
-    void N8Click();      // 软件版本
-    void N9Click();      // 读取硬件版本
-    void N13Click();     // 卡备份与恢复 › 备份
-    void N14Click();     // 卡备份与恢复 › 恢复
-    void N26Click();     // 模块化 › 备份
-    void N27Click();     // 模块化 › 恢复
+    void Button1Click();    // 读取时间
+    void Button2Click();    // 校对时间
+    void Button3Click();    // 增加卡号
+    void Button4Click();    // 删除卡号
+    void Button5Click();    // 读取卡号
+    void Button6Click();    // 读取刷卡记录
+    void Button7Click();    // 保存 (card-holder entry)
+    void N4Click();         // 清空基本卡
+    void N5Click();         // 清空刷卡记录
+    void N6Click();         // 初始化读卡器
+    void N8Click();         // 软件版本
+    void N9Click();         // 读取硬件版本
+    void N13Click();        // 卡备份与恢复 › 备份
+    void N14Click();        // 卡备份与恢复 › 恢复
+    void N26Click();        // 模块化 › 备份
+    void N27Click();        // 模块化 › 恢复
     void BackUp(int block); // asks for module block `block`
     void huifu(int block);  // sends module block `block` of the checked file
     void ClearSchedulesClick();

@@ -10,7 +10,8 @@
 using namespace cardtool;
 using testsupport::hex;
 
-namespace {
+namespace
+{
 
 QByteArray framed(const QByteArray& payload)
 {
@@ -49,16 +50,20 @@ const QByteArray kThreeCards = "[CardData]\r\nTotalCardInt=3\r\nCard1=0A1B2C3DA0
 
 } // namespace
 
-class TestBackups : public QObject {
+class TestBackups : public QObject
+{
     Q_OBJECT
 private slots:
     void iniExtension_data()
     {
         QTest::addColumn<QString>("chosen");
         QTest::addColumn<QString>("used");
-        QTest::newRow("no dot") << "/home/t/room12" << "/home/t/room12.ini";
-        QTest::newRow("dot in a folder only") << "/home/t.v/room12" << "/home/t.v/room12";
-        QTest::newRow("own extension") << "/home/t/room12.bak" << "/home/t/room12.bak";
+        QTest::newRow("no dot") << "/home/t/room12"
+                                << "/home/t/room12.ini";
+        QTest::newRow("dot in a folder only") << "/home/t.v/room12"
+                                              << "/home/t.v/room12";
+        QTest::newRow("own extension") << "/home/t/room12.bak"
+                                       << "/home/t/room12.bak";
     }
     void iniExtension()
     {
@@ -72,7 +77,8 @@ private slots:
     {
         CardRig rig;
         rig.connect();
-        const QList<QByteArray> cards{hex("0A 1B 2C 3D A1"), hex("12 34 56 78 A0"), hex("DE AD BE EF A2")};
+        const QList<QByteArray> cards{hex("0A 1B 2C 3D A1"), hex("12 34 56 78 A0"),
+                                      hex("DE AD BE EF A2")};
         rig.port.setPeer([&](const QByteArray& f) -> QList<QByteArray> {
             const QByteArray p = payloadOf(f);
             if (quint8(p[1]) == 23)
@@ -95,7 +101,8 @@ private slots:
             rig.clock.advance(50);
             // After every card the file is consistent.
             platform::IniFile file(path);
-            QCOMPARE(file.readInteger(QStringLiteral("CardData"), QStringLiteral("TotalCardInt"), 0), i);
+            QCOMPARE(
+                file.readInteger(QStringLiteral("CardData"), QStringLiteral("TotalCardInt"), 0), i);
         }
         QCOMPARE(m->panelText(1), QStringLiteral("读取完成"));
         QVERIFY(!rig.state.BackupActive);
@@ -103,7 +110,8 @@ private slots:
         QFile f(path);
         QVERIFY(f.open(QIODevice::ReadOnly));
         const QByteArray raw = f.readAll();
-        for (const char* line : {"Card1=0A1B2C3DA1\r\n", "Card2=12345678A0\r\n", "Card3=DEADBEEFA2\r\n"})
+        for (const char* line :
+             {"Card1=0A1B2C3DA1\r\n", "Card2=12345678A0\r\n", "Card3=DEADBEEFA2\r\n"})
             QVERIFY2(raw.contains(line), raw.constData());
     }
 
@@ -119,7 +127,8 @@ private slots:
         QVERIFY(!rig.state.BackupActive);
         QVERIFY(!rig.main()->Timer1->isActive());
         platform::IniFile file(rig.dir.filePath(QStringLiteral("old.ini")));
-        QCOMPARE(file.readInteger(QStringLiteral("CardData"), QStringLiteral("TotalCardInt"), -1), 0);
+        QCOMPARE(file.readInteger(QStringLiteral("CardData"), QStringLiteral("TotalCardInt"), -1),
+                 0);
     }
 
     void cancelledDialogsDoNothing_data()
@@ -234,20 +243,28 @@ private slots:
     {
         QTest::addColumn<QByteArray>("content");
         QTest::addColumn<QString>("message");
-        QTest::newRow("no cards") << QByteArray("[CardData]\r\nTotalCardInt=0\r\n") << backupfiles::kNoCardsText;
-        QTest::newRow("no count") << QByteArray("[CardData]\r\nCard1=0A1B2C3DA0\r\n") << backupfiles::kNoCardsText;
-        QTest::newRow("not INI at all") << QByteArray("\x89PNG\r\n\x1a\n\0\0\0", 11) << backupfiles::kNoCardsText;
+        QTest::newRow("no cards") << QByteArray("[CardData]\r\nTotalCardInt=0\r\n")
+                                  << backupfiles::kNoCardsText;
+        QTest::newRow("no count") << QByteArray("[CardData]\r\nCard1=0A1B2C3DA0\r\n")
+                                  << backupfiles::kNoCardsText;
+        QTest::newRow("not INI at all")
+            << QByteArray("\x89PNG\r\n\x1a\n\0\0\0", 11) << backupfiles::kNoCardsText;
         QTest::newRow("truncated: Card3 missing")
-            << QByteArray("[CardData]\r\nTotalCardInt=3\r\nCard1=0A1B2C3DA0\r\nCard2=12345678A1\r\n")
+            << QByteArray(
+                   "[CardData]\r\nTotalCardInt=3\r\nCard1=0A1B2C3DA0\r\nCard2=12345678A1\r\n")
             << backupfiles::kDamagedText;
-        QTest::newRow("not hex") << QByteArray("[CardData]\r\nTotalCardInt=1\r\nCard1=0A1B2C3DZZ\r\n")
+        QTest::newRow("not hex") << QByteArray(
+                                        "[CardData]\r\nTotalCardInt=1\r\nCard1=0A1B2C3DZZ\r\n")
                                  << backupfiles::kDamagedText;
-        QTest::newRow("too short") << QByteArray("[CardData]\r\nTotalCardInt=1\r\nCard1=0A1B2C3D\r\n")
-                                   << backupfiles::kDamagedText;
-        QTest::newRow("a name-list entry") << QByteArray("[CardData]\r\nTotalCardInt=1\r\nCard1=0A1B2C3D / a / b / 1\r\n")
-                                           << backupfiles::kDamagedText;
-        QTest::newRow("huge count") << QByteArray("[CardData]\r\nTotalCardInt=2000000000\r\nCard1=0A1B2C3DA0\r\n")
-                                    << backupfiles::kDamagedText;
+        QTest::newRow("too short")
+            << QByteArray("[CardData]\r\nTotalCardInt=1\r\nCard1=0A1B2C3D\r\n")
+            << backupfiles::kDamagedText;
+        QTest::newRow("a name-list entry")
+            << QByteArray("[CardData]\r\nTotalCardInt=1\r\nCard1=0A1B2C3D / a / b / 1\r\n")
+            << backupfiles::kDamagedText;
+        QTest::newRow("huge count")
+            << QByteArray("[CardData]\r\nTotalCardInt=2000000000\r\nCard1=0A1B2C3DA0\r\n")
+            << backupfiles::kDamagedText;
     }
     void badCardFiles()
     {
@@ -304,7 +321,8 @@ private slots:
         rig.writeFile(QStringLiteral("module.ini"), moduleFile());
         rig.port.setPeer([&](const QByteArray& f) -> QList<QByteArray> {
             const QByteArray p = payloadOf(f);
-            return quint8(p[1]) == 36 ? QList<QByteArray>{readerAnswer(36, p.mid(2, 1))} : QList<QByteArray>{};
+            return quint8(p[1]) == 36 ? QList<QByteArray>{readerAnswer(36, p.mid(2, 1))}
+                                      : QList<QByteArray>{};
         });
         rig.dialogs.files = {rig.dir.filePath(QStringLiteral("module.ini"))};
         rig.main()->N27->trigger();
@@ -327,7 +345,8 @@ private slots:
         QTest::newRow("mokuai5 missing") << moduleFile(5);
         QTest::newRow("mokuai41 missing") << moduleFile(41);
         QTest::newRow("mokuai5 of 254 digits") << moduleFile(5, QString(254, QLatin1Char('A')));
-        QTest::newRow("mokuai7 not hex") << moduleFile(7, QString(255, QLatin1Char('0')) + QLatin1Char('G'));
+        QTest::newRow("mokuai7 not hex")
+            << moduleFile(7, QString(255, QLatin1Char('0')) + QLatin1Char('G'));
         QTest::newRow("empty file") << QByteArray();
         QTest::newRow("a card backup") << kThreeCards;
     }

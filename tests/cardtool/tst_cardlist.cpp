@@ -9,7 +9,8 @@
 using namespace cardtool;
 using cardlist::CardHolder;
 
-namespace {
+namespace
+{
 
 QByteArray gbk(const QString& text)
 {
@@ -25,7 +26,8 @@ void writeRaw(const QString& path, const QByteArray& bytes)
 
 } // namespace
 
-class TestCardList : public QObject {
+class TestCardList : public QObject
+{
     Q_OBJECT
 private slots:
     void findc_data()
@@ -49,15 +51,16 @@ private slots:
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("info.ini"));
         platform::IniFile file(path);
-        const QString value = cardlist::entryValue(QStringLiteral("0A1B2C3D"), QStringLiteral(" 教师甲 "),
-                                                   QStringLiteral("物理系"), QStringLiteral("1024"));
+        const QString value =
+            cardlist::entryValue(QStringLiteral("0A1B2C3D"), QStringLiteral(" 教师甲 "),
+                                 QStringLiteral("物理系"), QStringLiteral("1024"));
         QVERIFY(cardlist::appendEntry(file, value));
         QFile f(path);
         QVERIFY(f.open(QIODevice::ReadOnly));
         const QByteArray raw = f.readAll();
-        const QByteArray entry = "0A1B2C3D / " + gbk(QStringLiteral("教师甲")) + QByteArray(8, ' ') +
-                                 " / " + gbk(QStringLiteral("物理系")) + QByteArray(24, ' ') +
-                                 " / 1024";
+        const QByteArray entry = "0A1B2C3D / " + gbk(QStringLiteral("教师甲")) +
+                                 QByteArray(8, ' ') + " / " + gbk(QStringLiteral("物理系")) +
+                                 QByteArray(24, ' ') + " / 1024";
         QVERIFY2(raw.contains("Card1=" + entry + "\r\n"), raw.constData());
         QVERIFY(raw.contains("TotalCardInt=1\r\n"));
         QVERIFY(raw.startsWith("[CardData]\r\n"));
@@ -93,8 +96,8 @@ private slots:
         QTest::addColumn<QStringList>("fields");
         QTest::newRow("full") << "0A1B2C3D / 教师甲        / 物理系   / 1024"
                               << QStringList{"0A1B2C3D", "教师甲", "物理系", "1024"};
-        QTest::newRow("hand-edited, two fields") << "12345678 / 李四"
-                                                 << QStringList{"12345678", "李四", "", ""};
+        QTest::newRow("hand-edited, two fields")
+            << "12345678 / 李四" << QStringList{"12345678", "李四", "", ""};
         QTest::newRow("card only") << "12345678" << QStringList{"12345678", "", "", ""};
         QTest::newRow("default 0") << "0" << QStringList{"0", "", "", ""};
         QTest::newRow("empty") << "" << QStringList{"", "", "", ""};
@@ -116,13 +119,13 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::newRow("ok") << QStringList{"0A1B2C3D", "a", "b", "c"} << int(cardlist::Field::None)
                             << "";
-        QTest::newRow("card of 7") << QStringList{"0A1B2C3", "a", "b", "c"}
-                                   << int(cardlist::Field::Card)
-                                   << "卡号长度必须是8字节。\r\n若卡号本身字节长度不够8个字节，请在卡号前面补0 。";
+        QTest::newRow("card of 7")
+            << QStringList{"0A1B2C3", "a", "b", "c"} << int(cardlist::Field::Card)
+            << "卡号长度必须是8字节。\r\n若卡号本身字节长度不够8个字节，请在卡号前面补0 。";
         QTest::newRow("card of 9") << QStringList{"0A1B2C3D4", "a", "b", "c"}
                                    << int(cardlist::Field::Card) << "卡号长度必须是8字节 。";
-        QTest::newRow("digits not checked") << QStringList{"ZZZZZZZZ", "a", "b", "c"}
-                                            << int(cardlist::Field::None) << "";
+        QTest::newRow("digits not checked")
+            << QStringList{"ZZZZZZZZ", "a", "b", "c"} << int(cardlist::Field::None) << "";
         QTest::newRow("no name") << QStringList{"0A1B2C3D", "  ", "b", "c"}
                                  << int(cardlist::Field::Name) << "请输入姓名";
         QTest::newRow("no unit") << QStringList{"0A1B2C3D", "a", "", "c"}
@@ -135,7 +138,8 @@ private slots:
         QFETCH(QStringList, fields);
         QFETCH(int, field);
         QFETCH(QString, message);
-        const cardlist::EntryCheck c = cardlist::checkEntry(fields[0], fields[1], fields[2], fields[3]);
+        const cardlist::EntryCheck c =
+            cardlist::checkEntry(fields[0], fields[1], fields[2], fields[3]);
         QCOMPARE(int(c.field), field);
         QCOMPARE(c.message, message);
     }
@@ -152,17 +156,18 @@ private slots:
             << QStringList{"A", "0", "C"};
         QTest::newRow("count smaller than the entries")
             << QByteArray("[CardData]\nTotalCardInt=1\nCard1=A\nCard2=B\n") << QStringList{"A"};
-        QTest::newRow("negative count") << QByteArray("[CardData]\nTotalCardInt=-5\nCard1=A\n")
-                                        << QStringList{};
-        QTest::newRow("count not a number") << QByteArray("[CardData]\nTotalCardInt=many\nCard1=A\n")
-                                            << QStringList{};
+        QTest::newRow("negative count")
+            << QByteArray("[CardData]\nTotalCardInt=-5\nCard1=A\n") << QStringList{};
+        QTest::newRow("count not a number")
+            << QByteArray("[CardData]\nTotalCardInt=many\nCard1=A\n") << QStringList{};
         QTest::newRow("first duplicate key wins")
             << QByteArray("[CardData]\nTotalCardInt=1\nCard1=A\ncard1=B\n") << QStringList{"A"};
         QTest::newRow("keys of other sections ignored")
-            << QByteArray("[Other]\nCard1=X\n[CardData]\nTotalCardInt=1\nCard1=A\n[More]\nCard1=Y\n")
+            << QByteArray(
+                   "[Other]\nCard1=X\n[CardData]\nTotalCardInt=1\nCard1=A\n[More]\nCard1=Y\n")
             << QStringList{"A"};
-        QTest::newRow("binary noise") << QByteArray("\x00\xFF\xFE[\x01=\x02\n\n=\n[", 14)
-                                      << QStringList{};
+        QTest::newRow("binary noise")
+            << QByteArray("\x00\xFF\xFE[\x01=\x02\n\n=\n[", 14) << QStringList{};
         QTest::newRow("empty file") << QByteArray() << QStringList{};
     }
     void handEditedAndGarbageFiles()
@@ -188,10 +193,12 @@ private slots:
     {
         QTemporaryDir dir;
         const QString path = dir.filePath(QStringLiteral("info.ini"));
-        writeRaw(path, "[CardData]\r\nTotalCardInt=2\r\nCard1=A / a / a / 1\r\nCard2=B / b / b / 2\r\n");
+        writeRaw(path,
+                 "[CardData]\r\nTotalCardInt=2\r\nCard1=A / a / a / 1\r\nCard2=B / b / b / 2\r\n");
         platform::IniFile file(path);
         QVERIFY(cardlist::appendEntry(file, QStringLiteral("C / c / c / 3")));
-        QCOMPARE(file.readInteger(QStringLiteral("CardData"), QStringLiteral("TotalCardInt"), 0), 3);
+        QCOMPARE(file.readInteger(QStringLiteral("CardData"), QStringLiteral("TotalCardInt"), 0),
+                 3);
         QCOMPARE(file.readString(QStringLiteral("CardData"), QStringLiteral("Card3")),
                  QStringLiteral("C / c / c / 3"));
     }

@@ -17,7 +17,8 @@
 using namespace cardtool;
 using testsupport::hex;
 
-namespace {
+namespace
+{
 
 // A reader holding basic cards, answering counts and items.
 struct FakeReader {
@@ -26,7 +27,8 @@ struct FakeReader {
     {
         const QByteArray p = frame.mid(2, frame.size() - 4);
         if (p.size() >= 3 && quint8(p[1]) == 23)
-            return {readerAnswer(23, QByteArray(1, char(cards.size() >> 8)) + char(cards.size() & 0xFF))};
+            return {readerAnswer(23, QByteArray(1, char(cards.size() >> 8)) +
+                                         char(cards.size() & 0xFF))};
         if (p.size() >= 4 && quint8(p[1]) == 24) {
             const int n = quint8(p[2]) * 256 + quint8(p[3]);
             if (n >= 1 && n <= cards.size())
@@ -46,7 +48,8 @@ QStringList column(const platform::StringGrid* g, int col)
 
 } // namespace
 
-class TestMainWindow : public QObject {
+class TestMainWindow : public QObject
+{
     Q_OBJECT
 private slots:
     void startUpState()
@@ -62,13 +65,16 @@ private slots:
         QVERIFY(!m->Timer2->isActive());
         QCOMPARE(m->Timer1->interval(), 1300);
         QCOMPARE(m->Timer2->interval(), 1300);
-        const QStringList captions{"读取时间", "校对时间", "增加卡号", "删除卡号", "读取卡号", "读取刷卡记录"};
+        const QStringList captions{"读取时间", "校对时间", "增加卡号",
+                                   "删除卡号", "读取卡号", "读取刷卡记录"};
         for (int i = 0; i < captions.size(); ++i)
-            QCOMPARE(m->findChild<QPushButton*>(QStringLiteral("Button%1").arg(i + 1))->text(), captions[i]);
+            QCOMPARE(m->findChild<QPushButton*>(QStringLiteral("Button%1").arg(i + 1))->text(),
+                     captions[i]);
         QStringList menus;
         for (QAction* a : m->menuBar()->actions())
             menus.append(a->text());
-        QCOMPARE(menus, (QStringList{"软件", "操作", "设置", "卡备份与恢复", "课表卡操作", "按日期查询", "帮助"}));
+        QCOMPARE(menus, (QStringList{"软件", "操作", "设置", "卡备份与恢复", "课表卡操作",
+                                     "按日期查询", "帮助"}));
         QCOMPARE(m->N4->text(), QStringLiteral("清空基本卡"));
         QCOMPARE(m->N9->text(), QStringLiteral("读取硬件版本"));
         // Every window exists once, hidden.
@@ -97,8 +103,9 @@ private slots:
         CardRig rig;
         rig.connect();
         rig.main()->Button2->click();
-        QCOMPARE(rig.port.written().value(0).bytes,
-                 busframe::buildFrame({6, 13, 9, 5, 20, 11, 12, 6, 26}, busframe::kCardToolMaxPayload));
+        QCOMPARE(
+            rig.port.written().value(0).bytes,
+            busframe::buildFrame({6, 13, 9, 5, 20, 11, 12, 6, 26}, busframe::kCardToolMaxPayload));
     }
 
     void erasingAsksFirst_data()
@@ -107,13 +114,18 @@ private slots:
         QTest::addColumn<bool>("yes");
         QTest::addColumn<QString>("frame");
         QTest::addColumn<QString>("names");
-        QTest::newRow("clear cards, yes") << "N4" << true << "FE 01 06 06 00 0D FF" << "基本卡";
-        QTest::newRow("clear cards, no") << "N4" << false << "" << "基本卡";
-        QTest::newRow("clear records, yes") << "N5" << true << "FE 01 06 0A 00 11 FF" << "刷卡记录";
-        QTest::newRow("clear records, no") << "N5" << false << "" << "刷卡记录";
+        QTest::newRow("clear cards, yes") << "N4" << true << "FE 01 06 06 00 0D FF"
+                                          << "基本卡";
+        QTest::newRow("clear cards, no") << "N4" << false << ""
+                                         << "基本卡";
+        QTest::newRow("clear records, yes") << "N5" << true << "FE 01 06 0A 00 11 FF"
+                                            << "刷卡记录";
+        QTest::newRow("clear records, no") << "N5" << false << ""
+                                           << "刷卡记录";
         QTest::newRow("initialise, yes") << "N6" << true << "FE 01 06 01 09 05 14 0B 0C 06 1A 61 FF"
                                          << "初始化";
-        QTest::newRow("initialise, no") << "N6" << false << "" << "初始化";
+        QTest::newRow("initialise, no") << "N6" << false << ""
+                                        << "初始化";
     }
     void erasingAsksFirst()
     {
@@ -137,7 +149,8 @@ private slots:
         rig.connect();
         rig.main()->N8->trigger();
         QCOMPARE(rig.dialogs.messages(),
-                 QStringList{QStringLiteral("读卡器设置软件单机版\r\n\r\n通过计算机串口对读卡器进行设置")});
+                 QStringList{
+                     QStringLiteral("读卡器设置软件单机版\r\n\r\n通过计算机串口对读卡器进行设置")});
         rig.main()->N9->trigger();
         QCOMPARE(rig.port.writtenHex(), QStringList{"FE 01 06 07 00 0E FF"});
         QCOMPARE(rig.main()->SG->cell(0, 0), QStringLiteral("硬件版本"));
@@ -171,8 +184,10 @@ private slots:
         QCOMPARE(progress, (QStringList{"已读取1/3", "已读取2/3", "读取完成"}));
         QVERIFY(!m->Timer1->isActive());
         QCOMPARE(rig.port.writtenHex().mid(1),
-                 (QStringList{"FE 01 06 18 00 01 20 FF", "FE 01 06 18 00 02 21 FF", "FE 01 06 18 00 03 22 FF"}));
-        QCOMPARE(column(m->SG, 0), (QStringList{"卡号(十六进制)", "0A1B2C3D", "12345678", "DEADBEEF"}));
+                 (QStringList{"FE 01 06 18 00 01 20 FF", "FE 01 06 18 00 02 21 FF",
+                              "FE 01 06 18 00 03 22 FF"}));
+        QCOMPARE(column(m->SG, 0),
+                 (QStringList{"卡号(十六进制)", "0A1B2C3D", "12345678", "DEADBEEF"}));
         QCOMPARE(column(m->SG, 1), (QStringList{"权限", "管理员", "教师", "未知"}));
         QCOMPARE(m->SG->colCount(), 2);
         QCOMPARE(m->SG->columnWidth(0), 100);
@@ -231,7 +246,8 @@ private slots:
         QCOMPARE(msg->Memo1->toPlainText(), QStringLiteral("卡号:  0A1B2C3D"));
         QVERIFY(msg->isVisible());
         QCOMPARE(msg->frameGeometry().topLeft(),
-                 QPoint(m->frameGeometry().left() + m->frameGeometry().width(), m->frameGeometry().top()));
+                 QPoint(m->frameGeometry().left() + m->frameGeometry().width(),
+                        m->frameGeometry().top()));
         QTRY_VERIFY(m->Edit2->hasFocus());
 
         // A relayed notification adds a second line; 清除 empties the memo.
@@ -264,7 +280,9 @@ private slots:
         QTest::keyClick(m->Edit4, Qt::Key_Return);
 
         QVERIFY(rig.dialogs.shown.isEmpty());
-        QCOMPARE(rig.state.CardFile->readInteger(QStringLiteral("CardData"), QStringLiteral("TotalCardInt"), 0), 1);
+        QCOMPARE(rig.state.CardFile->readInteger(QStringLiteral("CardData"),
+                                                 QStringLiteral("TotalCardInt"), 0),
+                 1);
         QCOMPARE(m->SG->rowCount(), 3);
         QCOMPARE(m->SG->colCount(), 4);
         QCOMPARE(column(m->SG, 1), (QStringList{"姓名", "教师甲", ""}));
@@ -281,14 +299,19 @@ private slots:
         QTest::addColumn<QStringList>("fields");
         QTest::addColumn<QString>("message");
         QTest::addColumn<QString>("focus");
-        QTest::newRow("short card") << QStringList{"0A1B2C3", "a", "b", "c"}
-                                    << "卡号长度必须是8字节。\r\n若卡号本身字节长度不够8个字节，请在卡号前面补0 。"
-                                    << "Edit1";
-        QTest::newRow("long card") << QStringList{"0A1B2C3D4", "a", "b", "c"} << "卡号长度必须是8字节 。"
-                                   << "Edit1";
-        QTest::newRow("no name") << QStringList{"0A1B2C3D", "", "b", "c"} << "请输入姓名" << "Edit2";
-        QTest::newRow("no unit") << QStringList{"0A1B2C3D", "a", " ", "c"} << "请输入单位" << "Edit3";
-        QTest::newRow("no number") << QStringList{"0A1B2C3D", "a", "b", ""} << "请输入编号" << "Edit4";
+        QTest::newRow("short card")
+            << QStringList{"0A1B2C3", "a", "b", "c"}
+            << "卡号长度必须是8字节。\r\n若卡号本身字节长度不够8个字节，请在卡号前面补0 。"
+            << "Edit1";
+        QTest::newRow("long card")
+            << QStringList{"0A1B2C3D4", "a", "b", "c"} << "卡号长度必须是8字节 。"
+            << "Edit1";
+        QTest::newRow("no name") << QStringList{"0A1B2C3D", "", "b", "c"} << "请输入姓名"
+                                 << "Edit2";
+        QTest::newRow("no unit") << QStringList{"0A1B2C3D", "a", " ", "c"} << "请输入单位"
+                                 << "Edit3";
+        QTest::newRow("no number") << QStringList{"0A1B2C3D", "a", "b", ""} << "请输入编号"
+                                   << "Edit4";
     }
     void saveChecks()
     {
@@ -305,7 +328,9 @@ private slots:
             edits[i]->setText(fields[i]);
         m->Button7->click();
         QCOMPARE(rig.dialogs.messages(), QStringList{message});
-        QTRY_COMPARE(QApplication::focusWidget() ? QApplication::focusWidget()->objectName() : QString(), focus);
+        QTRY_COMPARE(QApplication::focusWidget() ? QApplication::focusWidget()->objectName()
+                                                 : QString(),
+                     focus);
         QVERIFY(!QFile::exists(rig.dir.filePath(QStringLiteral("info.ini"))));
         QCOMPARE(m->Edit1->text(), fields[0]);
     }
@@ -332,7 +357,10 @@ private slots:
         CardRig rig;
         QByteArray ini = "[CardData]\r\nTotalCardInt=1200\r\n";
         for (int i = 1; i <= 1200; ++i)
-            ini += QStringLiteral("Card%1=%2 / n%1 / u / %1\r\n").arg(i).arg(i, 8, 10, QLatin1Char('0')).toLatin1();
+            ini += QStringLiteral("Card%1=%2 / n%1 / u / %1\r\n")
+                       .arg(i)
+                       .arg(i, 8, 10, QLatin1Char('0'))
+                       .toLatin1();
         rig.writeFile(QStringLiteral("info.ini"), ini);
         rig.main()->dissg();
         QCOMPARE(rig.main()->SG->rowCount(), 1202);
@@ -368,7 +396,8 @@ private slots:
 
         w->Edit1->setText(QStringLiteral("0A1B2C3G"));
         w->Button1->click();
-        QCOMPARE(rig.dialogs.messages(), QStringList{QStringLiteral("卡号错误！\r\n非十六进制数。")});
+        QCOMPARE(rig.dialogs.messages(),
+                 QStringList{QStringLiteral("卡号错误！\r\n非十六进制数。")});
         QCOMPARE(rig.port.written().size(), 1);
 
         w->ComboBox1->setCurrentIndex(2);
@@ -393,8 +422,9 @@ private slots:
         QVERIFY(rig.port.written().isEmpty());
         w->Edit1->setText(QStringLiteral("DEADBEEF"));
         w->Button1->click();
-        QCOMPARE(rig.port.written().value(0).bytes,
-                 busframe::buildFrame({6, 5, 0xDE, 0xAD, 0xBE, 0xEF}, busframe::kCardToolMaxPayload));
+        QCOMPARE(
+            rig.port.written().value(0).bytes,
+            busframe::buildFrame({6, 5, 0xDE, 0xAD, 0xBE, 0xEF}, busframe::kCardToolMaxPayload));
         rig.port.inject(readerAnswer(5, hex("01")));
         rig.port.deliverDue();
         QCOMPARE(rig.main()->panelText(1), QStringLiteral("正在进行比较"));
@@ -409,9 +439,12 @@ private slots:
     {
         QTest::addColumn<QString>("input");
         QTest::addColumn<QString>("shown");
-        QTest::newRow("123456789") << "123456789" << "075BCD15";
-        QTest::newRow("-1") << "-1" << "FFFFFFFF";
-        QTest::newRow("too large changes nothing") << "2147483648" << "keep";
+        QTest::newRow("123456789") << "123456789"
+                                   << "075BCD15";
+        QTest::newRow("-1") << "-1"
+                            << "FFFFFFFF";
+        QTest::newRow("too large changes nothing") << "2147483648"
+                                                   << "keep";
     }
     void converterFeedsTheCardFields()
     {

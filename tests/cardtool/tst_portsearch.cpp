@@ -5,12 +5,14 @@
 using namespace cardtool;
 using testsupport::hex;
 
-namespace {
+namespace
+{
 const QString kProbe = QStringLiteral("FE 01 06 07 00 0E FF");
 const QByteArray kVersion = hex("FE 06 01 07 01 02 03 00 FF");
 } // namespace
 
-class TestPortSearch : public QObject {
+class TestPortSearch : public QObject
+{
     Q_OBJECT
 private slots:
     // COM3 is bound in ports.ini; COM1 and COM2 exist but stay silent.
@@ -19,8 +21,9 @@ private slots:
         CardRig rig;
         rig.writeFile(QStringLiteral("ports.ini"), "[Ports]\r\nCOM3=/dev/reader\r\n");
         rig.port.setPeer([&](const QByteArray&) {
-            return rig.port.openedDevice() == QStringLiteral("/dev/reader") ? QList<QByteArray>{kVersion}
-                                                                          : QList<QByteArray>{};
+            return rig.port.openedDevice() == QStringLiteral("/dev/reader")
+                       ? QList<QByteArray>{kVersion}
+                       : QList<QByteArray>{};
         });
         rig.main()->connectAtStart();
 

@@ -8,7 +8,8 @@
 using namespace cardtool;
 using testsupport::hex;
 
-namespace {
+namespace
+{
 QString frameHex(const QByteArray& payload)
 {
     return busframe::hexSpaced(busframe::buildFrame(busframe::bytesOf(payload),
@@ -18,7 +19,8 @@ QString frameHex(const QByteArray& payload)
 }
 } // namespace
 
-class TestReaderCommands : public QObject {
+class TestReaderCommands : public QObject
+{
     Q_OBJECT
 private slots:
     void probeFrame()
@@ -32,10 +34,10 @@ private slots:
         QTest::addColumn<int>("command");
         QTest::addColumn<QByteArray>("payload");
         const QDateTime friday(QDate(2026, 12, 11), QTime(20, 5, 9));
-        QTest::newRow("set time, Friday") << friday << int(reader::SetTime)
-                                          << hex("06 0D 09 05 14 0B 0C 06 1A");
-        QTest::newRow("initialise, same block") << friday << int(reader::Initialise)
-                                                << hex("06 01 09 05 14 0B 0C 06 1A");
+        QTest::newRow("set time, Friday")
+            << friday << int(reader::SetTime) << hex("06 0D 09 05 14 0B 0C 06 1A");
+        QTest::newRow("initialise, same block")
+            << friday << int(reader::Initialise) << hex("06 01 09 05 14 0B 0C 06 1A");
         QTest::newRow("Sunday is 1") << QDateTime(QDate(2026, 12, 13), QTime(0, 0, 0))
                                      << int(reader::SetTime) << hex("06 0D 00 00 00 0D 0C 01 1A");
         QTest::newRow("Saturday is 7, year 2100 → 0")
@@ -53,7 +55,8 @@ private slots:
     void addCardFrame()
     {
         reader::CardBytes card{};
-        QCOMPARE(reader::checkCardNumber(QStringLiteral(" 0a1b2c3d "), &card), reader::CardCheck::Ok);
+        QCOMPARE(reader::checkCardNumber(QStringLiteral(" 0a1b2c3d "), &card),
+                 reader::CardCheck::Ok);
         QCOMPARE(frameHex(reader::addCard(card, 0xA1)),
                  QStringLiteral("FE 01 06 04 0A 1B 2C 3D A1 3A FF"));
         QCOMPARE(reader::deleteCard(card), hex("06 05 0A 1B 2C 3D"));
@@ -66,18 +69,18 @@ private slots:
         QTest::addColumn<int>("result");
         QTest::addColumn<QString>("message");
         QTest::newRow("valid, mixed case") << "0A1b2C3d" << int(reader::CardCheck::Ok) << QString();
-        QTest::newRow("seven characters") << "0A1B2C3" << int(reader::CardCheck::TooShort)
-                                          << reader::kTooShortText;
-        QTest::newRow("nine characters") << "0A1B2C3D4" << int(reader::CardCheck::TooLong)
-                                         << reader::kTooLongText;
-        QTest::newRow("spaces only count after trim") << "  0A1B2C3  " << int(reader::CardCheck::TooShort)
-                                                      << reader::kTooShortText;
-        QTest::newRow("G is not hex") << "0A1B2C3G" << int(reader::CardCheck::NotHex)
-                                      << reader::kNotHexText;
-        QTest::newRow("sign inside a pair") << "0A1B2C-1" << int(reader::CardCheck::NotHex)
-                                            << reader::kNotHexText;
-        QTest::newRow("full-width digits") << QStringLiteral("０A1B2C3D") << int(reader::CardCheck::NotHex)
-                                           << reader::kNotHexText;
+        QTest::newRow("seven characters")
+            << "0A1B2C3" << int(reader::CardCheck::TooShort) << reader::kTooShortText;
+        QTest::newRow("nine characters")
+            << "0A1B2C3D4" << int(reader::CardCheck::TooLong) << reader::kTooLongText;
+        QTest::newRow("spaces only count after trim")
+            << "  0A1B2C3  " << int(reader::CardCheck::TooShort) << reader::kTooShortText;
+        QTest::newRow("G is not hex")
+            << "0A1B2C3G" << int(reader::CardCheck::NotHex) << reader::kNotHexText;
+        QTest::newRow("sign inside a pair")
+            << "0A1B2C-1" << int(reader::CardCheck::NotHex) << reader::kNotHexText;
+        QTest::newRow("full-width digits")
+            << QStringLiteral("０A1B2C3D") << int(reader::CardCheck::NotHex) << reader::kNotHexText;
     }
     void cardNumberCheck()
     {
@@ -141,7 +144,8 @@ private slots:
         QCOMPARE(reader::permissionName(0xA2), QStringLiteral("备用"));
         QCOMPARE(reader::permissionName(0xA3), QStringLiteral("未知"));
         QCOMPARE(reader::permissionName(0x00), QStringLiteral("未知"));
-        QCOMPARE(reader::swipeTimeText(26, 12, 11, 8, 5, 9), QStringLiteral("26年12月11日  8时5分9秒"));
+        QCOMPARE(reader::swipeTimeText(26, 12, 11, 8, 5, 9),
+                 QStringLiteral("26年12月11日  8时5分9秒"));
         QCOMPARE(reader::scheduleWindowText(9, 1, 8, 0, 9, 40),
                  QStringLiteral("9月1日 8时0分  至  9时40分"));
     }

@@ -7,7 +7,8 @@
 using namespace cardtool;
 using testsupport::hex;
 
-namespace {
+namespace
+{
 
 // FE 06 01 code data… checksum FF, as the reader answers.
 QByteArray answer(int code, const QByteArray& data = {})
@@ -33,7 +34,8 @@ QString cellAt(const ReaderEffects& fx, int col, int row)
 
 } // namespace
 
-class TestReceiveParser : public QObject {
+class TestReceiveParser : public QObject
+{
     Q_OBJECT
 private slots:
     void handshakeThenVersion()
@@ -55,11 +57,11 @@ private slots:
     {
         QTest::addColumn<QByteArray>("chunk");
         QTest::addColumn<QString>("text");
-        QTest::newRow("PS without text (11 bytes)") << hex("FE 06 01 07 01 02 03 70 73 00 FF")
-                                                    << "1.2.3  PS: ";
+        QTest::newRow("PS without text (11 bytes)")
+            << hex("FE 06 01 07 01 02 03 70 73 00 FF") << "1.2.3  PS: ";
         QTest::newRow("plain version") << answer(7, hex("04 05 06")) << "4.5.6";
-        QTest::newRow("ps in capitals is not PS") << hex("FE 06 01 07 01 02 03 50 53 41 42 00 FF")
-                                                  << "1.2.3";
+        QTest::newRow("ps in capitals is not PS")
+            << hex("FE 06 01 07 01 02 03 50 53 41 42 00 FF") << "1.2.3";
         QTest::newRow("truncated to 5 bytes") << hex("FE 06 01 07 01") << "1.0.0";
     }
     void versionTexts()
@@ -163,7 +165,8 @@ private slots:
 
         for (int n = 5; n <= 7; ++n) {
             const int row = n - 4;
-            fx = p.parse(answer(26, QByteArray(1, 0) + char(n) + hex("0A 1B 2C 3D A1 1A 0C 0B 08 05 09")));
+            fx = p.parse(
+                answer(26, QByteArray(1, 0) + char(n) + hex("0A 1B 2C 3D A1 1A 0C 0B 08 05 09")));
             QCOMPARE(fx.rowCount.value_or(-1), row + 1);
             QCOMPARE(cellAt(fx, 0, row), QStringLiteral("0A1B2C3D"));
             QCOMPARE(cellAt(fx, 1, row), QStringLiteral("教师"));
@@ -225,10 +228,10 @@ private slots:
         QTest::addColumn<QByteArray>("chunk");
         QTest::addColumn<QString>("card");
         QTest::newRow("answer 0") << answer(0, hex("0A 1B 2C 3D")) << "0A1B2C3D";
-        QTest::newRow("relayed, 15 bytes") << hex("FE 06 00 00 00 00 00 00 00 00 00 12 34 56 78")
-                                           << "12345678";
-        QTest::newRow("relayed, 8 bytes reads zeros") << hex("FE 06 02 00 00 00 00 00")
-                                                      << "00000000";
+        QTest::newRow("relayed, 15 bytes")
+            << hex("FE 06 00 00 00 00 00 00 00 00 00 12 34 56 78") << "12345678";
+        QTest::newRow("relayed, 8 bytes reads zeros")
+            << hex("FE 06 02 00 00 00 00 00") << "00000000";
         QTest::newRow("relayed, 7 bytes ignored") << hex("FE 06 00 00 00 00 00") << "<none>";
         QTest::newRow("other module ignored") << hex("FE 14 01 00 0A 1B 2C 3D 00 FF") << "<none>";
         QTest::newRow("no start byte") << hex("FF 06 01 00 0A 1B 2C 3D 00 FF") << "<none>";
@@ -251,8 +254,8 @@ private slots:
         QVERIFY(fx.layout);
         QCOMPARE(fx.layout->rows, 2);
         QCOMPARE(fx.layout->width, 150);
-        QCOMPARE(fx.layout->headings,
-                 QStringList({QStringLiteral("卡号"), QStringLiteral("权限"), QStringLiteral("刷卡时间")}));
+        QCOMPARE(fx.layout->headings, QStringList({QStringLiteral("卡号"), QStringLiteral("权限"),
+                                                   QStringLiteral("刷卡时间")}));
         QVERIFY(!fx.layout->clearRow1);
         QCOMPARE(cellAt(fx, 0, 1), QStringLiteral("0A1B2C3D"));
         QCOMPARE(cellAt(fx, 1, 1), QStringLiteral("备用"));

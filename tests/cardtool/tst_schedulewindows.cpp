@@ -18,7 +18,8 @@
 using namespace cardtool;
 using testsupport::hex;
 
-namespace {
+namespace
+{
 
 ClassCardWindow* classWindow(const CardRig& rig, const QString& which)
 {
@@ -30,7 +31,8 @@ ClassCardWindow* classWindow(const CardRig& rig, const QString& which)
     return w.frmDelClassCard;
 }
 
-void fill(ClassCardWindow* w, const QString& card, int perm, QDate date, int sh, int sm, int eh, int em)
+void fill(ClassCardWindow* w, const QString& card, int perm, QDate date, int sh, int sm, int eh,
+          int em)
 {
     w->Edit1->setText(card);
     w->ComboBox1->setCurrentIndex(perm);
@@ -49,7 +51,8 @@ QByteArray framed(const QByteArray& payload)
 
 } // namespace
 
-class TestScheduleWindows : public QObject {
+class TestScheduleWindows : public QObject
+{
     Q_OBJECT
 private slots:
     void scheduleCommands_data()
@@ -59,9 +62,18 @@ private slots:
         QTest::addColumn<QString>("caption");
         QTest::addColumn<QString>("button");
         QTest::addColumn<int>("command");
-        QTest::newRow("add") << "add" << "actAddSchedule" << "增加课表卡" << "增    加" << 16;
-        QTest::newRow("edit") << "edit" << "actEditSchedule" << "修改课表卡" << "修    改" << 17;
-        QTest::newRow("delete") << "delete" << "actDeleteSchedule" << "删除课表卡" << "删     除" << 18;
+        QTest::newRow("add") << "add"
+                             << "actAddSchedule"
+                             << "增加课表卡"
+                             << "增    加" << 16;
+        QTest::newRow("edit") << "edit"
+                              << "actEditSchedule"
+                              << "修改课表卡"
+                              << "修    改" << 17;
+        QTest::newRow("delete") << "delete"
+                                << "actDeleteSchedule"
+                                << "删除课表卡"
+                                << "删     除" << 18;
     }
     void scheduleCommands()
     {
@@ -96,8 +108,10 @@ private slots:
         QTest::addColumn<int>("endHour");
         QTest::addColumn<int>("endMinute");
         QTest::addColumn<QString>("message");
-        QTest::newRow("10:00 to 9:59 refused") << "12345678" << 9 << 59 << reader::kScheduleTimeText;
-        QTest::newRow("time checked before the card") << "bad" << 9 << 0 << reader::kScheduleTimeText;
+        QTest::newRow("10:00 to 9:59 refused")
+            << "12345678" << 9 << 59 << reader::kScheduleTimeText;
+        QTest::newRow("time checked before the card")
+            << "bad" << 9 << 0 << reader::kScheduleTimeText;
         QTest::newRow("10:00 to 10:00 accepted") << "12345678" << 10 << 0 << QString();
         QTest::newRow("bad card after a good time") << "1234567G" << 10 << 1 << reader::kNotHexText;
     }
@@ -143,12 +157,13 @@ private slots:
         QTest::addColumn<QDate>("from");
         QTest::addColumn<QDate>("to");
         QTest::addColumn<QByteArray>("payload");
-        QTest::newRow("across the new year") << QDate(2026, 12, 20) << QDate(2027, 1, 5)
-                                             << hex("06 15 0C 14 01 05");
-        QTest::newRow("same day") << QDate(2026, 5, 5) << QDate(2026, 5, 5) << hex("06 15 05 05 05 05");
+        QTest::newRow("across the new year")
+            << QDate(2026, 12, 20) << QDate(2027, 1, 5) << hex("06 15 0C 14 01 05");
+        QTest::newRow("same day") << QDate(2026, 5, 5) << QDate(2026, 5, 5)
+                                  << hex("06 15 05 05 05 05");
         QTest::newRow("end before start") << QDate(2026, 5, 5) << QDate(2026, 5, 4) << QByteArray();
-        QTest::newRow("later month, earlier year") << QDate(2027, 1, 5) << QDate(2026, 12, 20)
-                                                   << QByteArray();
+        QTest::newRow("later month, earlier year")
+            << QDate(2027, 1, 5) << QDate(2026, 12, 20) << QByteArray();
     }
     void scheduleQueries()
     {
@@ -181,10 +196,10 @@ private slots:
         QTest::addColumn<QDate>("from");
         QTest::addColumn<QDate>("to");
         QTest::addColumn<QString>("frame");
-        QTest::newRow("1 to 11 December") << QDate(2026, 12, 1) << QDate(2026, 12, 11)
-                                          << "FE 01 06 14 1A 0C 01 1A 0C 0B 73 FF";
-        QTest::newRow("equal dates") << QDate(2026, 12, 11) << QDate(2026, 12, 11)
-                                     << "FE 01 06 14 1A 0C 0B 1A 0C 0B 7D FF";
+        QTest::newRow("1 to 11 December")
+            << QDate(2026, 12, 1) << QDate(2026, 12, 11) << "FE 01 06 14 1A 0C 01 1A 0C 0B 73 FF";
+        QTest::newRow("equal dates")
+            << QDate(2026, 12, 11) << QDate(2026, 12, 11) << "FE 01 06 14 1A 0C 0B 1A 0C 0B 7D FF";
         QTest::newRow("reversed") << QDate(2026, 12, 11) << QDate(2026, 12, 1) << "";
     }
     void recordQueries()
@@ -266,17 +281,20 @@ private slots:
         QTest::addColumn<QStringList>("cells");
         QTest::addColumn<QByteArray>("payload");
         QTest::newRow("管理员") << 0 << QStringList{"20", "82", "1", "20", "27", "1", "0", "0", "0"}
-                             << hex("06 1E 14 52 01 14 1B 01 00 00 00");
-        QTest::newRow("教师, 300 and -1") << 1 << QStringList{"300", "-1", " 7 ", "00", "0", "0", "0", "0", "255"}
-                                         << hex("06 20 2C FF 07 00 00 00 00 00 FF");
-        QTest::newRow("备用, hex cell") << 2 << QStringList{"$10", "0", "0", "0", "0", "0", "0", "0", "0"}
-                                       << hex("06 22 10 00 00 00 00 00 00 00 00");
+                                << hex("06 1E 14 52 01 14 1B 01 00 00 00");
+        QTest::newRow("教师, 300 and -1")
+            << 1 << QStringList{"300", "-1", " 7 ", "00", "0", "0", "0", "0", "255"}
+            << hex("06 20 2C FF 07 00 00 00 00 00 FF");
+        QTest::newRow("备用, hex cell")
+            << 2 << QStringList{"$10", "0", "0", "0", "0", "0", "0", "0", "0"}
+            << hex("06 22 10 00 00 00 00 00 00 00 00");
         QTest::newRow("a word") << 0 << QStringList{"20", "on", "1", "0", "0", "0", "0", "0", "0"}
                                 << QByteArray();
-        QTest::newRow("an empty cell") << 0 << QStringList{"20", "1", "1", "0", "0", "", "0", "0", "0"}
-                                       << QByteArray();
-        QTest::newRow("beyond 32 bits") << 0 << QStringList{"4294967296", "1", "1", "0", "0", "0", "0", "0", "0"}
-                                        << QByteArray();
+        QTest::newRow("an empty cell")
+            << 0 << QStringList{"20", "1", "1", "0", "0", "", "0", "0", "0"} << QByteArray();
+        QTest::newRow("beyond 32 bits")
+            << 0 << QStringList{"4294967296", "1", "1", "0", "0", "0", "0", "0", "0"}
+            << QByteArray();
     }
     void permissionSave()
     {

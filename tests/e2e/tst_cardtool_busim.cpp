@@ -16,7 +16,8 @@
 
 using namespace cardtool;
 
-namespace {
+namespace
+{
 
 // The card tool with its real line implementation and real time.
 struct LiveTool {
@@ -50,7 +51,8 @@ QStringList gridRows(const platform::StringGrid* g)
 
 } // namespace
 
-class TestCardToolBusim : public QObject {
+class TestCardToolBusim : public QObject
+{
     Q_OBJECT
 private slots:
     // COM1 and COM2 exist but nobody answers; busim is the reader on COM3.
@@ -60,8 +62,9 @@ private slots:
         QVERIFY(silent1.ok() && silent2.ok() && untouched.ok());
         testsupport::BusimProcess busim({QStringLiteral("--no-controller")});
         QVERIFY2(busim.ok(), qPrintable(busim.error()));
-        LiveTool tool("COM1=" + silent1.slavePath().toLocal8Bit() + "\r\nCOM2=" +
-                      silent2.slavePath().toLocal8Bit() + "\r\nCOM3=" + busim.device().toLocal8Bit() +
+        LiveTool tool("COM1=" + silent1.slavePath().toLocal8Bit() +
+                      "\r\nCOM2=" + silent2.slavePath().toLocal8Bit() +
+                      "\r\nCOM3=" + busim.device().toLocal8Bit() +
                       "\r\nCOM4=" + untouched.slavePath().toLocal8Bit() + "\r\n");
 
         QElapsedTimer t;
@@ -84,8 +87,8 @@ private slots:
     // holds the same cards again.
     void backupThenRestoreGivesBackTheCards()
     {
-        testsupport::BusimProcess busim({QStringLiteral("--no-controller"), QStringLiteral("--cards"),
-                                         QStringLiteral("3")});
+        testsupport::BusimProcess busim(
+            {QStringLiteral("--no-controller"), QStringLiteral("--cards"), QStringLiteral("3")});
         QVERIFY2(busim.ok(), qPrintable(busim.error()));
         LiveTool tool("COM1=" + busim.device().toLocal8Bit() + "\r\n");
         TfrmMain* m = tool.main();
@@ -100,7 +103,8 @@ private slots:
         QCOMPARE(before.size(), 3);
         QVERIFY(!tool.state.BackupActive);
         platform::IniFile file(backup + QStringLiteral(".ini"));
-        QCOMPARE(file.readInteger(QStringLiteral("CardData"), QStringLiteral("TotalCardInt"), 0), 3);
+        QCOMPARE(file.readInteger(QStringLiteral("CardData"), QStringLiteral("TotalCardInt"), 0),
+                 3);
         QCOMPARE(file.readString(QStringLiteral("CardData"), QStringLiteral("Card3")).size(), 10);
 
         tool.dialogs.answers = {true};
