@@ -30,8 +30,11 @@ TfrmQXCmd::TfrmQXCmd(CardContext& ctx, QWidget* parent) : QDialog(parent), m_ctx
     column->addWidget(ComboBox1);
 
     auto* gridRow = new QHBoxLayout;
+    sg = new platform::StringGrid(this);
     auto* labels = new QVBoxLayout;
-    labels->addSpacing(kRowHeight);
+    labels->setSpacing(0);
+    // The labels stand level with rows 1 to 3, below the heading row.
+    labels->addSpacing(kRowHeight + sg->frameWidth());
     for (int r = 1; r <= 3; ++r) {
         auto* l = new QLabel(QStringLiteral("命令%1").arg(r), this);
         l->setFixedHeight(kRowHeight);
@@ -39,7 +42,6 @@ TfrmQXCmd::TfrmQXCmd(CardContext& ctx, QWidget* parent) : QDialog(parent), m_ctx
     }
     labels->addStretch(1);
     gridRow->addLayout(labels);
-    sg = new platform::StringGrid(this);
     sg->setObjectName(QStringLiteral("sg"));
     sg->setFixedCols(0);
     sg->setFixedRows(1);
