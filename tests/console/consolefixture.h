@@ -69,6 +69,7 @@ struct ConsoleFixture {
 
     void writeFile(const QString& name, const QByteArray& bytes) const
     {
+        QDir().mkpath(QFileInfo(path(name)).absolutePath());
         QFile f(path(name));
         if (!f.open(QIODevice::WriteOnly) || f.write(bytes) != bytes.size())
             qFatal("cannot write %s", qPrintable(name));

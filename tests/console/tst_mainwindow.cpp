@@ -354,8 +354,15 @@ private slots:
         QVERIFY(f.form->Label1->text().isEmpty());
         QVERIFY(f.form->GB1->isHidden());
 
+        f.form->SpeedButton22Click(); // the document is not there: say so, open nothing
+        QVERIFY(f.shell.documents.isEmpty());
+        QVERIFY(f.dialogs.messages().last().startsWith(QStringLiteral("找不到帮助文档")));
+        f.writeFile("Help/guide.html", "<html></html>");
         f.form->SpeedButton22Click();
         QCOMPARE(f.shell.documents, QStringList{f.state.ExeDir + "Help/guide.html"});
+        f.shell.result = false; // the shell could not open it
+        f.form->SpeedButton22Click();
+        QVERIFY(f.dialogs.messages().last().startsWith(QStringLiteral("打开帮助文档出错")));
         f.form->SpeedButton38Click();
         f.form->N1->trigger();
         QCOMPARE(f.modals.size(), 2);
