@@ -1,6 +1,7 @@
 #include "sim/bus.h"
 
-namespace sim {
+namespace sim
+{
 
 Device* Bus::deviceFor(quint8 module) const
 {

@@ -5,11 +5,13 @@
 #include <memory>
 #include <vector>
 
-namespace sim {
+namespace sim
+{
 
 // The devices on one line. A request goes to the first device that handles its
 // module; a module nobody handles stays silent, as on a real bus.
-class Bus {
+class Bus
+{
 public:
     void add(std::unique_ptr<Device> device) { m_devices.push_back(std::move(device)); }
     [[nodiscard]] QList<QByteArray> answersFor(const QByteArray& payload);

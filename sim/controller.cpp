@@ -1,8 +1,10 @@
 #include "sim/controller.h"
 
-namespace sim {
+namespace sim
+{
 
-namespace {
+namespace
+{
 constexpr quint8 kPanelModule = 2;
 constexpr quint8 kControllerModule = 20;
 constexpr quint8 kAudioModule = 21;
@@ -50,8 +52,8 @@ Controller::Controller(ControllerOptions options)
     : m_options(std::move(options)), m_startupDevice(m_options.startupDevice)
 {
     // Volume sets are echoed with the level, as the read of that volume.
-    m_params.addRule({kAudioModule, kReadMaster, kSetMaster,
-                      QByteArray(1, char(m_options.masterVolume)), true});
+    m_params.addRule(
+        {kAudioModule, kReadMaster, kSetMaster, QByteArray(1, char(m_options.masterVolume)), true});
     m_params.addRule(
         {kAudioModule, kReadMic, kSetMic, QByteArray(1, char(m_options.micVolume)), true});
 }
@@ -71,15 +73,13 @@ int Controller::payloadLength(quint8 module, quint8 command) const
     default:
         break;
     }
-    if (module == kControllerModule &&
-        (command == kPcPresence || command == kModel || command == kPowerOn ||
-         command == kPowerOff))
+    if (module == kControllerModule && (command == kPcPresence || command == kModel ||
+                                        command == kPowerOn || command == kPowerOff))
         return 3;
     if (module == kPanelModule && (command == kPanelInfo || command == kSetStartupDevice))
         return 3;
-    if (module == kAudioModule &&
-        (command == kSetMaster || command == kReadMaster || command == kSetMic ||
-         command == kReadMic))
+    if (module == kAudioModule && (command == kSetMaster || command == kReadMaster ||
+                                   command == kSetMic || command == kReadMic))
         return 3;
     return -1;
 }
@@ -111,8 +111,7 @@ QList<QByteArray> Controller::answersFor(const QByteArray& payload)
     return out;
 }
 
-bool Controller::handleController(quint8 command, const QByteArray& payload,
-                                  QList<QByteArray>* out)
+bool Controller::handleController(quint8 command, const QByteArray& payload, QList<QByteArray>* out)
 {
     switch (command) {
     case kModel:
@@ -150,8 +149,8 @@ QByteArray Controller::panelAnswer() const
 {
     const int keys = qBound(0, m_options.panelKeys, 99);
     return answerFrame(kPanelModule, kPanelInfo,
-                       {0, m_startupDevice, kPanelMarker1, kPanelMarker2,
-                        m_options.panelMaterial, keys / 10, keys % 10});
+                       {0, m_startupDevice, kPanelMarker1, kPanelMarker2, m_options.panelMaterial,
+                        keys / 10, keys % 10});
 }
 
 quint8 Controller::masterVolume() const

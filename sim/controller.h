@@ -7,7 +7,8 @@
 #include <array>
 #include <optional>
 
-namespace sim {
+namespace sim
+{
 
 using Version = std::array<quint8, 3>;
 
@@ -33,7 +34,8 @@ struct ControllerOptions {
 // Model answer bytes for a model code of the console (1, 6, 8, 9, 10, 16, 18).
 [[nodiscard]] std::optional<std::array<quint8, 3>> modelBytesForCode(int code);
 
-namespace edition {
+namespace edition
+{
 constexpr quint8 kDigital = 0x01;
 constexpr quint8 kNetwork = 0x02;
 constexpr quint8 kTv = 0x04;
@@ -41,7 +43,8 @@ constexpr quint8 kTv = 0x04;
 
 // The main controller and the modules behind it: 2 (panel and system), 16, 17,
 // 20 (controller), 21 (audio). Keeps its state in memory for the run.
-class Controller : public Device {
+class Controller : public Device
+{
 public:
     explicit Controller(ControllerOptions options = {});
 

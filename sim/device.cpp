@@ -1,6 +1,7 @@
 #include "sim/device.h"
 
-namespace sim {
+namespace sim
+{
 
 QByteArray answerFrame(quint8 module, quint8 command, const QByteArray& data)
 {

@@ -4,7 +4,8 @@
 #include <QList>
 #include <initializer_list>
 
-namespace sim {
+namespace sim
+{
 
 // FE module 01 command data... checksum FF. The checksum is built like a
 // request's (low byte of the sum from offset 1 to the last data byte); the
@@ -17,7 +18,8 @@ namespace sim {
 // request payload [module, command, parameters...] and returns the answer
 // frames in the order they go out; empty when the device stays silent. It does
 // no I/O, so tests can compare request and answer bytes directly.
-class Device {
+class Device
+{
 public:
     virtual ~Device() = default;
     [[nodiscard]] virtual bool handles(quint8 module) const = 0;

@@ -1,8 +1,10 @@
 #include "sim/framereader.h"
 
-namespace sim {
+namespace sim
+{
 
-namespace {
+namespace
+{
 quint8 byteAt(const QByteArray& b, qsizetype i)
 {
     return static_cast<quint8>(b[i]);
@@ -14,8 +16,7 @@ bool checksOut(const QByteArray& b, qsizetype start, qsizetype length)
     unsigned sum = 1;
     for (qsizetype i = start + 2; i < start + 2 + length; ++i)
         sum += byteAt(b, i);
-    return byteAt(b, start + 2 + length) == (sum & 0xFF) &&
-           byteAt(b, start + 3 + length) == 0xFF;
+    return byteAt(b, start + 2 + length) == (sum & 0xFF) && byteAt(b, start + 3 + length) == 0xFF;
 }
 } // namespace
 

@@ -3,15 +3,17 @@
 #include <QByteArray>
 #include <functional>
 
-namespace sim {
+namespace sim
+{
 
 // Finds request frames (FE 01 payload checksum FF) in a byte stream. Requests
 // carry no length, so without help a frame ends at the first FF whose
 // preceding byte is the checksum of everything between. A length hint per
 // (module, command) settles payloads that contain such a pair themselves; a
-// frame that does not check out at its hinted length is junk. A frame that stays open while a whole frame follows it
-// is taken for damaged and dropped.
-class FrameReader {
+// frame that does not check out at its hinted length is junk. A frame that
+// stays open while a whole frame follows it is taken for damaged and dropped.
+class FrameReader
+{
 public:
     enum class Verdict { Ok, Bad, Incomplete };
 

@@ -13,7 +13,8 @@
 #include <termios.h>
 #include <unistd.h>
 
-namespace sim {
+namespace sim
+{
 
 LineServer::LineServer(Session& session, QObject* parent) : QObject(parent), m_session(session)
 {

@@ -11,12 +11,14 @@ class QSocketNotifier;
 class QTcpServer;
 class QTcpSocket;
 
-namespace sim {
+namespace sim
+{
 
 // The line's I/O: a pseudo-terminal or a loopback TCP listener. Received bytes
 // go to the session; its writes leave at their due times from a timer, one
 // write call each, so nothing busy-waits.
-class LineServer : public QObject {
+class LineServer : public QObject
+{
     Q_OBJECT
 public:
     using Trace = std::function<void(const QString& line)>;

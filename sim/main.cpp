@@ -9,7 +9,8 @@
 #include <QTimer>
 #include <cstdio>
 
-namespace {
+namespace
+{
 
 void printLine(FILE* to, const QString& text)
 {
@@ -74,9 +75,8 @@ int main(int argc, char* argv[])
     if (reader && options.swipeEveryMs > 0) {
         QObject::connect(&swipes, &QTimer::timeout, [&] {
             const auto& cards = reader->cards();
-            const sim::Card card = cards.isEmpty()
-                                       ? sim::Card{{0x0A, 0x1B, 0x2C, 0x3D}, 0xA1}
-                                       : cards[nextSwipe++ % cards.size()];
+            const sim::Card card = cards.isEmpty() ? sim::Card{{0x0A, 0x1B, 0x2C, 0x3D}, 0xA1}
+                                                   : cards[nextSwipe++ % cards.size()];
             line.send(session.unsolicited(reader->swipe(card), line.nowMs()));
         });
         swipes.start(options.swipeEveryMs);

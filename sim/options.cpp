@@ -2,9 +2,11 @@
 
 #include <QCommandLineParser>
 
-namespace sim {
+namespace sim
+{
 
-namespace {
+namespace
+{
 
 const char* const kDescription =
     "Simulated controller bus: a classroom AV controller (modules 2, 16, 17, 20, 21)\n"
@@ -34,8 +36,7 @@ struct Spec {
 };
 
 const Spec kSpecs[] = {
-    {"tcp", "Listen on 127.0.0.1:<port> instead of a pseudo-terminal (0: any free port).",
-     "port"},
+    {"tcp", "Listen on 127.0.0.1:<port> instead of a pseudo-terminal (0: any free port).", "port"},
     {"baud", "Pace output at the wire time of <n> baud (10 bits a byte).", "n"},
     {"latency", "Wait <ms> before answering a request.", "ms"},
     {"trace", "Trace every frame both ways on standard error.", nullptr},
@@ -69,7 +70,8 @@ const Spec kSpecs[] = {
     {"close-after", "Close the line after <n> request frames.", "n"},
 };
 
-class ArgReader {
+class ArgReader
+{
 public:
     ArgReader(const QCommandLineParser& p, QString* error) : m_p(p), m_error(error) {}
 
@@ -88,8 +90,7 @@ public:
         return true;
     }
 
-    template <typename T>
-    bool byteValue(const char* name, T* out, int hi = 255)
+    template <typename T> bool byteValue(const char* name, T* out, int hi = 255)
     {
         int v = *out;
         if (!integer(name, 0, hi, &v))
@@ -197,7 +198,8 @@ bool readReader(const QCommandLineParser& p, ArgReader& r, ReaderOptions* o)
 bool readSession(ArgReader& r, SessionOptions* s)
 {
     constexpr int kMaxMs = 600000;
-    return r.integer("baud", 0, 4000000, &s->baud) && r.integer("latency", 0, kMaxMs, &s->latencyMs) &&
+    return r.integer("baud", 0, 4000000, &s->baud) &&
+           r.integer("latency", 0, kMaxMs, &s->latencyMs) &&
            r.integer("answer-probe", 1, 1000000, &s->answerProbe) &&
            r.integer("lose-every", 0, 1000000, &s->loseEvery) &&
            r.integer("close-after", 0, 1000000, &s->closeAfter);
@@ -212,8 +214,8 @@ ParseResult parseOptions(const QStringList& args, Options* options, QString* mes
     const QCommandLineOption help = p.addHelpOption();
     for (const Spec& s : kSpecs) {
         if (s.value)
-            p.addOption({QLatin1String(s.name), QString::fromLatin1(s.help),
-                         QLatin1String(s.value)});
+            p.addOption(
+                {QLatin1String(s.name), QString::fromLatin1(s.help), QLatin1String(s.value)});
         else
             p.addOption({QLatin1String(s.name), QString::fromLatin1(s.help)});
     }
@@ -242,9 +244,8 @@ ParseResult parseOptions(const QStringList& args, Options* options, QString* mes
     o.reader = !p.isSet(QStringLiteral("no-reader"));
     o.session.splitAnswers = p.isSet(QStringLiteral("split-answers"));
     o.session.garbage = p.isSet(QStringLiteral("garbage"));
-    if (!readController(p, r, &o.controllerOptions) ||
-        !readReader(p, r, &o.readerOptions) || !readSession(r, &o.session) ||
-        !r.integer("swipe-every", 0, 3600000, &o.swipeEveryMs))
+    if (!readController(p, r, &o.controllerOptions) || !readReader(p, r, &o.readerOptions) ||
+        !readSession(r, &o.session) || !r.integer("swipe-every", 0, 3600000, &o.swipeEveryMs))
         return ParseResult::Error;
     if (!o.controller && !o.reader) {
         *message = QStringLiteral("--no-controller and --no-reader leave nothing on the line");

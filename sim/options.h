@@ -7,7 +7,8 @@
 #include <QString>
 #include <QStringList>
 
-namespace sim {
+namespace sim
+{
 
 struct Options {
     bool tcp = false;

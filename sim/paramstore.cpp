@@ -2,7 +2,8 @@
 
 #include "sim/device.h"
 
-namespace sim {
+namespace sim
+{
 
 void ParameterStore::addRule(const Rule& rule)
 {

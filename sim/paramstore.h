@@ -4,19 +4,21 @@
 #include <QList>
 #include <QMap>
 
-namespace sim {
+namespace sim
+{
 
 // Values a controller keeps between a write and a later read. A rule ties a
 // read command to the write command that changes it (same module): the write
 // stores its parameter bytes, the read answers them as data bytes. New
 // parameter groups are one rule each.
-class ParameterStore {
+class ParameterStore
+{
 public:
     struct Rule {
         quint8 module = 0;
         quint8 readCommand = 0;
-        int writeCommand = -1; // -1: read only
-        QByteArray initial;    // data bytes answered before any write
+        int writeCommand = -1;  // -1: read only
+        QByteArray initial;     // data bytes answered before any write
         bool echoWrite = false; // a write is answered like a read of the new value
     };
 

@@ -1,8 +1,10 @@
 #include "sim/reader.h"
 
-namespace sim {
+namespace sim
+{
 
-namespace {
+namespace
+{
 constexpr quint8 kModule = 6;
 
 // Request command codes.
@@ -110,12 +112,12 @@ std::pair<int, int> matchingRange(const List& list, int from, int to, KeyFn key)
 QByteArray rangeAnswer(quint8 command, std::pair<int, int> range)
 {
     return answerFrame(kModule, command,
-                       QByteArray(1, char(2)) + itemNumber(range.first) +
-                           itemNumber(range.second));
+                       QByteArray(1, char(2)) + itemNumber(range.first) + itemNumber(range.second));
 }
 } // namespace
 
-Reader::Reader(ReaderOptions options, Now now) : m_options(std::move(options)), m_now(std::move(now))
+Reader::Reader(ReaderOptions options, Now now)
+    : m_options(std::move(options)), m_now(std::move(now))
 {
     for (auto& p : m_permCommands)
         p = QByteArray(kPermissionBytes, 0);
@@ -137,8 +139,8 @@ void Reader::seed(const ReaderOptions& options)
     }
     const QDateTime firstSwipe(QDate(2026, 3, 2), QTime(8, 0, 5));
     for (int i = 0; i < options.seedRecords; ++i) {
-        const Card card = m_cards.isEmpty() ? Card{{0x0A, 0x1B, 0x2C, 0x3D}, 0xA1}
-                                            : m_cards[i % m_cards.size()];
+        const Card card =
+            m_cards.isEmpty() ? Card{{0x0A, 0x1B, 0x2C, 0x3D}, 0xA1} : m_cards[i % m_cards.size()];
         // Roughly three swipes a day, so that date-range queries find runs.
         m_records.append({card, firstSwipe.addSecs(qint64(i) * (8 * 3600 + 13 * 60 + 7))});
     }
@@ -393,8 +395,10 @@ QList<QByteArray> Reader::scheduleCommand(quint8 command, const ScheduleCard& s)
 QList<QByteArray> Reader::recordRange(const QByteArray& payload)
 {
     auto dateKey = [](int yy, int mm, int dd) { return yy * 10000 + mm * 100 + dd; };
-    const int from = dateKey(payloadByte(payload, 2), payloadByte(payload, 3), payloadByte(payload, 4));
-    const int to = dateKey(payloadByte(payload, 5), payloadByte(payload, 6), payloadByte(payload, 7));
+    const int from =
+        dateKey(payloadByte(payload, 2), payloadByte(payload, 3), payloadByte(payload, 4));
+    const int to =
+        dateKey(payloadByte(payload, 5), payloadByte(payload, 6), payloadByte(payload, 7));
     const auto range = matchingRange(m_records, from, to, [&](const SwipeRecord& r) {
         const QDate d = r.at.date();
         return dateKey(twoDigitYear(d), d.month(), d.day());
@@ -408,9 +412,8 @@ QList<QByteArray> Reader::scheduleRange(const QByteArray& payload)
 {
     const int from = monthDayKey(payloadByte(payload, 2), payloadByte(payload, 3));
     const int to = monthDayKey(payloadByte(payload, 4), payloadByte(payload, 5));
-    const auto range = matchingRange(m_schedules, from, to, [](const ScheduleCard& s) {
-        return monthDayKey(s.month, s.day);
-    });
+    const auto range = matchingRange(
+        m_schedules, from, to, [](const ScheduleCard& s) { return monthDayKey(s.month, s.day); });
     return {answer(kScheduleRange, {1, 0}), rangeAnswer(kScheduleRange, range)};
 }
 

@@ -6,7 +6,8 @@
 #include <array>
 #include <functional>
 
-namespace sim {
+namespace sim
+{
 
 struct Card {
     std::array<quint8, 4> number{};
@@ -41,7 +42,8 @@ constexpr int kModuleBlockSize = 128;
 
 // The card reader, module 6: basic cards, swipe records, schedule cards, the
 // commands bound to each permission, its clock and its raw module memory.
-class Reader : public Device {
+class Reader : public Device
+{
 public:
     using Now = std::function<QDateTime()>;
 

@@ -3,9 +3,11 @@
 #include "busframe/frame.h"
 #include "sim/trace.h"
 
-namespace sim {
+namespace sim
+{
 
-namespace {
+namespace
+{
 constexpr quint8 kProbeCommand = 7;
 } // namespace
 
@@ -45,7 +47,9 @@ QList<Outgoing> Session::receive(const QByteArray& bytes, qint64 nowMs)
             continue;
         }
         ++m_frames;
-        trace(nowMs, mark::kReceived, busframe::buildFrame(busframe::bytesOf(payload), int(payload.size()), FrameReader::kMaxPayload));
+        trace(nowMs, mark::kReceived,
+              busframe::buildFrame(busframe::bytesOf(payload), int(payload.size()),
+                                   FrameReader::kMaxPayload));
         answer(payload, nowMs, &out);
         if (m_options.closeAfter > 0 && m_frames >= m_options.closeAfter) {
             m_closing = true;

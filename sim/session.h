@@ -7,17 +7,18 @@
 #include <QList>
 #include <functional>
 
-namespace sim {
+namespace sim
+{
 
 // How the line behaves, including the faults tests ask for.
 struct SessionOptions {
-    int baud = 0;         // pace output at this wire speed (10 bits a byte); 0: no pacing
-    int latencyMs = 0;    // time a device takes before it answers
-    int answerProbe = 1;  // stay silent to probes (command 7) before this one
-    int loseEvery = 0;    // drop every k-th answer; 0: none
+    int baud = 0;              // pace output at this wire speed (10 bits a byte); 0: no pacing
+    int latencyMs = 0;         // time a device takes before it answers
+    int answerProbe = 1;       // stay silent to probes (command 7) before this one
+    int loseEvery = 0;         // drop every k-th answer; 0: none
     bool splitAnswers = false; // each answer in two writes, a pause between
-    bool garbage = false; // a chunk of junk goes out before the first answer
-    int closeAfter = 0;   // close the line after this many request frames; 0: never
+    bool garbage = false;      // a chunk of junk goes out before the first answer
+    int closeAfter = 0;        // close the line after this many request frames; 0: never
 };
 
 // One write on the line, due at a time in milliseconds of the caller's clock.
@@ -30,7 +31,8 @@ struct Outgoing {
 // The line's logic without I/O: finds request frames in received bytes, asks
 // the bus, applies the fault options and the wire timing, and says what to
 // write when. The caller owns the clock and the transport.
-class Session {
+class Session
+{
 public:
     using Trace = std::function<void(const QString& line)>;
 

@@ -2,7 +2,8 @@
 
 #include "busframe/hexformat.h"
 
-namespace sim {
+namespace sim
+{
 
 QString traceLine(qint64 ms, char mark, const QByteArray& bytes, const QString& note)
 {

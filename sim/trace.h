@@ -3,12 +3,14 @@
 #include <QByteArray>
 #include <QString>
 
-namespace sim {
+namespace sim
+{
 
-namespace mark {
+namespace mark
+{
 constexpr char kReceived = '<';
 constexpr char kSent = '>';
-constexpr char kJunk = '?';   // bytes that are no request frame, dropped
+constexpr char kJunk = '?';     // bytes that are no request frame, dropped
 constexpr char kWithheld = 'x'; // an answer a fault option kept off the line
 } // namespace mark
 

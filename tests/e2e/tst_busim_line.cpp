@@ -9,7 +9,8 @@
 using testsupport::BusimProcess;
 using testsupport::hex;
 
-namespace {
+namespace
+{
 
 const QByteArray kProbe = hex("FE 01 14 07 00 1C FF");
 const QByteArray kProbeAnswer = hex("FE 14 01 07 07 02 01 26 FF");
@@ -22,12 +23,15 @@ struct Received {
     QByteArray bytes;
 };
 
-class Client {
+class Client
+{
 public:
     Client()
     {
         m_clock.start();
-        m_port.setChunkHandler([this](const QByteArray& c) { chunks.append({m_clock.elapsed(), c}); });
+        m_port.setChunkHandler([this](const QByteArray& c) {
+            chunks.append({m_clock.elapsed(), c});
+        });
     }
     busframe::OpenResult open(const QString& device) { return m_port.open(device, 2400); }
     qint64 send(const QByteArray& frame)
@@ -51,7 +55,8 @@ private:
 
 } // namespace
 
-class TestBusimLine : public QObject {
+class TestBusimLine : public QObject
+{
     Q_OBJECT
 private slots:
     void initTestCase();
@@ -74,16 +79,15 @@ void TestBusimLine::answersArriveAsChunks_data()
     QTest::addColumn<QByteArray>("request");
     QTest::addColumn<QList<QByteArray>>("expected");
 
-    QTest::newRow("probe on a pseudo-terminal") << QStringList{} << kProbe
-                                                << QList<QByteArray>{kProbeAnswer};
+    QTest::newRow("probe on a pseudo-terminal")
+        << QStringList{} << kProbe << QList<QByteArray>{kProbeAnswer};
     QTest::newRow("reader probe over TCP")
         << QStringList{"--tcp", "0"} << hex("FE 01 06 07 00 0E FF")
         << QList<QByteArray>{hex("FE 06 01 07 01 02 03 14 FF")};
-    QTest::newRow("paced at 2400 baud") << QStringList{"--baud", "2400"} << kProbe
-                                        << QList<QByteArray>{kProbeAnswer};
-    QTest::newRow("split answer")
-        << QStringList{"--split-answers"} << kProbe
-        << QList<QByteArray>{kProbeAnswer.left(4), kProbeAnswer.mid(4)};
+    QTest::newRow("paced at 2400 baud")
+        << QStringList{"--baud", "2400"} << kProbe << QList<QByteArray>{kProbeAnswer};
+    QTest::newRow("split answer") << QStringList{"--split-answers"} << kProbe
+                                  << QList<QByteArray>{kProbeAnswer.left(4), kProbeAnswer.mid(4)};
     QTest::newRow("garbage before the answer")
         << QStringList{"--garbage"} << kProbe
         << QList<QByteArray>{hex("00 13 37 5A FE 01 A5 C3"), kProbeAnswer};

@@ -27,7 +27,8 @@ static ControllerOptions demoController()
     return o;
 }
 
-class TestController : public QObject {
+class TestController : public QObject
+{
     Q_OBJECT
 private slots:
     void answers_data();
@@ -48,18 +49,18 @@ void TestController::answers_data()
     QTest::addColumn<QStringList>("expected");
 
     const ControllerOptions demo = demoController();
-    QTest::newRow("handshake probe") << demo << hex("14 07 00")
-                                     << QStringList{"FE 14 01 07 07 02 01 26 FF"};
+    QTest::newRow("handshake probe")
+        << demo << hex("14 07 00") << QStringList{"FE 14 01 07 07 02 01 26 FF"};
     ControllerOptions oldFirmware = demo;
     oldFirmware.firmware = {6, 3, 0};
-    QTest::newRow("probe, older firmware") << oldFirmware << hex("14 07 00")
-                                           << QStringList{"FE 14 01 07 06 03 00 25 FF"};
-    QTest::newRow("version of panel module") << demo << hex("02 07 00")
-                                             << QStringList{"FE 02 01 07 07 02 01 14 FF"};
+    QTest::newRow("probe, older firmware")
+        << oldFirmware << hex("14 07 00") << QStringList{"FE 14 01 07 06 03 00 25 FF"};
+    QTest::newRow("version of panel module")
+        << demo << hex("02 07 00") << QStringList{"FE 02 01 07 07 02 01 14 FF"};
     ControllerOptions ownVersion = demo;
     ownVersion.moduleVersions.insert(16, {1, 4, 0});
-    QTest::newRow("version of module 16, its own") << ownVersion << hex("10 07 00")
-                                                  << QStringList{"FE 10 01 07 01 04 00 1D FF"};
+    QTest::newRow("version of module 16, its own")
+        << ownVersion << hex("10 07 00") << QStringList{"FE 10 01 07 01 04 00 1D FF"};
     QTest::newRow("version of a module not fitted") << demo << hex("1E 07 00") << QStringList{};
     // Write protection off, model 9, digital and TV: data 255 0 0 9 0 0 5.
     QTest::newRow("model, digital and TV")
@@ -77,10 +78,10 @@ void TestController::answers_data()
     alu.panelKeys = 7;
     QTest::newRow("panel information, aluminium 7 keys")
         << alu << hex("02 B5 00") << QStringList{"FE 02 01 B5 00 01 4C 74 01 00 07 81 FF"};
-    QTest::newRow("master volume read") << demo << hex("15 61 00")
-                                        << QStringList{"FE 15 01 61 10 87 FF"};
-    QTest::newRow("microphone volume read") << demo << hex("15 65 00")
-                                            << QStringList{"FE 15 01 65 08 83 FF"};
+    QTest::newRow("master volume read")
+        << demo << hex("15 61 00") << QStringList{"FE 15 01 61 10 87 FF"};
+    QTest::newRow("microphone volume read")
+        << demo << hex("15 65 00") << QStringList{"FE 15 01 65 08 83 FF"};
     QTest::newRow("master volume set echoes the read")
         << demo << hex("15 60 1F") << QStringList{"FE 15 01 61 1F 96 FF"};
     QTest::newRow("microphone volume set echoes the read")

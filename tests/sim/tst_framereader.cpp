@@ -31,7 +31,8 @@ static QStringList drain(FrameReader& r)
     return out;
 }
 
-class TestFrameReader : public QObject {
+class TestFrameReader : public QObject
+{
     Q_OBJECT
 private slots:
     void verdicts_data();
@@ -48,23 +49,21 @@ void TestFrameReader::verdicts_data()
 
     QTest::newRow("probe") << hex("FE 01 14 07 00 1C FF") << false
                            << QStringList{"Ok 14 07 00", "Incomplete"};
-    QTest::newRow("empty payload") << hex("FE 01 01 FF") << false
-                                   << QStringList{"Ok", "Incomplete"};
+    QTest::newRow("empty payload")
+        << hex("FE 01 01 FF") << false << QStringList{"Ok", "Incomplete"};
     QTest::newRow("two frames in one read")
         << hex("FE 01 14 07 00 1C FF FE 01 15 60 1F 95 FF") << false
         << QStringList{"Ok 14 07 00", "Ok 15 60 1F", "Incomplete"};
     QTest::newRow("half a frame") << hex("FE 01 14 07") << false << QStringList{"Incomplete"};
-    QTest::newRow("junk before a frame")
-        << hex("00 13 37 FE 01 14 07 00 1C FF") << false
-        << QStringList{"Bad", "Ok 14 07 00", "Incomplete"};
-    QTest::newRow("start byte without marker")
-        << hex("FE 02 FE 01 14 07 00 1C FF") << false
-        << QStringList{"Bad", "Ok 14 07 00", "Incomplete"};
+    QTest::newRow("junk before a frame") << hex("00 13 37 FE 01 14 07 00 1C FF") << false
+                                         << QStringList{"Bad", "Ok 14 07 00", "Incomplete"};
+    QTest::newRow("start byte without marker") << hex("FE 02 FE 01 14 07 00 1C FF") << false
+                                               << QStringList{"Bad", "Ok 14 07 00", "Incomplete"};
     // 21, 96, 255: FF inside the payload is no end byte.
-    QTest::newRow("FF in payload") << hex("FE 01 15 60 FF 75 FF") << false
-                                   << QStringList{"Ok 15 60 FF", "Incomplete"};
-    QTest::newRow("FE in payload") << hex("FE 01 15 60 FE 74 FF") << false
-                                   << QStringList{"Ok 15 60 FE", "Incomplete"};
+    QTest::newRow("FF in payload")
+        << hex("FE 01 15 60 FF 75 FF") << false << QStringList{"Ok 15 60 FF", "Incomplete"};
+    QTest::newRow("FE in payload")
+        << hex("FE 01 15 60 FE 74 FF") << false << QStringList{"Ok 15 60 FE", "Incomplete"};
     // Delete card 0C FF 00 00: 0C is the checksum of 06 05, so without the
     // command's length the frame seems to end after two bytes.
     QTest::newRow("checksum-like pair in payload, hinted")
@@ -88,7 +87,8 @@ void TestFrameReader::verdicts()
     QFETCH(QStringList, expected);
     FrameReader r;
     if (hinted)
-        r.setLengthHint([](quint8 m, quint8 c) { return m == 6 && c == 5 ? 6 : (m == 6 ? 3 : -1); });
+        r.setLengthHint(
+            [](quint8 m, quint8 c) { return m == 6 && c == 5 ? 6 : (m == 6 ? 3 : -1); });
     r.feed(stream);
     QCOMPARE(drain(r), expected);
 }

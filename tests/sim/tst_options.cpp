@@ -5,7 +5,8 @@
 using sim::Options;
 using sim::ParseResult;
 
-class TestOptions : public QObject {
+class TestOptions : public QObject
+{
     Q_OBJECT
 private slots:
     void demoConsoleLine();
@@ -72,8 +73,8 @@ void TestOptions::rejected_data()
     QTest::newRow("answer probe 0") << QStringList{"--answer-probe", "0"} << "--answer-probe";
     QTest::newRow("panel") << QStringList{"--panel", "wood"} << "--panel";
     QTest::newRow("module version") << QStringList{"--module-version", "16"} << "--module-version";
-    QTest::newRow("nothing on the line") << QStringList{"--no-controller", "--no-reader"}
-                                         << "nothing";
+    QTest::newRow("nothing on the line")
+        << QStringList{"--no-controller", "--no-reader"} << "nothing";
     QTest::newRow("unknown option") << QStringList{"--fast"} << "fast";
     QTest::newRow("stray argument") << QStringList{"COM1"} << "COM1";
 }

@@ -11,7 +11,8 @@ using testsupport::hex;
 
 Q_DECLARE_METATYPE(ReaderOptions)
 
-namespace {
+namespace
+{
 
 const QDateTime kNow(QDate(2026, 12, 11), QTime(20, 5, 9));
 
@@ -47,7 +48,8 @@ QStringList bodies(const QList<QByteArray>& frames)
 
 } // namespace
 
-class TestReader : public QObject {
+class TestReader : public QObject
+{
     Q_OBJECT
 private slots:
     void answers_data();
@@ -73,12 +75,11 @@ void TestReader::answers_data()
     QTest::newRow("version") << s << hex("06 07 00") << QStringList{"07 01 02 03"};
     ReaderOptions noted = s;
     noted.note = "AB";
-    QTest::newRow("version with note") << noted << hex("06 07 00")
-                                       << QStringList{"07 01 02 03 70 73 41 42"};
+    QTest::newRow("version with note")
+        << noted << hex("06 07 00") << QStringList{"07 01 02 03 70 73 41 42"};
     QTest::newRow("read clock") << s << hex("06 0C 00") << QStringList{"0C 09 05 14 0B 0C 1A"};
     QTest::newRow("set clock") << s << hex("06 0D 09 05 14 0B 0C 06 1A") << QStringList{"E1"};
-    QTest::newRow("set clock, month 13") << s << hex("06 0D 09 05 14 0B 0D 06 1A")
-                                         << QStringList{};
+    QTest::newRow("set clock, month 13") << s << hex("06 0D 09 05 14 0B 0D 06 1A") << QStringList{};
     QTest::newRow("initialise") << s << hex("06 01 09 05 14 0B 0C 06 1A") << QStringList{"F2"};
     QTest::newRow("card count") << s << hex("06 17 00") << QStringList{"17 00 03"};
     QTest::newRow("card item 2") << s << hex("06 18 00 02")
@@ -86,30 +87,30 @@ void TestReader::answers_data()
     QTest::newRow("card item 0") << s << hex("06 18 00 00") << QStringList{};
     QTest::newRow("card item past the end") << s << hex("06 18 00 04") << QStringList{};
     QTest::newRow("record count") << s << hex("06 19 00") << QStringList{"19 00 04"};
-    QTest::newRow("record item 3") << s << hex("06 1A 00 03")
-                                   << QStringList{"1A 00 03 12 34 00 03 A2 1A 03 03 00 1A 13"};
+    QTest::newRow("record item 3")
+        << s << hex("06 1A 00 03") << QStringList{"1A 00 03 12 34 00 03 A2 1A 03 03 00 1A 13"};
     QTest::newRow("schedule count") << s << hex("06 1B 00") << QStringList{"1B 00 02"};
-    QTest::newRow("schedule item 2") << s << hex("06 1C 00 02")
-                                     << QStringList{"1C 00 02 56 78 00 01 A1 09 03 08 00 09 28"};
+    QTest::newRow("schedule item 2")
+        << s << hex("06 1C 00 02") << QStringList{"1C 00 02 56 78 00 01 A1 09 03 08 00 09 28"};
     QTest::newRow("add existing card") << s << hex("06 04 12 34 00 02 A0") << QStringList{"02 03"};
     QTest::newRow("add new card") << s << hex("06 04 0A 1B 2C 3D A1") << QStringList{"E0"};
-    QTest::newRow("delete stored card") << s << hex("06 05 12 34 00 01")
-                                        << QStringList{"05 01", "E9"};
-    QTest::newRow("delete unknown card") << s << hex("06 05 0A 1B 2C 3D")
-                                         << QStringList{"05 01", "E8"};
+    QTest::newRow("delete stored card")
+        << s << hex("06 05 12 34 00 01") << QStringList{"05 01", "E9"};
+    QTest::newRow("delete unknown card")
+        << s << hex("06 05 0A 1B 2C 3D") << QStringList{"05 01", "E8"};
     QTest::newRow("present a card") << s << hex("06 02 A2") << QStringList{"02 01", "02 02"};
     QTest::newRow("clear cards") << s << hex("06 06 00") << QStringList{"E4"};
     QTest::newRow("clear records") << s << hex("06 0A 00") << QStringList{"E5"};
-    QTest::newRow("records of one day") << s << hex("06 14 1A 03 02 1A 03 02")
-                                        << QStringList{"14 01 00", "14 02 00 01 00 02"};
-    QTest::newRow("records of a later day") << s << hex("06 14 1A 03 03 1A 0C 0B")
-                                            << QStringList{"14 01 00", "14 02 00 03 00 04"};
-    QTest::newRow("records, no match") << s << hex("06 14 1A 04 01 1A 04 30")
-                                       << QStringList{"14 01 00", "14 02 00 00 00 00"};
-    QTest::newRow("schedules in a range") << s << hex("06 15 09 02 09 1E")
-                                          << QStringList{"15 01 00", "15 02 00 02 00 02"};
-    QTest::newRow("schedules over the new year") << s << hex("06 15 0C 14 01 05")
-                                                 << QStringList{"15 01 00", "15 02 00 00 00 00"};
+    QTest::newRow("records of one day")
+        << s << hex("06 14 1A 03 02 1A 03 02") << QStringList{"14 01 00", "14 02 00 01 00 02"};
+    QTest::newRow("records of a later day")
+        << s << hex("06 14 1A 03 03 1A 0C 0B") << QStringList{"14 01 00", "14 02 00 03 00 04"};
+    QTest::newRow("records, no match")
+        << s << hex("06 14 1A 04 01 1A 04 30") << QStringList{"14 01 00", "14 02 00 00 00 00"};
+    QTest::newRow("schedules in a range")
+        << s << hex("06 15 09 02 09 1E") << QStringList{"15 01 00", "15 02 00 02 00 02"};
+    QTest::newRow("schedules over the new year")
+        << s << hex("06 15 0C 14 01 05") << QStringList{"15 01 00", "15 02 00 00 00 00"};
     QTest::newRow("add schedule card")
         << s << hex("06 10 12 34 56 78 A0 09 01 08 00 09 28") << QStringList{"10 01"};
     QTest::newRow("edit unknown schedule card")

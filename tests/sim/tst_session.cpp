@@ -14,7 +14,8 @@ using testsupport::hex;
 
 Q_DECLARE_METATYPE(SessionOptions)
 
-namespace {
+namespace
+{
 
 const QByteArray kProbe = hex("FE 01 14 07 00 1C FF");
 const QByteArray kProbeAnswer = hex("FE 14 01 07 07 02 01 26 FF");
@@ -48,7 +49,8 @@ struct Line {
 
 } // namespace
 
-class TestSession : public QObject {
+class TestSession : public QObject
+{
     Q_OBJECT
 private slots:
     void timing_data();
@@ -75,8 +77,7 @@ void TestSession::timing_data()
     // 9 bytes at 2400 baud: 90 bits, 37.5 ms, counted from the request's arrival.
     SessionOptions baud;
     baud.baud = 2400;
-    QTest::newRow("2400 baud") << baud << kProbe
-                               << QStringList{"1038: FE 14 01 07 07 02 01 26 FF"};
+    QTest::newRow("2400 baud") << baud << kProbe << QStringList{"1038: FE 14 01 07 07 02 01 26 FF"};
     SessionOptions split;
     split.splitAnswers = true;
     QTest::newRow("split answer") << split << kProbe
@@ -93,8 +94,8 @@ void TestSession::timing_data()
     QTest::newRow("two answers at 2400 baud")
         << baud << hex("FE 01 06 05 0A 1B 2C 3D 9A FF")
         << QStringList{"1030: FE 06 01 05 01 0D FF", "1205: FE 06 01 E8 EF FF"};
-    QTest::newRow("silent request") << SessionOptions{} << hex("FE 01 14 52 01 68 FF")
-                                    << QStringList{};
+    QTest::newRow("silent request")
+        << SessionOptions{} << hex("FE 01 14 52 01 68 FF") << QStringList{};
 }
 
 void TestSession::timing()

@@ -6,7 +6,8 @@
 #include <QFile>
 #include <QRegularExpression>
 
-namespace testsupport {
+namespace testsupport
+{
 
 QString BusimProcess::executable()
 {
@@ -14,8 +15,7 @@ QString BusimProcess::executable()
     if (!exeDir.isEmpty())
         return QDir(QString::fromLocal8Bit(exeDir)).filePath(QStringLiteral("busim"));
     // Tests live in <build>/tests, programs in <build>/bin.
-    return QDir(QCoreApplication::applicationDirPath())
-        .filePath(QStringLiteral("../bin/busim"));
+    return QDir(QCoreApplication::applicationDirPath()).filePath(QStringLiteral("../bin/busim"));
 }
 
 BusimProcess::BusimProcess(const QStringList& args, int startTimeoutMs)
@@ -66,7 +66,8 @@ QString BusimProcess::errorOutput() const
 QStringList BusimProcess::traced(char mark) const
 {
     // "    1.234 < FE 01 ...  (note)"
-    static const QRegularExpression line(QStringLiteral(R"(^\s*\d+\.\d{3} (.) ([0-9A-F ]*?)(  \(.*\))?$)"));
+    static const QRegularExpression line(
+        QStringLiteral(R"(^\s*\d+\.\d{3} (.) ([0-9A-F ]*?)(  \(.*\))?$)"));
     QStringList out;
     for (const QString& l : errorOutput().split(QLatin1Char('\n'))) {
         const auto m = line.match(l);

@@ -5,13 +5,15 @@
 #include <QStringList>
 #include <QTemporaryFile>
 
-namespace testsupport {
+namespace testsupport
+{
 
 // Runs the built busim executable for an end-to-end test: starts it with the
 // given options, reads the line's device (a pseudo-terminal path or
 // tcp:127.0.0.1:PORT) from its first output line, and stops it on destruction.
 // Its standard error (the trace, with --trace) is kept in a file.
-class BusimProcess {
+class BusimProcess
+{
 public:
     explicit BusimProcess(const QStringList& args, int startTimeoutMs = 5000);
     ~BusimProcess();
