@@ -81,5 +81,16 @@ int main(int argc, char* argv[])
         });
         swipes.start(options.swipeEveryMs);
     }
+    QTimer presents;
+    quint32 presented = 0;
+    if (reader && options.presentEveryMs > 0) {
+        QObject::connect(&presents, &QTimer::timeout, [&] {
+            ++presented;
+            const std::array<quint8, 4> number{0xD0, quint8(presented >> 16),
+                                               quint8(presented >> 8), quint8(presented)};
+            line.send(session.unsolicited(reader->present(number), line.nowMs()));
+        });
+        presents.start(options.presentEveryMs);
+    }
     return app.exec();
 }

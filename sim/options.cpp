@@ -63,6 +63,7 @@ const Spec kSpecs[] = {
     {"card-capacity", "Basic cards the reader holds (default 1000).", "n"},
     {"schedule-capacity", "Schedule cards the reader holds (default 500).", "n"},
     {"swipe-every", "A stored card is swiped at the reader every <ms>.", "ms"},
+    {"present-every", "A card the reader does not store is held to it every <ms>.", "ms"},
     {"answer-probe", "Answer probes (command 7) only from the <n>-th on.", "n"},
     {"lose-every", "Lose every <k>-th answer.", "k"},
     {"split-answers", "Split each answer with a pause longer than 100 ms.", nullptr},
@@ -245,7 +246,8 @@ ParseResult parseOptions(const QStringList& args, Options* options, QString* mes
     o.session.splitAnswers = p.isSet(QStringLiteral("split-answers"));
     o.session.garbage = p.isSet(QStringLiteral("garbage"));
     if (!readController(p, r, &o.controllerOptions) || !readReader(p, r, &o.readerOptions) ||
-        !readSession(r, &o.session) || !r.integer("swipe-every", 0, 3600000, &o.swipeEveryMs))
+        !readSession(r, &o.session) || !r.integer("swipe-every", 0, 3600000, &o.swipeEveryMs) ||
+        !r.integer("present-every", 0, 3600000, &o.presentEveryMs))
         return ParseResult::Error;
     if (!o.controller && !o.reader) {
         *message = QStringLiteral("--no-controller and --no-reader leave nothing on the line");

@@ -17,6 +17,7 @@ struct Options {
     bool controller = true;
     bool reader = true;
     int swipeEveryMs = 0;
+    int presentEveryMs = 0;
     ControllerOptions controllerOptions;
     ReaderOptions readerOptions;
     SessionOptions session;

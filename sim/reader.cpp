@@ -34,6 +34,7 @@ constexpr quint8 kPermLast = 34;
 constexpr quint8 kModuleRead = 35;
 constexpr quint8 kModuleWrite = 36;
 constexpr quint8 kLiveSwipe = 9;
+constexpr quint8 kCardNotification = 0;
 
 // Answer-only codes.
 constexpr quint8 kAdded = 0xE0;
@@ -460,6 +461,14 @@ QList<QByteArray> Reader::moduleWrite(const QByteArray& payload)
         return {};
     m_memory[block] = payload.mid(3, kModuleBlockSize);
     return {answer(kModuleWrite, {block})};
+}
+
+QByteArray Reader::present(const std::array<quint8, 4>& number) const
+{
+    QByteArray data;
+    for (quint8 v : number)
+        data.append(char(v));
+    return answerFrame(kModule, kCardNotification, data);
 }
 
 QByteArray Reader::swipe(const Card& card)

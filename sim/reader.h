@@ -55,6 +55,9 @@ public:
 
     // A card swiped at the reader: logged, and the live notification to send.
     QByteArray swipe(const Card& card);
+    // A card held to the reader that it does not store: the notification
+    // (answer 0) carrying its number.
+    [[nodiscard]] QByteArray present(const std::array<quint8, 4>& number) const;
 
     [[nodiscard]] QDateTime clock() const;
     [[nodiscard]] const QList<Card>& cards() const { return m_cards; }

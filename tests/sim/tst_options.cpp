@@ -46,9 +46,26 @@ void TestOptions::faultsAndTransport()
 {
     Options o;
     QString msg;
-    QCOMPARE(parse({"--tcp", "0", "--baud", "2400", "--answer-probe", "2", "--lose-every", "3",
-                    "--split-answers", "--garbage", "--close-after", "5", "--no-controller",
-                    "--cards", "12", "--trace"},
+    QCOMPARE(parse({"--tcp",
+                    "0",
+                    "--baud",
+                    "2400",
+                    "--answer-probe",
+                    "2",
+                    "--lose-every",
+                    "3",
+                    "--split-answers",
+                    "--garbage",
+                    "--close-after",
+                    "5",
+                    "--no-controller",
+                    "--cards",
+                    "12",
+                    "--trace",
+                    "--swipe-every",
+                    "700",
+                    "--present-every",
+                    "900"},
                    &o, &msg),
              ParseResult::Ok);
     QVERIFY(o.tcp);
@@ -60,6 +77,8 @@ void TestOptions::faultsAndTransport()
     QCOMPARE(o.session.closeAfter, 5);
     QVERIFY(!o.controller);
     QCOMPARE(o.readerOptions.seedCards, 12);
+    QCOMPARE(o.swipeEveryMs, 700);
+    QCOMPARE(o.presentEveryMs, 900);
 }
 
 void TestOptions::rejected_data()

@@ -250,6 +250,9 @@ void TestReader::swipeIsLoggedAndAnnounced()
     QCOMPARE(bodies({live}), QStringList{"09 0A 1B 2C 3D A1 09 05 14 0B 0C 1A"});
     QCOMPARE(bodies(r.answersFor(hex("06 1A 00 01"))),
              QStringList{"1A 00 01 0A 1B 2C 3D A1 1A 0C 0B 14 05 09"});
+    // A card held to the reader is announced, not stored.
+    QCOMPARE(bodies({r.present({0xD0, 0x00, 0x00, 0x01})}), QStringList{"00 D0 00 00 01"});
+    QCOMPARE(r.cards().size(), 0);
 }
 
 QTEST_GUILESS_MAIN(TestReader)
