@@ -8,11 +8,15 @@
 #include "platform/shell.h"
 
 #include <QApplication>
+#include <QScreen>
 
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
-    QApplication::setApplicationDisplayName(QStringLiteral("多媒体中央控制系统"));
+    // The application's own title (task bar, message boxes without a title of
+    // their own). Set as the name, not the display name: Qt appends a display
+    // name to every window caption, and each caption must read as set.
+    QApplication::setApplicationName(QStringLiteral("多媒体中央控制系统"));
 
     platform::RealClock clock;
     platform::QtDialogs dialogs;
@@ -25,6 +29,8 @@ int main(int argc, char* argv[])
     // Every window exists before the port is opened, so no answer can reach a
     // window that is not there yet.
     std::unique_ptr<console::TForm1> form1 = console::createConsoleWindows(ctx, port);
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        form1->move(screen->availableGeometry().center() - form1->rect().center());
     form1->startUp();
     form1->show();
     return QApplication::exec();

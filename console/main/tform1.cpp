@@ -14,12 +14,16 @@
 #include "console/main/modelanswer.h"
 #include "console/main/padlock.h"
 #include "console/main/tver.h"
+#include "console/setup/tformdlg.h"
 #include "console/setup/tsetup.h"
 #include "console/tv/tform12.h"
 #include "console/tv/tpindao.h"
 #include "console/tv/tsetpindao.h"
 #include "console/video/tform10.h"
 #include "console/video/tscreenc.h"
+#include "console/wizards/tchose.h"
+#include "console/wizards/tform13.h"
+#include "console/wizards/tfullscr.h"
 #include "platform/paths.h"
 
 #include <QAction>
@@ -336,9 +340,8 @@ void TForm1::modelAnswer(const busframe::AnswerView& answer)
     const ModelAnswer m = parseModelAnswer(answer);
     if (m.writeProtectPicture >= 0) {
         m_writeProtectPicture = m.writeProtectPicture;
+        // No hint of its own: the window's hint explains the red padlock.
         Image1->setPixmap(m_imageList1[m.writeProtectPicture]);
-        Image1->setToolTip(m.writeProtectPicture == 0 ? QStringLiteral("写保护已打开")
-                                                      : QStringLiteral("写保护已关闭"));
     }
     if (m.recognised) {
         s.ConXH = m.ConXH;
@@ -547,11 +550,25 @@ void TForm1::SpeedButton23Click()
 
 void TForm1::SpeedButton24Click() { send({20, 82, 1}); }
 void TForm1::SpeedButton25Click() { send({20, 83, 1}); }
-void TForm1::SpeedButton26Click() { showMinimized(); }
+void TForm1::SpeedButton26Click() { minimizeApplication(); }
 void TForm1::SpeedButton27Click() { close(); }
 void TForm1::SpeedButton38Click() { showVersionDialog(); }
 void TForm1::N1Click() { showVersionDialog(); }
-void TForm1::N3Click() { showMinimized(); }
+void TForm1::N3Click() { minimizeApplication(); }
+
+// Every console window on show goes down with the main window, so that no
+// editor or monitor is left standing alone on the desktop.
+void TForm1::minimizeApplication()
+{
+    const ConsoleWindows& w = m_ctx.windows;
+    QWidget* const others[] = {w.fullscr, w.Setup,  w.FormDlg, w.PinDao,  w.SetPinDao,
+                               w.Ver,     w.Form8,  w.ScreenC, w.Form10,  w.Chose,
+                               w.Form12,  w.Form13, w.MoyBtNa, w.frmChoseSetup, w.frmTishi};
+    for (QWidget* o : others)
+        if (o && o->isVisible())
+            o->showMinimized();
+    showMinimized();
+}
 
 void TForm1::showVersionDialog()
 {

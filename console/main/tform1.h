@@ -146,6 +146,7 @@ private:
     void wireWindows();
     void mainButtonInv(int device);
     void showVersionDialog();
+    void minimizeApplication();
     void openParameterEditor();
 
     ConsoleContext& m_ctx;

@@ -395,6 +395,54 @@ private slots:
         QVERIFY(panels->mainButton(4)->isHidden());
     }
 
+    // The padlock has no hint of its own: resting on it shows the window's
+    // hint, which says what the red padlock means.
+    void padlockShowsTheWindowHint_data()
+    {
+        QTest::addColumn<QByteArray>("chunk");
+        QTest::newRow("open, red") << hex("FE 14 01 1C 00 00 00 09 00 00 00");
+        QTest::newRow("closed, yellow") << hex("FE 14 01 1C FF 00 00 09 00 00 00");
+    }
+    void padlockShowsTheWindowHint()
+    {
+        QFETCH(QByteArray, chunk);
+        ConsoleFixture f;
+        f.startConnected();
+        f.receive(chunk);
+        QVERIFY(!f.form->Image1->pixmap().isNull());
+        QString hint;
+        for (QWidget* w = f.form->Image1; w && hint.isEmpty(); w = w->parentWidget())
+            hint = w->toolTip();
+        QCOMPARE(hint,
+                 QStringLiteral("若主窗体的左下角出现一个红色的锁的图标，表示中控的\"写保护\"已打开！！！"));
+    }
+
+    // "最小" and the menu's "最小化" take every console window on show down
+    // with the main window; hidden ones stay hidden.
+    void minimiseTakesTheOpenWindows_data()
+    {
+        QTest::addColumn<bool>("fromMenu");
+        QTest::newRow("button") << false;
+        QTest::newRow("menu") << true;
+    }
+    void minimiseTakesTheOpenWindows()
+    {
+        QFETCH(bool, fromMenu);
+        ConsoleFixture f;
+        f.start();
+        f.form->show();
+        f.ctx->windows.MoyBtNa->show();
+        QVERIFY(!f.ctx->windows.frmChoseSetup->isVisible());
+        if (fromMenu)
+            f.form->N3->trigger();
+        else
+            QTest::mouseClick(f.form->SpeedButton26, Qt::LeftButton);
+        QVERIFY(f.form->isMinimized());
+        QVERIFY(f.ctx->windows.MoyBtNa->isMinimized());
+        QVERIFY(!f.ctx->windows.frmChoseSetup->isVisible());
+        QVERIFY(f.port.written().isEmpty());
+    }
+
     void screenshot()
     {
         ConsoleFixture f;
