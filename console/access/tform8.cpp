@@ -28,6 +28,8 @@ TForm8::TForm8(ConsoleContext& ctx, QWidget* parent)
     Edit1 = new QLineEdit(this);
     Edit1->setObjectName(QStringLiteral("Edit1"));
     Edit1->setEchoMode(QLineEdit::Password);
+    // Each typed character shows as "*", whatever the platform's mask is.
+    Edit1->setStyleSheet(QStringLiteral("lineedit-password-character: 42;"));
     Label2 = new QLabel(this);
     Label2->setObjectName(QStringLiteral("Label2"));
     Label2->setStyleSheet(QStringLiteral("color: red;"));

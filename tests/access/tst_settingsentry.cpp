@@ -163,6 +163,7 @@ void TestSettingsEntry::passwordFieldMaskedAndEmptiedAtEveryShowing()
     QCOMPARE(rig.form8->Edit1->echoMode(), QLineEdit::Password);
     rig.form8->show();
     QTest::keyClicks(rig.form8->Edit1, QStringLiteral("wrong"));
+    QCOMPARE(rig.form8->Edit1->displayText(), QStringLiteral("*****"));
     QTest::mouseClick(rig.form8->Button1, Qt::LeftButton);
     QCOMPARE(rig.form8->Label2->text(), QStringLiteral("口令错误！"));
 
