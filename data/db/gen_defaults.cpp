@@ -237,14 +237,15 @@ void addTapePage(std::vector<Row>& rows, int model, bool digital)
 }
 
 // Projector: each key sends the RS-232 code of its row, then the learned
-// infrared code, as the panel's projector keys do.
-void addProjectorPage(std::vector<Row>& rows, int model)
+// infrared code, as the panel's projector keys do. 16 16 r replays learned
+// projector code r on every model.
+void addProjectorPage(std::vector<Row>& rows)
 {
     rows.push_back({8, 33, "开机", 1, {{16, 198, 0}, {16, 16, 0}}});
     rows.push_back({8, 34, "关机", 1, {{16, 198, 1}, {16, 16, 1}}});
     rows.push_back({8, 35, "视频", 1, {{16, 198, 2}, {16, 16, 2}}});
     rows.push_back({8, 36, "RGB", 1, {{16, 198, 3}, {16, 16, 3}}});
-    rows.push_back({8, 37, "S端子", 1, {ir(model, 5, 4)}});
+    rows.push_back({8, 37, "S端子", 1, {{16, 16, 4}}});
 }
 
 void addEnvironmentPage(std::vector<Row>& rows, int model)
@@ -315,7 +316,7 @@ std::vector<Row> rowsFor(int model, bool digital, bool tv)
     rows.push_back({6, 33, "电源", 1, {{20, 81, 6}}});
     rows.push_back({6, 38, "投影", 1, deviceSwitch(model, 6, digital)});
     rows.push_back({7, 38, "投影", 1, deviceSwitch(model, 7, digital)});
-    addProjectorPage(rows, model);
+    addProjectorPage(rows);
     addEnvironmentPage(rows, model);
     addMonitorPage(rows);
     addVolumePage(rows, model);

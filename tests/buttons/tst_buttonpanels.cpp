@@ -62,6 +62,8 @@ private slots:
     void settingsModePage();
     void shippedPanelsDoNotOverlap_data();
     void shippedPanelsDoNotOverlap();
+    void shippedCaptionsFitEveryModel_data();
+    void shippedCaptionsFitEveryModel();
 };
 
 void TestButtonPanels::namesAndDesignPositions()
@@ -258,6 +260,80 @@ void TestButtonPanels::shippedPanelsDoNotOverlap()
     }
     p.window.grab().save(
         QStringLiteral("/tmp/panels_%1.png").arg(settingsMode ? "settings" : "normal"));
+}
+
+namespace
+{
+
+// Room a caption needs on its button: the text, plus the picture beside or
+// above it, plus the frame.
+bool captionFits(const QToolButton* b)
+{
+    if (b->text().isEmpty() || b->toolButtonStyle() == Qt::ToolButtonIconOnly)
+        return true;
+    const QFontMetrics fm(b->font());
+    int need = fm.horizontalAdvance(b->text()) + 8;
+    if (b->toolButtonStyle() == Qt::ToolButtonTextBesideIcon && !b->icon().isNull())
+        need += b->iconSize().width() + 4;
+    int height = fm.height() + 4;
+    if (b->toolButtonStyle() == Qt::ToolButtonTextUnderIcon && !b->icon().isNull())
+        height += b->iconSize().height();
+    return need <= b->width() && height <= b->height();
+}
+
+} // namespace
+
+void TestButtonPanels::shippedCaptionsFitEveryModel_data()
+{
+    QTest::addColumn<int>("model");
+    QTest::addColumn<int>("shuma");
+    QTest::addColumn<int>("tv");
+    for (int model : {1, 6, 8, 9, 10, 16, 18})
+        for (int shuma : {0, 1})
+            for (int tv : {0, 1})
+                QTest::addRow("model %d shuma %d tv %d", model, shuma, tv) << model << shuma << tv;
+}
+
+void TestButtonPanels::shippedCaptionsFitEveryModel()
+{
+    // Every device page of every shipped model, as a lecturer opens it: the
+    // main columns packed, each shown page with at least one key, every
+    // caption readable on its button.
+    QFETCH(int, model);
+    QFETCH(int, shuma);
+    QFETCH(int, tv);
+    const QString shipped = qEnvironmentVariable("EXE_DIR") + QStringLiteral("/Data/Sysdata.db");
+    QVERIFY(QFile::exists(shipped));
+    Panel p(shipped);
+    p.panels->Un_visbule_11_button();
+    p.panels->dis_11_buttons(model, shuma, tv);
+    const QList<int> mains = p.shownMain();
+    QVERIFY(mains.contains(8) && mains.contains(9));
+    int left = 0, right = 0;
+    for (int d : mains) {
+        QToolButton* m = p.panels->mainButton(d);
+        const int top = d <= 7 ? 16 + 49 * left++ : 16 + 45 * right++;
+        QCOMPARE(m->y(), top);
+        QVERIFY2(captionFits(m), qPrintable(m->text()));
+
+        p.panels->Un_visbule_all_zi_button();
+        p.GB1->setTitle(m->text());
+        p.panels->display_zi_button(model, d, shuma, tv);
+        QVERIFY2(!p.shownSub().isEmpty(), qPrintable(m->text()));
+        for (int id : p.shownSub()) {
+            QToolButton* b = p.panels->subButton(id);
+            QVERIFY2(captionFits(b), qPrintable(m->text() + " / " + b->text()));
+        }
+        if (shuma == 0 && (model == 1 || model == 16 || model == 18) &&
+            (d == 1 || d == 2 || d == 9 || d == 11)) {
+            p.window.show();
+            QVERIFY(QTest::qWaitForWindowExposed(&p.window));
+            p.window.grab().save(QStringLiteral("/tmp/review_buttons_model%1_tv%2_page%3.png")
+                                     .arg(model)
+                                     .arg(tv)
+                                     .arg(d));
+        }
+    }
 }
 
 QTEST_MAIN(TestButtonPanels)

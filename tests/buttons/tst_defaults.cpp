@@ -17,6 +17,8 @@ private slots:
     void everyModelHasItsButtons();
     void storedValuesAreSendable();
     void digitalEditionSwitchesToDigitalPath();
+    void projectorKeysSendProjectorCodes_data();
+    void projectorKeysSendProjectorCodes();
 
 private:
     std::optional<ButtonDb> m_db;
@@ -123,6 +125,34 @@ void TestDefaults::digitalEditionSwitchesToDigitalPath()
     };
     QCOMPARE(lastTwo(0), (QList<int>{2, 2}));
     QCOMPARE(lastTwo(1), (QList<int>{3, 3}));
+}
+
+void TestDefaults::projectorKeysSendProjectorCodes_data()
+{
+    everyModelHasItsButtons_data();
+}
+
+void TestDefaults::projectorKeysSendProjectorCodes()
+{
+    // The projector page drives the projector only: its stored RS-232 codes
+    // (16 198 r) and its learned infrared codes (16 16 r), whatever the model.
+    QFETCH(int, model);
+    QFETCH(int, shuma);
+    QFETCH(int, tv);
+    const QList<QSqlRecord> keys = m_db->select(ButtonDb::kOnePageSql, {model, 8, shuma, tv});
+    QVERIFY(keys.size() >= 4);
+    for (const QSqlRecord& key : keys) {
+        const QString name = ButtonDb::textField(key, "Buttonname").value();
+        QVERIFY2(*ButtonDb::intField(key, "cmd11") != 0, qPrintable(name));
+        for (int n = 1; n <= kSlotCount; ++n) {
+            const int module = *ButtonDb::intField(key, QStringLiteral("cmd%1%2").arg(n).arg(1));
+            if (module == 0)
+                break;
+            const int command = *ButtonDb::intField(key, QStringLiteral("cmd%1%2").arg(n).arg(2));
+            QCOMPARE(module, 16);
+            QVERIFY2(command == 16 || command == 198, qPrintable(name));
+        }
+    }
 }
 
 QTEST_GUILESS_MAIN(TestDefaults)
