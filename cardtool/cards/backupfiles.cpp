@@ -14,9 +14,12 @@ std::optional<QByteArray> hexBytes(const QString& text, int bytes)
 {
     if (text.size() != 2 * bytes)
         return std::nullopt;
-    for (QChar c : text)
-        if (!isxdigit(c.unicode()) || c.unicode() > 127)
+    for (QChar c : text) {
+        const char16_t u = c.unicode();
+        const bool hex = (u >= '0' && u <= '9') || (u >= 'a' && u <= 'f') || (u >= 'A' && u <= 'F');
+        if (!hex)
             return std::nullopt;
+    }
     return QByteArray::fromHex(text.toLatin1());
 }
 

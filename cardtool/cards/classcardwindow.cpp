@@ -123,7 +123,7 @@ void ClassCardWindow::Button2Click()
 void ClassCardWindow::ConverterClick()
 {
     if (TfrmShiToShiLiu* conv = m_ctx.windows.frmShiToShiLiu)
-        conv->show();
+        conv->showFor(this);
 }
 
 void ClassCardWindow::hideEvent(QHideEvent* event)

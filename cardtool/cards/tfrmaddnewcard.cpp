@@ -72,7 +72,7 @@ void TfrmADDNewCard::WriteCardClick()
 void TfrmADDNewCard::ConverterClick()
 {
     if (TfrmShiToShiLiu* conv = m_ctx.windows.frmShiToShiLiu)
-        conv->show();
+        conv->showFor(this);
 }
 
 void TfrmADDNewCard::hideEvent(QHideEvent* event)

@@ -68,7 +68,7 @@ void TfrmDelCard::Button2Click()
 void TfrmDelCard::ConverterClick()
 {
     if (TfrmShiToShiLiu* conv = m_ctx.windows.frmShiToShiLiu)
-        conv->show();
+        conv->showFor(this);
 }
 
 void TfrmDelCard::hideEvent(QHideEvent* event)

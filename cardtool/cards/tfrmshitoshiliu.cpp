@@ -25,6 +25,14 @@ TfrmShiToShiLiu::TfrmShiToShiLiu(CardContext& ctx, QWidget* parent)
     connect(Edit1, &QLineEdit::textChanged, this, &TfrmShiToShiLiu::Edit1Change);
 }
 
+void TfrmShiToShiLiu::showFor(QWidget* owner)
+{
+    if (owner && parentWidget() != owner)
+        setParent(owner, windowFlags());
+    show();
+    raise();
+}
+
 void TfrmShiToShiLiu::Edit1Change(const QString& text)
 {
     QString hex;

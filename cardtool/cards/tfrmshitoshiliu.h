@@ -18,6 +18,9 @@ public:
     explicit TfrmShiToShiLiu(CardContext& ctx, QWidget* parent = nullptr);
 
     void Edit1Change(const QString& text);
+    // Shows the converter over the card window that asked for it. It becomes
+    // that window's child window, so a modal card window does not block it.
+    void showFor(QWidget* owner);
 
     QLineEdit* Edit1 = nullptr;
 

@@ -261,7 +261,8 @@ void ReceiveParser::rangeAnswer(ReaderEffects& fx, const QByteArray& frame)
         return;
     const int first = word(v, 5);
     const int last = word(v, 7);
-    if (first == 0 && last == 0) {
+    // A last item before the first is no range at all: nothing to read.
+    if ((first == 0 && last == 0) || last < first) {
         fx.panel1 = QStringLiteral("记录数: 0");
         return;
     }

@@ -262,6 +262,10 @@ private slots:
         QTest::newRow("a name-list entry")
             << QByteArray("[CardData]\r\nTotalCardInt=1\r\nCard1=0A1B2C3D / a / b / 1\r\n")
             << backupfiles::kDamagedText;
+        QTest::newRow("Chinese and full-width digits")
+            << QByteArray("\xEF\xBB\xBF[CardData]\r\nTotalCardInt=2\r\nCard1=0A1B2C3DA0\r\n"
+                          "Card2=卡号１２３４５６７８\r\n")
+            << backupfiles::kDamagedText;
         QTest::newRow("huge count")
             << QByteArray("[CardData]\r\nTotalCardInt=2000000000\r\nCard1=0A1B2C3DA0\r\n")
             << backupfiles::kDamagedText;

@@ -465,6 +465,46 @@ private slots:
         QVERIFY(!w.frmShiToShiLiu->isVisible());
     }
 
+    // The converter opened from a modal card window takes typing: the modal
+    // window blocks the main window, not the converter.
+    void converterOverAModalWindow()
+    {
+        struct BlockWatch : QObject {
+            bool blocked = false;
+            bool eventFilter(QObject*, QEvent* e) override
+            {
+                if (e->type() == QEvent::WindowBlocked)
+                    blocked = true;
+                else if (e->type() == QEvent::WindowUnblocked)
+                    blocked = false;
+                return false;
+            }
+        } mainWatch, converterWatch;
+        CardRig rig;
+        const CardWindows& w = rig.ctx->windows;
+        w.frmMain->installEventFilter(&mainWatch);
+        w.frmShiToShiLiu->installEventFilter(&converterWatch);
+        w.frmMain->show();
+        rig.main()->Button4->click();
+        QVERIFY(mainWatch.blocked);
+        w.frmDelCard->actConverter->trigger();
+        QVERIFY(w.frmShiToShiLiu->isVisible());
+        QVERIFY(!converterWatch.blocked);
+        QVERIFY(w.frmShiToShiLiu->windowFlags() & Qt::WindowStaysOnTopHint);
+        w.frmShiToShiLiu->Edit1->setText(QStringLiteral("255"));
+        QCOMPARE(w.frmDelCard->Edit1->text(), QStringLiteral("000000FF"));
+        w.frmDelCard->Button2->click();
+        QVERIFY(!w.frmShiToShiLiu->isVisible());
+
+        // Opened again from the add-card window, it follows that window.
+        rig.main()->Button3->click();
+        w.frmADDNewCard->actConverter->trigger();
+        QVERIFY(w.frmShiToShiLiu->isVisible());
+        QVERIFY(!converterWatch.blocked);
+        w.frmADDNewCard->Button2->click();
+        QVERIFY(!w.frmShiToShiLiu->isVisible());
+    }
+
     void chunksOfAnyShapeAreSafe_data()
     {
         QTest::addColumn<QByteArray>("chunk");

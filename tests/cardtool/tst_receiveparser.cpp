@@ -113,6 +113,8 @@ private slots:
         QTest::newRow("range phase 1 searching") << answer(20, hex("01 00")) << "正在查找";
         QTest::newRow("range phase 1, other byte") << answer(21, hex("01 01")) << "<none>";
         QTest::newRow("range phase 2 empty") << answer(21, hex("02 00 00 00 00")) << "记录数: 0";
+        QTest::newRow("range phase 2, last before first")
+            << answer(20, hex("02 00 07 00 05")) << "记录数: 0";
     }
     void statusTexts()
     {
