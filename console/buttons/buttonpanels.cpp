@@ -48,6 +48,14 @@ QString digitOf(int ButtonID)
     return QString::number((ButtonID - kFirstSub + 1) % 10);
 }
 
+QIcon devicePicture(int device, bool tv)
+{
+    // With a TV tuner the second device key is the television.
+    if (device == 2 && tv)
+        return QIcon(QStringLiteral(":/icons/device2tv.svg"));
+    return QIcon(QStringLiteral(":/icons/device%1.svg").arg(device));
+}
+
 QToolButton* makeButton(QWidget* parent, int number)
 {
     auto* b = new QToolButton(parent);
@@ -79,7 +87,7 @@ ButtonPanels::ButtonPanels(ButtonDb& db, QWidget* mainParent, QGroupBox* GB1) : 
         const bool left = isLeft(d);
         b->setGeometry(left ? kLeftX : kRightX, designTop(d), left ? kLeftWidth : kRightWidth,
                        kMainHeight);
-        b->setIcon(QIcon(QStringLiteral(":/icons/device%1.svg").arg(d)));
+        b->setIcon(devicePicture(d, false));
         b->setIconSize(QSize(30, 30));
         b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
         *mains[d - 1] = b;
@@ -176,6 +184,7 @@ void ButtonPanels::dis_11_buttons_function_onseuomodel(int ButtonID, const QStri
 
 void ButtonPanels::dis_11_buttons(int ConXH, int Shuma, int TV)
 {
+    SpeedButton2->setIcon(devicePicture(2, TV != 0));
     leftCount = 0;
     rightCount = 0;
     for (const QSqlRecord& row : m_db.select(ButtonDb::kMainRowSql, {ConXH, 0, Shuma, TV})) {
@@ -189,6 +198,7 @@ void ButtonPanels::dis_11_buttons(int ConXH, int Shuma, int TV)
 
 void ButtonPanels::dis_11_buttons_onsetupmodel(int ConXH, int Shuma, int TV)
 {
+    SpeedButton2->setIcon(devicePicture(2, TV != 0));
     leftCount = 0;
     rightCount = 0;
     for (const QSqlRecord& row : m_db.select(ButtonDb::kMainRowSql, {ConXH, 0, Shuma, TV})) {

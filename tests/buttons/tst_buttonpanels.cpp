@@ -64,6 +64,7 @@ private slots:
     void shippedPanelsDoNotOverlap();
     void shippedCaptionsFitEveryModel_data();
     void shippedCaptionsFitEveryModel();
+    void secondDeviceShowsTelevisionWithTuner();
 };
 
 void TestButtonPanels::namesAndDesignPositions()
@@ -334,6 +335,26 @@ void TestButtonPanels::shippedCaptionsFitEveryModel()
                                      .arg(d));
         }
     }
+}
+
+void TestButtonPanels::secondDeviceShowsTelevisionWithTuner()
+{
+    TempCmdDb fx;
+    fx.add(9, 0, 2, 0, 0, QStringLiteral("录像机"), 1);
+    fx.add(9, 0, 2, 0, 1, QStringLiteral("电视"), 1);
+    Panel p(fx.path);
+    auto picture = [](const QIcon& icon) { return icon.pixmap(QSize(30, 30)).toImage(); };
+    const QImage vcr = picture(QIcon(QStringLiteral(":/icons/device2.svg")));
+    const QImage tv = picture(QIcon(QStringLiteral(":/icons/device2tv.svg")));
+    QVERIFY(!tv.isNull() && vcr != tv);
+
+    p.panels->dis_11_buttons(9, 0, 1);
+    QCOMPARE(picture(p.panels->SpeedButton2->icon()), tv);
+    p.panels->dis_11_buttons(9, 0, 0);
+    QCOMPARE(picture(p.panels->SpeedButton2->icon()), vcr);
+    p.panels->visbule_11_button();
+    p.panels->dis_11_buttons_onsetupmodel(9, 0, 1);
+    QCOMPARE(picture(p.panels->SpeedButton2->icon()), tv);
 }
 
 QTEST_MAIN(TestButtonPanels)
