@@ -56,6 +56,8 @@ private slots:
     void invalidFieldRefused_data();
     void invalidFieldRefused();
     void cancelStoresNothing();
+    void unwritableDatabaseKeepsInput_data();
+    void unwritableDatabaseKeepsInput();
 };
 
 void TestTMoyBtNa::windowShape()
@@ -208,6 +210,41 @@ void TestTMoyBtNa::cancelStoresNothing()
     QVERIFY(!rig.editor.isVisible());
     QVERIFY(rig.dialogs.shown.isEmpty());
     QCOMPARE(fx.value("select Buttonname from CmdData").toString(), QStringLiteral("影碟机"));
+}
+
+void TestTMoyBtNa::unwritableDatabaseKeepsInput_data()
+{
+    QTest::addColumn<bool>("missingFile");
+    QTest::newRow("no database file") << true;
+    QTest::newRow("table without a command column") << false;
+}
+
+void TestTMoyBtNa::unwritableDatabaseKeepsInput()
+{
+    // A save that stores nothing says so and leaves the installer's input in
+    // the open editor; it never reports success.
+    QFETCH(bool, missingFile);
+    TempCmdDb fx;
+    if (!missingFile)
+        fx.exec("alter table CmdData drop column cmd103");
+    const QString path = missingFile ? fx.path + QStringLiteral(".absent") : fx.path;
+    Rig rig(path);
+    TMoyBtNa& e = rig.editor;
+    e.load_button_data(9, 1, 33, 0, 0);
+    e.showEditor();
+    e.Edit4->setText(QStringLiteral("电源"));
+    e.commandEdit(1, 1)->setText(QStringLiteral("16"));
+
+    e.Button1Click();
+
+    QCOMPARE(rig.dialogs.messages().size(), 1);
+    QVERIFY(!rig.dialogs.messages()[0].contains(QStringLiteral("完成")));
+    QVERIFY(e.isVisible());
+    QCOMPARE(e.Edit4->text(), QStringLiteral("电源"));
+    QCOMPARE(e.commandEdit(1, 1)->text(), QStringLiteral("16"));
+    if (!missingFile)
+        QCOMPARE(fx.value("select count(*) from CmdData").toInt(), 0);
+    QCOMPARE(QFile::exists(path), !missingFile);
 }
 
 QTEST_MAIN(TestTMoyBtNa)
