@@ -26,6 +26,14 @@ constexpr quint8 kPanelMarker1 = 76;
 constexpr quint8 kPanelMarker2 = 116;
 } // namespace
 
+QList<quint8> versionModules()
+{
+    QList<quint8> modules{2};
+    for (int m = 16; m <= 50; ++m)
+        modules.append(quint8(m));
+    return modules;
+}
+
 std::optional<std::array<quint8, 3>> modelBytesForCode(int code)
 {
     switch (code) {

@@ -12,6 +12,9 @@ namespace sim
 
 using Version = std::array<quint8, 3>;
 
+// Module 2 and modules 16 to 50.
+[[nodiscard]] QList<quint8> versionModules();
+
 struct ControllerOptions {
     // Data bytes 3-5 of the model answer.
     std::array<quint8, 3> modelBytes{9, 0, 0};
@@ -25,9 +28,9 @@ struct ControllerOptions {
     quint8 startupDevice = 1;
     quint8 masterVolume = 16;
     quint8 micVolume = 8;
-    // Modules that answer a version query; the firmware version unless listed
-    // in moduleVersions.
-    QList<quint8> modules{2, 16, 17, 20, 21};
+    // Modules that answer a version query (2 and 16 to 50, the ones a version
+    // query may address); the firmware version unless listed in moduleVersions.
+    QList<quint8> modules = versionModules();
     QMap<quint8, Version> moduleVersions;
 };
 

@@ -94,14 +94,13 @@ int monthDayKey(int month, int day)
     return month * 100 + day;
 }
 
-// First and last 1-based positions whose key lies in [from, to]; 0, 0 when none.
-template <typename List, typename KeyFn>
-std::pair<int, int> matchingRange(const List& list, int from, int to, KeyFn key)
+// First and last 1-based positions whose key matches; 0, 0 when none.
+template <typename List, typename MatchFn>
+std::pair<int, int> matchingRange(const List& list, MatchFn matches)
 {
     int first = 0, last = 0;
     for (int i = 0; i < list.size(); ++i) {
-        const int k = key(list[i]);
-        if (k < from || k > to)
+        if (!matches(list[i]))
             continue;
         if (first == 0)
             first = i + 1;
@@ -347,11 +346,18 @@ QList<QByteArray> Reader::presentCard(quint8 permission)
     return out;
 }
 
-void Reader::addSchedule(const ScheduleCard& card)
+void Reader::addSchedule(ScheduleCard card)
 {
-    // Kept in date order, so that a date-range query matches one run of items.
+    if (card.year == 0) {
+        const QDate today = clock().date();
+        card.year = today.year();
+        if (monthDayKey(card.month, card.day) < monthDayKey(today.month(), today.day()))
+            ++card.year;
+    }
+    // In date order, so that a date-range query matches one run of items, also
+    // one that runs over the new year.
     auto key = [](const ScheduleCard& s) {
-        return std::tuple(s.month, s.day, s.startHour, s.startMinute);
+        return std::tuple(s.year, s.month, s.day, s.startHour, s.startMinute);
     };
     qsizetype at = m_schedules.size();
     while (at > 0 && key(m_schedules[at - 1]) > key(card))
@@ -386,9 +392,13 @@ QList<QByteArray> Reader::scheduleCommand(quint8 command, const ScheduleCard& s)
         out.append(answer(command, {kFullOrMissing}));
         return out;
     }
+    const int year = m_schedules[i].year;
     m_schedules.removeAt(i);
-    if (command == kEditSchedule)
-        addSchedule(s);
+    if (command == kEditSchedule) {
+        ScheduleCard edited = s;
+        edited.year = year;
+        addSchedule(edited);
+    }
     out.append(answer(command, {kDone}));
     return out;
 }
@@ -400,21 +410,25 @@ QList<QByteArray> Reader::recordRange(const QByteArray& payload)
         dateKey(payloadByte(payload, 2), payloadByte(payload, 3), payloadByte(payload, 4));
     const int to =
         dateKey(payloadByte(payload, 5), payloadByte(payload, 6), payloadByte(payload, 7));
-    const auto range = matchingRange(m_records, from, to, [&](const SwipeRecord& r) {
+    const auto range = matchingRange(m_records, [&](const SwipeRecord& r) {
         const QDate d = r.at.date();
-        return dateKey(twoDigitYear(d), d.month(), d.day());
+        const int k = dateKey(twoDigitYear(d), d.month(), d.day());
+        return k >= from && k <= to;
     });
     return {answer(kRecordRange, {1, 0}), rangeAnswer(kRecordRange, range)};
 }
 
-// Schedule cards carry no year: a range whose end lies before its start (over
-// the turn of the year) matches nothing.
+// The query carries months and days only. An end before the start is a range
+// over the new year: 12-20 to 01-05 is 20 December to 5 January, which the
+// date order of the store keeps together.
 QList<QByteArray> Reader::scheduleRange(const QByteArray& payload)
 {
     const int from = monthDayKey(payloadByte(payload, 2), payloadByte(payload, 3));
     const int to = monthDayKey(payloadByte(payload, 4), payloadByte(payload, 5));
-    const auto range = matchingRange(
-        m_schedules, from, to, [](const ScheduleCard& s) { return monthDayKey(s.month, s.day); });
+    const auto range = matchingRange(m_schedules, [&](const ScheduleCard& s) {
+        const int k = monthDayKey(s.month, s.day);
+        return from <= to ? (k >= from && k <= to) : (k >= from || k <= to);
+    });
     return {answer(kScheduleRange, {1, 0}), rangeAnswer(kScheduleRange, range)};
 }
 

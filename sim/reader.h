@@ -24,6 +24,9 @@ struct ScheduleCard {
     Card card;
     quint8 month = 1, day = 1;
     quint8 startHour = 0, startMinute = 0, endHour = 0, endMinute = 0;
+    // The year the card is for; the line carries none. 0: the next time its
+    // day comes round on the reader's clock (today included).
+    int year = 0;
 };
 
 struct ReaderOptions {
@@ -63,12 +66,21 @@ public:
     [[nodiscard]] const QList<Card>& cards() const { return m_cards; }
     [[nodiscard]] const QList<SwipeRecord>& records() const { return m_records; }
     [[nodiscard]] const QList<ScheduleCard>& schedules() const { return m_schedules; }
-    [[nodiscard]] QByteArray permissionCommands(int index) const { return m_permCommands[index]; }
-    [[nodiscard]] QByteArray moduleBlock(int block) const { return m_memory[block]; }
+    // Empty for an index outside the three permissions or the 42 blocks.
+    [[nodiscard]] QByteArray permissionCommands(int index) const
+    {
+        return index >= 0 && index < int(m_permCommands.size()) ? m_permCommands[index]
+                                                                : QByteArray();
+    }
+    [[nodiscard]] QByteArray moduleBlock(int block) const
+    {
+        return block >= 0 && block < kModuleBlocks ? m_memory[block] : QByteArray();
+    }
 
     void addCard(const Card& card) { m_cards.append(card); }
     void addRecord(const SwipeRecord& record) { m_records.append(record); }
-    void addSchedule(const ScheduleCard& card);
+    // Kept in date order, year included.
+    void addSchedule(ScheduleCard card);
 
 private:
     void seed(const ReaderOptions& options);

@@ -61,7 +61,10 @@ void TestController::answers_data()
     ownVersion.moduleVersions.insert(16, {1, 4, 0});
     QTest::newRow("version of module 16, its own")
         << ownVersion << hex("10 07 00") << QStringList{"FE 10 01 07 01 04 00 1D FF"};
-    QTest::newRow("version of a module not fitted") << demo << hex("1E 07 00") << QStringList{};
+    QTest::newRow("version of module 50")
+        << demo << hex("32 07 00") << QStringList{"FE 32 01 07 07 02 01 44 FF"};
+    QTest::newRow("version of module 51") << demo << hex("33 07 00") << QStringList{};
+    QTest::newRow("version of module 15") << demo << hex("0F 07 00") << QStringList{};
     // Write protection off, model 9, digital and TV: data 255 0 0 9 0 0 5.
     QTest::newRow("model, digital and TV")
         << demo << hex("14 1C 00") << QStringList{"FE 14 01 1C FF 00 00 09 00 00 05 3E FF"};

@@ -59,6 +59,8 @@ private slots:
     void fullStores();
     void clockRunsFromTheTimeSet();
     void editedScheduleCardIsReadBack();
+    void scheduleRangeOverTheNewYear_data();
+    void scheduleRangeOverTheNewYear();
     void permissionCommandsRoundTrip_data();
     void permissionCommandsRoundTrip();
     void moduleBlocks();
@@ -109,7 +111,7 @@ void TestReader::answers_data()
         << s << hex("06 14 1A 04 01 1A 04 30") << QStringList{"14 01 00", "14 02 00 00 00 00"};
     QTest::newRow("schedules in a range")
         << s << hex("06 15 09 02 09 1E") << QStringList{"15 01 00", "15 02 00 02 00 02"};
-    QTest::newRow("schedules over the new year")
+    QTest::newRow("schedules over the new year, none stored then")
         << s << hex("06 15 0C 14 01 05") << QStringList{"15 01 00", "15 02 00 00 00 00"};
     QTest::newRow("add schedule card")
         << s << hex("06 10 12 34 56 78 A0 09 01 08 00 09 28") << QStringList{"10 01"};
@@ -199,6 +201,51 @@ void TestReader::editedScheduleCardIsReadBack()
     QCOMPARE(bodies(r.answersFor(hex("06 1C 00 01"))),
              QStringList{"1C 00 01 12 34 56 78 A2 08 1F 07 00 07 2D"});
     QCOMPARE(bodies(r.answersFor(hex("06 1B 00"))), QStringList{"1B 00 03"});
+}
+
+void TestReader::scheduleRangeOverTheNewYear_data()
+{
+    QTest::addColumn<QByteArray>("query"); // start month, day, end month, day
+    QTest::addColumn<QString>("range");    // phase-2 answer
+    QTest::addColumn<QStringList>("days"); // month and day of the items in it
+    // Stored on 11 December 2026, each card for the next time its day comes
+    // round: 20 and 31 December 2026, then 5 and 6 January, 1 and 3 September
+    // (seeded) and 30 November 2027.
+    QTest::newRow("20 December to 5 January")
+        << hex("0C 14 01 05") << "15 02 00 01 00 03" << QStringList{"0C 14", "0C 1F", "01 05"};
+    QTest::newRow("1 December to 1 January")
+        << hex("0C 01 01 01") << "15 02 00 01 00 02" << QStringList{"0C 14", "0C 1F"};
+    QTest::newRow("25 December to 6 January")
+        << hex("0C 19 01 06") << "15 02 00 02 00 04" << QStringList{"0C 1F", "01 05", "01 06"};
+    QTest::newRow("whole year") << hex("01 01 0C 1F") << "15 02 00 01 00 07"
+                                << QStringList{"0C 14", "0C 1F", "01 05", "01 06",
+                                               "09 01", "09 03", "0B 1E"};
+    QTest::newRow("2 to 4 January, nothing")
+        << hex("01 02 01 04") << "15 02 00 00 00 00" << QStringList{};
+    QTest::newRow("September") << hex("09 01 09 1E") << "15 02 00 05 00 06"
+                               << QStringList{"09 01", "09 03"};
+}
+
+void TestReader::scheduleRangeOverTheNewYear()
+{
+    QFETCH(QByteArray, query);
+    QFETCH(QString, range);
+    QFETCH(QStringList, days);
+    Reader r(seeded(), [] { return kNow; });
+    for (const char* day : {"0C 1F", "01 05", "0B 1E", "0C 14", "01 06"})
+        QCOMPARE(bodies(r.answersFor(hex("06 10 12 34 56 78 A1") + hex(day) + hex("08 00 09 28"))),
+                 QStringList{"10 01"});
+    QCOMPARE(bodies(r.answersFor(hex("06 15") + query)), (QStringList{"15 01 00", range}));
+    if (days.isEmpty())
+        return;
+    const QByteArray answer = hex(range.toLatin1().constData());
+    const int first = quint8(answer[2]) << 8 | quint8(answer[3]);
+    QStringList got;
+    for (int n = first; n < first + days.size(); ++n) {
+        const QString item = bodies(r.answersFor(hex("06 1C 00") + char(n))).value(0);
+        got << item.mid(3 * 8, 5); // month and day after item number, card and permission
+    }
+    QCOMPARE(got, days);
 }
 
 void TestReader::permissionCommandsRoundTrip_data()
