@@ -9,8 +9,9 @@ namespace
 {
 
 const char* const kDescription =
-    "Simulated controller bus: a classroom AV controller (modules 2, 16, 17, 20, 21)\n"
-    "and a card reader (module 6) on one line.\n"
+    "Simulated controller bus: a classroom AV controller (modules 2, 16, 17, 20, 21;\n"
+    "version queries answered for 2 and 16 to 50) and a card reader (module 6) on\n"
+    "one line.\n"
     "\n"
     "The line is a pseudo-terminal whose device path is printed as the first line\n"
     "on standard output, or with --tcp a TCP listener on 127.0.0.1 (the first line\n"
@@ -157,7 +158,7 @@ bool readController(const QCommandLineParser& p, ArgReader& r, ControllerOptions
         !r.triple("firmware", QLatin1Char('.'), &c->firmware) ||
         !r.integer("keys", 0, 99, &c->panelKeys) ||
         !r.byteValue("startup-device", &c->startupDevice) ||
-        !r.byteValue("master", &c->masterVolume) || !r.byteValue("mic", &c->micVolume))
+        !r.byteValue("master", &c->masterVolume, 31) || !r.byteValue("mic", &c->micVolume, 31))
         return false;
     for (const QString& mv : p.values(QStringLiteral("module-version"))) {
         const qsizetype eq = mv.indexOf(QLatin1Char('='));

@@ -88,6 +88,8 @@ void TestOptions::rejected_data()
     QTest::newRow("unknown model") << QStringList{"--model", "3"} << "--model";
     QTest::newRow("model bytes") << QStringList{"--model-bytes", "1,2"} << "--model-bytes";
     QTest::newRow("keys over 99") << QStringList{"--keys", "100"} << "--keys";
+    QTest::newRow("master volume over 31") << QStringList{"--master", "32"} << "--master";
+    QTest::newRow("microphone volume not a number") << QStringList{"--mic", "loud"} << "--mic";
     QTest::newRow("port") << QStringList{"--tcp", "70000"} << "--tcp";
     QTest::newRow("answer probe 0") << QStringList{"--answer-probe", "0"} << "--answer-probe";
     QTest::newRow("panel") << QStringList{"--panel", "wood"} << "--panel";
