@@ -11,8 +11,8 @@ struct ConsoleContext;
 class TScreenC : public QDialog {
     Q_OBJECT
 public:
-    static constexpr int kWidth = 400;
-    static constexpr int kHeight = 300;
+    static constexpr int kWidth = 474;
+    static constexpr int kHeight = 178;
 
     explicit TScreenC(ConsoleContext& ctx, QWidget* parent = nullptr);
     ~TScreenC() override;

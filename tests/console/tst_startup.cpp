@@ -43,6 +43,57 @@ private slots:
         QCOMPARE(children, existing.mid(1));
     }
 
+    // Every window's caption as the lecturer and installer see it, and the
+    // client size where the window has a fixed one.
+    void windowCaptions_data()
+    {
+        QTest::addColumn<int>("index"); // creation order
+        QTest::addColumn<QString>("caption");
+        QTest::addColumn<QSize>("size"); // invalid: no fixed size to check
+        const QString ver = QStringLiteral("版本信息") + QString(48, QLatin1Char(' '))
+                            + QStringLiteral("2007-03-12 Ver 1.23");
+        const struct {
+            const char* name;
+            QString caption;
+            QSize size;
+        } rows[] = {
+            {"TForm1", QStringLiteral("多媒体控制系统"), {}},
+            {"Tfullscr", QStringLiteral("232码设置向导"), {}},
+            {"TSetup", QStringLiteral("设置向导 "), {}},
+            {"TFormDlg", QStringLiteral("FormDlg"), {}},
+            {"TPinDao", QStringLiteral("频道选定"), {}},
+            {"TSetPinDao", QStringLiteral("输入频率"), {}},
+            {"TVer", ver, QSize(377, 237)},
+            {"TForm8", QStringLiteral("口令输入"), {}},
+            {"TScreenC", QStringLiteral("视频卡设置"), QSize(474, 178)},
+            {"TForm10", QStringLiteral("视频监视窗口"), QSize(448, 357)},
+            {"TChose", QStringLiteral("自定义设置向导"), {}},
+            {"TForm12", QStringLiteral("自动搜台"), {}},
+            {"TForm13", QStringLiteral("固定模块设置向导"), {}},
+            {"TMoyBtNa", QStringLiteral("按键数据"), {}},
+            {"TfrmChoseSetup", QStringLiteral("选择设置项目"), {}},
+            {"TfrmTishi", QStringLiteral("提示"), {}},
+        };
+        int index = 0;
+        for (const auto& r : rows)
+            QTest::newRow(r.name) << index++ << r.caption << r.size;
+    }
+    void windowCaptions()
+    {
+        QFETCH(int, index);
+        QFETCH(QSize, size);
+        ConsoleFixture f;
+        f.start();
+        QWidget* w = f.allWindows().value(index);
+        QVERIFY(w);
+        QTEST(w->windowTitle(), "caption");
+        if (size.isValid()) {
+            QCOMPARE(w->size(), size);
+            QCOMPARE(w->minimumSize(), size);
+            QCOMPARE(w->maximumSize(), size);
+        }
+    }
+
     // The answer table after start-up, as the main window and the version
     // dialog registered it, in dispatch order.
     void answerTable()
