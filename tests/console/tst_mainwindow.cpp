@@ -443,6 +443,51 @@ private slots:
         QVERIFY(f.port.written().isEmpty());
     }
 
+    // No two controls of the main window cover each other, whatever the
+    // model and mode. SCREENSHOT_DIR, when set, receives a picture of each.
+    void noOverlap_data()
+    {
+        QTest::addColumn<QByteArray>("model"); // empty: no controller
+        QTest::addColumn<bool>("settings");
+        QTest::newRow("fresh") << QByteArray() << false;
+        QTest::newRow("model 9") << kModel9 << false;
+        QTest::newRow("model 9 settings") << kModel9 << true;
+        QTest::newRow("Tolva") << hex("FE 14 01 1C 00 00 00 01 00 00") << false;
+    }
+    void noOverlap()
+    {
+        QFETCH(QByteArray, model);
+        QFETCH(bool, settings);
+        ConsoleFixture f;
+        seedModel9(f);
+        if (model.isEmpty()) {
+            f.start();
+        } else {
+            f.startConnected();
+            f.receive(model);
+        }
+        f.form->show();
+        if (settings)
+            f.form->enterSettingsMode();
+        if (!model.isEmpty())
+            f.form->DvDButtonInv();
+        QList<QWidget*> shown;
+        for (QWidget* w : f.form->findChildren<QWidget*>(Qt::FindDirectChildrenOnly))
+            if (!w->isWindow() && w->isVisible())
+                shown << w;
+        QVERIFY(shown.size() > 5);
+        for (int i = 0; i < shown.size(); ++i) {
+            QVERIFY2(f.form->rect().contains(shown[i]->geometry()), qPrintable(shown[i]->objectName()));
+            for (int j = i + 1; j < shown.size(); ++j)
+                QVERIFY2(!shown[i]->geometry().intersects(shown[j]->geometry()),
+                         qPrintable(shown[i]->objectName() + " / " + shown[j]->objectName()));
+        }
+        const QString dir = qEnvironmentVariable("SCREENSHOT_DIR");
+        if (!dir.isEmpty())
+            f.form->grab().save(dir + QStringLiteral("/console_%1.png")
+                                          .arg(QString::fromLatin1(QTest::currentDataTag()).replace(' ', '_')));
+    }
+
     void screenshot()
     {
         ConsoleFixture f;
