@@ -225,7 +225,9 @@ ParseResult parseOptions(const QStringList& args, Options* options, QString* mes
         *message = p.errorText();
         return ParseResult::Error;
     }
-    if (p.isSet(help)) {
+    // addHelpOption() also registers --help-all, which parse() accepts without
+    // acting on it.
+    if (p.isSet(help) || p.isSet(QStringLiteral("help-all"))) {
         *message = p.helpText();
         return ParseResult::Help;
     }

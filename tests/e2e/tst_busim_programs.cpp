@@ -123,10 +123,13 @@ void TestBusimPrograms::consoleStartUpConversation()
     QList<qint64> at;
     for (const QString& f : {probe, present, model, panel, master, mic})
         at << firstTime(frames, f);
-    // Answered at once, so one probe; then each step follows the answer before.
-    QCOMPARE(std::count_if(frames.cbegin(), frames.cend(),
-                           [&](const Frame& f) { return f.hex == probe; }),
-             1);
+    QVERIFY2(!at.contains(-1), qPrintable(busim.errorOutput()));
+    // Answered at once, so one probe and one panel-information request (its
+    // retry timer stops at the answer); then each step follows the answer before.
+    for (const QString& once : {probe, model, panel, master, mic})
+        QVERIFY2(std::count_if(frames.cbegin(), frames.cend(),
+                               [&](const Frame& f) { return f.hex == once; }) == 1,
+                 qPrintable(once + QLatin1Char('\n') + busim.errorOutput()));
     QVERIFY2(std::is_sorted(at.cbegin(), at.cend()), qPrintable(busim.errorOutput()));
     // The PC-present frame and the model request are 200 ms apart, the two
     // volume reads 500 ms; generous tolerances for a busy machine.

@@ -13,6 +13,7 @@ private slots:
     void faultsAndTransport();
     void rejected_data();
     void rejected();
+    void help_data();
     void help();
 };
 
@@ -110,11 +111,21 @@ void TestOptions::rejected()
     QVERIFY2(msg.contains(mentions), qPrintable(msg));
 }
 
+void TestOptions::help_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::newRow("--help") << QStringList{"--help"};
+    QTest::newRow("-h") << QStringList{"-h"};
+    QTest::newRow("--help-all") << QStringList{"--help-all"};
+    QTest::newRow("with other options") << QStringList{"--model", "9", "--help"};
+}
+
 void TestOptions::help()
 {
+    QFETCH(QStringList, args);
     Options o;
     QString msg;
-    QCOMPARE(parse({"--help"}, &o, &msg), ParseResult::Help);
+    QCOMPARE(parse(args, &o, &msg), ParseResult::Help);
     for (const char* name : {"--answer-probe", "--lose-every", "--split-answers", "--garbage",
                              "--close-after", "--trace", "--baud", "--tcp"})
         QVERIFY2(msg.contains(QLatin1String(name)), name);
