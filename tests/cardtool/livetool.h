@@ -1,0 +1,34 @@
+#pragma once
+
+#include "busframe/lineport.h"
+#include "cardtool/link/cardcontext.h"
+#include "cardtool/link/tfrmmain.h"
+#include "platform/clock.h"
+#include "support/scripteddialogs.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <memory>
+
+// The card tool with its real line implementation and real time, in a folder
+// of its own whose ports.ini binds COM names to devices.
+struct LiveTool {
+    QTemporaryDir dir;
+    platform::RealClock clock;
+    testsupport::ScriptedDialogs dialogs;
+    busframe::LinePort port;
+    cardtool::CardState state;
+    std::unique_ptr<cardtool::CardContext> ctx;
+
+    explicit LiveTool(const QByteArray& portsIni = {})
+    {
+        state.ExeDir = dir.path() + QStringLiteral("/");
+        QFile f(dir.filePath(QStringLiteral("ports.ini")));
+        if (f.open(QIODevice::WriteOnly))
+            f.write("[Ports]\r\n" + portsIni);
+        ctx = std::make_unique<cardtool::CardContext>(state, port, clock, dialogs);
+        cardtool::createCardWindows(*ctx);
+    }
+    ~LiveTool() { delete ctx->windows.frmMain; }
+    cardtool::TfrmMain* main() const { return ctx->windows.frmMain; }
+};
