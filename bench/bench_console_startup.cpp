@@ -19,7 +19,8 @@
 #include <sys/resource.h>
 #include <vector>
 
-namespace {
+namespace
+{
 
 long rssKb()
 {
@@ -36,8 +37,8 @@ double cpuMs()
 {
     rusage u{};
     getrusage(RUSAGE_SELF, &u);
-    return (u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1000.0
-           + (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1000.0;
+    return (u.ru_utime.tv_sec + u.ru_stime.tv_sec) * 1000.0 +
+           (u.ru_utime.tv_usec + u.ru_stime.tv_usec) / 1000.0;
 }
 
 struct Run {
@@ -90,8 +91,9 @@ int main(int argc, char* argv[])
         times.push_back(t.nsecsElapsed() / 1e6);
     }
     std::sort(times.begin(), times.end());
-    std::printf("start-up to main window shown (COM=0): median %.1f ms, min %.1f, max %.1f (%d runs)\n",
-                times[kRuns / 2], times.front(), times.back(), kRuns);
+    std::printf(
+        "start-up to main window shown (COM=0): median %.1f ms, min %.1f, max %.1f (%d runs)\n",
+        times[kRuns / 2], times.front(), times.back(), kRuns);
 
     {
         Run run("[Option]\r\nCOM=0\r\n");

@@ -3,9 +3,11 @@
 #include <algorithm>
 #include <array>
 
-namespace console {
+namespace console
+{
 
-namespace {
+namespace
+{
 constexpr int kVersionCommand = 7;
 // Module groups in the order they are tested.
 constexpr std::array<int, 5> kGroups = {20, 2, 17, 21, 16};
@@ -30,8 +32,9 @@ int Dispatcher::rankOf(int module)
 void Dispatcher::addRow(DispatchRow row)
 {
     const int rank = rankOf(row.module);
-    const auto after = std::find_if(m_rows.begin(), m_rows.end(),
-                                    [rank](const DispatchRow& r) { return rankOf(r.module) > rank; });
+    const auto after = std::find_if(m_rows.begin(), m_rows.end(), [rank](const DispatchRow& r) {
+        return rankOf(r.module) > rank;
+    });
     m_rows.insert(after, std::move(row));
 }
 
@@ -56,8 +59,9 @@ Dispatcher::Outcome Dispatcher::receive(const QByteArray& chunk)
     for (const DispatchRow& row : m_rows) {
         if (row.command != command)
             continue;
-        const bool moduleMatches = version ? (row.module == DispatchRow::kAnyModule || row.module == key)
-                                           : row.module == key;
+        const bool moduleMatches =
+            version ? (row.module == DispatchRow::kAnyModule || row.module == key)
+                    : row.module == key;
         if (!moduleMatches || (row.when && !row.when(view)))
             continue;
         // A copy: the handler may add rows while it runs.

@@ -7,7 +7,8 @@
 #include <functional>
 #include <vector>
 
-namespace console {
+namespace console
+{
 
 // One answer the console knows: module and command, an optional condition on
 // the answer, and the handler that fills the window that asked.
@@ -31,7 +32,8 @@ struct DispatchRow {
 //    17, 21, 16, then by command and condition; the first matching row wins.
 // Anything without a row is ignored. Windows add their own rows; the table
 // keeps the groups in that order and the rows of a group in the order added.
-class Dispatcher {
+class Dispatcher
+{
 public:
     enum class Outcome { NotAnswer, Ignored, Handled };
 

@@ -3,7 +3,8 @@
 #include "console/main/infokeys.h"
 #include "platform/paths.h"
 
-namespace console {
+namespace console
+{
 
 namespace ik = infokeys;
 

@@ -10,11 +10,13 @@
 #include <functional>
 #include <initializer_list>
 
-namespace console {
+namespace console
+{
 
 // Opens the configured port, probes for the controller and handles its
 // handshake answer, which starts the model conversation.
-class Handshake {
+class Handshake
+{
 public:
     using Send = std::function<void(std::initializer_list<int> payload)>;
     using Message = std::function<void(const QString& text)>;

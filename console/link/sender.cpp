@@ -2,7 +2,8 @@
 
 #include "busframe/hexformat.h"
 
-namespace console {
+namespace console
+{
 
 QString Sender::statusText(const QByteArray& frame)
 {

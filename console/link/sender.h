@@ -9,12 +9,14 @@
 #include <initializer_list>
 #include <span>
 
-namespace console {
+namespace console
+{
 
 // The console's one way onto the line. Each frame is written, logged in the
 // status line as "发出指令：" + its bytes in hex, and followed by a plain
 // sleep of the current command delay, whether or not the port is open.
-class Sender {
+class Sender
+{
 public:
     using StatusSink = std::function<void(const QString& text)>;
 

@@ -16,7 +16,8 @@
 
 class QDialog;
 
-namespace console {
+namespace console
+{
 
 class TForm1;
 class Tfullscr;
@@ -97,8 +98,9 @@ struct ConsoleContext {
         for (int v : payload)
             p.append(static_cast<char>(v & 0xFF));
         if (SendComm)
-            SendComm({reinterpret_cast<const quint8*>(p.constData()), static_cast<size_t>(p.size())},
-                      static_cast<int>(p.size()));
+            SendComm(
+                {reinterpret_cast<const quint8*>(p.constData()), static_cast<size_t>(p.size())},
+                static_cast<int>(p.size()));
     }
 };
 

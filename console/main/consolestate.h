@@ -2,7 +2,8 @@
 
 #include <QString>
 
-namespace console {
+namespace console
+{
 
 // Process-wide state of the console, with its start values. One object per
 // run, owned by the program entry and handed to every window by reference.

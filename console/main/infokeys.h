@@ -3,7 +3,8 @@
 #include <QString>
 
 // Sections, keys and read defaults of the console's Info.ini, in one place.
-namespace console::infokeys {
+namespace console::infokeys
+{
 
 inline const QString Option = QStringLiteral("Option");
 inline const QString System = QStringLiteral("System");

@@ -4,7 +4,8 @@
 
 #include <QDialog>
 
-namespace console {
+namespace console
+{
 
 void runModal(ConsoleContext& ctx, QDialog& dialog)
 {

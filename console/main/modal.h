@@ -2,7 +2,8 @@
 
 class QDialog;
 
-namespace console {
+namespace console
+{
 
 struct ConsoleContext;
 

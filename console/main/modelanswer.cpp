@@ -1,8 +1,10 @@
 #include "console/main/modelanswer.h"
 
-namespace console {
+namespace console
+{
 
-namespace {
+namespace
+{
 constexpr int kPanelMarker1 = 76;
 constexpr int kPanelMarker2 = 116;
 } // namespace

@@ -4,7 +4,8 @@
 
 #include <QString>
 
-namespace console {
+namespace console
+{
 
 // What a model answer (module 20, command 28) says, read without side effects.
 struct ModelAnswer {
@@ -26,7 +27,7 @@ struct ModelAnswer {
 
 // The main window's part of a panel-information answer (module 2, command 181).
 struct PanelInfo {
-    bool valid = false;        // data bytes 2 and 3 are the markers 76, 116
+    bool valid = false;         // data bytes 2 and 3 are the markers 76, 116
     bool materialKnown = false; // data byte 4 is 0 (standard) or 1 (aluminium)
     bool aluminium = false;
     QString panelText; // "面板类别: ..." when the material is known

@@ -3,7 +3,8 @@
 #include <QPainter>
 #include <QPainterPath>
 
-namespace console {
+namespace console
+{
 
 QPixmap makePadlock(PadlockState state, int size)
 {

@@ -2,7 +2,8 @@
 
 #include <QPixmap>
 
-namespace console {
+namespace console
+{
 
 enum class PadlockState { Open, Closed };
 

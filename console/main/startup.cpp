@@ -18,7 +18,8 @@
 #include "console/wizards/tform13.h"
 #include "console/wizards/tfullscr.h"
 
-namespace console {
+namespace console
+{
 
 std::unique_ptr<TForm1> createConsoleWindows(ConsoleContext& ctx, busframe::SerialPort& port)
 {

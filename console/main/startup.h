@@ -4,7 +4,8 @@
 
 #include <memory>
 
-namespace console {
+namespace console
+{
 
 struct ConsoleContext;
 class TForm1;

@@ -39,11 +39,13 @@
 #include <QTimer>
 #include <QToolButton>
 
-namespace console {
+namespace console
+{
 
 namespace ik = infokeys;
 
-namespace {
+namespace
+{
 
 const QString kConnectFailed = QStringLiteral("软件与中控连接失败！");
 const QString kMainCaption = QStringLiteral("多媒体中央控制系统");
@@ -56,8 +58,7 @@ constexpr int kTvPage = 2, kVideoPage = 10;
 constexpr int kLastSourcePage = 5;
 constexpr int kViewerStartMs = 100;
 
-template <typename T>
-T* named(T* w, const QString& name)
+template <typename T> T* named(T* w, const QString& name)
 {
     w->setObjectName(name);
     return w;
@@ -66,8 +67,8 @@ T* named(T* w, const QString& name)
 } // namespace
 
 TForm1::TForm1(ConsoleContext& ctx, busframe::SerialPort& port, QWidget* parent)
-    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint
-                          | Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
+    : QWidget(parent, Qt::Window | Qt::CustomizeWindowHint | Qt::WindowTitleHint |
+                          Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint),
       m_ctx(ctx), m_port(port), m_sender(port, ctx.clock)
 {
     setObjectName(QStringLiteral("Form1"));
@@ -123,8 +124,8 @@ void TForm1::buildUi()
     TrackBarVol = makeSlider(QStringLiteral("TrackBarVol"), QStringLiteral("总音量"),
                              QStringLiteral("Label4"), 108, &Label4);
 
-    auto makeButton = [this](const QString& name, const QString& text, const QString& hint,
-                             int x, int y, void (TForm1::*handler)(), int width = 100) {
+    auto makeButton = [this](const QString& name, const QString& text, const QString& hint, int x,
+                             int y, void (TForm1::*handler)(), int width = 100) {
         auto* b = named(new QToolButton(this), name);
         b->setText(text);
         b->setToolTip(hint);
@@ -140,16 +141,16 @@ void TForm1::buildUi()
     SpeedButton38 = makeButton(QStringLiteral("SpeedButton38"), QStringLiteral("硬件版本"),
                                QStringLiteral("读取中控的硬件及相关的信息。"), 348, 160,
                                &TForm1::SpeedButton38Click);
-    SpeedButton23 = makeButton(QStringLiteral("SpeedButton23"), QStringLiteral("设置"),
-                               QStringLiteral("进入中控参数设置页面。"), 454, 160,
-                               &TForm1::SpeedButton23Click);
+    SpeedButton23 =
+        makeButton(QStringLiteral("SpeedButton23"), QStringLiteral("设置"),
+                   QStringLiteral("进入中控参数设置页面。"), 454, 160, &TForm1::SpeedButton23Click);
     SpeedButton22 = makeButton(QStringLiteral("SpeedButton22"), QStringLiteral("帮助"), {}, 136,
                                210, &TForm1::SpeedButton22Click, 135);
     SpeedButton26 = makeButton(QStringLiteral("SpeedButton26"), QStringLiteral("最小"), {}, 277,
                                210, &TForm1::SpeedButton26Click, 136);
-    SpeedButton27 = makeButton(QStringLiteral("SpeedButton27"), QStringLiteral("退出"),
-                               QStringLiteral("退出软件。"), 419, 210, &TForm1::SpeedButton27Click,
-                               135);
+    SpeedButton27 =
+        makeButton(QStringLiteral("SpeedButton27"), QStringLiteral("退出"),
+                   QStringLiteral("退出软件。"), 419, 210, &TForm1::SpeedButton27Click, 135);
 
     Button1 = named(new QPushButton(QStringLiteral("退出软件参数设置模式"), this),
                     QStringLiteral("Button1"));
@@ -219,12 +220,13 @@ void TForm1::createPanels()
 {
     m_panels = std::make_unique<ButtonPanels>(*m_db, this, GB1);
     m_library = std::make_unique<CommandLibrary>(
-        *m_db, m_ctx.state, [this](std::span<const quint8> data, int count) { SendComm(data, count); });
+        *m_db, m_ctx.state,
+        [this](std::span<const quint8> data, int count) { SendComm(data, count); });
 
     void (TForm1::*handlers[11])() = {
-        &TForm1::DvDButtonInv,    &TForm1::LuxiangButtonInv,  &TForm1::ZhanshiButtonInv,
-        &TForm1::LuyinButtonInv,  &TForm1::WaijieAVButtonInv, &TForm1::ComPButtonInv,
-        &TForm1::NoteBButtonInv,  &TForm1::PrjectButtonInv,   &TForm1::HuanjingButtonInv,
+        &TForm1::DvDButtonInv,     &TForm1::LuxiangButtonInv,  &TForm1::ZhanshiButtonInv,
+        &TForm1::LuyinButtonInv,   &TForm1::WaijieAVButtonInv, &TForm1::ComPButtonInv,
+        &TForm1::NoteBButtonInv,   &TForm1::PrjectButtonInv,   &TForm1::HuanjingButtonInv,
         &TForm1::JianshiButtonInv, &TForm1::VolButtonInv};
     const QString hints[11] = {
         QStringLiteral("右键点击\"影碟机\"可选择它是视频DVD或是数码DVD。"),
@@ -277,8 +279,7 @@ void TForm1::wireWindows()
     if (w.Ver) {
         ConsoleState& s = m_ctx.state;
         TVer* ver = w.Ver;
-        m_ctx.dispatcher.addRow({DispatchRow::kAnyModule, 7,
-                                 QStringLiteral("not HandshakePending"),
+        m_ctx.dispatcher.addRow({DispatchRow::kAnyModule, 7, QStringLiteral("not HandshakePending"),
                                  [&s](const busframe::AnswerView&) { return !s.HandshakePending; },
                                  [ver](const busframe::AnswerView& a) { ver->VersionAnswer(a); },
                                  QStringLiteral("TVer")});
@@ -472,17 +473,50 @@ void TForm1::mainButtonInv(int device)
     m_library->exec_button_cmds(s.ConXH, 0, device, s.ShumaInt, s.TVInt);
 }
 
-void TForm1::DvDButtonInv() { mainButtonInv(1); }
-void TForm1::LuxiangButtonInv() { mainButtonInv(2); }
-void TForm1::ZhanshiButtonInv() { mainButtonInv(3); }
-void TForm1::LuyinButtonInv() { mainButtonInv(4); }
-void TForm1::WaijieAVButtonInv() { mainButtonInv(5); }
-void TForm1::ComPButtonInv() { mainButtonInv(6); }
-void TForm1::NoteBButtonInv() { mainButtonInv(7); }
-void TForm1::PrjectButtonInv() { mainButtonInv(8); }
-void TForm1::HuanjingButtonInv() { mainButtonInv(9); }
-void TForm1::JianshiButtonInv() { mainButtonInv(10); }
-void TForm1::VolButtonInv() { mainButtonInv(11); }
+void TForm1::DvDButtonInv()
+{
+    mainButtonInv(1);
+}
+void TForm1::LuxiangButtonInv()
+{
+    mainButtonInv(2);
+}
+void TForm1::ZhanshiButtonInv()
+{
+    mainButtonInv(3);
+}
+void TForm1::LuyinButtonInv()
+{
+    mainButtonInv(4);
+}
+void TForm1::WaijieAVButtonInv()
+{
+    mainButtonInv(5);
+}
+void TForm1::ComPButtonInv()
+{
+    mainButtonInv(6);
+}
+void TForm1::NoteBButtonInv()
+{
+    mainButtonInv(7);
+}
+void TForm1::PrjectButtonInv()
+{
+    mainButtonInv(8);
+}
+void TForm1::HuanjingButtonInv()
+{
+    mainButtonInv(9);
+}
+void TForm1::JianshiButtonInv()
+{
+    mainButtonInv(10);
+}
+void TForm1::VolButtonInv()
+{
+    mainButtonInv(11);
+}
 
 void TForm1::SubButtonClick(int ButtonID)
 {
@@ -531,13 +565,16 @@ void TForm1::SpeedButton22Click()
 {
     const QString path = m_ctx.state.ExeDir + QStringLiteral("Help/") + m_helpFile;
     if (m_helpFile.isEmpty() || !QFileInfo(path).isFile()) {
-        m_ctx.dialogs.message(this, QStringLiteral("找不到帮助文档：%1\r\n请在 Info.ini 的 [Option] HelpFile 中填写 Help 文件夹里的文档名。")
-                                        .arg(QDir::toNativeSeparators(path)));
+        m_ctx.dialogs.message(this,
+                              QStringLiteral("找不到帮助文档：%1\r\n请在 Info.ini 的 [Option] "
+                                             "HelpFile 中填写 Help 文件夹里的文档名。")
+                                  .arg(QDir::toNativeSeparators(path)));
         return;
     }
     if (!m_ctx.shell.openDocument(path))
-        m_ctx.dialogs.message(this, QStringLiteral("打开帮助文档出错，错误是由于系统资源占用太多引起的。\r\n"
-                                                   "建议您关闭其它进程或选用配置更高的计算机！"));
+        m_ctx.dialogs.message(
+            this, QStringLiteral("打开帮助文档出错，错误是由于系统资源占用太多引起的。\r\n"
+                                 "建议您关闭其它进程或选用配置更高的计算机！"));
 }
 
 void TForm1::SpeedButton23Click()
@@ -548,21 +585,42 @@ void TForm1::SpeedButton23Click()
     }
 }
 
-void TForm1::SpeedButton24Click() { send({20, 82, 1}); }
-void TForm1::SpeedButton25Click() { send({20, 83, 1}); }
-void TForm1::SpeedButton26Click() { minimizeApplication(); }
-void TForm1::SpeedButton27Click() { close(); }
-void TForm1::SpeedButton38Click() { showVersionDialog(); }
-void TForm1::N1Click() { showVersionDialog(); }
-void TForm1::N3Click() { minimizeApplication(); }
+void TForm1::SpeedButton24Click()
+{
+    send({20, 82, 1});
+}
+void TForm1::SpeedButton25Click()
+{
+    send({20, 83, 1});
+}
+void TForm1::SpeedButton26Click()
+{
+    minimizeApplication();
+}
+void TForm1::SpeedButton27Click()
+{
+    close();
+}
+void TForm1::SpeedButton38Click()
+{
+    showVersionDialog();
+}
+void TForm1::N1Click()
+{
+    showVersionDialog();
+}
+void TForm1::N3Click()
+{
+    minimizeApplication();
+}
 
 // Every console window on show goes down with the main window, so that no
 // editor or monitor is left standing alone on the desktop.
 void TForm1::minimizeApplication()
 {
     const ConsoleWindows& w = m_ctx.windows;
-    QWidget* const others[] = {w.fullscr, w.Setup,  w.FormDlg, w.PinDao,  w.SetPinDao,
-                               w.Ver,     w.Form8,  w.ScreenC, w.Form10,  w.Chose,
+    QWidget* const others[] = {w.fullscr, w.Setup,  w.FormDlg, w.PinDao,        w.SetPinDao,
+                               w.Ver,     w.Form8,  w.ScreenC, w.Form10,        w.Chose,
                                w.Form12,  w.Form13, w.MoyBtNa, w.frmChoseSetup, w.frmTishi};
     for (QWidget* o : others)
         if (o && o->isVisible())
@@ -593,7 +651,9 @@ SettingsModeView TForm1::settingsModeView()
     v.captionMainButtonsForEditing = [this, &s] {
         m_panels->dis_11_buttons_onsetupmodel(s.ConXH, s.ShumaInt, s.TVInt);
     };
-    v.layMainButtonsNormally = [this, &s] { m_panels->dis_11_buttons(s.ConXH, s.ShumaInt, s.TVInt); };
+    v.layMainButtonsNormally = [this, &s] {
+        m_panels->dis_11_buttons(s.ConXH, s.ShumaInt, s.TVInt);
+    };
     v.hideDevicePage = [this] { GB1->hide(); };
     v.setMessage = [this](const QString& text) { Label1->setText(text); };
     return v;

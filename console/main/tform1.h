@@ -20,7 +20,8 @@ class QSlider;
 class QTimer;
 class QToolButton;
 
-namespace console {
+namespace console
+{
 
 class ButtonDb;
 class ButtonPanels;
@@ -31,7 +32,8 @@ struct SettingsModeView;
 // The main window: the lecturer's remote control. It owns the line (through
 // the sender and the handshake), the command database and the button panels,
 // and dispatches every answer of the controller.
-class TForm1 : public QWidget {
+class TForm1 : public QWidget
+{
     Q_OBJECT
 public:
     static constexpr int kClientWidth = 712;

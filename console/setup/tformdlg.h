@@ -2,13 +2,15 @@
 
 #include <QDialog>
 
-namespace console {
+namespace console
+{
 
 struct ConsoleContext;
 
 // Picks a range of rows for the parameter editor.
 // Created once at start; the window's controls are added by its own module.
-class TFormDlg : public QDialog {
+class TFormDlg : public QDialog
+{
     Q_OBJECT
 public:
     static constexpr int kWidth = 240;

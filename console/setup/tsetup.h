@@ -2,13 +2,15 @@
 
 #include <QDialog>
 
-namespace console {
+namespace console
+{
 
 struct ConsoleContext;
 
 // The parameter editor of the controller's stored parameters.
 // Created once at start; the window's controls are added by its own module.
-class TSetup : public QDialog {
+class TSetup : public QDialog
+{
     Q_OBJECT
 public:
     static constexpr int kWidth = 760;

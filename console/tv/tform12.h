@@ -2,13 +2,15 @@
 
 #include <QDialog>
 
-namespace console {
+namespace console
+{
 
 struct ConsoleContext;
 
 // Starts the TV module's automatic channel search.
 // Created once at start; the window's controls are added by its own module.
-class TForm12 : public QDialog {
+class TForm12 : public QDialog
+{
     Q_OBJECT
 public:
     static constexpr int kWidth = 320;

@@ -2,10 +2,12 @@
 
 #include "console/main/consolecontext.h"
 
-namespace console {
+namespace console
+{
 
 TPinDao::TPinDao(ConsoleContext& ctx, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowCloseButtonHint), m_ctx(ctx)
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowCloseButtonHint),
+      m_ctx(ctx)
 {
     setObjectName(QStringLiteral("PinDao"));
     setWindowTitle(QStringLiteral("频道选定"));

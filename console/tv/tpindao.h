@@ -2,13 +2,15 @@
 
 #include <QDialog>
 
-namespace console {
+namespace console
+{
 
 struct ConsoleContext;
 
 // Picks the TV channel.
 // Created once at start; the window's controls are added by its own module.
-class TPinDao : public QDialog {
+class TPinDao : public QDialog
+{
     Q_OBJECT
 public:
     static constexpr int kWidth = 360;

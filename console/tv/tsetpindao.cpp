@@ -2,10 +2,12 @@
 
 #include "console/main/consolecontext.h"
 
-namespace console {
+namespace console
+{
 
 TSetPinDao::TSetPinDao(ConsoleContext& ctx, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowCloseButtonHint), m_ctx(ctx)
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowCloseButtonHint),
+      m_ctx(ctx)
 {
     setObjectName(QStringLiteral("SetPinDao"));
     setWindowTitle(QStringLiteral("输入频率"));

@@ -2,13 +2,15 @@
 
 #include <QDialog>
 
-namespace console {
+namespace console
+{
 
 struct ConsoleContext;
 
 // Tunes the TV module to a frequency typed in MHz.
 // Created once at start; the window's controls are added by its own module.
-class TSetPinDao : public QDialog {
+class TSetPinDao : public QDialog
+{
     Q_OBJECT
 public:
     static constexpr int kWidth = 280;

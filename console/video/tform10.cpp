@@ -4,11 +4,12 @@
 
 #include <QLabel>
 
-namespace console {
+namespace console
+{
 
 TForm10::TForm10(ConsoleContext& ctx, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowCloseButtonHint
-                          | Qt::WindowStaysOnTopHint),
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowCloseButtonHint |
+                          Qt::WindowStaysOnTopHint),
       m_ctx(ctx)
 {
     setObjectName(QStringLiteral("Form10"));

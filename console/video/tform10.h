@@ -4,13 +4,15 @@
 
 class QLabel;
 
-namespace console {
+namespace console
+{
 
 struct ConsoleContext;
 
 // The video monitor: a small stay-on-top window previewing the capture card.
 // Created once at start and shown from the video page of the main window.
-class TForm10 : public QDialog {
+class TForm10 : public QDialog
+{
     Q_OBJECT
 public:
     static constexpr int kWidth = 448;

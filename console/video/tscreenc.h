@@ -2,13 +2,15 @@
 
 #include <QDialog>
 
-namespace console {
+namespace console
+{
 
 struct ConsoleContext;
 
 // Capture card settings of the video monitor.
 // Created once at start; the window's controls are added by its own module.
-class TScreenC : public QDialog {
+class TScreenC : public QDialog
+{
     Q_OBJECT
 public:
     static constexpr int kWidth = 474;

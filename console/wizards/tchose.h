@@ -2,13 +2,15 @@
 
 #include <QDialog>
 
-namespace console {
+namespace console
+{
 
 struct ConsoleContext;
 
 // The custom setup wizard.
 // Created once at start; the window's controls are added by its own module.
-class TChose : public QDialog {
+class TChose : public QDialog
+{
     Q_OBJECT
 public:
     static constexpr int kWidth = 600;

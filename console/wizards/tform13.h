@@ -2,13 +2,15 @@
 
 #include <QDialog>
 
-namespace console {
+namespace console
+{
 
 struct ConsoleContext;
 
 // The fixed template wizard (SetUpModel.ini).
 // Created once at start; the window's controls are added by its own module.
-class TForm13 : public QDialog {
+class TForm13 : public QDialog
+{
     Q_OBJECT
 public:
     static constexpr int kWidth = 520;

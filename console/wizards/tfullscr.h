@@ -2,13 +2,15 @@
 
 #include <QDialog>
 
-namespace console {
+namespace console
+{
 
 struct ConsoleContext;
 
 // The RS-232 code wizard: writes a projector's codes from the 232Code library.
 // Created once at start; the window's controls are added by its own module.
-class Tfullscr : public QDialog {
+class Tfullscr : public QDialog
+{
     Q_OBJECT
 public:
     static constexpr int kWidth = 640;

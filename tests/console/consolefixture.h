@@ -10,6 +10,8 @@
 #include "console/buttons/commandlibrary.h"
 #include "console/buttons/tmoybtna.h"
 #include "console/main/consolecontext.h"
+#include "console/main/startup.h"
+#include "console/main/tform1.h"
 #include "console/main/tver.h"
 #include "console/setup/tformdlg.h"
 #include "console/setup/tsetup.h"
@@ -21,25 +23,23 @@
 #include "console/wizards/tchose.h"
 #include "console/wizards/tform13.h"
 #include "console/wizards/tfullscr.h"
-#include "console/main/startup.h"
-#include "console/main/tform1.h"
 #include "support/fakeport.h"
 #include "support/scripteddialogs.h"
 #include "support/virtualclock.h"
 
 #include <QDialog>
 #include <QDir>
+#include <QFile>
 #include <QGroupBox>
 #include <QLabel>
 #include <QPushButton>
 #include <QSlider>
-#include <QToolButton>
-#include <QFile>
 #include <QSqlDatabase>
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QTest>
+#include <QToolButton>
 #include <memory>
 
 struct CmdSlot {
@@ -87,8 +87,8 @@ struct ConsoleFixture {
         if (baud)
             info += "BaudRate=" + QByteArray::number(baud) + "\r\n";
         writeFile(QStringLiteral("Info.ini"), info);
-        writeFile(QStringLiteral("ports.ini"),
-                  "[Ports]\r\nCOM" + QByteArray::number(n) + "=fake" + QByteArray::number(n) + "\r\n");
+        writeFile(QStringLiteral("ports.ini"), "[Ports]\r\nCOM" + QByteArray::number(n) + "=fake" +
+                                                   QByteArray::number(n) + "\r\n");
     }
 
     // The controller answers the probe (and only the probes numbered in
@@ -109,7 +109,8 @@ struct ConsoleFixture {
     {
         QDir().mkpath(path(QStringLiteral("Data")));
         withDb([](QSqlDatabase& db) {
-            QFile schema(qEnvironmentVariable("SOURCE_DIR") + QStringLiteral("/data/db/schema.sql"));
+            QFile schema(qEnvironmentVariable("SOURCE_DIR") +
+                         QStringLiteral("/data/db/schema.sql"));
             if (!schema.open(QIODevice::ReadOnly))
                 qFatal("schema.sql not found (SOURCE_DIR)");
             for (const QString& stmt : QString::fromUtf8(schema.readAll()).split(u';')) {
@@ -126,15 +127,25 @@ struct ConsoleFixture {
                 const QList<CmdSlot>& cmdSlots = {})
     {
         withDb([&](QSqlDatabase& db) {
-            QString cols = QStringLiteral("ConXH, ZhuButtonID, ButtonID, Shuma, TV, Buttonname, KeJian");
+            QString cols =
+                QStringLiteral("ConXH, ZhuButtonID, ButtonID, Shuma, TV, Buttonname, KeJian");
             QString vals = QStringLiteral("%1, %2, %3, %4, %5, :name, %6")
-                               .arg(conxh).arg(zhu).arg(id).arg(shuma).arg(tv).arg(kejian);
+                               .arg(conxh)
+                               .arg(zhu)
+                               .arg(id)
+                               .arg(shuma)
+                               .arg(tv)
+                               .arg(kejian);
             for (int n = 1; n <= cmdSlots.size(); ++n) {
                 const CmdSlot& s = cmdSlots[n - 1];
                 const QString c = QStringLiteral("cmd") + QString::number(n);
-                cols += QStringLiteral(", ") + c + QStringLiteral("1, ") + c + QStringLiteral("2, ") + c + QStringLiteral("3, delay") + QString::number(n);
+                cols += QStringLiteral(", ") + c + QStringLiteral("1, ") + c +
+                        QStringLiteral("2, ") + c + QStringLiteral("3, delay") + QString::number(n);
                 vals += QStringLiteral(", %1, %2, %3, %4")
-                            .arg(s.module).arg(s.command).arg(s.parameter).arg(s.delay);
+                            .arg(s.module)
+                            .arg(s.command)
+                            .arg(s.parameter)
+                            .arg(s.delay);
             }
             QSqlQuery q(db);
             q.prepare(QStringLiteral("insert into CmdData (%1) values (%2)").arg(cols, vals));
@@ -148,8 +159,8 @@ struct ConsoleFixture {
     QList<QWidget*> allWindows() const
     {
         const auto& w = ctx->windows;
-        return {w.Form1,  w.fullscr, w.Setup,  w.FormDlg, w.PinDao,  w.SetPinDao,
-                w.Ver,    w.Form8,   w.ScreenC, w.Form10, w.Chose,   w.Form12,
+        return {w.Form1,  w.fullscr, w.Setup,         w.FormDlg, w.PinDao, w.SetPinDao,
+                w.Ver,    w.Form8,   w.ScreenC,       w.Form10,  w.Chose,  w.Form12,
                 w.Form13, w.MoyBtNa, w.frmChoseSetup, w.frmTishi};
     }
 
@@ -182,8 +193,7 @@ struct ConsoleFixture {
     }
 
 private:
-    template <typename Fn>
-    void withDb(Fn fn)
+    template <typename Fn> void withDb(Fn fn)
     {
         const QString name = QStringLiteral("fixture");
         {

@@ -3,12 +3,13 @@
 
 #include <QtTest>
 
-using console::DispatchRow;
 using console::Dispatcher;
+using console::DispatchRow;
 using testsupport::hex;
 
 // The receive rules on their own: which chunk reaches which row.
-class TestDispatcher : public QObject {
+class TestDispatcher : public QObject
+{
     Q_OBJECT
 
 private:
@@ -20,8 +21,12 @@ private:
     void row(int module, int command, std::function<bool(const busframe::AnswerView&)> when = {})
     {
         const QString name = QStringLiteral("%1/%2").arg(module).arg(command);
-        d.addRow({module, command, {}, std::move(when),
-                  [this, name](const busframe::AnswerView&) { hits << name; }, "test"});
+        d.addRow({module,
+                  command,
+                  {},
+                  std::move(when),
+                  [this, name](const busframe::AnswerView&) { hits << name; },
+                  "test"});
     }
 
 private slots:
@@ -35,10 +40,12 @@ private slots:
         row(DispatchRow::kAnyModule, 7, [this](const busframe::AnswerView&) { return !pending; });
         row(20, 7, [this](const busframe::AnswerView&) { return pending; });
         row(20, 28);
-        row(2, 181, [](const busframe::AnswerView& a) { return a.data(2) == 76 && a.data(3) == 116; });
+        row(2, 181,
+            [](const busframe::AnswerView& a) { return a.data(2) == 76 && a.data(3) == 116; });
         row(21, 97);
         row(21, 101);
-        row(16, 36, [](const busframe::AnswerView& a) { return a.marker() == 1 && a.data(0) == 0; });
+        row(16, 36,
+            [](const busframe::AnswerView& a) { return a.marker() == 1 && a.data(0) == 0; });
         row(17, 55);
     }
 
@@ -58,10 +65,14 @@ private slots:
         QTest::newRow("unknown module") << hex("FE 05 01 61 05") << false << "";
         QTest::newRow("unknown command") << hex("FE 15 01 62 05") << false << "";
         QTest::newRow("handshake from 20") << hex("FE 14 01 07") << true << "20/7";
-        QTest::newRow("command 7 of module 16 while pending") << hex("FE 10 01 07 01") << true << "";
-        QTest::newRow("command 7 of module 28 while pending") << hex("FE 1C 01 07 01") << true << "";
-        QTest::newRow("version of module 16 later") << hex("FE 10 01 07 01 02 03") << false << "-1/7";
-        QTest::newRow("version of module 20 later") << hex("FE 14 01 07 07 02 01") << false << "-1/7";
+        QTest::newRow("command 7 of module 16 while pending")
+            << hex("FE 10 01 07 01") << true << "";
+        QTest::newRow("command 7 of module 28 while pending")
+            << hex("FE 1C 01 07 01") << true << "";
+        QTest::newRow("version of module 16 later")
+            << hex("FE 10 01 07 01 02 03") << false << "-1/7";
+        QTest::newRow("version of module 20 later")
+            << hex("FE 14 01 07 07 02 01") << false << "-1/7";
         QTest::newRow("version of module 99 later") << hex("FE 63 01 07 01") << false << "-1/7";
         QTest::newRow("learning marker 0") << hex("FE 10 00 24 00") << false << "";
         QTest::newRow("learning marker 1") << hex("FE 10 01 24 00") << false << "16/36";
@@ -98,14 +109,16 @@ private slots:
         Dispatcher t;
         QStringList seen;
         auto add = [&](int m, int c, bool (*when)(const busframe::AnswerView&), const char* tag) {
-            DispatchRow r{m, c, {}, {}, [&seen, tag](const busframe::AnswerView&) { seen << tag; }, {}};
+            DispatchRow r{m, c, {}, {}, [&seen, tag](const busframe::AnswerView&) { seen << tag; },
+                          {}};
             if (when)
                 r.when = when;
             t.addRow(r);
         };
         add(16, 41, nullptr, "16/41");
         add(21, 97, nullptr, "21/97");
-        add(20, 20, [](const busframe::AnswerView& a) { return a.data(0) == 1; }, "20/20 first");
+        add(
+            20, 20, [](const busframe::AnswerView& a) { return a.data(0) == 1; }, "20/20 first");
         add(2, 161, nullptr, "2/161");
         add(20, 20, nullptr, "20/20 second");
         add(17, 55, nullptr, "17/55");
@@ -113,7 +126,8 @@ private slots:
         QStringList order;
         for (const DispatchRow& r : t.rows())
             order << QStringLiteral("%1/%2").arg(r.module).arg(r.command);
-        QCOMPARE(order, (QStringList{"-1/7", "20/20", "20/20", "2/161", "17/55", "21/97", "16/41"}));
+        QCOMPARE(order,
+                 (QStringList{"-1/7", "20/20", "20/20", "2/161", "17/55", "21/97", "16/41"}));
 
         t.receive(hex("FE 14 01 14 01"));
         t.receive(hex("FE 14 01 14 05"));
@@ -126,10 +140,17 @@ private slots:
     {
         Dispatcher t;
         int later = 0;
-        t.addRow({20, 28, {}, {}, [&](const busframe::AnswerView&) {
-                      for (int i = 0; i < 50; ++i)
-                          t.addRow({20, 100 + i, {}, {}, [&](const busframe::AnswerView&) { ++later; }, {}});
-                  }, {}});
+        t.addRow(
+            {20,
+             28,
+             {},
+             {},
+             [&](const busframe::AnswerView&) {
+                 for (int i = 0; i < 50; ++i)
+                     t.addRow(
+                         {20, 100 + i, {}, {}, [&](const busframe::AnswerView&) { ++later; }, {}});
+             },
+             {}});
         QCOMPARE(t.receive(hex("FE 14 01 1C")), Dispatcher::Outcome::Handled);
         QCOMPARE(t.receive(hex("FE 14 01 64")), Dispatcher::Outcome::Handled);
         QCOMPARE(later, 1);

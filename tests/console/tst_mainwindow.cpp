@@ -4,13 +4,15 @@
 
 using testsupport::hex;
 
-namespace {
+namespace
+{
 const QByteArray kModel9 = hex("FE 14 01 1C 00 00 00 09 00 00 05");
 const QString kPanelRequest = QStringLiteral("FE 01 02 B5 00 B8 FF");
 } // namespace
 
 // The main window after the handshake: answers, model adaptation, room buttons.
-class TestMainWindow : public QObject {
+class TestMainWindow : public QObject
+{
     Q_OBJECT
 
 private:
@@ -18,8 +20,8 @@ private:
     static void seedModel9(ConsoleFixture& f)
     {
         f.makeDatabase();
-        const char* names[] = {"影碟机", "电视", "展示台", "录音机", "外接AV", "电脑",
-                               "笔记本", "投影机", "环境", "视频监视", "音量"};
+        const char* names[] = {"影碟机", "电视",   "展示台", "录音机",   "外接AV", "电脑",
+                               "笔记本", "投影机", "环境",   "视频监视", "音量"};
         for (int d = 1; d <= 11; ++d)
             f.addRow(9, 0, d, 1, 1, QString::fromUtf8(names[d - 1]), d == 4 || d == 9 ? 0 : 1,
                      {{17, 50, d, 0}});
@@ -41,20 +43,22 @@ private slots:
         QTest::addColumn<int>("vol");
         QTest::addColumn<int>("mic");
         QTest::addColumn<QStringList>("frames");
-        QTest::newRow("master to 20") << hex("FE 15 01 61 14 00") << false << 20 << 0
-                                      << QStringList{"FE 01 15 60 14 8A FF"};
-        QTest::newRow("mic to 7, marker 0") << hex("FE 15 00 65 07") << false << 0 << 7
-                                            << QStringList{"FE 01 15 64 07 81 FF"};
-        QTest::newRow("above 31 is 31") << hex("FE 15 01 61 C8") << false << 31 << 0
-                                        << QStringList{"FE 01 15 60 1F 95 FF"};
-        QTest::newRow("same level sends nothing") << hex("FE 15 01 61 00") << false << 0 << 0
-                                                  << QStringList{};
-        QTest::newRow("after a user move: skipped") << hex("FE 15 01 61 14") << true << 0 << 5
-                                                    << QStringList{"FE 01 15 64 05 7F FF"};
-        QTest::newRow("marker 2 rejected") << hex("FE 15 02 61 14") << false << 0 << 0 << QStringList{};
-        QTest::newRow("module 28 ignored") << hex("FE 1C 01 61 05") << false << 0 << 0 << QStringList{};
-        QTest::newRow("leading zero dropped") << hex("00 FE 15 01 61 14") << false << 0 << 0
-                                              << QStringList{};
+        QTest::newRow("master to 20")
+            << hex("FE 15 01 61 14 00") << false << 20 << 0 << QStringList{"FE 01 15 60 14 8A FF"};
+        QTest::newRow("mic to 7, marker 0")
+            << hex("FE 15 00 65 07") << false << 0 << 7 << QStringList{"FE 01 15 64 07 81 FF"};
+        QTest::newRow("above 31 is 31")
+            << hex("FE 15 01 61 C8") << false << 31 << 0 << QStringList{"FE 01 15 60 1F 95 FF"};
+        QTest::newRow("same level sends nothing")
+            << hex("FE 15 01 61 00") << false << 0 << 0 << QStringList{};
+        QTest::newRow("after a user move: skipped")
+            << hex("FE 15 01 61 14") << true << 0 << 5 << QStringList{"FE 01 15 64 05 7F FF"};
+        QTest::newRow("marker 2 rejected")
+            << hex("FE 15 02 61 14") << false << 0 << 0 << QStringList{};
+        QTest::newRow("module 28 ignored")
+            << hex("FE 1C 01 61 05") << false << 0 << 0 << QStringList{};
+        QTest::newRow("leading zero dropped")
+            << hex("00 FE 15 01 61 14") << false << 0 << 0 << QStringList{};
     }
 
     void volumeChunks()
@@ -80,7 +84,8 @@ private slots:
         f.port.clearWritten();
         f.form->TrackBarVol->setValue(11);
         f.form->TrackBarVol->setValue(12);
-        QCOMPARE(f.port.writtenHex(), (QStringList{"FE 01 15 60 0B 81 FF", "FE 01 15 60 0C 82 FF"}));
+        QCOMPARE(f.port.writtenHex(),
+                 (QStringList{"FE 01 15 60 0B 81 FF", "FE 01 15 60 0C 82 FF"}));
         QVERIFY(f.state.VolumeSetPending);
         QCOMPARE(f.form->Label2->text(), QStringLiteral("发出指令：FE 01 15 60 0C 82 FF "));
     }
@@ -123,16 +128,19 @@ private slots:
         QTest::addColumn<QString>("product");
         QTest::addColumn<int>("picture");
         QTest::newRow("9 digital tv, open") << kModel9 << 9 << 1 << 1 << true << "型号: 900"
-                                             << "产品类别:数码电视中控" << 0;
-        QTest::newRow("1 Brenik, closed") << hex("FE 14 01 1C FF 00 00 01 01 00") << 1 << 0 << 0
-                                          << true << "型号: 110" << "产品类别:Brenik 中控" << 1;
-        QTest::newRow("1 Tolva hides sliders") << hex("FE 14 01 1C 07 00 00 01 00 00") << 1 << 0
-                                               << 0 << false << "型号: 100"
-                                               << "产品类别:Tolva 中控" << -1;
+                                            << "产品类别:数码电视中控" << 0;
+        QTest::newRow("1 Brenik, closed")
+            << hex("FE 14 01 1C FF 00 00 01 01 00") << 1 << 0 << 0 << true << "型号: 110"
+            << "产品类别:Brenik 中控" << 1;
+        QTest::newRow("1 Tolva hides sliders")
+            << hex("FE 14 01 1C 07 00 00 01 00 00") << 1 << 0 << 0 << false << "型号: 100"
+            << "产品类别:Tolva 中控" << -1;
         QTest::newRow("Lumet") << hex("FE 14 01 1C 00 00 00 00 06 00") << 16 << 0 << 0 << true
-                               << "型号: 060" << "产品类别: 微型中控 Lumet" << 0;
-        QTest::newRow("1 2 0 unknown") << hex("FE 14 01 1C 00 00 00 01 02 00") << 0 << 0 << 0
-                                       << true << "型号:" << "产品类别:" << 0;
+                               << "型号: 060"
+                               << "产品类别: 微型中控 Lumet" << 0;
+        QTest::newRow("1 2 0 unknown")
+            << hex("FE 14 01 1C 00 00 00 01 02 00") << 0 << 0 << 0 << true << "型号:"
+            << "产品类别:" << 0;
     }
 
     void modelAnswer()
@@ -199,14 +207,14 @@ private slots:
         QTest::addColumn<bool>("handled");
         QTest::addColumn<bool>("alu");
         QTest::addColumn<QString>("label");
-        QTest::newRow("aluminium 48") << hex("FE 02 01 B5 00 00 4C 74 01 04 08") << true << true
-                                      << "面板类别: 铝 48键面板";
-        QTest::newRow("standard 16") << hex("FE 02 01 B5 00 00 4C 74 00 01 06") << true << false
-                                     << "面板类别: 16键面板";
-        QTest::newRow("material 5") << hex("FE 02 01 B5 00 00 4C 74 05 01 06") << true << false
-                                    << "面板类别:";
-        QTest::newRow("no markers") << hex("FE 02 01 B5 00 00 4C 00 01 04 08") << false << false
-                                    << "面板类别:";
+        QTest::newRow("aluminium 48")
+            << hex("FE 02 01 B5 00 00 4C 74 01 04 08") << true << true << "面板类别: 铝 48键面板";
+        QTest::newRow("standard 16")
+            << hex("FE 02 01 B5 00 00 4C 74 00 01 06") << true << false << "面板类别: 16键面板";
+        QTest::newRow("material 5")
+            << hex("FE 02 01 B5 00 00 4C 74 05 01 06") << true << false << "面板类别:";
+        QTest::newRow("no markers")
+            << hex("FE 02 01 B5 00 00 4C 00 01 04 08") << false << false << "面板类别:";
     }
 
     void panelInfo()
@@ -217,7 +225,8 @@ private slots:
         QStringList status;
         QList<bool> firsts;
         f.ctx->SetupStatus = [&](const QString& t) { status << t; };
-        f.ctx->PanelInfoListeners.push_back([&](const busframe::AnswerView&, bool first) { firsts << first; });
+        f.ctx->PanelInfoListeners.push_back(
+            [&](const busframe::AnswerView&, bool first) { firsts << first; });
         f.startConnected();
         f.receive(kModel9);
         f.port.clearWritten();
@@ -233,7 +242,8 @@ private slots:
             return;
         }
         // First answer: the two volume reads 500 ms apart, then the read ends.
-        QCOMPARE(f.port.writtenHex(), (QStringList{"FE 01 15 61 00 77 FF", "FE 01 15 65 00 7B FF"}));
+        QCOMPARE(f.port.writtenHex(),
+                 (QStringList{"FE 01 15 61 00 77 FF", "FE 01 15 65 00 7B FF"}));
         QCOMPARE(f.port.writtenTimes()[1] - f.port.writtenTimes()[0], 500);
         QCOMPARE(status, QStringList{QStringLiteral("读完成！")});
         QVERIFY(!f.state.FirstPanelInfo);
@@ -277,7 +287,8 @@ private slots:
         f.port.clearWritten();
         f.clock.clearWaits();
         QTest::mouseClick(panels->subButton(33), Qt::LeftButton);
-        QCOMPARE(f.port.writtenHex(), (QStringList{"FE 01 10 C8 01 DA FF", "FE 01 10 C9 02 DC FF"}));
+        QCOMPARE(f.port.writtenHex(),
+                 (QStringList{"FE 01 10 C8 01 DA FF", "FE 01 10 C9 02 DC FF"}));
         QCOMPARE(f.clock.sleeps(), (QList<int>{250, 0}));
     }
 
@@ -290,18 +301,18 @@ private slots:
         QTest::addColumn<QString>("modal");
         QTest::addColumn<QStringList>("programs");
         QTest::addColumn<QStringList>("frames");
-        QTest::newRow("TV channel") << 1 << 2 << 41 << "PinDao" << QStringList{}
-                                    << QStringList{"FE 01 10 1E 04 33 FF"};
+        QTest::newRow("TV channel")
+            << 1 << 2 << 41 << "PinDao" << QStringList{} << QStringList{"FE 01 10 1E 04 33 FF"};
         QTest::newRow("TV scan") << 1 << 2 << 34 << "Form12" << QStringList{}
                                  << QStringList{"FE 01 10 1E 01 30 FF"};
-        QTest::newRow("VCR stop, no TV") << 0 << 2 << 41 << "" << QStringList{}
-                                          << QStringList{"FE 01 10 1E 04 33 FF"};
+        QTest::newRow("VCR stop, no TV")
+            << 0 << 2 << 41 << "" << QStringList{} << QStringList{"FE 01 10 1E 04 33 FF"};
         QTest::newRow("video viewer P") << 1 << 10 << 41 << "" << QStringList{"VistrelP.exe"}
                                         << QStringList{"FE 01 10 16 01 28 FF"};
         QTest::newRow("video viewer N") << 1 << 10 << 42 << "" << QStringList{"VistrelN.exe"}
                                         << QStringList{"FE 01 10 15 6A 90 FF"};
-        QTest::newRow("video settings") << 1 << 10 << 36 << "ScreenC" << QStringList{}
-                                        << QStringList{};
+        QTest::newRow("video settings")
+            << 1 << 10 << 36 << "ScreenC" << QStringList{} << QStringList{};
     }
 
     void tvAndVideoPages()
@@ -319,7 +330,8 @@ private slots:
         f.port.clearWritten();
         QStringList order;
         f.ctx->RunModal = [&](QDialog& d) {
-            order << d.objectName() + QStringLiteral(" with %1 frames").arg(f.port.written().size());
+            order << d.objectName() +
+                         QStringLiteral(" with %1 frames").arg(f.port.written().size());
         };
         f.form->SubButtonClick(button);
         QFETCH(QString, modal);
@@ -344,7 +356,8 @@ private slots:
         f.form->SpeedButton24Click();
         f.form->enterSettingsMode();
         f.form->SpeedButton25Click();
-        QCOMPARE(f.port.writtenHex(), (QStringList{"FE 01 14 52 01 68 FF", "FE 01 14 53 01 69 FF"}));
+        QCOMPARE(f.port.writtenHex(),
+                 (QStringList{"FE 01 14 52 01 68 FF", "FE 01 14 53 01 69 FF"}));
         QVERIFY(!f.form->Button1->isHidden());
         QVERIFY(f.form->SpeedButton38->isHidden());
         QCOMPARE(f.form->Label1->text(), QStringLiteral("您正在进行软件参数设置！"));
@@ -371,7 +384,8 @@ private slots:
         f.form->SpeedButton23Click();
         QVERIFY(f.ctx->windows.frmChoseSetup->isVisible());
         QCOMPARE(f.form->toolTip(),
-                 QStringLiteral("若主窗体的左下角出现一个红色的锁的图标，表示中控的\"写保护\"已打开！！！"));
+                 QStringLiteral(
+                     "若主窗体的左下角出现一个红色的锁的图标，表示中控的\"写保护\"已打开！！！"));
     }
 
     // In settings mode a main button opens the editor and sends nothing.
@@ -414,7 +428,8 @@ private slots:
         for (QWidget* w = f.form->Image1; w && hint.isEmpty(); w = w->parentWidget())
             hint = w->toolTip();
         QCOMPARE(hint,
-                 QStringLiteral("若主窗体的左下角出现一个红色的锁的图标，表示中控的\"写保护\"已打开！！！"));
+                 QStringLiteral(
+                     "若主窗体的左下角出现一个红色的锁的图标，表示中控的\"写保护\"已打开！！！"));
     }
 
     // "最小" and the menu's "最小化" take every console window on show down
@@ -477,15 +492,17 @@ private slots:
                 shown << w;
         QVERIFY(shown.size() > 5);
         for (int i = 0; i < shown.size(); ++i) {
-            QVERIFY2(f.form->rect().contains(shown[i]->geometry()), qPrintable(shown[i]->objectName()));
+            QVERIFY2(f.form->rect().contains(shown[i]->geometry()),
+                     qPrintable(shown[i]->objectName()));
             for (int j = i + 1; j < shown.size(); ++j)
                 QVERIFY2(!shown[i]->geometry().intersects(shown[j]->geometry()),
                          qPrintable(shown[i]->objectName() + " / " + shown[j]->objectName()));
         }
         const QString dir = qEnvironmentVariable("SCREENSHOT_DIR");
         if (!dir.isEmpty())
-            f.form->grab().save(dir + QStringLiteral("/console_%1.png")
-                                          .arg(QString::fromLatin1(QTest::currentDataTag()).replace(' ', '_')));
+            f.form->grab().save(
+                dir + QStringLiteral("/console_%1.png")
+                          .arg(QString::fromLatin1(QTest::currentDataTag()).replace(' ', '_')));
     }
 
     void screenshot()

@@ -9,14 +9,16 @@
 
 using testsupport::hex;
 
-namespace {
+namespace
+{
 const QString kFailed = QStringLiteral("软件与中控连接失败！");
 const QString kConnected = QStringLiteral("电脑与中控连接成功！");
 const QString kProbe = QStringLiteral("FE 01 14 07 00 1C FF");
 } // namespace
 
 // Start-up, port opening, handshake and exit of the console's main window.
-class TestStartup : public QObject {
+class TestStartup : public QObject
+{
     Q_OBJECT
 private slots:
     void windowsCreatedInOrderBeforeThePort()
@@ -38,7 +40,8 @@ private slots:
         // Creation order: the main window's children after it, in list order.
         QStringList children;
         for (QObject* c : f.form->children())
-            if (c->isWidgetType() && static_cast<QWidget*>(c)->isWindow() && !qobject_cast<QMenu*>(c))
+            if (c->isWidgetType() && static_cast<QWidget*>(c)->isWindow() &&
+                !qobject_cast<QMenu*>(c))
                 children << c->objectName();
         QCOMPARE(children, existing.mid(1));
     }
@@ -50,8 +53,8 @@ private slots:
         QTest::addColumn<int>("index"); // creation order
         QTest::addColumn<QString>("caption");
         QTest::addColumn<QSize>("size"); // invalid: no fixed size to check
-        const QString ver = QStringLiteral("版本信息") + QString(48, QLatin1Char(' '))
-                            + QStringLiteral("2007-03-12 Ver 1.23");
+        const QString ver = QStringLiteral("版本信息") + QString(48, QLatin1Char(' ')) +
+                            QStringLiteral("2007-03-12 Ver 1.23");
         const struct {
             const char* name;
             QString caption;
@@ -162,17 +165,17 @@ private slots:
         QTest::addColumn<QStringList>("frames");
         QTest::addColumn<QList<qint64>>("times");
         const QStringList after = {kProbe, "FE 01 14 1B 01 31 FF", "FE 01 14 1C 00 31 FF"};
-        QTest::newRow("first probe, version 7") << hex("FE 14 01 07 07 02 01") << QList<int>{1, 2}
-                                                << true << true << after
-                                                << QList<qint64>{150, 170, 370};
+        QTest::newRow("first probe, version 7")
+            << hex("FE 14 01 07 07 02 01") << QList<int>{1, 2} << true << true << after
+            << QList<qint64>{150, 170, 370};
         QTest::newRow("second probe only, version 6")
             << hex("FE 14 01 07 06 00 00") << QList<int>{2} << true << false
             << (QStringList{kProbe} + after) << QList<qint64>{150, 450, 470, 670};
         QTest::newRow("version 9") << hex("FE 14 01 07 09") << QList<int>{1} << true << true
                                    << after << QList<qint64>{150, 170, 370};
-        QTest::newRow("cut short after the command") << hex("FE 14 01 07") << QList<int>{1} << true
-                                                     << false << after
-                                                     << QList<qint64>{150, 170, 370};
+        QTest::newRow("cut short after the command")
+            << hex("FE 14 01 07") << QList<int>{1} << true << false << after
+            << QList<qint64>{150, 170, 370};
         QTest::newRow("command 7 from module 16 ignored")
             << hex("FE 10 01 07 07 00 00") << QList<int>{1, 2} << false << false
             << QStringList{kProbe, kProbe} << QList<qint64>{150, 450};
@@ -215,13 +218,15 @@ private slots:
     void comWrittenBack()
     {
         ConsoleFixture f;
-        f.writeFile("Info.ini", "; lecture hall\r\n[Option]\r\nCOM=0003\r\nTitle=Hall\r\n[Other]\r\nx=1\r\n");
+        f.writeFile("Info.ini",
+                    "; lecture hall\r\n[Option]\r\nCOM=0003\r\nTitle=Hall\r\n[Other]\r\nx=1\r\n");
         f.writeFile("ports.ini", "[Ports]\r\nCOM3=fake3\r\n");
         f.answerProbes(hex("FE 14 01 07 07 00 00"));
         f.start();
         QVERIFY(f.state.Connected);
-        QCOMPARE(f.readFile("Info.ini"),
-                 QByteArray("; lecture hall\r\n[Option]\r\nCOM=3\r\nTitle=Hall\r\n[Other]\r\nx=1\r\n"));
+        QCOMPARE(
+            f.readFile("Info.ini"),
+            QByteArray("; lecture hall\r\n[Option]\r\nCOM=3\r\nTitle=Hall\r\n[Other]\r\nx=1\r\n"));
     }
 
     void baudRate_data()
@@ -268,7 +273,8 @@ private slots:
         QVERIFY(f.state.Connected);
         QVERIFY(!f.state.HandshakePending);
         QCOMPARE(f.form->Label1->text(), kConnected);
-        QCOMPARE(f.port.writtenHex(), (QStringList{"FE 01 14 1B 01 31 FF", "FE 01 14 1C 00 31 FF"}));
+        QCOMPARE(f.port.writtenHex(),
+                 (QStringList{"FE 01 14 1B 01 31 FF", "FE 01 14 1C 00 31 FF"}));
         // Afterwards command 7 is a version answer, not a second handshake.
         f.receive(hex("FE 14 01 07 07 01 00"));
         QCOMPARE(f.port.written().size(), 2);
@@ -303,13 +309,13 @@ private slots:
             QVERIFY(f.port.written().isEmpty());
             return;
         }
-        QCOMPARE(f.port.writtenHex(), (QStringList{"FE 01 14 1B 03 33 FF", "FE 01 14 1B 03 33 FF"}));
+        QCOMPARE(f.port.writtenHex(),
+                 (QStringList{"FE 01 14 1B 03 33 FF", "FE 01 14 1B 03 33 FF"}));
         QCOMPARE(f.port.writtenTimes(), (QList<qint64>{t0, t0 + 300}));
         // Answers are handled in between: a delay, not a plain sleep.
         const auto waits = f.clock.waits();
-        QVERIFY(std::any_of(waits.begin(), waits.end(), [&](const auto& w) {
-            return w.at == t0 && w.ms == 300 && !w.plain;
-        }));
+        QVERIFY(std::any_of(waits.begin(), waits.end(),
+                            [&](const auto& w) { return w.at == t0 && w.ms == 300 && !w.plain; }));
     }
 
     // A settings file of garbage: defaults everywhere and the file untouched.

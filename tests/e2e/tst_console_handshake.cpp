@@ -18,7 +18,8 @@ using testsupport::hex;
 
 // The console's start-up handshake through the real line implementation on a
 // pseudo-terminal, in real time; the test plays the controller.
-class TestConsoleHandshake : public QObject {
+class TestConsoleHandshake : public QObject
+{
     Q_OBJECT
 private slots:
     void handshakeOnPty_data()
