@@ -199,6 +199,15 @@ private slots:
         QCOMPARE(f.port.writtenHex(), (QStringList{kPanelRequest, kPanelRequest, kPanelRequest}));
         QVERIFY(!f.form->Timer1->isActive());
         QVERIFY(f.state.FirstPanelInfo);
+        QCOMPARE(f.form->TrackBarVol->value(), 0);
+
+        // An answer after the last request (a panel read of the editor, say)
+        // is still the first one: the volume levels are read then.
+        f.port.clearWritten();
+        f.receive(hex("FE 02 01 B5 00 00 4C 74 00 01 06"));
+        QVERIFY(!f.state.FirstPanelInfo);
+        QVERIFY(f.state.PanelInfoSeen);
+        QCOMPARE(f.port.writtenHex(), (QStringList{"FE 01 15 61 00 77 FF", "FE 01 15 65 00 7B FF"}));
     }
 
     void panelInfo_data()
