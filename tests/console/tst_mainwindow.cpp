@@ -207,7 +207,8 @@ private slots:
         f.receive(hex("FE 02 01 B5 00 00 4C 74 00 01 06"));
         QVERIFY(!f.state.FirstPanelInfo);
         QVERIFY(f.state.PanelInfoSeen);
-        QCOMPARE(f.port.writtenHex(), (QStringList{"FE 01 15 61 00 77 FF", "FE 01 15 65 00 7B FF"}));
+        QCOMPARE(f.port.writtenHex(),
+                 (QStringList{"FE 01 15 61 00 77 FF", "FE 01 15 65 00 7B FF"}));
     }
 
     void panelInfo_data()
