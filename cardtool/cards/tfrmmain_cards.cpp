@@ -6,6 +6,7 @@
 #include "cardtool/link/readercommands.h"
 #include "cardtool/link/tfrmmain.h"
 
+#include <QFontMetrics>
 #include <QLineEdit>
 #include <QPushButton>
 
@@ -193,6 +194,22 @@ void TfrmMain::dissg()
         SG->setCell(2, i, h.unit);
         SG->setCell(3, i, h.number);
     }
+    // Widen a column once, for its widest text.
+    const QFontMetrics metrics = SG->fontMetrics();
+    QString widest[4];
+    int widths[4] = {0, 0, 0, 0};
+    for (const cardlist::CardHolder& h : list) {
+        const QString* fields[] = {&h.card, &h.name, &h.unit, &h.number};
+        for (int c = 0; c < 4; ++c) {
+            const int w = metrics.horizontalAdvance(*fields[c]);
+            if (w > widths[c]) {
+                widths[c] = w;
+                widest[c] = *fields[c];
+            }
+        }
+    }
+    for (int c = 0; c < 4; ++c)
+        fitColumn(c, widest[c]);
     for (int c = 0; c < 4; ++c)
         SG->setCell(c, n + 1, QString());
     SG->setUpdatesEnabled(true);

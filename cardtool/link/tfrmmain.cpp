@@ -281,12 +281,16 @@ void TfrmMain::applyEffects(const ReaderEffects& fx)
         layGrid(*fx.layout);
     if (fx.rowCount)
         SG->setRowCount(*fx.rowCount);
-    for (const CellText& c : fx.cells)
+    for (const CellText& c : fx.cells) {
         SG->setCell(c.col, c.row, c.text);
+        fitColumn(c.col, c.text);
+    }
     if (fx.lastRow) {
         const int row = SG->rowCount() - 1;
-        for (int col = 0; col < fx.lastRow->size(); ++col)
+        for (int col = 0; col < fx.lastRow->size(); ++col) {
             SG->setCell(col, row, fx.lastRow->at(col));
+            fitColumn(col, fx.lastRow->at(col));
+        }
         SG->setRowCount(SG->rowCount() + 1);
     }
     if (fx.panel0)
@@ -338,6 +342,17 @@ void TfrmMain::layGrid(const GridLayout& layout)
     if (layout.clearRow1)
         for (int c = 0; c < layout.cols; ++c)
             SG->setCell(c, 1, QString());
+}
+
+void TfrmMain::fitColumn(int col, const QString& text)
+{
+    if (col < 0 || col >= SG->colCount() || text.isEmpty())
+        return;
+    // The cell's text margins and the grid line.
+    constexpr int kCellPadding = 10;
+    const int needed = SG->fontMetrics().horizontalAdvance(text) + kCellPadding;
+    if (SG->columnWidth(col) < needed)
+        SG->setColWidth(col, needed);
 }
 
 QString TfrmMain::panelText(int panel) const

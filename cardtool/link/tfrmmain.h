@@ -68,6 +68,8 @@ public:
     void Edit4KeyPress(int key);
 
     void layGrid(const GridLayout& layout);
+    // Widens column `col` when `text` would be cut at its width; never narrows.
+    void fitColumn(int col, const QString& text);
     [[nodiscard]] QString panelText(int panel) const;
     void setPanel(int panel, const QString& text);
 

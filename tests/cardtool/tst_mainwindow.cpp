@@ -505,6 +505,32 @@ private slots:
         QVERIFY(!w.frmShiToShiLiu->isVisible());
     }
 
+    // Answer texts and long names are shown whole: a column grows to its text.
+    void longTextsAreNotCut()
+    {
+        CardRig rig;
+        rig.connect();
+        TfrmMain* m = rig.main();
+        m->Button6->click();
+        rig.port.inject(readerAnswer(25, hex("00 01")));
+        rig.port.deliverDue();
+        rig.port.inject(readerAnswer(26, hex("00 01 0A 1B 2C 3D A1 1A 0C 0B 14 3B 3B")));
+        rig.port.deliverDue();
+        const QFontMetrics fm = m->SG->fontMetrics();
+        QCOMPARE(m->SG->cell(2, 1), QStringLiteral("26年12月11日  20时59分59秒"));
+        QVERIFY(m->SG->columnWidth(2) > fm.horizontalAdvance(m->SG->cell(2, 1)));
+        QCOMPARE(m->SG->columnWidth(0), 150); // short texts keep the laid-out width
+
+        m->Edit1->setText(QStringLiteral("0A1B2C3D"));
+        m->Edit2->setText(QStringLiteral("欧阳中华人民共和"));
+        m->Edit3->setText(QStringLiteral("物理系"));
+        m->Edit4->setText(QStringLiteral("1024"));
+        m->Button7->click();
+        QCOMPARE(m->SG->cell(1, 1), QStringLiteral("欧阳中华人民共和"));
+        QVERIFY(m->SG->columnWidth(1) > fm.horizontalAdvance(m->SG->cell(1, 1)));
+        QCOMPARE(m->SG->columnWidth(0), 100);
+    }
+
     void chunksOfAnyShapeAreSafe_data()
     {
         QTest::addColumn<QByteArray>("chunk");
