@@ -34,6 +34,7 @@ public:
         });
     }
     busframe::OpenResult open(const QString& device) { return m_port.open(device, 2400); }
+    void close() { m_port.close(); }
     qint64 send(const QByteArray& frame)
     {
         m_port.write(frame);
@@ -65,6 +66,7 @@ private slots:
     void silentToTheFirstProbe();
     void closesAfterFrames();
     void tracesBothWays();
+    void tcpPeerReconnects();
 };
 
 void TestBusimLine::initTestCase()
@@ -153,6 +155,29 @@ void TestBusimLine::tracesBothWays()
     QTRY_COMPARE_WITH_TIMEOUT(busim.traced('<').size(), 2, kAnswerWithinMs);
     QCOMPARE(busim.traced('<'), (QStringList{"FE 01 14 07 00 1C FF", "FE 01 06 07 00 0E FF"}));
     QCOMPARE(busim.traced('>'), QStringList{"FE 14 01 07 07 02 01 26 FF"});
+}
+
+void TestBusimLine::tcpPeerReconnects()
+{
+    // Cards held to the reader keep busim writing while no peer is connected.
+    BusimProcess busim({"--tcp", "0", "--no-controller", "--present-every", "300"});
+    QVERIFY2(busim.ok(), qPrintable(busim.error()));
+    {
+        Client first;
+        QVERIFY(first.open(busim.device()).ok);
+        QTRY_VERIFY_WITH_TIMEOUT(!first.chunks.isEmpty(), 2 * kAnswerWithinMs);
+        first.close();
+    }
+    QTest::qWait(700); // two cards presented with no peer on the line
+    Client second;
+    QVERIFY(second.open(busim.device()).ok);
+    second.send(hex("FE 01 06 07 00 0E FF"));
+    const QByteArray answer = hex("FE 06 01 07 01 02 03 14 FF");
+    // The answer may share a chunk with a card notification.
+    QTRY_VERIFY_WITH_TIMEOUT(second.bytes().join().contains(answer), kAnswerWithinMs);
+    // Nothing was written to the closed connection.
+    QVERIFY2(!busim.errorOutput().contains(QLatin1String("not open")),
+             qPrintable(busim.errorOutput()));
 }
 
 QTEST_GUILESS_MAIN(TestBusimLine)
