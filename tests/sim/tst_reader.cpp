@@ -61,6 +61,7 @@ private slots:
     void editedScheduleCardIsReadBack();
     void scheduleRangeOverTheNewYear_data();
     void scheduleRangeOverTheNewYear();
+    void recordRangeOverTheNewYear();
     void permissionCommandsRoundTrip_data();
     void permissionCommandsRoundTrip();
     void moduleBlocks();
@@ -246,6 +247,18 @@ void TestReader::scheduleRangeOverTheNewYear()
         got << item.mid(3 * 8, 5); // month and day after item number, card and permission
     }
     QCOMPARE(got, days);
+}
+
+void TestReader::recordRangeOverTheNewYear()
+{
+    Reader r({}, [] { return kNow; });
+    const sim::Card card{{0x0A, 0x1B, 0x2C, 0x3D}, 0xA1};
+    for (const QDate& d :
+         {QDate(2026, 12, 19), QDate(2026, 12, 30), QDate(2027, 1, 5), QDate(2027, 1, 6)})
+        r.addRecord({card, QDateTime(d, QTime(8, 0))});
+    // 20 December 2026 to 5 January 2027: records 2 and 3.
+    QCOMPARE(bodies(r.answersFor(hex("06 14 1A 0C 14 1B 01 05"))),
+             (QStringList{"14 01 00", "14 02 00 02 00 03"}));
 }
 
 void TestReader::permissionCommandsRoundTrip_data()
