@@ -210,20 +210,22 @@ void TestReader::scheduleRangeOverTheNewYear_data()
     QTest::addColumn<QString>("range");    // phase-2 answer
     QTest::addColumn<QStringList>("days"); // month and day of the items in it
     // Stored on 11 December 2026, each card for the next time its day comes
-    // round: 20 and 31 December 2026, then 5 and 6 January, 1 and 3 September
-    // (seeded) and 30 November 2027.
+    // round, today included: 11, 20 and 31 December 2026, then 5 and 6 January,
+    // 1 and 3 September (seeded), 30 November and 10 December 2027.
     QTest::newRow("20 December to 5 January")
-        << hex("0C 14 01 05") << "15 02 00 01 00 03" << QStringList{"0C 14", "0C 1F", "01 05"};
-    QTest::newRow("1 December to 1 January")
-        << hex("0C 01 01 01") << "15 02 00 01 00 02" << QStringList{"0C 14", "0C 1F"};
+        << hex("0C 14 01 05") << "15 02 00 02 00 04" << QStringList{"0C 14", "0C 1F", "01 05"};
+    QTest::newRow("11 December to 1 January")
+        << hex("0C 0B 01 01") << "15 02 00 01 00 03" << QStringList{"0C 0B", "0C 14", "0C 1F"};
     QTest::newRow("25 December to 6 January")
-        << hex("0C 19 01 06") << "15 02 00 02 00 04" << QStringList{"0C 1F", "01 05", "01 06"};
-    QTest::newRow("whole year") << hex("01 01 0C 1F") << "15 02 00 01 00 07"
-                                << QStringList{"0C 14", "0C 1F", "01 05", "01 06",
-                                               "09 01", "09 03", "0B 1E"};
+        << hex("0C 19 01 06") << "15 02 00 03 00 05" << QStringList{"0C 1F", "01 05", "01 06"};
+    QTest::newRow("10 December, next year")
+        << hex("0C 0A 0C 0A") << "15 02 00 09 00 09" << QStringList{"0C 0A"};
+    QTest::newRow("whole year") << hex("01 01 0C 1F") << "15 02 00 01 00 09"
+                                << QStringList{"0C 0B", "0C 14", "0C 1F", "01 05", "01 06",
+                                               "09 01", "09 03", "0B 1E", "0C 0A"};
     QTest::newRow("2 to 4 January, nothing")
         << hex("01 02 01 04") << "15 02 00 00 00 00" << QStringList{};
-    QTest::newRow("September") << hex("09 01 09 1E") << "15 02 00 05 00 06"
+    QTest::newRow("September") << hex("09 01 09 1E") << "15 02 00 06 00 07"
                                << QStringList{"09 01", "09 03"};
 }
 
@@ -233,7 +235,7 @@ void TestReader::scheduleRangeOverTheNewYear()
     QFETCH(QString, range);
     QFETCH(QStringList, days);
     Reader r(seeded(), [] { return kNow; });
-    for (const char* day : {"0C 1F", "01 05", "0B 1E", "0C 14", "01 06"})
+    for (const char* day : {"0C 1F", "01 05", "0B 1E", "0C 14", "01 06", "0C 0A", "0C 0B"})
         QCOMPARE(bodies(r.answersFor(hex("06 10 12 34 56 78 A1") + hex(day) + hex("08 00 09 28"))),
                  QStringList{"10 01"});
     QCOMPARE(bodies(r.answersFor(hex("06 15") + query)), (QStringList{"15 01 00", range}));
