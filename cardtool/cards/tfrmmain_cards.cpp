@@ -9,6 +9,7 @@
 #include <QFontMetrics>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QTimer>
 
 namespace cardtool
 {
@@ -109,6 +110,13 @@ void TfrmMain::N4Click()
 {
     if (!confirm(QStringLiteral("将清空读卡器里的全部基本卡，是否继续？")))
         return;
+    // A card restore still waiting for its clear answer must not take this
+    // clear as its own and write the old cards back.
+    if (m_ctx.state.restoring()) {
+        m_ctx.state.RestoreActive = false;
+        m_parser.cancelRestore();
+        Timer2->stop();
+    }
     setPanel(1, {});
     SendComm(reader::simple(reader::ClearCards));
 }

@@ -11,7 +11,8 @@
 int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
-    QApplication::setApplicationDisplayName(QStringLiteral("读卡器设置软件"));
+    // The name, not the display name: Qt would append a display name to every caption.
+    QApplication::setApplicationName(QStringLiteral("读卡器设置软件"));
 
     cardtool::CardState state;
     state.ExeDir = platform::applicationExeDir();

@@ -456,9 +456,32 @@ ReaderEffects ReceiveParser::restoreTick()
         fx.panel1 = QStringLiteral("恢复完成");
         return fx;
     }
+    if (m_state.ReadIndex == m_restoreLastSent) {
+        ++m_restoreRepeats;
+    } else {
+        m_restoreLastSent = m_state.ReadIndex;
+        m_restoreRepeats = 0;
+    }
+    if (m_restoreRepeats > kMaxItemRepeats) {
+        fx.timer2 = TimerAction::Stop;
+        fx.panel1 = QStringLiteral("恢复中断：第%1张卡没有应答，已恢复%2/%3")
+                        .arg(m_state.ReadIndex)
+                        .arg(m_state.ReadIndex - 1)
+                        .arg(m_state.ReadTotal);
+        m_state.RestoreActive = false;
+        cancelRestore();
+        return fx;
+    }
     const auto& card = m_restoreCards[m_state.ReadIndex - 1];
     fx.send = reader::addCard({card[0], card[1], card[2], card[3]}, card[4]);
     return fx;
+}
+
+void ReceiveParser::cancelRestore()
+{
+    m_restoreCards.clear();
+    m_restoreLastSent = -1;
+    m_restoreRepeats = 0;
 }
 
 } // namespace cardtool

@@ -60,7 +60,7 @@ class ReceiveParser
 public:
     static constexpr int kBufferBytes = 300;
     static constexpr int kTimerIntervalMs = 1300;
-    // Unanswered asks for the same item before the record timer gives up.
+    // Unanswered asks for the same item (or card) before a timer gives up.
     static constexpr int kMaxItemRepeats = 10;
     static constexpr int kModuleBlocks = 42;
     static constexpr int kModuleBlockBytes = 128;
@@ -80,7 +80,15 @@ public:
 
     // Card restore: the cards checked from the backup file, 10 bytes of hex
     // each (card number and permission), sent by the restore timer.
-    void setRestoreCards(QList<std::array<quint8, 5>> cards) { m_restoreCards = std::move(cards); }
+    void setRestoreCards(QList<std::array<quint8, 5>> cards)
+    {
+        m_restoreCards = std::move(cards);
+        m_restoreLastSent = -1;
+        m_restoreRepeats = 0;
+    }
+    // Drops a card restore that has not finished, so that no later answer
+    // writes its cards into the reader.
+    void cancelRestore();
     // Module restore: the 42 checked blocks; answer 36 sends the next one.
     void setModuleBlocks(QList<QByteArray> blocks) { m_moduleBlocks = std::move(blocks); }
     [[nodiscard]] std::optional<QByteArray> moduleBlockPayload(int block) const;
@@ -102,6 +110,8 @@ private:
     int m_lastAsked = -1;
     int m_repeats = 0;
     QList<std::array<quint8, 5>> m_restoreCards;
+    int m_restoreLastSent = -1;
+    int m_restoreRepeats = 0;
     QList<QByteArray> m_moduleBlocks;
 };
 

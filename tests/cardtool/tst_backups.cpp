@@ -202,6 +202,43 @@ private slots:
         QCOMPARE(rig.port.writtenHex().mid(1), QStringList(2, "FE 01 06 04 0A 1B 2C 3D A0 39 FF"));
     }
 
+    void unansweredRestoreGivesUp()
+    {
+        CardRig rig;
+        rig.connect();
+        rig.writeFile(QStringLiteral("cards.ini"), kThreeCards);
+        rig.dialogs.files = {rig.dir.filePath(QStringLiteral("cards.ini"))};
+        TfrmMain* m = rig.main();
+        m->N14->trigger();
+        rig.port.inject(readerAnswer(0xE4));
+        rig.port.deliverDue();
+        for (int tick = 0; tick < 30 && m->Timer2->isActive(); ++tick)
+            m->Timer2Timer();
+        QVERIFY(!m->Timer2->isActive());
+        QVERIFY(!rig.state.RestoreActive);
+        // The first ask and the allowed repeats, then nothing more.
+        QCOMPARE(rig.port.written().size(), 1 + 1 + ReceiveParser::kMaxItemRepeats);
+        QCOMPARE(m->panelText(1), QStringLiteral("恢复中断：第1张卡没有应答，已恢复0/3"));
+    }
+
+    void clearingCardsDropsAWaitingRestore()
+    {
+        CardRig rig;
+        rig.connect();
+        rig.writeFile(QStringLiteral("cards.ini"), kThreeCards);
+        rig.dialogs.files = {rig.dir.filePath(QStringLiteral("cards.ini"))};
+        rig.dialogs.answers = {true, true};
+        TfrmMain* m = rig.main();
+        m->N14->trigger(); // the reader never answers this clear
+        QVERIFY(rig.state.RestoreActive);
+        m->N4->trigger(); // the user empties the reader himself
+        rig.port.inject(readerAnswer(0xE4));
+        rig.port.deliverDue();
+        QVERIFY(!rig.state.RestoreActive);
+        QVERIFY(!m->Timer2->isActive());
+        QCOMPARE(rig.port.written().size(), 2); // the two clears, no card written back
+    }
+
     void restoreStopsWhenTheStoreIsFull()
     {
         CardRig rig;
