@@ -48,7 +48,7 @@ const Spec kSpecs[] = {
     {"tv", "TV module fitted (edition bit 2).", nullptr},
     {"write-protect", "Write-protection byte: 0 on, 255 off (default 255).", "byte"},
     {"firmware", "Controller firmware version (default 7.2.1).", "a.b.c"},
-    {"module-version", "Version of one module, e.g. 16=1.4.0 (repeatable).", "m=a.b.c"},
+    {"module-version", "Version of module 2 or 16-50, e.g. 16=1.4.0 (repeatable).", "m=a.b.c"},
     {"panel", "Wall panel material: standard or aluminium (default standard).", "kind"},
     {"keys", "Wall panel key count, 0-99 (default 48).", "n"},
     {"startup-device", "Start-up device number reported with the panel (default 1).", "n"},
@@ -167,9 +167,10 @@ bool readController(const QCommandLineParser& p, ArgReader& r, ControllerOptions
         Version v{};
         if (eq < 0 || !ok || module > 255 || !r.bytes3(mv.mid(eq + 1), QLatin1Char('.'), &v))
             return r.fail(QStringLiteral("--module-version takes module=a.b.c, e.g. 16=1.4.0"));
-        c->moduleVersions.insert(quint8(module), v);
+        // Other codes belong to no controller module; 6 is the card reader.
         if (!c->modules.contains(quint8(module)))
-            c->modules.append(quint8(module));
+            return r.fail(QStringLiteral("--module-version takes module 2 or 16 to 50"));
+        c->moduleVersions.insert(quint8(module), v);
     }
     if (p.isSet(QStringLiteral("panel"))) {
         const QString kind = p.value(QStringLiteral("panel"));

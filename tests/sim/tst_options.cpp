@@ -95,6 +95,10 @@ void TestOptions::rejected_data()
     QTest::newRow("answer probe 0") << QStringList{"--answer-probe", "0"} << "--answer-probe";
     QTest::newRow("panel") << QStringList{"--panel", "wood"} << "--panel";
     QTest::newRow("module version") << QStringList{"--module-version", "16"} << "--module-version";
+    QTest::newRow("module version of the reader")
+        << QStringList{"--module-version", "6=1.0.0"} << "--module-version";
+    QTest::newRow("module version past 50")
+        << QStringList{"--module-version", "51=1.0.0"} << "--module-version";
     QTest::newRow("nothing on the line")
         << QStringList{"--no-controller", "--no-reader"} << "nothing";
     QTest::newRow("unknown option") << QStringList{"--fast"} << "fast";
