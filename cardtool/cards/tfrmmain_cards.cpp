@@ -180,6 +180,19 @@ void TfrmMain::Button7Click()
     Edit1->setFocus();
 }
 
+void TfrmMain::showStartGrid()
+{
+    if (!cardlist::readAll(m_ctx.state.CardFile->path()).isEmpty()) {
+        dissg();
+        return;
+    }
+    layGrid({4,
+             2,
+             100,
+             {QStringLiteral("卡号(十六进制)"), QStringLiteral("姓名"), QStringLiteral("单位"),
+              QStringLiteral("编号")}});
+}
+
 void TfrmMain::dissg()
 {
     const QList<cardlist::CardHolder> list = cardlist::readAll(m_ctx.state.CardFile->path());

@@ -25,6 +25,7 @@ int main(int argc, char* argv[])
     cardtool::TfrmMain* main = ctx.windows.frmMain;
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         main->move(screen->availableGeometry().center() - main->rect().center());
+    main->showStartGrid();
     main->show();
     main->connectAtStart();
     const int rc = QApplication::exec();

@@ -62,6 +62,8 @@ public:
 
     // Card-holder list.
     void dissg();
+    // The grid at start: the name list when there is one, else its empty headings.
+    void showStartGrid();
     void Edit1KeyPress(int key);
     void Edit2KeyPress(int key);
     void Edit3KeyPress(int key);

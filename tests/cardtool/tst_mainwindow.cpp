@@ -377,6 +377,20 @@ private slots:
                  QStringList{QStringLiteral("没有info.ini文件或者info.ini文件没有卡号")});
     }
 
+    void startGridShowsTheNameList()
+    {
+        CardRig rig;
+        rig.main()->showStartGrid(); // no info.ini: headings only, no message box
+        QVERIFY(rig.dialogs.shown.isEmpty());
+        QCOMPARE(rig.main()->SG->cell(1, 0), QStringLiteral("姓名"));
+        QCOMPARE(rig.main()->SG->rowCount(), 2);
+        rig.writeFile(QStringLiteral("info.ini"),
+                      "[CardData]\r\nTotalCardInt=1\r\nCard1=0A1B2C3D / abc / u / 7\r\n");
+        rig.main()->showStartGrid();
+        QCOMPARE(rig.main()->SG->cell(0, 1), QStringLiteral("0A1B2C3D"));
+        QCOMPARE(rig.main()->SG->cell(1, 1), QStringLiteral("abc"));
+    }
+
     void addCardWindow()
     {
         CardRig rig;
