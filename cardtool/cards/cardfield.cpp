@@ -1,8 +1,12 @@
 #include "cardtool/cards/cardfield.h"
 
+#include <QBoxLayout>
 #include <QComboBox>
 #include <QFormLayout>
+#include <QHBoxLayout>
 #include <QLineEdit>
+#include <QMenuBar>
+#include <QPushButton>
 
 namespace cardtool
 {
@@ -38,6 +42,38 @@ QComboBox* addPermissionCombo(QFormLayout* form, QWidget* owner)
 quint8 permissionByte(const QComboBox* combo)
 {
     return static_cast<quint8>(reader::kPermissionBase + std::max(combo->currentIndex(), 0));
+}
+
+QAction* addConverterMenu(QBoxLayout* column, QWidget* owner)
+{
+    auto* bar = new QMenuBar(owner);
+    QAction* action =
+        bar->addMenu(QStringLiteral("辅助工具"))->addAction(QStringLiteral("十进制转十六进制器"));
+    action->setObjectName(QStringLiteral("actConverter"));
+    column->setMenuBar(bar);
+    return action;
+}
+
+ButtonRow addButtonRow(QBoxLayout* column, QWidget* owner, const QString& actionText)
+{
+    auto* row = new QHBoxLayout;
+    ButtonRow buttons{new QPushButton(actionText, owner),
+                      new QPushButton(QStringLiteral("取    消"), owner)};
+    buttons.action->setObjectName(QStringLiteral("Button1"));
+    buttons.cancel->setObjectName(QStringLiteral("Button2"));
+    for (QPushButton* b : {buttons.action, buttons.cancel}) {
+        b->setAutoDefault(false);
+        row->addWidget(b);
+    }
+    column->addLayout(row);
+    return buttons;
+}
+
+void showApplicationModal(QWidget* window)
+{
+    window->setWindowModality(Qt::ApplicationModal);
+    window->show();
+    window->raise();
 }
 
 } // namespace cardtool

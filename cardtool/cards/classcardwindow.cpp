@@ -50,11 +50,7 @@ ClassCardWindow::ClassCardWindow(CardContext& ctx, int command, const QString& c
 {
     setWindowTitle(caption);
     auto* column = new QVBoxLayout(this);
-    auto* bar = new QMenuBar(this);
-    actConverter =
-        bar->addMenu(QStringLiteral("辅助工具"))->addAction(QStringLiteral("十进制转十六进制器"));
-    actConverter->setObjectName(QStringLiteral("actConverter"));
-    column->setMenuBar(bar);
+    actConverter = addConverterMenu(column, this);
 
     auto* form = new QFormLayout;
     Edit1 = addCardField(form, this);
@@ -72,16 +68,9 @@ ClassCardWindow::ClassCardWindow(CardContext& ctx, int command, const QString& c
     form->addRow(QStringLiteral("结束时间"), timeRow(this, SpinEdit3, SpinEdit4));
     column->addLayout(form);
 
-    auto* buttons = new QHBoxLayout;
-    Button1 = new QPushButton(actionText, this);
-    Button1->setObjectName(QStringLiteral("Button1"));
-    Button2 = new QPushButton(QStringLiteral("取    消"), this);
-    Button2->setObjectName(QStringLiteral("Button2"));
-    Button1->setAutoDefault(false);
-    Button2->setAutoDefault(false);
-    buttons->addWidget(Button1);
-    buttons->addWidget(Button2);
-    column->addLayout(buttons);
+    const ButtonRow row = addButtonRow(column, this, actionText);
+    Button1 = row.action;
+    Button2 = row.cancel;
 
     connect(Button1, &QPushButton::clicked, this, &ClassCardWindow::Button1Click);
     connect(Button2, &QPushButton::clicked, this, &ClassCardWindow::Button2Click);
@@ -90,9 +79,7 @@ ClassCardWindow::ClassCardWindow(CardContext& ctx, int command, const QString& c
 
 void ClassCardWindow::showModal()
 {
-    setWindowModality(Qt::ApplicationModal);
-    show();
-    raise();
+    showApplicationModal(this);
 }
 
 void ClassCardWindow::Button1Click()

@@ -1,5 +1,6 @@
 #include "cardtool/cards/daterangewindow.h"
 
+#include "cardtool/cards/cardfield.h"
 #include "cardtool/link/readercommands.h"
 #include "cardtool/link/tfrmmain.h"
 
@@ -37,25 +38,16 @@ DateRangeWindow::DateRangeWindow(CardContext& ctx, const QString& caption, QWidg
     form->addRow(QStringLiteral("开始日期"), dtp1);
     form->addRow(QStringLiteral("结束日期"), dtp2);
     column->addLayout(form);
-    auto* buttons = new QHBoxLayout;
-    Button1 = new QPushButton(QStringLiteral("查     询"), this);
-    Button1->setObjectName(QStringLiteral("Button1"));
-    Button2 = new QPushButton(QStringLiteral("取    消"), this);
-    Button2->setObjectName(QStringLiteral("Button2"));
-    Button1->setAutoDefault(false);
-    Button2->setAutoDefault(false);
-    buttons->addWidget(Button1);
-    buttons->addWidget(Button2);
-    column->addLayout(buttons);
+    const ButtonRow row = addButtonRow(column, this, QStringLiteral("查     询"));
+    Button1 = row.action;
+    Button2 = row.cancel;
     connect(Button1, &QPushButton::clicked, this, &DateRangeWindow::Button1Click);
     connect(Button2, &QPushButton::clicked, this, &DateRangeWindow::Button2Click);
 }
 
 void DateRangeWindow::showModal()
 {
-    setWindowModality(Qt::ApplicationModal);
-    show();
-    raise();
+    showApplicationModal(this);
 }
 
 void DateRangeWindow::Button1Click()

@@ -32,16 +32,9 @@ TfrmADDNewCard::TfrmADDNewCard(CardContext& ctx, QWidget* parent) : QDialog(pare
     Edit1 = addCardField(form, this);
     ComboBox1 = addPermissionCombo(form, this);
     column->addLayout(form);
-    auto* buttons = new QHBoxLayout;
-    Button1 = new QPushButton(QStringLiteral("增    加"), this);
-    Button1->setObjectName(QStringLiteral("Button1"));
-    Button2 = new QPushButton(QStringLiteral("取    消"), this);
-    Button2->setObjectName(QStringLiteral("Button2"));
-    Button1->setAutoDefault(false);
-    Button2->setAutoDefault(false);
-    buttons->addWidget(Button1);
-    buttons->addWidget(Button2);
-    column->addLayout(buttons);
+    const ButtonRow row = addButtonRow(column, this, QStringLiteral("增    加"));
+    Button1 = row.action;
+    Button2 = row.cancel;
 
     connect(Button1, &QPushButton::clicked, this, &TfrmADDNewCard::Button1Click);
     connect(Button2, &QPushButton::clicked, this, &TfrmADDNewCard::Button2Click);

@@ -19,25 +19,14 @@ TfrmDelCard::TfrmDelCard(CardContext& ctx, QWidget* parent) : QDialog(parent), m
     setObjectName(QStringLiteral("frmDelCard"));
     setWindowTitle(QStringLiteral("删除卡"));
     auto* column = new QVBoxLayout(this);
-    auto* bar = new QMenuBar(this);
-    actConverter =
-        bar->addMenu(QStringLiteral("辅助工具"))->addAction(QStringLiteral("十进制转十六进制器"));
-    actConverter->setObjectName(QStringLiteral("actConverter"));
-    column->setMenuBar(bar);
+    actConverter = addConverterMenu(column, this);
 
     auto* form = new QFormLayout;
     Edit1 = addCardField(form, this);
     column->addLayout(form);
-    auto* buttons = new QHBoxLayout;
-    Button1 = new QPushButton(QStringLiteral("删    除"), this);
-    Button1->setObjectName(QStringLiteral("Button1"));
-    Button2 = new QPushButton(QStringLiteral("取    消"), this);
-    Button2->setObjectName(QStringLiteral("Button2"));
-    Button1->setAutoDefault(false);
-    Button2->setAutoDefault(false);
-    buttons->addWidget(Button1);
-    buttons->addWidget(Button2);
-    column->addLayout(buttons);
+    const ButtonRow row = addButtonRow(column, this, QStringLiteral("删    除"));
+    Button1 = row.action;
+    Button2 = row.cancel;
 
     connect(Button1, &QPushButton::clicked, this, &TfrmDelCard::Button1Click);
     connect(Button2, &QPushButton::clicked, this, &TfrmDelCard::Button2Click);
@@ -46,9 +35,7 @@ TfrmDelCard::TfrmDelCard(CardContext& ctx, QWidget* parent) : QDialog(parent), m
 
 void TfrmDelCard::showModal()
 {
-    setWindowModality(Qt::ApplicationModal);
-    show();
-    raise();
+    showApplicationModal(this);
 }
 
 void TfrmDelCard::Button1Click()
