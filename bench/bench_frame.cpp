@@ -9,10 +9,10 @@
 #include <QElapsedTimer>
 #include <cstdio>
 
-namespace {
+namespace
+{
 
-template <typename F>
-double nsPerOp(int iterations, F&& op)
+template <typename F> double nsPerOp(int iterations, F&& op)
 {
     QElapsedTimer t;
     t.start();
@@ -29,12 +29,14 @@ int main(int argc, char* argv[])
     volatile int sink = 0;
 
     const double build = nsPerOp(1'000'000, [&](int i) {
-        sink += busframe::buildFrame({20, 82, i & 0xFF}).size();
+        sink = sink + static_cast<int>(busframe::buildFrame({20, 82, i & 0xFF}).size());
     });
     std::printf("build 3-byte frame:              %8.1f ns\n", build);
 
     std::vector<quint8> block(132, 0x5A);
-    const double buildLong = nsPerOp(200'000, [&](int) { sink += busframe::buildFrame(block, 132).size(); });
+    const double buildLong = nsPerOp(200'000, [&](int) {
+        sink = sink + static_cast<int>(busframe::buildFrame(block, 132).size());
+    });
     std::printf("build 132-byte frame:            %8.1f ns\n", buildLong);
 
     testsupport::PtyPair pty;
@@ -67,7 +69,8 @@ int main(int argc, char* argv[])
         chunker.flushPending();
     });
     std::printf("cut %lld bytes into 2048-byte chunks: %.3f ms (%.2f ns/byte)\n",
-                static_cast<long long>(delivered), cut / 1e6, cut / static_cast<double>(stream.size()));
+                static_cast<long long>(delivered), cut / 1e6,
+                cut / static_cast<double>(stream.size()));
 
     sim::FrameReader reader;
     int frames = 0;
@@ -77,7 +80,7 @@ int main(int argc, char* argv[])
         while (reader.next(&payload) != sim::FrameReader::Verdict::Incomplete)
             ++frames;
     });
-    std::printf("find %d request frames in the stream: %.3f ms (%.1f ns/frame)\n", frames, parse / 1e6,
-                parse / frames);
+    std::printf("find %d request frames in the stream: %.3f ms (%.1f ns/frame)\n", frames,
+                parse / 1e6, parse / frames);
     return sink == 42 ? 1 : 0;
 }

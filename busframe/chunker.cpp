@@ -1,6 +1,7 @@
 #include "busframe/chunker.h"
 
-namespace busframe {
+namespace busframe
+{
 
 Chunker::Chunker(QObject* parent) : QObject(parent)
 {

@@ -5,13 +5,15 @@
 #include <QObject>
 #include <QTimer>
 
-namespace busframe {
+namespace busframe
+{
 
 // Cuts a byte stream into chunks: a chunk ends when the line has been quiet for
 // kChunkQuietMs or when it holds kMaxChunkBytes. Completed chunks are handed on
 // from a timer, so that a plain sleep (which lets no timer tick) holds them
 // back until it ends; they then arrive in order.
-class Chunker : public QObject {
+class Chunker : public QObject
+{
     Q_OBJECT
 public:
     explicit Chunker(QObject* parent = nullptr);

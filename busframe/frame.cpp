@@ -2,7 +2,8 @@
 
 #include <algorithm>
 
-namespace busframe {
+namespace busframe
+{
 
 quint8 checksum(std::span<const quint8> payload)
 {

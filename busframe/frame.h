@@ -5,7 +5,8 @@
 #include <initializer_list>
 #include <span>
 
-namespace busframe {
+namespace busframe
+{
 
 constexpr quint8 kStartByte = 0xFE;
 constexpr quint8 kRequestMarker = 0x01;
@@ -38,7 +39,8 @@ constexpr int kCardToolMaxPayload = 196;
 // Read-only view of one received chunk as an answer frame. Any byte past the end
 // of the chunk reads as 0, like the receivers' zero-filled work buffers; the
 // view never reads outside the chunk.
-class AnswerView {
+class AnswerView
+{
 public:
     AnswerView() = default;
     explicit AnswerView(const QByteArray& chunk) : m_bytes(chunk) {}

@@ -3,7 +3,8 @@
 #include <QRegularExpression>
 #include <QStringList>
 
-namespace busframe {
+namespace busframe
+{
 
 QString hexSpaced(const QByteArray& bytes)
 {
@@ -22,7 +23,8 @@ QString hexSpaced(const QByteArray& bytes)
 QByteArray parseHex(const QString& text, bool* ok)
 {
     QByteArray out;
-    const QStringList tokens = text.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
+    const QStringList tokens =
+        text.split(QRegularExpression(QStringLiteral("\\s+")), Qt::SkipEmptyParts);
     for (const QString& t : tokens) {
         bool good = false;
         const uint v = t.toUInt(&good, 16);

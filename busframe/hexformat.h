@@ -3,7 +3,8 @@
 #include <QByteArray>
 #include <QString>
 
-namespace busframe {
+namespace busframe
+{
 
 // "FE 01 14 07 00 1C FF ": two upper-case hex digits and one space per byte.
 [[nodiscard]] QString hexSpaced(const QByteArray& bytes);

@@ -3,9 +3,11 @@
 #include <QSerialPort>
 #include <QTcpSocket>
 
-namespace busframe {
+namespace busframe
+{
 
-namespace {
+namespace
+{
 constexpr int kTcpConnectTimeoutMs = 3000;
 } // namespace
 

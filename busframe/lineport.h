@@ -9,11 +9,13 @@
 class QSerialPort;
 class QTcpSocket;
 
-namespace busframe {
+namespace busframe
+{
 
 // The production SerialPort: a QSerialPort for device paths, a TCP socket for
 // tcp:HOST:PORT (a serial device server speaking the same raw bytes).
-class LinePort : public QObject, public SerialPort {
+class LinePort : public QObject, public SerialPort
+{
     Q_OBJECT
 public:
     explicit LinePort(QObject* parent = nullptr);

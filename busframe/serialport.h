@@ -4,7 +4,8 @@
 #include <QString>
 #include <functional>
 
-namespace busframe {
+namespace busframe
+{
 
 // Result of opening a line: ok, or the reason it failed (shown or logged by the caller).
 struct OpenResult {
@@ -18,7 +19,8 @@ struct OpenResult {
 // chunks (a chunk ends after 100 ms of quiet or at 2048 bytes). Chunks are
 // delivered from the event loop on the owner's thread, never from inside
 // write(), and never while a plain sleep of the Clock is running.
-class SerialPort {
+class SerialPort
+{
 public:
     using ChunkHandler = std::function<void(const QByteArray& chunk)>;
 

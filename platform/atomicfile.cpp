@@ -2,7 +2,8 @@
 
 #include <QSaveFile>
 
-namespace platform {
+namespace platform
+{
 
 bool writeFileAtomically(const QString& path, const QByteArray& bytes, QString* error)
 {

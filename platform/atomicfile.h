@@ -3,7 +3,8 @@
 #include <QByteArray>
 #include <QString>
 
-namespace platform {
+namespace platform
+{
 
 // Replaces the file at `path` with `bytes` in one step: either the new content
 // is complete on disk or the old file is left as it was (full disk, size limit,

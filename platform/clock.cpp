@@ -1,16 +1,18 @@
 #include "platform/clock.h"
 
 #include <QCoreApplication>
-#include <QEventLoop>
 #include <QCursor>
+#include <QEventLoop>
 #include <QGuiApplication>
 #include <QThread>
 #include <QTimer>
 #include <algorithm>
 
-namespace platform {
+namespace platform
+{
 
-namespace {
+namespace
+{
 // Slice of a plain sleep between two looks at the window system: short enough
 // that a window uncovered during the sleep repaints without visible lag, long
 // enough to cost next to no CPU.

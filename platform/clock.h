@@ -3,7 +3,8 @@
 #include <QElapsedTimer>
 #include <QtGlobal>
 
-namespace platform {
+namespace platform
+{
 
 // Every wait of the programs goes through a Clock, so tests can run them on
 // virtual time.
@@ -14,7 +15,8 @@ namespace platform {
 // delay(ms): waits while the event loop runs, so answers are dispatched
 //   inside it. Returns when the time is up, never earlier.
 // Neither spins: the CPU stays near idle.
-class Clock {
+class Clock
+{
 public:
     virtual ~Clock() = default;
     [[nodiscard]] virtual qint64 now() const = 0; // milliseconds, monotonic
@@ -22,7 +24,8 @@ public:
     virtual void delay(int ms) = 0;
 };
 
-class RealClock : public Clock {
+class RealClock : public Clock
+{
 public:
     RealClock();
     [[nodiscard]] qint64 now() const override;

@@ -4,13 +4,15 @@
 
 class QWidget;
 
-namespace platform {
+namespace platform
+{
 
 enum class MessageIcon { None, Information, Warning, Critical, Question };
 
 // Message boxes and file dialogs. Windows call these instead of QMessageBox and
 // QFileDialog, so tests can answer them and read back every text shown.
-class Dialogs {
+class Dialogs
+{
 public:
     virtual ~Dialogs() = default;
     // A plain box with one OK button. An empty title shows the application title.
@@ -28,7 +30,8 @@ public:
     virtual void beep() = 0;
 };
 
-class QtDialogs : public Dialogs {
+class QtDialogs : public Dialogs
+{
 public:
     void message(QWidget* parent, const QString& text, const QString& title,
                  MessageIcon icon) override;

@@ -11,9 +11,11 @@
 #include <climits>
 #include <sys/stat.h>
 
-namespace platform {
+namespace platform
+{
 
-namespace {
+namespace
+{
 
 QTextCodec* ansiCodec()
 {
@@ -27,7 +29,8 @@ const QByteArray kUtf8Bom("\xEF\xBB\xBF");
 // nanosecond modification time tell a changed file even within one millisecond.
 IniFile::FileStamp stampOf(const QString& path)
 {
-    struct stat st {};
+    struct stat st {
+    };
     if (::stat(QFile::encodeName(path).constData(), &st) != 0)
         return {};
     return {true, static_cast<quint64>(st.st_ino), static_cast<qint64>(st.st_size),

@@ -5,7 +5,8 @@
 #include <QStringList>
 #include <vector>
 
-namespace platform {
+namespace platform
+{
 
 // An INI file with the rules of Windows private-profile files:
 // - sections and keys match without regard to case; the first match wins;
@@ -19,7 +20,8 @@ namespace platform {
 //   a UTF-8 byte-order mark is read as UTF-8 and written back so.
 // A second object on the same file sees the writes of the first: the file is
 // read again whenever it changed on disk.
-class IniFile {
+class IniFile
+{
 public:
     explicit IniFile(QString path);
 
@@ -59,7 +61,8 @@ private:
     // Index of the section header line, or -1.
     [[nodiscard]] int findSection(const std::vector<QString>& lines, const QString& section) const;
     // Index of the key's line inside the section starting at `header`, or -1.
-    [[nodiscard]] int findKey(const std::vector<QString>& lines, int header, const QString& key) const;
+    [[nodiscard]] int findKey(const std::vector<QString>& lines, int header,
+                              const QString& key) const;
 
     QString m_path;
     mutable std::vector<QString> m_lines;

@@ -5,7 +5,8 @@
 #include <QCoreApplication>
 #include <QDir>
 
-namespace platform {
+namespace platform
+{
 
 QString applicationExeDir()
 {

@@ -2,7 +2,8 @@
 
 #include <QString>
 
-namespace platform {
+namespace platform
+{
 
 // The folder of the running executable with a trailing '/'. Every file of the
 // programs is named relative to it. Programs read it once at start and keep it

@@ -5,7 +5,8 @@
 #include <QProcess>
 #include <QUrl>
 
-namespace platform {
+namespace platform
+{
 
 bool DesktopShell::openDocument(const QString& path)
 {

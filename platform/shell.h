@@ -3,10 +3,12 @@
 #include <QString>
 #include <QStringList>
 
-namespace platform {
+namespace platform
+{
 
 // Opening documents and starting programs outside this one.
-class Shell {
+class Shell
+{
 public:
     virtual ~Shell() = default;
     // Opens a document with its associated program; false when that failed.
@@ -15,7 +17,8 @@ public:
     virtual bool startProgram(const QString& program, const QStringList& arguments = {}) = 0;
 };
 
-class DesktopShell : public Shell {
+class DesktopShell : public Shell
+{
 public:
     bool openDocument(const QString& path) override;
     bool startProgram(const QString& program, const QStringList& arguments) override;

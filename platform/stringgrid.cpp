@@ -2,7 +2,8 @@
 
 #include <QHeaderView>
 
-namespace platform {
+namespace platform
+{
 
 StringGrid::StringGrid(QWidget* parent) : QTableWidget(parent)
 {
@@ -78,9 +79,10 @@ void StringGrid::clearCells()
 void StringGrid::setEditable(bool editable)
 {
     m_editable = editable;
-    setEditTriggers(editable ? QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
-                                   QAbstractItemView::AnyKeyPressed
-                             : QAbstractItemView::NoEditTriggers);
+    setEditTriggers(editable
+                        ? QAbstractItemView::DoubleClicked | QAbstractItemView::EditKeyPressed |
+                              QAbstractItemView::AnyKeyPressed
+                        : QAbstractItemView::NoEditTriggers);
     for (int r = 0; r < rowCount(); ++r)
         for (int c = 0; c < columnCount(); ++c)
             styleCell(c, r);

@@ -2,12 +2,14 @@
 
 #include <QTableWidget>
 
-namespace platform {
+namespace platform
+{
 
 // A text grid addressed as cell(col, row). The fixed heading rows and columns
 // are ordinary cells 0..fixedRows-1 / 0..fixedCols-1, shown as headings and not
 // editable; rowCount() and colCount() include them.
-class StringGrid : public QTableWidget {
+class StringGrid : public QTableWidget
+{
     Q_OBJECT
 public:
     explicit StringGrid(QWidget* parent = nullptr);

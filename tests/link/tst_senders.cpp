@@ -10,7 +10,8 @@ using testsupport::FakePort;
 using testsupport::hex;
 using testsupport::VirtualClock;
 
-class TestSenders : public QObject {
+class TestSenders : public QObject
+{
     Q_OBJECT
 private slots:
     void consoleLogsWritesAndWaits_data();
@@ -80,8 +81,8 @@ void TestSenders::consoleFramesKeepTheirOrderAndGaps()
     buffer[2] = 44; // 300 & 0xFF, as the command library sends it
     sender.send(buffer, 3, 200);
     sender.send({20, 7, 0}, 0);
-    QCOMPARE(port.writtenHex(),
-             (QStringList{QStringLiteral("FE 01 15 60 2C A2 FF"), QStringLiteral("FE 01 14 07 00 1C FF")}));
+    QCOMPARE(port.writtenHex(), (QStringList{QStringLiteral("FE 01 15 60 2C A2 FF"),
+                                             QStringLiteral("FE 01 14 07 00 1C FF")}));
     QCOMPARE(port.writtenTimes(), (QList<qint64>{0, 200}));
 }
 

@@ -4,7 +4,8 @@
 
 #include <QtTest>
 
-namespace testsupport {
+namespace testsupport
+{
 
 FakePort::FakePort(VirtualClock& clock) : m_clock(clock)
 {

@@ -9,13 +9,15 @@
 #include <QStringList>
 #include <functional>
 
-namespace testsupport {
+namespace testsupport
+{
 
 // A SerialPort on virtual time. Every frame that reaches the line is logged
 // with its time; a scripted peer answers written frames, and its answers (or
 // injected chunks) arrive as chunks when the clock's delay()/advance() reaches
 // their due time.
-class FakePort : public busframe::SerialPort, public VirtualClock::Source {
+class FakePort : public busframe::SerialPort, public VirtualClock::Source
+{
 public:
     struct Entry {
         qint64 at;

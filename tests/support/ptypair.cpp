@@ -8,7 +8,8 @@
 #include <termios.h>
 #include <unistd.h>
 
-namespace testsupport {
+namespace testsupport
+{
 
 PtyPair::PtyPair()
 {

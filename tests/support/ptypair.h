@@ -3,11 +3,13 @@
 #include <QByteArray>
 #include <QString>
 
-namespace testsupport {
+namespace testsupport
+{
 
 // A pseudo-terminal in raw mode. The program under test opens slavePath() as its
 // serial device; the test plays the far end on the master side.
-class PtyPair {
+class PtyPair
+{
 public:
     PtyPair();
     ~PtyPair();

@@ -1,6 +1,7 @@
 #include "scripteddialogs.h"
 
-namespace testsupport {
+namespace testsupport
+{
 
 void ScriptedDialogs::message(QWidget*, const QString& text, const QString& title,
                               platform::MessageIcon icon)
@@ -19,15 +20,13 @@ bool ScriptedDialogs::question(QWidget*, const QString& text, const QString& tit
     return answers.isEmpty() ? defaultAnswer : answers.takeFirst();
 }
 
-QString ScriptedDialogs::openFile(QWidget*, const QString& caption, const QString&,
-                                  const QString&)
+QString ScriptedDialogs::openFile(QWidget*, const QString& caption, const QString&, const QString&)
 {
     shown.append({QStringLiteral("open"), caption, {}, platform::MessageIcon::None});
     return files.isEmpty() ? QString() : files.takeFirst();
 }
 
-QString ScriptedDialogs::saveFile(QWidget*, const QString& caption, const QString&,
-                                  const QString&)
+QString ScriptedDialogs::saveFile(QWidget*, const QString& caption, const QString&, const QString&)
 {
     shown.append({QStringLiteral("save"), caption, {}, platform::MessageIcon::None});
     return files.isEmpty() ? QString() : files.takeFirst();

@@ -7,10 +7,12 @@
 #include <QStringList>
 #include <functional>
 
-namespace testsupport {
+namespace testsupport
+{
 
 // Answers dialogs from a script and records every one shown.
-class ScriptedDialogs : public platform::Dialogs {
+class ScriptedDialogs : public platform::Dialogs
+{
 public:
     struct Shown {
         QString kind; // "message", "question", "open", "save"
@@ -42,11 +44,16 @@ public:
 
     [[nodiscard]] QStringList texts() const;
     [[nodiscard]] QStringList messages() const; // texts of plain message boxes only
-    void clear() { shown.clear(); beeps = 0; }
+    void clear()
+    {
+        shown.clear();
+        beeps = 0;
+    }
 };
 
 // Records what the program asked the shell to do.
-class RecordingShell : public platform::Shell {
+class RecordingShell : public platform::Shell
+{
 public:
     bool openDocument(const QString& path) override
     {

@@ -2,7 +2,8 @@
 
 #include <algorithm>
 
-namespace testsupport {
+namespace testsupport
+{
 
 void VirtualClock::sleep(int ms)
 {

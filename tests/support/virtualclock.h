@@ -4,14 +4,17 @@
 
 #include <QList>
 
-namespace testsupport {
+namespace testsupport
+{
 
 // Virtual time for tests: every wait returns at once and moves the clock on.
 // A plain sleep delivers nothing; delay() and advance() deliver whatever the
 // fake ports have due, in time order, each at its own due time.
-class VirtualClock : public platform::Clock {
+class VirtualClock : public platform::Clock
+{
 public:
-    class Source {
+    class Source
+    {
     public:
         virtual ~Source() = default;
         // Earliest due time of something waiting, or -1.

@@ -13,7 +13,8 @@ using testsupport::FakePort;
 using testsupport::hex;
 using testsupport::VirtualClock;
 
-namespace {
+namespace
+{
 qint64 processCpuMs()
 {
     timespec ts{};
@@ -22,7 +23,8 @@ qint64 processCpuMs()
 }
 } // namespace
 
-class TestClock : public QObject {
+class TestClock : public QObject
+{
     Q_OBJECT
 private slots:
     void realDelayRunsTheEventLoopWithoutSpinning();
@@ -99,10 +101,13 @@ void TestClock::virtualDelayDeliversScriptedAnswersAtTheirTime()
     QVERIFY(port.open(QStringLiteral("p"), 2400).ok);
     QList<qint64> heardAt;
     port.setChunkHandler([&](const QByteArray&) { heardAt.append(clock.now()); });
-    port.setPeer([](const QByteArray& frame) {
-        return frame == hex("FE 01 14 07 00 1C FF") ? QList<QByteArray>{hex("FE 14 01 07 06 01 02")}
-                                                     : QList<QByteArray>{};
-    }, 40);
+    port.setPeer(
+        [](const QByteArray& frame) {
+            return frame == hex("FE 01 14 07 00 1C FF")
+                       ? QList<QByteArray>{hex("FE 14 01 07 06 01 02")}
+                       : QList<QByteArray>{};
+        },
+        40);
     port.write(hex("FE 01 14 07 00 1C FF"));
     clock.delay(300);
     QCOMPARE(heardAt, QList<qint64>{40});

@@ -9,7 +9,8 @@ using busframe::AnswerView;
 using busframe::buildFrame;
 using testsupport::hex;
 
-class TestFrame : public QObject {
+class TestFrame : public QObject
+{
     Q_OBJECT
 private slots:
     void framesPayloads_data();
@@ -28,7 +29,8 @@ void TestFrame::framesPayloads_data()
     QTest::newRow("power on") << hex("14 52 01") << hex("FE 01 14 52 01 68 FF");
     QTest::newRow("handshake probe") << hex("14 07 00") << hex("FE 01 14 07 00 1C FF");
     QTest::newRow("master volume 31") << hex("15 60 1F") << hex("FE 01 15 60 1F 95 FF");
-    QTest::newRow("checksum keeps low byte") << hex("10 C4 41 00") << hex("FE 01 10 C4 41 00 16 FF");
+    QTest::newRow("checksum keeps low byte")
+        << hex("10 C4 41 00") << hex("FE 01 10 C4 41 00 16 FF");
     QTest::newRow("empty payload") << QByteArray() << hex("FE 01 01 FF");
     QTest::newRow("sum wraps to zero") << hex("FF") << hex("FE 01 FF 00 FF");
     QTest::newRow("FE and FF sent unescaped") << hex("FE FF 00") << hex("FE 01 FE FF 00 FE FF");

@@ -1,15 +1,16 @@
 #include "platform/inifile.h"
 
-#include <QtTest>
 #include <QTemporaryDir>
 #include <QTextCodec>
+#include <QtTest>
 
 #include <csignal>
 #include <sys/resource.h>
 
 using platform::IniFile;
 
-namespace {
+namespace
+{
 
 void writeRaw(const QString& path, const QByteArray& bytes)
 {
@@ -33,7 +34,8 @@ QByteArray gbk(const QString& text)
 
 } // namespace
 
-class TestIni : public QObject {
+class TestIni : public QObject
+{
     Q_OBJECT
 private slots:
     void init();
@@ -65,14 +67,16 @@ void TestIni::readsWithoutRegardToCase()
     writeRaw(m_path, "[Option]\r\nCOM = 3 \r\nTitle=\"Hall 1\"\r\n[option]\r\ncom=9\r\n");
     const IniFile ini(m_path);
     QCOMPARE(ini.readInteger(QStringLiteral("OPTION"), QStringLiteral("com"), 0), 3);
-    QCOMPARE(ini.readString(QStringLiteral("option"), QStringLiteral("TITLE")), QStringLiteral("Hall 1"));
+    QCOMPARE(ini.readString(QStringLiteral("option"), QStringLiteral("TITLE")),
+             QStringLiteral("Hall 1"));
     QVERIFY(ini.valueExists(QStringLiteral("OpTiOn"), QStringLiteral("Com")));
 }
 
 void TestIni::missingKeysGiveTheDefault()
 {
     const IniFile absent(m_dir.filePath(QStringLiteral("none.ini")));
-    QCOMPARE(absent.readString(QStringLiteral("Option"), QStringLiteral("Title"), QStringLiteral("多媒体控制系统")),
+    QCOMPARE(absent.readString(QStringLiteral("Option"), QStringLiteral("Title"),
+                               QStringLiteral("多媒体控制系统")),
              QStringLiteral("多媒体控制系统"));
     QCOMPARE(absent.readInteger(QStringLiteral("Option"), QStringLiteral("BaudRate"), 2400), 2400);
     writeRaw(m_path, "[Option]\r\nCOM=\r\n");
@@ -106,23 +110,29 @@ void TestIni::integerReadsTakeTheLeadingNumber()
 void TestIni::chineseTextRoundTripsAsGbkWithCrlf()
 {
     IniFile ini(m_path);
-    QVERIFY(ini.writeString(QStringLiteral("Option"), QStringLiteral("Title"), QStringLiteral("物理系 多媒体教室")));
+    QVERIFY(ini.writeString(QStringLiteral("Option"), QStringLiteral("Title"),
+                            QStringLiteral("物理系 多媒体教室")));
     QVERIFY(ini.writeInteger(QStringLiteral("Option"), QStringLiteral("COM"), 2));
     const QByteArray raw = readRaw(m_path);
-    QCOMPARE(raw, QByteArray("[Option]\r\nTitle=") + gbk(QStringLiteral("物理系 多媒体教室")) + "\r\nCOM=2\r\n");
+    QCOMPARE(raw, QByteArray("[Option]\r\nTitle=") + gbk(QStringLiteral("物理系 多媒体教室")) +
+                      "\r\nCOM=2\r\n");
     const IniFile again(m_path);
-    QCOMPARE(again.readString(QStringLiteral("Option"), QStringLiteral("Title")), QStringLiteral("物理系 多媒体教室"));
+    QCOMPARE(again.readString(QStringLiteral("Option"), QStringLiteral("Title")),
+             QStringLiteral("物理系 多媒体教室"));
 }
 
 void TestIni::writeKeepsCommentsOrderAndUnknownKeys()
 {
-    writeRaw(m_path, "; installer notes\r\n[Option]\r\nTitle=A\r\nExtra=keep\r\n\r\n[Video]\r\ndev=1\r\n");
+    writeRaw(m_path,
+             "; installer notes\r\n[Option]\r\nTitle=A\r\nExtra=keep\r\n\r\n[Video]\r\ndev=1\r\n");
     IniFile ini(m_path);
-    QVERIFY(ini.writeString(QStringLiteral("option"), QStringLiteral("title"), QStringLiteral("B")));
+    QVERIFY(
+        ini.writeString(QStringLiteral("option"), QStringLiteral("title"), QStringLiteral("B")));
     QVERIFY(ini.writeInteger(QStringLiteral("Option"), QStringLiteral("COM"), 1));
     QVERIFY(ini.writeInteger(QStringLiteral("Control"), QStringLiteral("ConXH"), 9));
-    QCOMPARE(readRaw(m_path), QByteArray("; installer notes\r\n[Option]\r\nTitle=B\r\nExtra=keep\r\nCOM=1\r\n\r\n"
-                                         "[Video]\r\ndev=1\r\n\r\n[Control]\r\nConXH=9\r\n"));
+    QCOMPARE(readRaw(m_path),
+             QByteArray("; installer notes\r\n[Option]\r\nTitle=B\r\nExtra=keep\r\nCOM=1\r\n\r\n"
+                        "[Video]\r\ndev=1\r\n\r\n[Control]\r\nConXH=9\r\n"));
 }
 
 void TestIni::writeIsSeenByASecondReader()
@@ -140,8 +150,10 @@ void TestIni::utf8FileWithBomStaysUtf8()
 {
     writeRaw(m_path, "\xEF\xBB\xBF[Option]\r\nTitle=" + QStringLiteral("教室").toUtf8() + "\r\n");
     IniFile ini(m_path);
-    QCOMPARE(ini.readString(QStringLiteral("Option"), QStringLiteral("Title")), QStringLiteral("教室"));
-    QVERIFY(ini.writeString(QStringLiteral("Option"), QStringLiteral("Logotitle"), QStringLiteral("中控")));
+    QCOMPARE(ini.readString(QStringLiteral("Option"), QStringLiteral("Title")),
+             QStringLiteral("教室"));
+    QVERIFY(ini.writeString(QStringLiteral("Option"), QStringLiteral("Logotitle"),
+                            QStringLiteral("中控")));
     const QByteArray raw = readRaw(m_path);
     QVERIFY(raw.startsWith("\xEF\xBB\xBF"));
     QVERIFY(raw.contains(QStringLiteral("中控").toUtf8()));
@@ -159,12 +171,15 @@ void TestIni::failedWriteLeavesTheOldFileIntact()
     rlimit tight = saved;
     tight.rlim_cur = 64;
     QCOMPARE(setrlimit(RLIMIT_FSIZE, &tight), 0);
-    const bool written = ini.writeString(QStringLiteral("Option"), QStringLiteral("Title"), QString(500, QLatin1Char('x')));
+    const bool written = ini.writeString(QStringLiteral("Option"), QStringLiteral("Title"),
+                                         QString(500, QLatin1Char('x')));
     setrlimit(RLIMIT_FSIZE, &saved);
     QVERIFY(!written);
     QCOMPARE(readRaw(m_path), old);
     QCOMPARE(ini.readInteger(QStringLiteral("Option"), QStringLiteral("COM"), 0), 1);
-    QCOMPARE(ini.readString(QStringLiteral("Option"), QStringLiteral("Title"), QStringLiteral("none")), QStringLiteral("none"));
+    QCOMPARE(
+        ini.readString(QStringLiteral("Option"), QStringLiteral("Title"), QStringLiteral("none")),
+        QStringLiteral("none"));
 }
 
 void TestIni::garbageFileReadsAsDefaults()

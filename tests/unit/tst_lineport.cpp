@@ -11,7 +11,8 @@ using testsupport::hex;
 using testsupport::PtyPair;
 
 // Plays the far end of a line: a pseudo-terminal master or an accepted TCP socket.
-class FarEnd {
+class FarEnd
+{
 public:
     virtual ~FarEnd() = default;
     virtual QString device() const = 0;
@@ -20,7 +21,8 @@ public:
     virtual QByteArray receive(int timeoutMs, int expected) = 0;
 };
 
-class PtyEnd : public FarEnd {
+class PtyEnd : public FarEnd
+{
 public:
     QString device() const override { return pty.slavePath(); }
     bool ready() override { return pty.ok(); }
@@ -41,10 +43,14 @@ public:
     PtyPair pty;
 };
 
-class TcpEnd : public FarEnd {
+class TcpEnd : public FarEnd
+{
 public:
     TcpEnd() { server.listen(QHostAddress::LocalHost, 0); }
-    QString device() const override { return QStringLiteral("tcp:127.0.0.1:%1").arg(server.serverPort()); }
+    QString device() const override
+    {
+        return QStringLiteral("tcp:127.0.0.1:%1").arg(server.serverPort());
+    }
     bool ready() override
     {
         if (!peer && server.waitForNewConnection(2000))
@@ -73,7 +79,8 @@ public:
     QTcpSocket* peer = nullptr;
 };
 
-class TestLinePort : public QObject {
+class TestLinePort : public QObject
+{
     Q_OBJECT
 private slots:
     void line_data();

@@ -1,9 +1,10 @@
 #include "platform/paths.h"
 
-#include <QtTest>
 #include <QTemporaryDir>
+#include <QtTest>
 
-class TestPaths : public QObject {
+class TestPaths : public QObject
+{
     Q_OBJECT
 private slots:
     void resolvesComNumbers_data();

@@ -4,7 +4,8 @@
 
 using platform::StringGrid;
 
-class TestStringGrid : public QObject {
+class TestStringGrid : public QObject
+{
     Q_OBJECT
 private slots:
     void addressesCellsByColumnThenRow();
