@@ -167,7 +167,7 @@ private slots:
                    "[Other]\nCard1=X\n[CardData]\nTotalCardInt=1\nCard1=A\n[More]\nCard1=Y\n")
             << QStringList{"A"};
         QTest::newRow("binary noise")
-            << QByteArray("\x00\xFF\xFE[\x01=\x02\n\n=\n[", 14) << QStringList{};
+            << QByteArray("\x00\xFF\xFE[\x01=\x02\n\n=\n[", 12) << QStringList{};
         QTest::newRow("empty file") << QByteArray() << QStringList{};
     }
     void handEditedAndGarbageFiles()
