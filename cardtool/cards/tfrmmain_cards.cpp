@@ -47,28 +47,27 @@ void TfrmMain::Button4Click()
     m_ctx.windows.frmDelCard->showModal();
 }
 
-void TfrmMain::Button5Click()
+void TfrmMain::startListRead(int readMode, int countCommand)
 {
     CardState& s = m_ctx.state;
     s.LiveRow = 1;
-    s.ReadMode = 0;
+    s.ReadMode = readMode;
     s.ReadIndex = 1;
     s.RowOffset = 0;
-    layGrid({2, 2, 100, {kCardHeading, kPermissionHeading}});
     setPanel(1, {});
-    SendComm(reader::simple(reader::CardCount));
+    SendComm(reader::simple(countCommand));
+}
+
+void TfrmMain::Button5Click()
+{
+    layGrid({2, 2, 100, {kCardHeading, kPermissionHeading}});
+    startListRead(0, reader::CardCount);
 }
 
 void TfrmMain::Button6Click()
 {
-    CardState& s = m_ctx.state;
-    s.LiveRow = 1;
-    s.ReadMode = 1;
-    s.ReadIndex = 1;
-    s.RowOffset = 0;
     layRecordGrid();
-    SendComm(reader::simple(reader::RecordCount));
-    setPanel(1, {});
+    startListRead(1, reader::RecordCount);
 }
 
 void TfrmMain::layRecordGrid()
@@ -91,14 +90,8 @@ void TfrmMain::ClearSchedulesClick()
 
 void TfrmMain::ReadAllSchedulesClick()
 {
-    CardState& s = m_ctx.state;
-    s.LiveRow = 1;
-    s.ReadMode = 2;
-    s.ReadIndex = 1;
-    s.RowOffset = 0;
     layScheduleGrid();
-    SendComm(reader::simple(reader::ScheduleCount));
-    setPanel(1, {});
+    startListRead(2, reader::ScheduleCount);
 }
 
 bool TfrmMain::confirm(const QString& text)

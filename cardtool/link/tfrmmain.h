@@ -58,6 +58,9 @@ public:
     void ClearSchedulesClick();
     void ReadAllSchedulesClick();
     void layRecordGrid();
+    // Starts reading a stored list from item 1: basic cards (0), swipe
+    // records (1) or schedule cards (2), by asking the reader for its count.
+    void startListRead(int readMode, int countCommand);
     void layScheduleGrid();
 
     // Card-holder list.
