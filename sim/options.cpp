@@ -30,13 +30,13 @@ const char* const kDescription =
     "seconds since start, then < received, > sent, ? junk dropped,\n"
     "x answer withheld by a fault option.";
 
-struct Spec {
+struct OptionInfo {
     const char* name;
     const char* help;
     const char* value; // nullptr: a flag
 };
 
-const Spec kSpecs[] = {
+const OptionInfo kOptionInfos[] = {
     {"tcp", "Listen on 127.0.0.1:<port> instead of a pseudo-terminal (0: any free port).", "port"},
     {"baud", "Pace output at the wire time of <n> baud (10 bits a byte).", "n"},
     {"latency", "Wait <ms> before answering a request.", "ms"},
@@ -215,7 +215,7 @@ ParseResult parseOptions(const QStringList& args, Options* options, QString* mes
     QCommandLineParser p;
     p.setApplicationDescription(QString::fromLatin1(kDescription));
     const QCommandLineOption help = p.addHelpOption();
-    for (const Spec& s : kSpecs) {
+    for (const OptionInfo& s : kOptionInfos) {
         if (s.value)
             p.addOption(
                 {QLatin1String(s.name), QString::fromLatin1(s.help), QLatin1String(s.value)});
