@@ -3,6 +3,8 @@
 // A CmdData database in a temporary folder, made from the shipped schema, with
 // helpers to put rows in and read them back behind the code under test.
 
+#include "cmddbseed.h"
+
 #include <QAtomicInt>
 #include <QFile>
 #include <QSqlDatabase>
@@ -12,9 +14,7 @@
 #include <QTest>
 #include <array>
 
-struct Slot {
-    int module, command, parameter, delay;
-};
+using Slot = testsupport::CmdSlot;
 
 class TempCmdDb
 {
@@ -28,16 +28,7 @@ public:
         db.setDatabaseName(path);
         if (!db.open())
             qFatal("cannot create the test database");
-        QFile schema(qEnvironmentVariable("SOURCE_DIR") + QStringLiteral("/data/db/schema.sql"));
-        if (!schema.open(QIODevice::ReadOnly))
-            qFatal("schema.sql not found (SOURCE_DIR)");
-        for (const QString& stmt : QString::fromUtf8(schema.readAll()).split(u';')) {
-            if (stmt.trimmed().isEmpty() || (!keyIndex && stmt.contains(QStringLiteral("INDEX"))))
-                continue;
-            QSqlQuery q(db);
-            if (!q.exec(stmt))
-                qFatal("schema: %s", qPrintable(q.lastError().text()));
-        }
+        testsupport::createCmdDataSchema(db, keyIndex);
     }
     ~TempCmdDb()
     {
@@ -48,30 +39,8 @@ public:
     void add(int conxh, int zhu, int id, int shuma, int tv, const QString& name, int kejian,
              const QList<Slot>& rowSlots = {})
     {
-        QString cols =
-            QStringLiteral("ConXH, ZhuButtonID, ButtonID, Shuma, TV, Buttonname, KeJian");
-        QString vals = QStringLiteral("%1, %2, %3, %4, %5, :name, %6")
-                           .arg(conxh)
-                           .arg(zhu)
-                           .arg(id)
-                           .arg(shuma)
-                           .arg(tv)
-                           .arg(kejian);
-        for (int n = 1; n <= rowSlots.size(); ++n) {
-            const Slot& s = rowSlots[n - 1];
-            const QString c = QStringLiteral(", cmd") + QString::number(n);
-            cols += c + u'1' + c + u'2' + c + u'3' + QStringLiteral(", delay") + QString::number(n);
-            vals += QStringLiteral(", %1, %2, %3, %4")
-                        .arg(s.module)
-                        .arg(s.command)
-                        .arg(s.parameter)
-                        .arg(s.delay);
-        }
-        QSqlQuery q(QSqlDatabase::database(m_conn));
-        q.prepare(QStringLiteral("insert into CmdData (%1) values (%2)").arg(cols, vals));
-        q.bindValue(QStringLiteral(":name"), name);
-        if (!q.exec())
-            qFatal("insert: %s", qPrintable(q.lastError().text()));
+        QSqlDatabase db = QSqlDatabase::database(m_conn);
+        testsupport::insertCmdRow(db, conxh, zhu, id, shuma, tv, name, kejian, rowSlots);
     }
 
     // Runs a statement of the test's own (e.g. to corrupt a value).

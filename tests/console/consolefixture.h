@@ -3,6 +3,7 @@
 // A console started in a temporary ExeDir on the fake port and virtual clock,
 // with scripted dialogs and a recording shell.
 
+#include "cmddbseed.h"
 #include "console/access/tform8.h"
 #include "console/access/tfrmchosesetup.h"
 #include "console/access/tfrmtishi.h"
@@ -42,9 +43,7 @@
 #include <QToolButton>
 #include <memory>
 
-struct CmdSlot {
-    int module, command, parameter, delay;
-};
+using CmdSlot = testsupport::CmdSlot;
 
 struct ConsoleFixture {
     QTemporaryDir dir;
@@ -108,50 +107,14 @@ struct ConsoleFixture {
     void makeDatabase()
     {
         QDir().mkpath(path(QStringLiteral("Data")));
-        withDb([](QSqlDatabase& db) {
-            QFile schema(qEnvironmentVariable("SOURCE_DIR") +
-                         QStringLiteral("/data/db/schema.sql"));
-            if (!schema.open(QIODevice::ReadOnly))
-                qFatal("schema.sql not found (SOURCE_DIR)");
-            for (const QString& stmt : QString::fromUtf8(schema.readAll()).split(u';')) {
-                if (stmt.trimmed().isEmpty())
-                    continue;
-                QSqlQuery q(db);
-                if (!q.exec(stmt))
-                    qFatal("schema: %s", qPrintable(q.lastError().text()));
-            }
-        });
+        withDb([](QSqlDatabase& db) { testsupport::createCmdDataSchema(db); });
     }
 
     void addRow(int conxh, int zhu, int id, int shuma, int tv, const QString& name, int kejian,
                 const QList<CmdSlot>& cmdSlots = {})
     {
         withDb([&](QSqlDatabase& db) {
-            QString cols =
-                QStringLiteral("ConXH, ZhuButtonID, ButtonID, Shuma, TV, Buttonname, KeJian");
-            QString vals = QStringLiteral("%1, %2, %3, %4, %5, :name, %6")
-                               .arg(conxh)
-                               .arg(zhu)
-                               .arg(id)
-                               .arg(shuma)
-                               .arg(tv)
-                               .arg(kejian);
-            for (int n = 1; n <= cmdSlots.size(); ++n) {
-                const CmdSlot& s = cmdSlots[n - 1];
-                const QString c = QStringLiteral("cmd") + QString::number(n);
-                cols += QStringLiteral(", ") + c + QStringLiteral("1, ") + c +
-                        QStringLiteral("2, ") + c + QStringLiteral("3, delay") + QString::number(n);
-                vals += QStringLiteral(", %1, %2, %3, %4")
-                            .arg(s.module)
-                            .arg(s.command)
-                            .arg(s.parameter)
-                            .arg(s.delay);
-            }
-            QSqlQuery q(db);
-            q.prepare(QStringLiteral("insert into CmdData (%1) values (%2)").arg(cols, vals));
-            q.bindValue(QStringLiteral(":name"), name);
-            if (!q.exec())
-                qFatal("insert: %s", qPrintable(q.lastError().text()));
+            testsupport::insertCmdRow(db, conxh, zhu, id, shuma, tv, name, kejian, cmdSlots);
         });
     }
 
