@@ -13,7 +13,6 @@
 #include <QAbstractButton>
 #include <QDir>
 #include <QFile>
-#include <QRegularExpression>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -63,22 +62,11 @@ QList<Stored> storedCommands(const QString& db, int conxh, int main, int button,
     return out;
 }
 
-struct Heard {
-    qint64 ms;
-    QString frame;
-};
+using Heard = BusimProcess::TracedFrame;
 
 QList<Heard> heard(const BusimProcess& busim)
 {
-    static const QRegularExpression line(QStringLiteral(R"(^\s*(\d+)\.(\d{3}) < ([0-9A-F ]+)$)"));
-    QList<Heard> out;
-    for (const QString& l : busim.errorOutput().split(QLatin1Char('\n'))) {
-        const auto m = line.match(l);
-        if (m.hasMatch())
-            out.append({m.captured(1).toLongLong() * 1000 + m.captured(2).toLongLong(),
-                        m.captured(3).trimmed()});
-    }
-    return out;
+    return busim.receivedFrames();
 }
 
 } // namespace
@@ -141,7 +129,7 @@ void TestBusimConsoleButton::dvdButtonSendsItsStoredCommands()
     const QList<Heard> after = heard(busim).mid(before);
     QStringList frames;
     for (const Heard& h : after)
-        frames << h.frame;
+        frames << h.hex;
     QStringList want;
     for (const Stored& s : expected)
         want << s.frame;

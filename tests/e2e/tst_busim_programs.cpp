@@ -6,7 +6,6 @@
 #include <QDir>
 #include <QFile>
 #include <QProcess>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QTest>
 
@@ -15,23 +14,11 @@ using testsupport::BusimProcess;
 namespace
 {
 
-struct Frame {
-    qint64 ms;
-    QString hex;
-};
+using Frame = BusimProcess::TracedFrame;
 
-// Received frames from busim's trace, with their times.
 QList<Frame> received(const BusimProcess& busim)
 {
-    static const QRegularExpression line(QStringLiteral(R"(^\s*(\d+)\.(\d{3}) < ([0-9A-F ]+)$)"));
-    QList<Frame> out;
-    for (const QString& l : busim.errorOutput().split(QLatin1Char('\n'))) {
-        const auto m = line.match(l);
-        if (m.hasMatch())
-            out.append({m.captured(1).toLongLong() * 1000 + m.captured(2).toLongLong(),
-                        m.captured(3).trimmed()});
-    }
-    return out;
+    return busim.receivedFrames();
 }
 
 qint64 firstTime(const QList<Frame>& frames, const QString& hex)

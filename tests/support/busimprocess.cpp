@@ -82,4 +82,17 @@ bool BusimProcess::waitForExit(int timeoutMs)
     return m_process.state() == QProcess::NotRunning || m_process.waitForFinished(timeoutMs);
 }
 
+QList<BusimProcess::TracedFrame> BusimProcess::receivedFrames() const
+{
+    static const QRegularExpression line(QStringLiteral(R"(^\s*(\d+)\.(\d{3}) < ([0-9A-F ]+)$)"));
+    QList<TracedFrame> out;
+    for (const QString& l : errorOutput().split(QLatin1Char('\n'))) {
+        const auto m = line.match(l);
+        if (m.hasMatch())
+            out.append({m.captured(1).toLongLong() * 1000 + m.captured(2).toLongLong(),
+                        m.captured(3).trimmed()});
+    }
+    return out;
+}
+
 } // namespace testsupport

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <QList>
 #include <QProcess>
 #include <QString>
 #include <QStringList>
@@ -25,6 +26,15 @@ public:
     [[nodiscard]] QString error() const { return m_error; }
     // Everything busim wrote to standard error so far.
     [[nodiscard]] QString errorOutput() const;
+
+    // A request frame as busim's trace (--trace) shows it: its time since
+    // busim started and its bytes as "FE 01 ...".
+    struct TracedFrame {
+        qint64 ms;
+        QString hex;
+    };
+    // Every request frame busim has received so far, in order.
+    [[nodiscard]] QList<TracedFrame> receivedFrames() const;
     // Trace lines with the given mark ('<' received, '>' sent, ...), marks and
     // timestamps removed: "FE 01 14 07 00 1C FF".
     [[nodiscard]] QStringList traced(char mark) const;
