@@ -16,6 +16,18 @@
 
 using Slot = testsupport::CmdSlot;
 
+// _data() rows "model m shuma s tv t" for every shipped model code and edition.
+inline void addEveryModelRows()
+{
+    QTest::addColumn<int>("model");
+    QTest::addColumn<int>("shuma");
+    QTest::addColumn<int>("tv");
+    for (int model : {1, 6, 8, 9, 10, 16, 18})
+        for (int shuma : {0, 1})
+            for (int tv : {0, 1})
+                QTest::addRow("model %d shuma %d tv %d", model, shuma, tv) << model << shuma << tv;
+}
+
 class TempCmdDb
 {
 public:

@@ -286,13 +286,7 @@ bool captionFits(const QToolButton* b)
 
 void TestButtonPanels::shippedCaptionsFitEveryModel_data()
 {
-    QTest::addColumn<int>("model");
-    QTest::addColumn<int>("shuma");
-    QTest::addColumn<int>("tv");
-    for (int model : {1, 6, 8, 9, 10, 16, 18})
-        for (int shuma : {0, 1})
-            for (int tv : {0, 1})
-                QTest::addRow("model %d shuma %d tv %d", model, shuma, tv) << model << shuma << tv;
+    addEveryModelRows();
 }
 
 void TestButtonPanels::shippedCaptionsFitEveryModel()

@@ -1,5 +1,6 @@
 #include "console/buttons/buttondb.h"
 #include "console/buttons/commandlibrary.h"
+#include "tempcmddb.h"
 
 #include <QFile>
 #include <QtTest>
@@ -34,13 +35,7 @@ void TestDefaults::initTestCase()
 
 void TestDefaults::everyModelHasItsButtons_data()
 {
-    QTest::addColumn<int>("model");
-    QTest::addColumn<int>("shuma");
-    QTest::addColumn<int>("tv");
-    for (int model : {1, 6, 8, 9, 10, 16, 18})
-        for (int shuma : {0, 1})
-            for (int tv : {0, 1})
-                QTest::addRow("model %d shuma %d tv %d", model, shuma, tv) << model << shuma << tv;
+    addEveryModelRows();
 }
 
 void TestDefaults::everyModelHasItsButtons()
