@@ -74,6 +74,8 @@ TfrmMain::TfrmMain(CardContext& ctx, QWidget* parent)
     s.LiveRow = 1;
 
     m_ctx.port.setChunkHandler([this](const QByteArray& chunk) { CommImcsReceiveData(chunk); });
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     setFixedSize(kClientWidth, kClientHeight + menuBar()->sizeHint().height());
 }
 

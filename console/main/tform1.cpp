@@ -94,6 +94,9 @@ TForm1::~TForm1()
 
 void TForm1::buildUi()
 {
+    // Minimise and close boxes only, on a window of fixed size.
+    setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
+                   Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     setFixedSize(kClientWidth, kClientHeight);
     setToolTip(kWindowHint);
 

@@ -57,6 +57,8 @@ private slots:
         CardRig rig;
         TfrmMain* m = rig.main();
         QCOMPARE(m->windowTitle(), QStringLiteral("读卡器设置"));
+        QVERIFY(m->windowFlags() & Qt::WindowMinimizeButtonHint);
+        QVERIFY(!(m->windowFlags() & Qt::WindowMaximizeButtonHint));
         QCOMPARE(rig.state.CardFile->path(), rig.dir.filePath(QStringLiteral("info.ini")));
         QVERIFY(!rig.state.Connected);
         QVERIFY(rig.state.HandshakePending);

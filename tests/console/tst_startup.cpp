@@ -90,6 +90,10 @@ private slots:
         QWidget* w = f.allWindows().value(index);
         QVERIFY(w);
         QTEST(w->windowTitle(), "caption");
+        if (index == 0) { // the main window: minimise and close boxes only
+            QVERIFY(w->windowFlags() & Qt::WindowMinimizeButtonHint);
+            QVERIFY(!(w->windowFlags() & Qt::WindowMaximizeButtonHint));
+        }
         if (size.isValid()) {
             QCOMPARE(w->size(), size);
             QCOMPARE(w->minimumSize(), size);
