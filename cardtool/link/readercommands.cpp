@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <limits>
+#include <optional>
 
 namespace cardtool::reader
 {
@@ -130,24 +131,38 @@ QByteArray permissionWrite(int permissionIndex, const std::array<quint8, 9>& byt
     return p;
 }
 
-bool commandByte(const QString& text, quint8* byte)
+namespace
+{
+
+// A 32-bit whole number typed as decimal ("-5", "300") or as "$" and at most
+// eight hex digits ("$FF", "$FFFFFFFF" = -1); nullopt for anything else.
+std::optional<qint32> parseInt32(const QString& text)
 {
     const QString t = text.trimmed();
     bool ok = false;
-    qint64 v = 0;
     if (t.startsWith(QLatin1Char('$'))) {
         const QString digits = t.mid(1);
         if (digits.isEmpty() || digits.size() > 8)
-            return false;
-        v = static_cast<qint64>(digits.toULongLong(&ok, 16));
-    } else {
-        v = t.toLongLong(&ok, 10);
-        ok = ok && v >= std::numeric_limits<qint32>::min() &&
-             v <= std::numeric_limits<qint32>::max();
+            return std::nullopt;
+        const qulonglong u = digits.toULongLong(&ok, 16);
+        if (!ok)
+            return std::nullopt;
+        return static_cast<qint32>(static_cast<quint32>(u));
     }
-    if (!ok)
+    const qint64 v = t.toLongLong(&ok, 10);
+    if (!ok || v < std::numeric_limits<qint32>::min() || v > std::numeric_limits<qint32>::max())
+        return std::nullopt;
+    return static_cast<qint32>(v);
+}
+
+} // namespace
+
+bool commandByte(const QString& text, quint8* byte)
+{
+    const std::optional<qint32> v = parseInt32(text);
+    if (!v)
         return false;
-    *byte = static_cast<quint8>(v & 0xFF);
+    *byte = static_cast<quint8>(*v & 0xFF);
     return true;
 }
 
@@ -237,25 +252,10 @@ QString cardCheckMessage(CardCheck result)
 
 bool decimalToCardHex(const QString& text, QString* hex)
 {
-    const QString t = text.trimmed();
-    bool ok = false;
-    qint64 v = 0;
-    if (t.startsWith(QLatin1Char('$'))) {
-        const QString digits = t.mid(1);
-        if (digits.isEmpty() || digits.size() > 8)
-            return false;
-        const qulonglong u = digits.toULongLong(&ok, 16);
-        if (!ok)
-            return false;
-        v = static_cast<qint64>(static_cast<qint32>(static_cast<quint32>(u)));
-    } else {
-        v = t.toLongLong(&ok, 10);
-        if (!ok || v < std::numeric_limits<qint32>::min() || v > std::numeric_limits<qint32>::max())
-            return false;
-    }
-    *hex = QStringLiteral("%1")
-               .arg(static_cast<quint32>(static_cast<qint32>(v)), 8, 16, QLatin1Char('0'))
-               .toUpper();
+    const std::optional<qint32> v = parseInt32(text);
+    if (!v)
+        return false;
+    *hex = QStringLiteral("%1").arg(static_cast<quint32>(*v), 8, 16, QLatin1Char('0')).toUpper();
     return true;
 }
 
