@@ -48,6 +48,20 @@ QByteArray moduleFile(int skip = -1, const QString& damage = {})
 const QByteArray kThreeCards = "[CardData]\r\nTotalCardInt=3\r\nCard1=0A1B2C3DA0\r\n"
                                "Card2=12345678A1\r\nCard3=deadbeefa2\r\n";
 
+// Connects, picks the three-card backup for "恢复" and, unless told not to,
+// answers the clear that starts the restore timer.
+void startThreeCardRestore(CardRig& rig, bool answerClear = true)
+{
+    rig.connect();
+    rig.writeFile(QStringLiteral("cards.ini"), kThreeCards);
+    rig.dialogs.files = {rig.dir.filePath(QStringLiteral("cards.ini"))};
+    rig.main()->N14->trigger();
+    if (answerClear) {
+        rig.port.inject(readerAnswer(0xE4));
+        rig.port.deliverDue();
+    }
+}
+
 } // namespace
 
 class TestBackups : public QObject
@@ -191,12 +205,7 @@ private slots:
     void unansweredCardIsSentAgain()
     {
         CardRig rig;
-        rig.connect();
-        rig.writeFile(QStringLiteral("cards.ini"), kThreeCards);
-        rig.dialogs.files = {rig.dir.filePath(QStringLiteral("cards.ini"))};
-        rig.main()->N14->trigger();
-        rig.port.inject(readerAnswer(0xE4));
-        rig.port.deliverDue();
+        startThreeCardRestore(rig);
         rig.main()->Timer2Timer();
         rig.main()->Timer2Timer();
         QCOMPARE(rig.port.writtenHex().mid(1), QStringList(2, "FE 01 06 04 0A 1B 2C 3D A0 39 FF"));
@@ -205,13 +214,8 @@ private slots:
     void unansweredRestoreGivesUp()
     {
         CardRig rig;
-        rig.connect();
-        rig.writeFile(QStringLiteral("cards.ini"), kThreeCards);
-        rig.dialogs.files = {rig.dir.filePath(QStringLiteral("cards.ini"))};
+        startThreeCardRestore(rig);
         TfrmMain* m = rig.main();
-        m->N14->trigger();
-        rig.port.inject(readerAnswer(0xE4));
-        rig.port.deliverDue();
         for (int tick = 0; tick < 30 && m->Timer2->isActive(); ++tick)
             m->Timer2Timer();
         QVERIFY(!m->Timer2->isActive());
@@ -224,12 +228,9 @@ private slots:
     void clearingCardsDropsAWaitingRestore()
     {
         CardRig rig;
-        rig.connect();
-        rig.writeFile(QStringLiteral("cards.ini"), kThreeCards);
-        rig.dialogs.files = {rig.dir.filePath(QStringLiteral("cards.ini"))};
         rig.dialogs.answers = {true, true};
+        startThreeCardRestore(rig, false); // the reader never answers this clear
         TfrmMain* m = rig.main();
-        m->N14->trigger(); // the reader never answers this clear
         QVERIFY(rig.state.RestoreActive);
         m->N4->trigger(); // the user empties the reader himself
         rig.port.inject(readerAnswer(0xE4));
@@ -242,13 +243,8 @@ private slots:
     void restoreStopsWhenTheStoreIsFull()
     {
         CardRig rig;
-        rig.connect();
-        rig.writeFile(QStringLiteral("cards.ini"), kThreeCards);
-        rig.dialogs.files = {rig.dir.filePath(QStringLiteral("cards.ini"))};
+        startThreeCardRestore(rig);
         TfrmMain* m = rig.main();
-        m->N14->trigger();
-        rig.port.inject(readerAnswer(0xE4));
-        rig.port.deliverDue();
         m->Timer2Timer();
         rig.port.inject(readerAnswer(0xE0));
         rig.port.deliverDue();
