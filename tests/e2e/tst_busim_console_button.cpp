@@ -7,6 +7,7 @@
 #include "console/main/consolecontext.h"
 #include "console/main/startup.h"
 #include "console/main/tform1.h"
+#include "liveconsole.h"
 #include "platform/clock.h"
 #include "scripteddialogs.h"
 
@@ -102,15 +103,8 @@ void TestBusimConsoleButton::dvdButtonSendsItsStoredCommands()
         ports.write("[Ports]\r\nCOM1=" + busim.device().toLocal8Bit() + "\r\n");
     }
 
-    platform::RealClock clock;
-    testsupport::ScriptedDialogs dialogs;
-    testsupport::RecordingShell shell;
-    busframe::LinePort port;
-    console::ConsoleState state;
-    state.ExeDir = exeDir;
-    console::ConsoleContext ctx{state, clock, dialogs, shell};
-    ctx.RunModal = [](QDialog&) {};
-    auto form = console::createConsoleWindows(ctx, port);
+    LiveConsole live(exeDir);
+    console::TForm1* form = live.form.get();
     form->startUp();
     form->show();
 
@@ -143,7 +137,7 @@ void TestBusimConsoleButton::dvdButtonSendsItsStoredCommands()
                                 .arg(i + 1)
                                 .arg(expected[i].delayMs)));
     }
-    form.reset();
+    live.form.reset();
 }
 
 QTEST_MAIN(TestBusimConsoleButton)

@@ -2,6 +2,7 @@
 #include "console/main/consolecontext.h"
 #include "console/main/startup.h"
 #include "console/main/tform1.h"
+#include "liveconsole.h"
 #include "platform/clock.h"
 #include "support/fakeport.h"
 #include "support/ptypair.h"
@@ -62,15 +63,10 @@ private slots:
                 pty.writeMaster(hex("FE 14 01 1C 00 00 00 0A 00 00 01"));
         });
 
-        platform::RealClock clock;
-        testsupport::ScriptedDialogs dialogs;
-        testsupport::RecordingShell shell;
-        busframe::LinePort port;
-        console::ConsoleState state;
-        state.ExeDir = exeDir;
-        console::ConsoleContext ctx{state, clock, dialogs, shell};
-        ctx.RunModal = [](QDialog&) {};
-        auto form = console::createConsoleWindows(ctx, port);
+        LiveConsole live(exeDir);
+        const console::ConsoleState& state = live.state;
+        const testsupport::ScriptedDialogs& dialogs = live.dialogs;
+        std::unique_ptr<console::TForm1>& form = live.form;
 
         QElapsedTimer t;
         t.start();

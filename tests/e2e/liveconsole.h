@@ -1,0 +1,31 @@
+#pragma once
+
+// The console with all its windows on the real line and the real clock, in a
+// folder of the test's own, for end-to-end tests.
+
+#include "busframe/lineport.h"
+#include "console/main/consolecontext.h"
+#include "console/main/startup.h"
+#include "console/main/tform1.h"
+#include "platform/clock.h"
+#include "scripteddialogs.h"
+
+#include <QDialog>
+#include <memory>
+
+struct LiveConsole {
+    explicit LiveConsole(const QString& exeDir) : ctx{state, clock, dialogs, shell}
+    {
+        state.ExeDir = exeDir;
+        ctx.RunModal = [](QDialog&) {};
+        form = console::createConsoleWindows(ctx, port);
+    }
+
+    platform::RealClock clock;
+    testsupport::ScriptedDialogs dialogs;
+    testsupport::RecordingShell shell;
+    busframe::LinePort port;
+    console::ConsoleState state;
+    console::ConsoleContext ctx;
+    std::unique_ptr<console::TForm1> form; // destroyed first
+};
