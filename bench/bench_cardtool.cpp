@@ -3,7 +3,7 @@
 // a click to the frame on the line. Prints figures; asserts nothing.
 #include "cardtool/link/cardcontext.h"
 #include "cardtool/link/receiveparser.h"
-#include "cardtool/link/tfrmmain.h"
+#include "cardtool/main/mainwindow.h"
 #include "support/fakeport.h"
 #include "support/scripteddialogs.h"
 #include "support/virtualclock.h"

@@ -4,8 +4,8 @@
 
 #include "busframe/lineport.h"
 #include "console/main/consolecontext.h"
-#include "console/main/startup.h"
-#include "console/main/tform1.h"
+#include "console/main/windowfactory.h"
+#include "console/main/mainwindow.h"
 #include "platform/clock.h"
 #include "support/ptypair.h"
 #include "support/scripteddialogs.h"

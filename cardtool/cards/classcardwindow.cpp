@@ -1,8 +1,8 @@
 #include "cardtool/cards/classcardwindow.h"
 
 #include "cardtool/cards/cardfield.h"
-#include "cardtool/cards/tfrmshitoshiliu.h"
-#include "cardtool/link/tfrmmain.h"
+#include "cardtool/cards/hexconverter.h"
+#include "cardtool/main/mainwindow.h"
 
 #include <QAction>
 #include <QComboBox>

@@ -2,7 +2,7 @@
 
 #include "cardtool/cards/cardfield.h"
 #include "cardtool/link/readercommands.h"
-#include "cardtool/link/tfrmmain.h"
+#include "cardtool/main/mainwindow.h"
 
 #include <QDateEdit>
 #include <QFormLayout>

@@ -1,6 +1,6 @@
 #include "console/link/sender.h"
 #include "console/main/consolecontext.h"
-#include "console/main/tver.h"
+#include "console/main/versiondialog.h"
 #include "fakeport.h"
 #include "platform/inifile.h"
 #include "scripteddialogs.h"

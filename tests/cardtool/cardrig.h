@@ -1,7 +1,7 @@
 #pragma once
 
 #include "cardtool/link/cardcontext.h"
-#include "cardtool/link/tfrmmain.h"
+#include "cardtool/main/mainwindow.h"
 #include "support/fakeport.h"
 #include "support/scripteddialogs.h"
 #include "support/virtualclock.h"

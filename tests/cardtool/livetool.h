@@ -2,7 +2,7 @@
 
 #include "busframe/lineport.h"
 #include "cardtool/link/cardcontext.h"
-#include "cardtool/link/tfrmmain.h"
+#include "cardtool/main/mainwindow.h"
 #include "platform/clock.h"
 #include "support/scripteddialogs.h"
 

@@ -1,8 +1,8 @@
 #include "cardrig.h"
-#include "cardtool/cards/tfrmaddnewcard.h"
-#include "cardtool/cards/tfrmdelcard.h"
-#include "cardtool/cards/tfrmmessage.h"
-#include "cardtool/cards/tfrmshitoshiliu.h"
+#include "cardtool/cards/addcard.h"
+#include "cardtool/cards/deletecard.h"
+#include "cardtool/cards/cardmessage.h"
+#include "cardtool/cards/hexconverter.h"
 #include "cardtool/link/readercommands.h"
 
 #include <QAction>

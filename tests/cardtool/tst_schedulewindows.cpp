@@ -1,10 +1,10 @@
 #include "cardrig.h"
 #include "cardtool/cards/classcardwindow.h"
 #include "cardtool/cards/daterangewindow.h"
-#include "cardtool/cards/tfrmaddnewcard.h"
-#include "cardtool/cards/tfrmdelcard.h"
-#include "cardtool/cards/tfrmqxcmd.h"
-#include "cardtool/cards/tfrmshitoshiliu.h"
+#include "cardtool/cards/addcard.h"
+#include "cardtool/cards/deletecard.h"
+#include "cardtool/cards/permissioncommands.h"
+#include "cardtool/cards/hexconverter.h"
 #include "cardtool/link/readercommands.h"
 
 #include <QAction>

@@ -1,6 +1,6 @@
 #include "consolefixture.h"
 
-#include "console/main/tver.h"
+#include "console/main/versiondialog.h"
 
 #include <QLabel>
 #include <QMenu>

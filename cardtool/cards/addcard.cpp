@@ -1,0 +1,78 @@
+#include "cardtool/cards/addcard.h"
+
+#include "cardtool/cards/cardfield.h"
+#include "cardtool/cards/hexconverter.h"
+#include "cardtool/main/mainwindow.h"
+
+#include <QComboBox>
+#include <QFormLayout>
+#include <QHBoxLayout>
+#include <QLineEdit>
+#include <QMenuBar>
+#include <QPushButton>
+#include <QVBoxLayout>
+
+namespace cardtool
+{
+
+TfrmADDNewCard::TfrmADDNewCard(CardContext& ctx, QWidget* parent) : QDialog(parent), m_ctx(ctx)
+{
+    setObjectName(QStringLiteral("frmADDNewCard"));
+    setWindowTitle(QStringLiteral("增加卡"));
+    auto* column = new QVBoxLayout(this);
+    auto* bar = new QMenuBar(this);
+    actConverter =
+        bar->addMenu(QStringLiteral("辅助工具"))->addAction(QStringLiteral("十进制转十六进制器"));
+    actConverter->setObjectName(QStringLiteral("actConverter"));
+    actWriteCard = bar->addMenu(QStringLiteral("S70操作"))->addAction(QStringLiteral("发写卡命令"));
+    actWriteCard->setObjectName(QStringLiteral("actWriteCard"));
+    column->setMenuBar(bar);
+
+    auto* form = new QFormLayout;
+    Edit1 = addCardField(form, this);
+    ComboBox1 = addPermissionCombo(form, this);
+    column->addLayout(form);
+    const ButtonRow row = addButtonRow(column, this, QStringLiteral("增    加"));
+    Button1 = row.action;
+    Button2 = row.cancel;
+
+    connect(Button1, &QPushButton::clicked, this, &TfrmADDNewCard::Button1Click);
+    connect(Button2, &QPushButton::clicked, this, &TfrmADDNewCard::Button2Click);
+    connect(actConverter, &QAction::triggered, this, &TfrmADDNewCard::ConverterClick);
+    connect(actWriteCard, &QAction::triggered, this, &TfrmADDNewCard::WriteCardClick);
+}
+
+void TfrmADDNewCard::Button1Click()
+{
+    m_ctx.windows.frmMain->setPanel(1, {});
+    reader::CardBytes card{};
+    if (!CheckCardNumber(m_ctx, this, Edit1, &card))
+        return;
+    m_ctx.SendComm(reader::addCard(card, permissionByte(ComboBox1)));
+}
+
+void TfrmADDNewCard::Button2Click()
+{
+    close();
+}
+
+void TfrmADDNewCard::WriteCardClick()
+{
+    m_ctx.windows.frmMain->setPanel(1, {});
+    m_ctx.SendComm(reader::writeByPresenting(permissionByte(ComboBox1)));
+}
+
+void TfrmADDNewCard::ConverterClick()
+{
+    if (TfrmShiToShiLiu* conv = m_ctx.windows.frmShiToShiLiu)
+        conv->showFor(this);
+}
+
+void TfrmADDNewCard::hideEvent(QHideEvent* event)
+{
+    if (TfrmShiToShiLiu* conv = m_ctx.windows.frmShiToShiLiu)
+        conv->close();
+    QDialog::hideEvent(event);
+}
+
+} // namespace cardtool

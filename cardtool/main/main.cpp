@@ -1,0 +1,34 @@
+#include "busframe/lineport.h"
+#include "cardtool/link/cardcontext.h"
+#include "cardtool/main/mainwindow.h"
+#include "platform/clock.h"
+#include "platform/dialogs.h"
+#include "platform/paths.h"
+
+#include <QApplication>
+#include <QScreen>
+
+int main(int argc, char* argv[])
+{
+    QApplication app(argc, argv);
+    // The name, not the display name: Qt would append a display name to every caption.
+    QApplication::setApplicationName(QStringLiteral("读卡器设置软件"));
+
+    cardtool::CardState state;
+    state.ExeDir = platform::applicationExeDir();
+    busframe::LinePort port;
+    platform::RealClock clock;
+    platform::QtDialogs dialogs;
+    cardtool::CardContext ctx(state, port, clock, dialogs);
+    cardtool::createCardWindows(ctx);
+
+    cardtool::TfrmMain* main = ctx.windows.frmMain;
+    if (const QScreen* screen = QGuiApplication::primaryScreen())
+        main->move(screen->availableGeometry().center() - main->rect().center());
+    main->showStartGrid();
+    main->show();
+    main->connectAtStart();
+    const int rc = QApplication::exec();
+    delete main;
+    return rc;
+}

@@ -1,0 +1,54 @@
+// TForm8, the password window that guards both kinds of settings.
+#pragma once
+
+#include <QDialog>
+#include <functional>
+
+class QLabel;
+class QLineEdit;
+class QPushButton;
+
+namespace console
+{
+
+struct ConsoleContext;
+
+// "口令输入": checks the settings password and opens what was chosen in the
+// settings-kind window: the parameter editor (through the read-first hint
+// unless that is switched off) or software settings mode.
+class TForm8 : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit TForm8(ConsoleContext& ctx, QWidget* parent = nullptr);
+    ~TForm8() override;
+
+    // Set by the main window. The editor callback shows the parameter editor
+    // modally and returns when it has been closed.
+    std::function<void()> onOpenParameterEditor;
+    std::function<void()> onEnterSettingsMode;
+
+    void FormShow();
+    void Edit1Change();
+    void Edit1KeyPress(); // Enter in the password field
+    void Button1Click();  // "确定"
+    void Button2Click();  // "取消"
+
+    QLabel* Label1 = nullptr;
+    QLineEdit* Edit1 = nullptr; // the password, never shown
+    QLabel* Label2 = nullptr;   // red message
+    QPushButton* Button1 = nullptr;
+    QPushButton* Button2 = nullptr;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
+private:
+    [[nodiscard]] bool passwordAccepted();
+    void openControllerSettings();
+
+    ConsoleContext& m_ctx;
+};
+
+} // namespace console

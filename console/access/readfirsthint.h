@@ -1,0 +1,40 @@
+// TfrmTishi, the "read first" hint shown before the parameter editor.
+#pragma once
+
+#include <QDialog>
+#include <functional>
+
+class QCheckBox;
+class QLabel;
+class QPushButton;
+
+namespace console
+{
+
+struct ConsoleContext;
+
+// "提示": reminds the installer that only data read from the controller is
+// real, before the parameter editor opens. Shown without blocking.
+class TfrmTishi : public QDialog
+{
+    Q_OBJECT
+public:
+    explicit TfrmTishi(ConsoleContext& ctx, QWidget* parent = nullptr);
+    ~TfrmTishi() override;
+
+    // Set by the main window: shows the parameter editor modally and returns
+    // when it has been closed.
+    std::function<void()> onOpenParameterEditor;
+
+    void CheckBox1Click(); // "下次不在提示此信息"
+    void Button1Click();   // "确     定"
+
+    QLabel* Label1 = nullptr;
+    QCheckBox* CheckBox1 = nullptr;
+    QPushButton* Button1 = nullptr;
+
+private:
+    ConsoleContext& m_ctx;
+};
+
+} // namespace console

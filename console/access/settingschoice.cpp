@@ -1,0 +1,83 @@
+#include "console/access/settingschoice.h"
+
+#include "console/access/passwordwindow.h"
+#include "console/main/consolecontext.h"
+
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+namespace console
+{
+
+TfrmChoseSetup::TfrmChoseSetup(ConsoleContext& ctx, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::WindowCloseButtonHint), m_ctx(ctx)
+{
+    setObjectName(QStringLiteral("frmChoseSetup"));
+    setWindowTitle(QStringLiteral("选择设置项目"));
+    setModal(false);
+
+    auto* group = new QGroupBox(this);
+    RadioButton1 = new QRadioButton(QStringLiteral("中控参数设置"), group);
+    RadioButton1->setObjectName(QStringLiteral("RadioButton1"));
+    RadioButton2 = new QRadioButton(QStringLiteral("软件参数设置"), group);
+    RadioButton2->setObjectName(QStringLiteral("RadioButton2"));
+    auto* choices = new QVBoxLayout(group);
+    choices->addWidget(RadioButton1);
+    choices->addWidget(RadioButton2);
+
+    Button1 = new QPushButton(QStringLiteral("进    入"), this);
+    Button1->setObjectName(QStringLiteral("Button1"));
+    Button2 = new QPushButton(QStringLiteral("取    消"), this);
+    Button2->setObjectName(QStringLiteral("Button2"));
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(Button1);
+    buttons->addWidget(Button2);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(group);
+    layout->addLayout(buttons);
+    setFixedSize(260, 150);
+
+    connect(Button1, &QPushButton::clicked, this, &TfrmChoseSetup::Button1Click);
+    connect(Button2, &QPushButton::clicked, this, &TfrmChoseSetup::Button2Click);
+
+    m_ctx.windows.frmChoseSetup = this;
+    FormCreate();
+}
+
+TfrmChoseSetup::~TfrmChoseSetup()
+{
+    if (m_ctx.windows.frmChoseSetup == this)
+        m_ctx.windows.frmChoseSetup = nullptr;
+}
+
+bool TfrmChoseSetup::softwareSettingsChosen() const
+{
+    return RadioButton2->isChecked();
+}
+
+void TfrmChoseSetup::FormCreate()
+{
+    RadioButton1->setChecked(true);
+}
+
+void TfrmChoseSetup::Button1Click()
+{
+    if (TForm8* form8 = m_ctx.windows.Form8) {
+        form8->show();
+        form8->raise();
+        form8->activateWindow();
+    }
+    close();
+}
+
+void TfrmChoseSetup::Button2Click()
+{
+    close();
+}
+
+} // namespace console

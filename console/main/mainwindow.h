@@ -1,0 +1,168 @@
+// TForm1, the console's main window: the lecturer's remote control.
+#pragma once
+
+#include "busframe/frame.h"
+#include "busframe/serialport.h"
+#include "console/link/handshake.h"
+#include "console/link/sender.h"
+
+#include <QPixmap>
+#include <QWidget>
+#include <array>
+#include <memory>
+#include <span>
+
+class QAction;
+class QGroupBox;
+class QLabel;
+class QMenu;
+class QPushButton;
+class QSlider;
+class QTimer;
+class QToolButton;
+
+namespace console
+{
+
+class ButtonDb;
+class ButtonPanels;
+class CommandLibrary;
+struct ConsoleContext;
+struct SettingsModeView;
+
+// The main window: the lecturer's remote control. It owns the line (through
+// the sender and the handshake), the command database and the button panels,
+// and dispatches every answer of the controller.
+class TForm1 : public QWidget
+{
+    Q_OBJECT
+public:
+    static constexpr int kClientWidth = 712;
+    static constexpr int kClientHeight = 540;
+    static constexpr int kVolumeMax = 31;
+    static constexpr int kPanelRetryMs = 500;
+    static constexpr int kPanelRetries = 2;
+    static constexpr int kVolumeReadGapMs = 500;
+    static constexpr int kExitGapMs = 300;
+
+    // Builds the controls and runs the first part of the start-up: state,
+    // database, settings files, caption, video settings, help file name.
+    TForm1(ConsoleContext& ctx, busframe::SerialPort& port, QWidget* parent = nullptr);
+    ~TForm1() override;
+
+    // The rest of the start-up, once every other window exists: wires the
+    // windows to each other, opens the port and probes, reports a failure.
+    void startUp();
+
+    // Frames the first `count` bytes of `data`, writes them, shows the frame
+    // in the status line and waits CmdDelay.
+    void SendComm(std::span<const quint8> data, int count);
+    void send(std::initializer_list<int> payload);
+
+    // Every chunk from the line.
+    void CommImcsReceiveData(const QByteArray& chunk);
+
+    // Ends a parameter read: clears the read watch and shows "读完成！".
+    void CommDatainv();
+    void ChangeAboutConXH();
+    void Timer1Timer();
+
+    // Main buttons (devices 1 … 11).
+    void DvDButtonInv();
+    void LuxiangButtonInv();
+    void ZhanshiButtonInv();
+    void LuyinButtonInv();
+    void WaijieAVButtonInv();
+    void ComPButtonInv();
+    void NoteBButtonInv();
+    void PrjectButtonInv();
+    void HuanjingButtonInv();
+    void JianshiButtonInv();
+    void VolButtonInv();
+    // A sub-button of the device page on show.
+    void SubButtonClick(int ButtonID);
+
+    // Fixed buttons and the window menu.
+    void SpeedButton22Click(); // 帮助
+    void SpeedButton23Click(); // 设置
+    void SpeedButton24Click(); // 开机
+    void SpeedButton25Click(); // 关机
+    void SpeedButton26Click(); // 最小
+    void SpeedButton27Click(); // 退出
+    void SpeedButton38Click(); // 硬件版本
+    void N1Click();            // 读取硬件资料
+    void N3Click();            // 最小化
+    void Button1Click();       // 退出软件参数设置模式
+    // Both sliders; tells them apart by the control's name.
+    void TrackBarChange(QSlider* slider);
+
+    // Answers the main window handles itself.
+    void handshakeAnswer(const busframe::AnswerView& answer);
+    void modelAnswer(const busframe::AnswerView& answer);
+    void panelInfoAnswer(const busframe::AnswerView& answer);
+    void volumeAnswer(const busframe::AnswerView& answer);
+
+    // Software settings mode is on exactly while Button1 is shown.
+    [[nodiscard]] bool inSettingsMode() const;
+    void enterSettingsMode();
+    [[nodiscard]] SettingsModeView settingsModeView();
+
+    // Picture 0: red open padlock (write protection open), 1: yellow closed.
+    [[nodiscard]] const std::array<QPixmap, 2>& ImageList1() const { return m_imageList1; }
+    [[nodiscard]] int writeProtectPicture() const { return m_writeProtectPicture; }
+    [[nodiscard]] const QString& HelpFile() const { return m_helpFile; }
+    [[nodiscard]] ButtonPanels* panels() const { return m_panels.get(); }
+    [[nodiscard]] CommandLibrary* library() const { return m_library.get(); }
+    [[nodiscard]] ButtonDb* database() const { return m_db.get(); }
+    [[nodiscard]] Handshake& link() { return *m_link; }
+
+    QLabel* Label1 = nullptr; // red message
+    QLabel* Label2 = nullptr; // status line
+    QLabel* Label3 = nullptr; // 话筒
+    QLabel* Label4 = nullptr; // 总音量
+    QSlider* TrackBarMic = nullptr;
+    QSlider* TrackBarVol = nullptr;
+    QToolButton* SpeedButton22 = nullptr;
+    QToolButton* SpeedButton23 = nullptr;
+    QToolButton* SpeedButton24 = nullptr;
+    QToolButton* SpeedButton25 = nullptr;
+    QToolButton* SpeedButton26 = nullptr;
+    QToolButton* SpeedButton27 = nullptr;
+    QToolButton* SpeedButton38 = nullptr;
+    QPushButton* Button1 = nullptr;
+    QGroupBox* GB1 = nullptr;
+    QLabel* Image1 = nullptr;
+    QMenu* PopupMenu1 = nullptr;
+    QAction* N1 = nullptr;
+    QAction* N3 = nullptr;
+    QTimer* Timer1 = nullptr;
+
+protected:
+    void closeEvent(QCloseEvent* event) override;
+    void contextMenuEvent(QContextMenuEvent* event) override;
+
+private:
+    void buildUi();
+    void FormCreate();
+    void createPanels();
+    void addDispatchRows();
+    void wireWindows();
+    void mainButtonInv(int device);
+    void showVersionDialog();
+    void minimizeApplication();
+    void openParameterEditor();
+
+    ConsoleContext& m_ctx;
+    busframe::SerialPort& m_port;
+    Sender m_sender;
+    std::unique_ptr<Handshake> m_link;
+    std::unique_ptr<ButtonDb> m_db;
+    std::unique_ptr<ButtonPanels> m_panels;
+    std::unique_ptr<CommandLibrary> m_library;
+    std::array<QPixmap, 2> m_imageList1;
+    int m_writeProtectPicture = -1;
+    QString m_helpFile;
+    bool m_closing = false;
+};
+
+} // namespace console

@@ -1,0 +1,143 @@
+#include "console/main/versiondialog.h"
+
+#include "console/main/consolecontext.h"
+
+#include <QFrame>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QVBoxLayout>
+
+namespace console
+{
+
+const QString TVer::kCaption = QStringLiteral("版本信息") + QString(48, QLatin1Char(' ')) +
+                               QStringLiteral("2007-03-12 Ver 1.23");
+
+namespace
+{
+
+QLabel* makeLabel(const QString& name, const QString& text, QWidget* parent)
+{
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(name);
+    return label;
+}
+
+} // namespace
+
+TVer::TVer(ConsoleContext& ctx, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowCloseButtonHint),
+      m_ctx(ctx)
+{
+    setObjectName(QStringLiteral("Ver"));
+    setWindowTitle(kCaption);
+
+    Label4 = makeLabel(QStringLiteral("Label4"), {}, this);
+    QFont big = Label4->font();
+    big.setPointSize(18);
+    big.setBold(true);
+    Label4->setFont(big);
+    Label4->setAlignment(Qt::AlignCenter);
+    Label3 = makeLabel(QStringLiteral("Label3"), {}, this);
+    QFont second = Label3->font();
+    second.setPointSize(12);
+    Label3->setFont(second);
+    Label3->setAlignment(Qt::AlignCenter);
+
+    Label6 = makeLabel(QStringLiteral("Label6"), QStringLiteral("产品类别:"), this);
+    Label5 = makeLabel(QStringLiteral("Label5"), QStringLiteral("型号:"), this);
+    Label7 = makeLabel(QStringLiteral("Label7"), QStringLiteral("面板类别:"), this);
+    for (QLabel* l : {Label6, Label5, Label7})
+        l->setWordWrap(true);
+
+    auto* line = new QFrame(this);
+    line->setFrameShape(QFrame::HLine);
+    line->setFrameShadow(QFrame::Sunken);
+
+    Label1 = makeLabel(QStringLiteral("Label1"), QStringLiteral("硬件模块版本"), this);
+    SpinEdit1 = new QSpinBox(this);
+    SpinEdit1->setObjectName(QStringLiteral("SpinEdit1"));
+    SpinEdit1->setRange(0, 50);
+    Button1 = new QPushButton(QStringLiteral("读取"), this);
+    Button1->setObjectName(QStringLiteral("Button1"));
+    Button1->setToolTip(QStringLiteral("点击读取各个硬件模块的版本信息。"));
+    Button1->setAutoDefault(false);
+    Label2 = makeLabel(QStringLiteral("Label2"), {}, this);
+    Label2->setMinimumWidth(120);
+
+    auto* query = new QHBoxLayout;
+    query->addWidget(Label1);
+    query->addWidget(SpinEdit1);
+    query->addWidget(Button1);
+    query->addWidget(Label2, 1);
+
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(Label4);
+    layout->addWidget(Label3);
+    layout->addSpacing(4);
+    layout->addWidget(Label6);
+    layout->addWidget(Label5);
+    layout->addWidget(Label7);
+    layout->addStretch();
+    layout->addWidget(line);
+    layout->addLayout(query);
+    setFixedSize(377, 237);
+
+    connect(Button1, &QPushButton::clicked, this, &TVer::Button1Click);
+
+    m_ctx.windows.Ver = this;
+    FormCreate();
+}
+
+TVer::~TVer()
+{
+    if (m_ctx.windows.Ver == this)
+        m_ctx.windows.Ver = nullptr;
+}
+
+void TVer::FormCreate()
+{
+    SpinEdit1->setValue(16);
+    if (parentWidget())
+        Label3->setText(parentWidget()->window()->windowTitle());
+    else if (m_ctx.InfoIni)
+        Label3->setText(m_ctx.InfoIni->readString(QStringLiteral("Option"), QStringLiteral("Title"),
+                                                  QStringLiteral("多媒体控制系统")));
+    Label4->setText(m_ctx.InfoIni ? m_ctx.InfoIni->readString(QStringLiteral("Option"),
+                                                              QStringLiteral("Logotitle"))
+                                  : QString());
+}
+
+bool TVer::canQuery(int module)
+{
+    return module >= 16 || module == 2;
+}
+
+QString TVer::versionText(const busframe::AnswerView& answer)
+{
+    return QStringLiteral("%1: %2.%3.%4")
+        .arg(answer.module())
+        .arg(answer.data(0))
+        .arg(answer.data(1))
+        .arg(answer.data(2));
+}
+
+void TVer::Button1Click()
+{
+    const int module = SpinEdit1->value();
+    if (!canQuery(module))
+        return;
+    Label2->clear();
+    Label2->repaint();
+    m_ctx.send({module, 7, 0});
+}
+
+void TVer::VersionAnswer(const busframe::AnswerView& answer)
+{
+    Label2->setText(versionText(answer));
+}
+
+} // namespace console

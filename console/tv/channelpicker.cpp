@@ -1,0 +1,24 @@
+#include "console/tv/channelpicker.h"
+
+#include "console/main/consolecontext.h"
+
+namespace console
+{
+
+TPinDao::TPinDao(ConsoleContext& ctx, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowCloseButtonHint),
+      m_ctx(ctx)
+{
+    setObjectName(QStringLiteral("PinDao"));
+    setWindowTitle(QStringLiteral("频道选定"));
+    setFixedSize(kWidth, kHeight);
+    m_ctx.windows.PinDao = this;
+}
+
+TPinDao::~TPinDao()
+{
+    if (m_ctx.windows.PinDao == this)
+        m_ctx.windows.PinDao = nullptr;
+}
+
+} // namespace console

@@ -1,0 +1,24 @@
+#include "console/video/capturesettings.h"
+
+#include "console/main/consolecontext.h"
+
+namespace console
+{
+
+TScreenC::TScreenC(ConsoleContext& ctx, QWidget* parent)
+    : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowCloseButtonHint),
+      m_ctx(ctx)
+{
+    setObjectName(QStringLiteral("ScreenC"));
+    setWindowTitle(QStringLiteral("视频卡设置"));
+    setFixedSize(kWidth, kHeight);
+    m_ctx.windows.ScreenC = this;
+}
+
+TScreenC::~TScreenC()
+{
+    if (m_ctx.windows.ScreenC == this)
+        m_ctx.windows.ScreenC = nullptr;
+}
+
+} // namespace console
