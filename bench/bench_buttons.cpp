@@ -5,7 +5,7 @@
 #include "busframe/serialport.h"
 #include "console/buttons/buttondb.h"
 #include "console/buttons/commandlibrary.h"
-#include "console/link/sender.h"
+#include "console/link/consolelink.h"
 #include "console/main/consolestate.h"
 #include "platform/clock.h"
 
@@ -95,18 +95,17 @@ int main(int argc, char** argv)
     t.start();
     TimedPort port(t);
     platform::RealClock clock;
-    console::Sender sender(port, clock);
     console::ConsoleState state;
+    console::ConsoleLink link(state, port, clock);
     console::ButtonDb db(path);
-    console::CommandLibrary lib(
-        db, state, [&](std::span<const quint8> d, int n) { sender.send(d, n, state.CmdDelay); });
+    console::CommandLibrary lib(db, state, link);
 
     const int runs = 200;
     QList<double> firstFrameUs, overheadMs;
     for (int i = 0; i < runs; ++i) {
         port.writes.clear();
         const qint64 start = t.nsecsElapsed();
-        lib.exec_button_cmds(9, 1, 21 + i % 22, 0, 0);
+        lib.exec_button_cmds({9, 1, 21 + i % 22, 0, 0});
         const qint64 end = t.nsecsElapsed();
         firstFrameUs.append((port.writes.value(0) - start) / 1000.0);
         // Ten commands with 2 ms each: 20 ms of required waiting.

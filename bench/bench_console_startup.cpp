@@ -3,9 +3,10 @@
 // Run by hand, offscreen: QT_QPA_PLATFORM=offscreen ./bench_console_startup
 
 #include "busframe/lineport.h"
+#include "console/link/consolelink.h"
 #include "console/main/consolecontext.h"
-#include "console/main/windowfactory.h"
 #include "console/main/mainwindow.h"
+#include "console/main/windowfactory.h"
 #include "platform/clock.h"
 #include "support/ptypair.h"
 #include "support/scripteddialogs.h"
@@ -48,6 +49,7 @@ struct Run {
     testsupport::RecordingShell shell;
     busframe::LinePort port;
     console::ConsoleState state;
+    std::unique_ptr<console::ConsoleLink> link;
     std::unique_ptr<console::ConsoleContext> ctx;
     std::unique_ptr<console::TForm1> form;
 
@@ -62,13 +64,14 @@ struct Run {
             if (p.open(QIODevice::WriteOnly))
                 p.write(ports);
         }
-        ctx.reset(new console::ConsoleContext{state, clock, dialogs, shell});
+        link = std::make_unique<console::ConsoleLink>(state, port, clock);
+        ctx.reset(new console::ConsoleContext{state, clock, dialogs, shell, *link});
     }
     ~Run() { form.reset(); }
 
     void start()
     {
-        form = console::createConsoleWindows(*ctx, port);
+        form = console::createConsoleWindows(*ctx);
         form->startUp();
         form->show();
         QCoreApplication::processEvents();
@@ -107,7 +110,7 @@ int main(int argc, char* argv[])
         return 0;
     }
     Run run("[Option]\r\nCOM=1\r\n", "[Ports]\r\nCOM1=" + pty.slavePath().toLocal8Bit() + "\r\n");
-    run.form = console::createConsoleWindows(*run.ctx, run.port);
+    run.form = console::createConsoleWindows(*run.ctx);
     const double cpu0 = cpuMs();
     QElapsedTimer wall;
     wall.start();

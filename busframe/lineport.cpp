@@ -71,6 +71,11 @@ OpenResult LinePort::openSerial(const QString& device, int baudRate)
     (void)serial->setRequestToSend(true);
     serial->clearError();
     connect(serial, &QSerialPort::readyRead, this, &LinePort::readAvailable);
+    connect(serial, &QSerialPort::errorOccurred, this,
+            [this, serial](QSerialPort::SerialPortError e) {
+                if (e == QSerialPort::ResourceError)
+                    lineLost(serial->errorString());
+            });
     m_serial = serial;
     return {true, {}};
 }
@@ -86,6 +91,8 @@ OpenResult LinePort::openTcp(const QString& host, quint16 port)
     }
     socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
     connect(socket, &QTcpSocket::readyRead, this, &LinePort::readAvailable);
+    connect(socket, &QTcpSocket::disconnected, this,
+            [this, socket] { lineLost(socket->errorString()); });
     m_socket = socket;
     return {true, {}};
 }
@@ -135,6 +142,15 @@ void LinePort::write(const QByteArray& bytes)
 void LinePort::setChunkHandler(ChunkHandler handler)
 {
     m_chunker.setHandler(std::move(handler));
+}
+
+void LinePort::lineLost(const QString& reason)
+{
+    // Bytes that arrived before the loss are still handed over as a chunk.
+    readAvailable();
+    close();
+    if (m_lossHandler)
+        m_lossHandler(reason);
 }
 
 void LinePort::readAvailable()

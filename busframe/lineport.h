@@ -26,6 +26,7 @@ public:
     [[nodiscard]] bool isOpen() const override;
     void write(const QByteArray& bytes) override;
     void setChunkHandler(ChunkHandler handler) override;
+    void setLossHandler(LossHandler handler) override { m_lossHandler = std::move(handler); }
 
     // tcp:HOST:PORT → host and port; false when the text is not of that form.
     static bool parseTcpTarget(const QString& device, QString* host, quint16* port);
@@ -34,8 +35,10 @@ private:
     OpenResult openSerial(const QString& device, int baudRate);
     OpenResult openTcp(const QString& host, quint16 port);
     void readAvailable();
+    void lineLost(const QString& reason);
 
     Chunker m_chunker;
+    LossHandler m_lossHandler;
     QSerialPort* m_serial = nullptr;
     QTcpSocket* m_socket = nullptr;
 };

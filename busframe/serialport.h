@@ -23,6 +23,7 @@ class SerialPort
 {
 public:
     using ChunkHandler = std::function<void(const QByteArray& chunk)>;
+    using LossHandler = std::function<void(const QString& reason)>;
 
     virtual ~SerialPort() = default;
 
@@ -34,6 +35,10 @@ public:
     // Copies the bytes and returns at once. Dropped silently when closed or empty.
     virtual void write(const QByteArray& bytes) = 0;
     virtual void setChunkHandler(ChunkHandler handler) = 0;
+    // Called once when an open line goes away by itself (a USB adapter
+    // unplugged, a device server's connection reset, a closed pseudo-terminal).
+    // The port is closed by then: later writes are dropped.
+    virtual void setLossHandler(LossHandler handler) { (void)handler; }
 };
 
 constexpr int kChunkQuietMs = 100;

@@ -1,5 +1,7 @@
 #include "platform/dialogs.h"
 
+#include <QDialog>
+
 #include <QApplication>
 #include <QFileDialog>
 #include <QMessageBox>
@@ -66,6 +68,11 @@ QString QtDialogs::saveFile(QWidget* parent, const QString& caption, const QStri
 void QtDialogs::beep()
 {
     QApplication::beep();
+}
+
+void QtDialogs::runModal(QDialog& dialog)
+{
+    dialog.exec();
 }
 
 } // namespace platform

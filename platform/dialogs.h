@@ -2,6 +2,7 @@
 
 #include <QString>
 
+class QDialog;
 class QWidget;
 
 namespace platform
@@ -28,6 +29,8 @@ public:
                              const QString& filter) = 0;
     // Plays the system's warning sound.
     virtual void beep() = 0;
+    // Shows one of the program's own windows modally; returns when it closed.
+    virtual void runModal(QDialog& dialog) = 0;
 };
 
 class QtDialogs : public Dialogs
@@ -42,6 +45,7 @@ public:
     QString saveFile(QWidget* parent, const QString& caption, const QString& dir,
                      const QString& filter) override;
     void beep() override;
+    void runModal(QDialog& dialog) override;
 };
 
 } // namespace platform

@@ -1,9 +1,9 @@
 #include "console/access/passwordwindow.h"
 
 #include "console/access/passwordstore.h"
+#include "console/access/readfirsthint.h"
 #include "console/access/settingsaccess.h"
 #include "console/access/settingschoice.h"
-#include "console/access/readfirsthint.h"
 #include "console/main/consolecontext.h"
 
 #include <QGuiApplication>
@@ -61,14 +61,6 @@ TForm8::TForm8(ConsoleContext& ctx, QWidget* parent)
     connect(Edit1, &QLineEdit::returnPressed, this, &TForm8::Edit1KeyPress);
     connect(Button1, &QPushButton::clicked, this, &TForm8::Button1Click);
     connect(Button2, &QPushButton::clicked, this, &TForm8::Button2Click);
-
-    m_ctx.windows.Form8 = this;
-}
-
-TForm8::~TForm8()
-{
-    if (m_ctx.windows.Form8 == this)
-        m_ctx.windows.Form8 = nullptr;
 }
 
 void TForm8::showEvent(QShowEvent* event)
@@ -129,8 +121,7 @@ void TForm8::Button1Click()
     const bool software =
         m_ctx.windows.frmChoseSetup && m_ctx.windows.frmChoseSetup->softwareSettingsChosen();
     if (software) {
-        if (onEnterSettingsMode)
-            onEnterSettingsMode();
+        emit settingsModeRequested();
         close();
         return;
     }
@@ -148,8 +139,7 @@ void TForm8::openControllerSettings()
         return;
     }
     // The editor is modal; this window stays open behind it until it closes.
-    if (onOpenParameterEditor)
-        onOpenParameterEditor();
+    emit parameterEditorRequested();
     close();
 }
 

@@ -2,7 +2,6 @@
 #pragma once
 
 #include <QDialog>
-#include <functional>
 
 class QLabel;
 class QLineEdit;
@@ -21,12 +20,6 @@ class TForm8 : public QDialog
     Q_OBJECT
 public:
     explicit TForm8(ConsoleContext& ctx, QWidget* parent = nullptr);
-    ~TForm8() override;
-
-    // Set by the main window. The editor callback shows the parameter editor
-    // modally and returns when it has been closed.
-    std::function<void()> onOpenParameterEditor;
-    std::function<void()> onEnterSettingsMode;
 
     void FormShow();
     void Edit1Change();
@@ -39,6 +32,13 @@ public:
     QLabel* Label2 = nullptr;   // red message
     QPushButton* Button1 = nullptr;
     QPushButton* Button2 = nullptr;
+
+signals:
+    // The password opened controller settings and the hint is switched off:
+    // the parameter editor is to be shown (modally; the signal returns when it closed).
+    void parameterEditorRequested();
+    // The password opened software settings.
+    void settingsModeRequested();
 
 protected:
     void showEvent(QShowEvent* event) override;

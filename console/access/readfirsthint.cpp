@@ -38,14 +38,6 @@ TfrmTishi::TfrmTishi(ConsoleContext& ctx, QWidget* parent)
 
     connect(CheckBox1, &QCheckBox::clicked, this, &TfrmTishi::CheckBox1Click);
     connect(Button1, &QPushButton::clicked, this, &TfrmTishi::Button1Click);
-
-    m_ctx.windows.frmTishi = this;
-}
-
-TfrmTishi::~TfrmTishi()
-{
-    if (m_ctx.windows.frmTishi == this)
-        m_ctx.windows.frmTishi = nullptr;
 }
 
 void TfrmTishi::CheckBox1Click()
@@ -56,8 +48,7 @@ void TfrmTishi::CheckBox1Click()
 
 void TfrmTishi::Button1Click()
 {
-    if (onOpenParameterEditor)
-        onOpenParameterEditor();
+    emit parameterEditorRequested();
     close();
 }
 

@@ -2,7 +2,6 @@
 #pragma once
 
 #include <QDialog>
-#include <functional>
 
 class QCheckBox;
 class QLabel;
@@ -20,11 +19,6 @@ class TfrmTishi : public QDialog
     Q_OBJECT
 public:
     explicit TfrmTishi(ConsoleContext& ctx, QWidget* parent = nullptr);
-    ~TfrmTishi() override;
-
-    // Set by the main window: shows the parameter editor modally and returns
-    // when it has been closed.
-    std::function<void()> onOpenParameterEditor;
 
     void CheckBox1Click(); // "下次不在提示此信息"
     void Button1Click();   // "确     定"
@@ -32,6 +26,10 @@ public:
     QLabel* Label1 = nullptr;
     QCheckBox* CheckBox1 = nullptr;
     QPushButton* Button1 = nullptr;
+
+signals:
+    // The parameter editor is to be shown (modally; returns when it closed).
+    void parameterEditorRequested();
 
 private:
     ConsoleContext& m_ctx;

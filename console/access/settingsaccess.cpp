@@ -5,17 +5,6 @@
 namespace console
 {
 
-namespace
-{
-
-template <typename Fn, typename... Args> void step(const Fn& fn, Args&&... args)
-{
-    if (fn)
-        fn(std::forward<Args>(args)...);
-}
-
-} // namespace
-
 ControllerSettingsRoute controllerSettingsRoute(const platform::IniFile& info)
 {
     const int tishi = info.readInteger(QString::fromLatin1(hintkeys::kSection),
@@ -30,23 +19,23 @@ bool storeHintChoice(platform::IniFile& info, bool dontShowAgain)
                              QString::fromLatin1(hintkeys::kTishiAsWritten), dontShowAgain ? 0 : 1);
 }
 
-void enterSettingsMode(const SettingsModeView& view)
+void enterSettingsMode(SettingsModeView& view)
 {
-    step(view.setExitButtonVisible, true);
-    step(view.setVersionButtonVisible, false);
-    step(view.showAllMainButtons);
-    step(view.captionMainButtonsForEditing);
-    step(view.setMessage, kSettingsModeMessage);
+    view.setExitButtonVisible(true);
+    view.setVersionButtonVisible(false);
+    view.showAllMainButtons();
+    view.captionMainButtonsForEditing();
+    view.setMessage(kSettingsModeMessage);
 }
 
-void leaveSettingsMode(const SettingsModeView& view)
+void leaveSettingsMode(SettingsModeView& view)
 {
-    step(view.setVersionButtonVisible, true);
-    step(view.hideAllMainButtons);
-    step(view.layMainButtonsNormally);
-    step(view.hideDevicePage);
-    step(view.setMessage, QString());
-    step(view.setExitButtonVisible, false);
+    view.setVersionButtonVisible(true);
+    view.hideAllMainButtons();
+    view.layMainButtonsNormally();
+    view.hideDevicePage();
+    view.setMessage(QString());
+    view.setExitButtonVisible(false);
 }
 
 } // namespace console

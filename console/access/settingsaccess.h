@@ -1,7 +1,6 @@
 #pragma once
 
 #include <QString>
-#include <functional>
 
 namespace platform
 {
@@ -34,23 +33,26 @@ bool storeHintChoice(platform::IniFile& info, bool dontShowAgain);
 inline const QString kSettingsModeMessage = QStringLiteral("您正在进行软件参数设置！");
 
 // The main window's side of software settings mode, as the steps it is made
-// of. The main window fills these in; an empty step is skipped.
-struct SettingsModeView {
-    std::function<void(bool)> setExitButtonVisible;    // "退出软件参数设置模式"
-    std::function<void(bool)> setVersionButtonVisible; // "硬件版本"
-    std::function<void()> showAllMainButtons;          // every main button at its design place
-    std::function<void()> hideAllMainButtons;
-    std::function<void()> captionMainButtonsForEditing; // captions from every main row
-    std::function<void()> layMainButtonsNormally;       // the packed normal layout
-    std::function<void()> hideDevicePage;
-    std::function<void(const QString&)> setMessage; // the red message label
+// of. The main window implements these; a step it leaves alone does nothing.
+class SettingsModeView
+{
+public:
+    virtual ~SettingsModeView() = default;
+    virtual void setExitButtonVisible(bool on) { (void)on; }    // "退出软件参数设置模式"
+    virtual void setVersionButtonVisible(bool on) { (void)on; } // "硬件版本"
+    virtual void showAllMainButtons() {} // every main button at its design place
+    virtual void hideAllMainButtons() {}
+    virtual void captionMainButtonsForEditing() {} // captions from every main row
+    virtual void layMainButtonsNormally() {}       // the packed normal layout
+    virtual void hideDevicePage() {}
+    virtual void setMessage(const QString& text) { (void)text; } // the red message label
 };
 
 // Entering: exit button shown, version button hidden, all main buttons shown
 // and captioned for editing, the message set.
-void enterSettingsMode(const SettingsModeView& view);
+void enterSettingsMode(SettingsModeView& view);
 // Leaving: version button shown, main buttons laid out normally, device page
 // hidden, message cleared, exit button hidden.
-void leaveSettingsMode(const SettingsModeView& view);
+void leaveSettingsMode(SettingsModeView& view);
 
 } // namespace console

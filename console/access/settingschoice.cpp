@@ -45,14 +45,7 @@ TfrmChoseSetup::TfrmChoseSetup(ConsoleContext& ctx, QWidget* parent)
     connect(Button1, &QPushButton::clicked, this, &TfrmChoseSetup::Button1Click);
     connect(Button2, &QPushButton::clicked, this, &TfrmChoseSetup::Button2Click);
 
-    m_ctx.windows.frmChoseSetup = this;
     FormCreate();
-}
-
-TfrmChoseSetup::~TfrmChoseSetup()
-{
-    if (m_ctx.windows.frmChoseSetup == this)
-        m_ctx.windows.frmChoseSetup = nullptr;
 }
 
 bool TfrmChoseSetup::softwareSettingsChosen() const

@@ -19,7 +19,6 @@ class TfrmChoseSetup : public QDialog
     Q_OBJECT
 public:
     explicit TfrmChoseSetup(ConsoleContext& ctx, QWidget* parent = nullptr);
-    ~TfrmChoseSetup() override;
 
     [[nodiscard]] bool softwareSettingsChosen() const;
 

@@ -90,18 +90,19 @@ QList<QSqlRecord> ButtonDb::select(const char* sql, std::initializer_list<int> v
     return rows;
 }
 
-ButtonDb::Stored ButtonDb::storeButton(const int key[5],
+ButtonDb::Stored ButtonDb::storeButton(const ButtonKey& key,
                                        const QList<QPair<QString, QVariant>>& fields)
 {
     if (!m_open)
         return Stored::Failed;
     QString where;
     QList<QPair<QString, QVariant>> keyBinds;
+    const int keyValues[5] = {key.ConXH, key.ZhuButtonID, key.ButtonID, key.Shuma, key.TV};
     for (int i = 0; i < 5; ++i) {
         if (i)
             where += QStringLiteral(" and ");
         where += QStringLiteral("%1 = :k%2").arg(QLatin1String(kKeyColumns[i])).arg(i);
-        keyBinds.append({QStringLiteral(":k%1").arg(i), key[i]});
+        keyBinds.append({QStringLiteral(":k%1").arg(i), keyValues[i]});
     }
 
     // The first row of the key, in the order the lookups walk the table.

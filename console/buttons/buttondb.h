@@ -1,5 +1,7 @@
 #pragma once
 
+#include "console/buttons/buttonkey.h"
+
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QString>
@@ -46,7 +48,7 @@ public:
     // (ConXH, ZhuButtonID, ButtonID, Shuma, TV), or appends a row with the key
     // and the fields. Returns false when nothing could be stored.
     enum class Stored { Updated, Added, Failed };
-    Stored storeButton(const int key[5], const QList<QPair<QString, QVariant>>& fields);
+    Stored storeButton(const ButtonKey& key, const QList<QPair<QString, QVariant>>& fields);
 
     // Integer value of a column (names match without regard to case); empty
     // when the column is missing or its value is not a whole number. NULL

@@ -2,6 +2,7 @@
 
 #include "console/buttons/buttonpanels.h"
 #include "console/buttons/commandlibrary.h"
+#include "console/link/consolelink.h"
 #include "console/main/consolecontext.h"
 
 #include <QCheckBox>
@@ -120,10 +121,9 @@ QLineEdit* TMoyBtNa::delayEdit(int slot) const
     return edits[slot == 1 ? 5 : 34 + slot];
 }
 
-void TMoyBtNa::setPanels(ButtonPanels* panels, std::function<int()> currentDevice)
+void TMoyBtNa::setPanels(ButtonPanels* panels)
 {
     m_panels = panels;
-    m_currentDevice = std::move(currentDevice);
 }
 
 void TMoyBtNa::clearjiemian()
@@ -139,14 +139,15 @@ void TMoyBtNa::clearjiemian()
     CheckBox1->setChecked(false);
 }
 
-void TMoyBtNa::load_button_data(int ConXH, int ZhuButtonID, int ButtonID, int Shuma, int TV)
+void TMoyBtNa::load_button_data(const ButtonKey& key)
 {
     clearjiemian();
-    Edit2->setText(QString::number(ZhuButtonID));
-    Edit3->setText(QString::number(ButtonID));
-    if (!m_library)
+    Edit2->setText(QString::number(key.ZhuButtonID));
+    Edit3->setText(QString::number(key.ButtonID));
+    CommandLibrary* library = m_ctx.link.library();
+    if (!library)
         return;
-    const ButtonRecord r = m_library->load_button_data(ConXH, ZhuButtonID, ButtonID, Shuma, TV);
+    const ButtonRecord r = library->load_button_data(key);
     Edit4->setText(r.Buttonname);
     CheckBox1->setChecked(r.KeJian != 0);
     for (int n = 1; n <= kSlotCount; ++n) {
@@ -212,9 +213,9 @@ void TMoyBtNa::Button1Click()
     if (!readRecord(r))
         return;
     const ConsoleState& s = m_ctx.state;
-    if (m_library) {
-        switch (m_library->modifyORadd_button_data(s.ConXH, r.ZhuButtonID, r.ButtonID, s.ShumaInt,
-                                                   s.TVInt, r)) {
+    if (CommandLibrary* library = m_ctx.link.library()) {
+        switch (library->modifyORadd_button_data(
+            {s.ConXH, r.ZhuButtonID, r.ButtonID, s.ShumaInt, s.TVInt}, r)) {
         case CommandLibrary::SaveResult::Modified:
             m_ctx.dialogs.message(this, QStringLiteral("修改完成！"));
             break;
@@ -230,8 +231,7 @@ void TMoyBtNa::Button1Click()
     }
     if (m_panels) {
         m_panels->dis_11_buttons_onsetupmodel(s.ConXH, s.ShumaInt, s.TVInt);
-        m_panels->display_zi_button_onsetupmodel(s.ConXH, m_currentDevice ? m_currentDevice() : 0,
-                                                 s.ShumaInt, s.TVInt);
+        m_panels->display_zi_button_onsetupmodel(s.ConXH, s.CurrentDevice, s.ShumaInt, s.TVInt);
     }
     close();
 }

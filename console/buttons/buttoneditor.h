@@ -1,9 +1,10 @@
 // TMoyBtNa, the editor of one button's caption and stored commands.
 #pragma once
 
+#include "console/buttons/buttonkey.h"
+
 #include <QWidget>
 #include <array>
-#include <functional>
 
 class QCheckBox;
 class QLineEdit;
@@ -25,14 +26,13 @@ class TMoyBtNa : public QWidget
 public:
     explicit TMoyBtNa(ConsoleContext& ctx, QWidget* parent = nullptr);
 
-    void setLibrary(CommandLibrary* library) { m_library = library; }
-    // Panels refreshed after a save, and how to read the device page on show.
-    void setPanels(ButtonPanels* panels, std::function<int()> currentDevice);
+    // Panels refreshed after a save (at the device page on show).
+    void setPanels(ButtonPanels* panels);
 
     void clearjiemian();
     // Clears the editor and fills it from the row with that key (the caller
     // then shows the editor).
-    void load_button_data(int ConXH, int ZhuButtonID, int ButtonID, int Shuma, int TV);
+    void load_button_data(const ButtonKey& key);
     void showEditor();
 
     // "修    改": checks every field, stores the row, refreshes the panels and
@@ -59,9 +59,7 @@ private:
     bool readRecord(ButtonRecord& out);
 
     ConsoleContext& m_ctx;
-    CommandLibrary* m_library = nullptr;
     ButtonPanels* m_panels = nullptr;
-    std::function<int()> m_currentDevice;
 };
 
 } // namespace console

@@ -1,6 +1,7 @@
 #include "console/buttons/commandlibrary.h"
 
 #include "console/buttons/buttondb.h"
+#include "console/link/consolelink.h"
 #include "console/main/consolestate.h"
 
 #include <algorithm>
@@ -28,16 +29,16 @@ int boundedDelay(qint64 ms)
     return static_cast<int>(std::clamp<qint64>(ms, 0, kMaxCmdDelayMs));
 }
 
-CommandLibrary::CommandLibrary(ButtonDb& db, ConsoleState& state, SendFn send)
-    : m_db(db), m_state(state), m_send(std::move(send))
+CommandLibrary::CommandLibrary(ButtonDb& db, ConsoleState& state, ConsoleLink& link)
+    : m_db(db), m_state(state), m_link(link)
 {
 }
 
-void CommandLibrary::loadcmd(int ConXH, int ZhuButtonID, int ButtonID, int n, int Shuma, int TV)
+void CommandLibrary::loadcmd(const ButtonKey& key, int n)
 {
     m_noCommand = -1;
-    const QList<QSqlRecord> rows =
-        m_db.select(ButtonDb::kOneButtonSql, {ConXH, ZhuButtonID, ButtonID, Shuma, TV});
+    const QList<QSqlRecord> rows = m_db.select(
+        ButtonDb::kOneButtonSql, {key.ConXH, key.ZhuButtonID, key.ButtonID, key.Shuma, key.TV});
     // With several rows for one key the last one read wins, as the walk leaves it.
     for (const QSqlRecord& row : rows) {
         const auto b0 = ButtonDb::intField(row, cmdColumn(n, 1));
@@ -54,25 +55,23 @@ void CommandLibrary::loadcmd(int ConXH, int ZhuButtonID, int ButtonID, int n, in
     }
 }
 
-void CommandLibrary::exec_button_cmds(int ConXH, int ZhuButtonID, int ButtonID, int Shuma, int TV)
+void CommandLibrary::exec_button_cmds(const ButtonKey& key)
 {
     for (int n = 1; n <= kSlotCount; ++n) {
-        loadcmd(ConXH, ZhuButtonID, ButtonID, n, Shuma, TV);
+        loadcmd(key, n);
         if (m_noCommand != 0)
             return;
-        if (m_send)
-            m_send(std::span<const quint8>(m_cmd), static_cast<int>(m_cmd.size()));
+        m_link.SendComm(std::span<const quint8>(m_cmd), static_cast<int>(m_cmd.size()));
     }
 }
 
-ButtonRecord CommandLibrary::load_button_data(int ConXH, int ZhuButtonID, int ButtonID, int Shuma,
-                                              int TV)
+ButtonRecord CommandLibrary::load_button_data(const ButtonKey& key)
 {
     ButtonRecord rec;
-    rec.ZhuButtonID = ZhuButtonID;
-    rec.ButtonID = ButtonID;
-    const QList<QSqlRecord> rows =
-        m_db.select(ButtonDb::kOneButtonSql, {ConXH, ZhuButtonID, ButtonID, Shuma, TV});
+    rec.ZhuButtonID = key.ZhuButtonID;
+    rec.ButtonID = key.ButtonID;
+    const QList<QSqlRecord> rows = m_db.select(
+        ButtonDb::kOneButtonSql, {key.ConXH, key.ZhuButtonID, key.ButtonID, key.Shuma, key.TV});
     for (const QSqlRecord& row : rows) {
         ButtonRecord r = rec;
         const auto name = ButtonDb::textField(row, QStringLiteral("Buttonname"));
@@ -100,8 +99,7 @@ ButtonRecord CommandLibrary::load_button_data(int ConXH, int ZhuButtonID, int Bu
     return rec;
 }
 
-CommandLibrary::SaveResult CommandLibrary::modifyORadd_button_data(int ConXH, int ZhuButtonID,
-                                                                   int ButtonID, int Shuma, int TV,
+CommandLibrary::SaveResult CommandLibrary::modifyORadd_button_data(const ButtonKey& key,
                                                                    const ButtonRecord& record)
 {
     QList<QPair<QString, QVariant>> fields;
@@ -112,7 +110,6 @@ CommandLibrary::SaveResult CommandLibrary::modifyORadd_button_data(int ConXH, in
             fields.append({cmdColumn(n, part), record.cmd[n - 1][part - 1]});
     }
     fields.append({QStringLiteral("kejian"), record.KeJian != 0 ? 1 : 0});
-    const int key[5] = {ConXH, ZhuButtonID, ButtonID, Shuma, TV};
     switch (m_db.storeButton(key, fields)) {
     case ButtonDb::Stored::Updated:
         return SaveResult::Modified;

@@ -1,8 +1,9 @@
 #pragma once
 
+#include "console/buttons/buttonkey.h"
+
 #include <QString>
 #include <array>
-#include <functional>
 #include <optional>
 #include <span>
 
@@ -10,6 +11,7 @@ namespace console
 {
 
 class ButtonDb;
+class ConsoleLink;
 struct ConsoleState;
 
 // Longest wait after one stored command. A larger stored delay is cut to it and
@@ -35,28 +37,23 @@ struct ButtonRecord {
 class CommandLibrary
 {
 public:
-    // The main window's SendComm: frames and writes the first `count` bytes and
-    // then waits state.CmdDelay.
-    using SendFn = std::function<void(std::span<const quint8> data, int count)>;
-
-    CommandLibrary(ButtonDb& db, ConsoleState& state, SendFn send);
+    // Sends through the link's SendComm, which waits state.CmdDelay after each frame.
+    CommandLibrary(ButtonDb& db, ConsoleState& state, ConsoleLink& link);
 
     // Loads slot n (1…10) of the row with that key into the command buffer,
     // CmdDelay and the no-command flag. A missing row changes nothing but the
     // flag, which it sets to -1.
-    void loadcmd(int ConXH, int ZhuButtonID, int ButtonID, int n, int Shuma, int TV);
+    void loadcmd(const ButtonKey& key, int n);
     // Sends the button's commands in slot order up to the first empty slot,
     // each followed by its own delay.
-    void exec_button_cmds(int ConXH, int ZhuButtonID, int ButtonID, int Shuma, int TV);
+    void exec_button_cmds(const ButtonKey& key);
 
     // The editor's view of a row: the key's two IDs always, the rest from the
     // row (zeros and an empty name when there is none).
-    [[nodiscard]] ButtonRecord load_button_data(int ConXH, int ZhuButtonID, int ButtonID, int Shuma,
-                                                int TV);
+    [[nodiscard]] ButtonRecord load_button_data(const ButtonKey& key);
     enum class SaveResult { Modified, Added, Failed };
     // Updates the row with that key, or appends it. The name is stored trimmed.
-    SaveResult modifyORadd_button_data(int ConXH, int ZhuButtonID, int ButtonID, int Shuma, int TV,
-                                       const ButtonRecord& record);
+    SaveResult modifyORadd_button_data(const ButtonKey& key, const ButtonRecord& record);
 
     [[nodiscard]] const std::array<quint8, 3>& commandBuffer() const { return m_cmd; }
     [[nodiscard]] int noCommandFlag() const { return m_noCommand; }
@@ -65,7 +62,7 @@ public:
 private:
     ButtonDb& m_db;
     ConsoleState& m_state;
-    SendFn m_send;
+    ConsoleLink& m_link;
     std::array<quint8, 3> m_cmd{};
     int m_noCommand = -1;
 };

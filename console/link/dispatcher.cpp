@@ -38,6 +38,12 @@ void Dispatcher::addRow(DispatchRow row)
     m_rows.insert(after, std::move(row));
 }
 
+void Dispatcher::removeRowsOf(const void* ownerObject)
+{
+    std::erase_if(m_rows,
+                  [ownerObject](const DispatchRow& r) { return r.ownerObject == ownerObject; });
+}
+
 Dispatcher::Outcome Dispatcher::receive(const QByteArray& chunk)
 {
     // The view owns its copy of the chunk, so a handler that runs a nested

@@ -20,7 +20,8 @@ struct DispatchRow {
     QString condition; // readable form of `when`, empty when there is none
     std::function<bool(const busframe::AnswerView&)> when; // null: always
     std::function<void(const busframe::AnswerView&)> handler;
-    QString owner; // the window that registered the row
+    QString owner;                     // the window that registered the row
+    const void* ownerObject = nullptr; // its object, for removing its rows
 };
 
 // Routes each received chunk to one row of the answer table.
@@ -38,6 +39,8 @@ public:
     enum class Outcome { NotAnswer, Ignored, Handled };
 
     void addRow(DispatchRow row);
+    // Removes every row registered for `ownerObject`.
+    void removeRowsOf(const void* ownerObject);
     [[nodiscard]] const std::vector<DispatchRow>& rows() const { return m_rows; }
 
     void setNotAnswerHook(std::function<void(const busframe::AnswerView&)> hook)

@@ -1,5 +1,7 @@
 #include "console/link/handshake.h"
 
+#include "console/link/commands.h"
+#include "console/link/consolelink.h"
 #include "console/main/infokeys.h"
 #include "platform/paths.h"
 
@@ -13,6 +15,7 @@ bool Handshake::open_comport()
     m_state.ComNumber = m_info.readInteger(ik::Option, ik::COM, ik::COMDefault);
     const int baud = m_info.readInteger(ik::Option, ik::BaudRate, ik::BaudRateDefault);
     m_device.clear();
+    m_openError.clear();
     if (m_state.ComNumber == 0) {
         m_state.Connected = false;
         return false;
@@ -20,14 +23,15 @@ bool Handshake::open_comport()
 
     m_device = platform::resolveComPort(m_state.ExeDir, m_state.ComNumber);
     m_clock.sleep(kBeforeOpenMs);
-    if (!m_port.open(m_device, baud)) {
+    if (const busframe::OpenResult opened = m_port.open(m_device, baud); !opened) {
+        m_openError = opened.error;
         m_state.Connected = false;
         return false;
     }
     m_clock.sleep(kAfterOpenMs);
 
     for (int probe = 0; probe < 2 && !m_state.Connected; ++probe) {
-        m_send({20, 7, 0});
+        m_link.send({module::Main, command::Version, 0});
         m_clock.delay(kProbeWaitMs);
     }
     return m_state.Connected;
@@ -39,11 +43,10 @@ void Handshake::handshakeAnswer(const busframe::AnswerView& answer)
     m_state.Connected = true;
     m_info.writeInteger(ik::Option, ik::COM, m_state.ComNumber);
     m_state.HandshakePending = false;
-    if (m_message)
-        m_message(QStringLiteral("电脑与中控连接成功！"));
-    m_send({20, 27, 1});
+    emit m_link.connected(QStringLiteral("电脑与中控连接成功！"));
+    m_link.send({module::Main, command::PcPresence, command::PcArrived});
     m_clock.sleep(kBeforeModelRequestMs);
-    m_send({20, 28, 0});
+    m_link.send({module::Main, command::Model, 0});
 }
 
 } // namespace console

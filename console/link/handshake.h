@@ -7,20 +7,18 @@
 #include "platform/inifile.h"
 
 #include <QString>
-#include <functional>
-#include <initializer_list>
 
 namespace console
 {
 
 // Opens the configured port, probes for the controller and handles its
-// handshake answer, which starts the model conversation.
+// handshake answer, which starts the model conversation. Part of the link:
+// it sends through it and reports the connection as its `connected` signal.
+class ConsoleLink;
+
 class Handshake
 {
 public:
-    using Send = std::function<void(std::initializer_list<int> payload)>;
-    using Message = std::function<void(const QString& text)>;
-
     static constexpr int kProbeWaitMs = 300;
     static constexpr int kBeforeOpenMs = 50;
     static constexpr int kAfterOpenMs = 100;
@@ -28,13 +26,10 @@ public:
     static constexpr int kSecurityMajorVersion = 7;
 
     Handshake(ConsoleState& state, busframe::SerialPort& port, platform::Clock& clock,
-              platform::IniFile& info, Send send)
-        : m_state(state), m_port(port), m_clock(clock), m_info(info), m_send(std::move(send))
+              platform::IniFile& info, ConsoleLink& link)
+        : m_state(state), m_port(port), m_clock(clock), m_info(info), m_link(link)
     {
     }
-
-    // Shows "电脑与中控连接成功！" when the controller answered.
-    void setMessageSink(Message sink) { m_message = std::move(sink); }
 
     // Reads COM and BaudRate, opens "COM" n through ports.ini (see
     // platform::resolveComPort) and probes twice at most, dispatching answers
@@ -46,15 +41,17 @@ public:
 
     // The device the last open_comport tried, empty when none.
     [[nodiscard]] const QString& device() const { return m_device; }
+    // Why the last open failed (the line's own text), empty when it opened.
+    [[nodiscard]] const QString& openError() const { return m_openError; }
 
 private:
     ConsoleState& m_state;
     busframe::SerialPort& m_port;
     platform::Clock& m_clock;
     platform::IniFile& m_info;
-    Send m_send;
-    Message m_message;
+    ConsoleLink& m_link;
     QString m_device;
+    QString m_openError;
 };
 
 } // namespace console

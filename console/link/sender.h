@@ -18,7 +18,7 @@ namespace console
 class Sender
 {
 public:
-    using StatusSink = std::function<void(const QString& text)>;
+    using StatusSink = std::function<void(const QByteArray& frame, const QString& text)>;
 
     Sender(busframe::SerialPort& port, platform::Clock& clock) : m_port(port), m_clock(clock) {}
 

@@ -1,7 +1,8 @@
 #include "busframe/lineport.h"
+#include "console/link/consolelink.h"
 #include "console/main/consolecontext.h"
-#include "console/main/windowfactory.h"
 #include "console/main/mainwindow.h"
+#include "console/main/windowfactory.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "platform/paths.h"
@@ -24,11 +25,12 @@ int main(int argc, char* argv[])
     busframe::LinePort port;
     console::ConsoleState state;
     state.ExeDir = platform::applicationExeDir();
-    console::ConsoleContext ctx{state, clock, dialogs, shell};
+    // The link exists before any window, so no answer can reach a window that
+    // is not there yet.
+    console::ConsoleLink link(state, port, clock);
+    console::ConsoleContext ctx{state, clock, dialogs, shell, link};
 
-    // Every window exists before the port is opened, so no answer can reach a
-    // window that is not there yet.
-    std::unique_ptr<console::TForm1> form1 = console::createConsoleWindows(ctx, port);
+    std::unique_ptr<console::TForm1> form1 = console::createConsoleWindows(ctx);
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         form1->move(screen->availableGeometry().center() - form1->rect().center());
     form1->startUp();

@@ -2,15 +2,12 @@
 #pragma once
 
 #include "busframe/frame.h"
-#include "busframe/serialport.h"
-#include "console/link/handshake.h"
-#include "console/link/sender.h"
 
 #include <QPixmap>
 #include <QWidget>
 #include <array>
+#include <initializer_list>
 #include <memory>
-#include <span>
 
 class QAction;
 class QGroupBox;
@@ -24,15 +21,15 @@ class QToolButton;
 namespace console
 {
 
-class ButtonDb;
 class ButtonPanels;
-class CommandLibrary;
+class ConsoleLink;
 struct ConsoleContext;
-struct SettingsModeView;
+struct ModelAnswer;
+class SettingsModeView;
 
-// The main window: the lecturer's remote control. It owns the line (through
-// the sender and the handshake), the command database and the button panels,
-// and dispatches every answer of the controller.
+// The main window: the lecturer's remote control. It owns the button panels
+// and handles the answers of the start-up conversation (handshake, model,
+// panel information) and the volume answers; the line is the link's.
 class TForm1 : public QWidget
 {
     Q_OBJECT
@@ -47,20 +44,12 @@ public:
 
     // Builds the controls and runs the first part of the start-up: state,
     // database, settings files, caption, video settings, help file name.
-    TForm1(ConsoleContext& ctx, busframe::SerialPort& port, QWidget* parent = nullptr);
+    explicit TForm1(ConsoleContext& ctx, QWidget* parent = nullptr);
     ~TForm1() override;
 
-    // The rest of the start-up, once every other window exists: wires the
-    // windows to each other, opens the port and probes, reports a failure.
+    // The rest of the start-up, once every other window exists: opens the
+    // port and probes, reports a failure.
     void startUp();
-
-    // Frames the first `count` bytes of `data`, writes them, shows the frame
-    // in the status line and waits CmdDelay.
-    void SendComm(std::span<const quint8> data, int count);
-    void send(std::initializer_list<int> payload);
-
-    // Every chunk from the line.
-    void CommImcsReceiveData(const QByteArray& chunk);
 
     // Ends a parameter read: clears the read watch and shows "读完成！".
     void CommDatainv();
@@ -105,16 +94,14 @@ public:
     // Software settings mode is on exactly while Button1 is shown.
     [[nodiscard]] bool inSettingsMode() const;
     void enterSettingsMode();
-    [[nodiscard]] SettingsModeView settingsModeView();
+    // Shows the parameter editor modally; returns when it has been closed.
+    void openParameterEditor();
 
     // Picture 0: red open padlock (write protection open), 1: yellow closed.
     [[nodiscard]] const std::array<QPixmap, 2>& ImageList1() const { return m_imageList1; }
     [[nodiscard]] int writeProtectPicture() const { return m_writeProtectPicture; }
     [[nodiscard]] const QString& HelpFile() const { return m_helpFile; }
     [[nodiscard]] ButtonPanels* panels() const { return m_panels.get(); }
-    [[nodiscard]] CommandLibrary* library() const { return m_library.get(); }
-    [[nodiscard]] ButtonDb* database() const { return m_db.get(); }
-    [[nodiscard]] Handshake& link() { return *m_link; }
 
     QLabel* Label1 = nullptr; // red message
     QLabel* Label2 = nullptr; // status line
@@ -142,23 +129,23 @@ protected:
     void contextMenuEvent(QContextMenuEvent* event) override;
 
 private:
+    class SettingsView;
+
     void buildUi();
     void FormCreate();
     void createPanels();
     void addDispatchRows();
-    void wireWindows();
+    void connectLink();
+    void send(std::initializer_list<int> payload);
     void mainButtonInv(int device);
     void showVersionDialog();
     void minimizeApplication();
-    void openParameterEditor();
+    void runButtonCommands(int page, int ButtonID);
 
     ConsoleContext& m_ctx;
-    busframe::SerialPort& m_port;
-    Sender m_sender;
-    std::unique_ptr<Handshake> m_link;
-    std::unique_ptr<ButtonDb> m_db;
+    ConsoleLink& m_link;
     std::unique_ptr<ButtonPanels> m_panels;
-    std::unique_ptr<CommandLibrary> m_library;
+    std::unique_ptr<SettingsView> m_settingsView;
     std::array<QPixmap, 2> m_imageList1;
     int m_writeProtectPicture = -1;
     QString m_helpFile;

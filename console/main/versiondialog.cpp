@@ -1,6 +1,10 @@
 #include "console/main/versiondialog.h"
 
+#include "console/link/commands.h"
+#include "console/link/consolelink.h"
 #include "console/main/consolecontext.h"
+#include "console/main/infokeys.h"
+#include "console/main/modelanswer.h"
 
 #include <QFrame>
 #include <QGridLayout>
@@ -87,15 +91,11 @@ TVer::TVer(ConsoleContext& ctx, QWidget* parent)
     setFixedSize(377, 237);
 
     connect(Button1, &QPushButton::clicked, this, &TVer::Button1Click);
+    connect(&m_ctx.link, &ConsoleLink::modelReported, this, &TVer::modelReported);
+    connect(&m_ctx.link, &ConsoleLink::panelInfoReported, this, &TVer::panelInfoReported);
+    addDispatchRows();
 
-    m_ctx.windows.Ver = this;
     FormCreate();
-}
-
-TVer::~TVer()
-{
-    if (m_ctx.windows.Ver == this)
-        m_ctx.windows.Ver = nullptr;
 }
 
 void TVer::FormCreate()
@@ -104,10 +104,9 @@ void TVer::FormCreate()
     if (parentWidget())
         Label3->setText(parentWidget()->window()->windowTitle());
     else if (m_ctx.InfoIni)
-        Label3->setText(m_ctx.InfoIni->readString(QStringLiteral("Option"), QStringLiteral("Title"),
-                                                  QStringLiteral("多媒体控制系统")));
-    Label4->setText(m_ctx.InfoIni ? m_ctx.InfoIni->readString(QStringLiteral("Option"),
-                                                              QStringLiteral("Logotitle"))
+        Label3->setText(
+            m_ctx.InfoIni->readString(infokeys::Option, infokeys::Title, infokeys::TitleDefault));
+    Label4->setText(m_ctx.InfoIni ? m_ctx.InfoIni->readString(infokeys::Option, infokeys::Logotitle)
                                   : QString());
 }
 
@@ -132,12 +131,38 @@ void TVer::Button1Click()
         return;
     Label2->clear();
     Label2->repaint();
-    m_ctx.send({module, 7, 0});
+    m_ctx.link.send({module, command::Version, 0});
 }
 
 void TVer::VersionAnswer(const busframe::AnswerView& answer)
 {
     Label2->setText(versionText(answer));
+}
+
+void TVer::addDispatchRows()
+{
+    ConsoleState& s = m_ctx.state;
+    m_ctx.link.addRow(this, {DispatchRow::kAnyModule, command::Version,
+                             QStringLiteral("not HandshakePending"),
+                             [&s](const busframe::AnswerView&) { return !s.HandshakePending; },
+                             [this](const busframe::AnswerView& a) { VersionAnswer(a); },
+                             QStringLiteral("TVer")});
+}
+
+void TVer::modelReported(const ModelAnswer& answer)
+{
+    if (!answer.recognised)
+        return;
+    Label5->setText(answer.modelText);
+    // Set, not appended: a repeated answer shows the product once.
+    Label6->setText(kProductPrefix + answer.productText);
+}
+
+void TVer::panelInfoReported(const QByteArray& answer)
+{
+    const PanelInfo p = parsePanelInfo(busframe::AnswerView(answer));
+    if (p.materialKnown)
+        Label7->setText(p.panelText);
 }
 
 } // namespace console

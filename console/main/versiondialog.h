@@ -13,6 +13,7 @@ namespace console
 {
 
 struct ConsoleContext;
+struct ModelAnswer;
 
 // "版本信息": what the console knows about the controller (the product, model
 // and panel lines are filled by the model answers) and the firmware version of
@@ -23,7 +24,6 @@ class TVer : public QDialog
 public:
     // `parent` is the main window; its caption becomes the second title line.
     explicit TVer(ConsoleContext& ctx, QWidget* parent = nullptr);
-    ~TVer() override;
 
     static const QString kCaption;
 
@@ -48,6 +48,10 @@ public:
     QLabel* Label2 = nullptr; // the version line
 
 private:
+    void addDispatchRows();
+    void modelReported(const ModelAnswer& answer);
+    void panelInfoReported(const QByteArray& answer);
+
     ConsoleContext& m_ctx;
 };
 

@@ -1,47 +1,54 @@
 #include "console/main/windowfactory.h"
 
 #include "console/access/passwordwindow.h"
-#include "console/access/settingschoice.h"
 #include "console/access/readfirsthint.h"
+#include "console/access/settingschoice.h"
 #include "console/buttons/buttoneditor.h"
 #include "console/main/consolecontext.h"
 #include "console/main/mainwindow.h"
 #include "console/main/versiondialog.h"
-#include "console/setup/rowrangedialog.h"
 #include "console/setup/parametereditor.h"
-#include "console/tv/channelscan.h"
+#include "console/setup/rowrangedialog.h"
 #include "console/tv/channelpicker.h"
+#include "console/tv/channelscan.h"
 #include "console/tv/frequencyentry.h"
-#include "console/video/videomonitor.h"
 #include "console/video/capturesettings.h"
+#include "console/video/videomonitor.h"
+#include "console/wizards/codewizard.h"
 #include "console/wizards/customwizard.h"
 #include "console/wizards/templatewizard.h"
-#include "console/wizards/codewizard.h"
 
 namespace console
 {
 
-std::unique_ptr<TForm1> createConsoleWindows(ConsoleContext& ctx, busframe::SerialPort& port)
+std::unique_ptr<TForm1> createConsoleWindows(ConsoleContext& ctx)
 {
-    auto form1 = std::make_unique<TForm1>(ctx, port);
-    QWidget* main = form1.get();
-    new Tfullscr(ctx, main);
-    new TSetup(ctx, main);
-    new TFormDlg(ctx, main);
-    new TPinDao(ctx, main);
-    new TSetPinDao(ctx, main);
-    new TVer(ctx, main);
-    new TForm8(ctx, main);
-    new TScreenC(ctx, main);
-    new TForm10(ctx, main);
-    new TChose(ctx, main);
-    new TForm12(ctx, main);
-    new TForm13(ctx, main);
-    auto* editor = new TMoyBtNa(ctx, main);
-    if (!ctx.windows.MoyBtNa)
-        ctx.windows.MoyBtNa = editor;
-    new TfrmChoseSetup(ctx, main);
-    new TfrmTishi(ctx, main);
+    auto form1 = std::make_unique<TForm1>(ctx);
+    TForm1* main = form1.get();
+    ConsoleWindows& w = ctx.windows;
+    w.Form1 = main;
+    w.fullscr = new Tfullscr(ctx, main);
+    w.Setup = new TSetup(ctx, main);
+    w.FormDlg = new TFormDlg(ctx, main);
+    w.PinDao = new TPinDao(ctx, main);
+    w.SetPinDao = new TSetPinDao(ctx, main);
+    w.Ver = new TVer(ctx, main);
+    w.Form8 = new TForm8(ctx, main);
+    w.ScreenC = new TScreenC(ctx, main);
+    w.Form10 = new TForm10(ctx, main);
+    w.Chose = new TChose(ctx, main);
+    w.Form12 = new TForm12(ctx, main);
+    w.Form13 = new TForm13(ctx, main);
+    w.MoyBtNa = new TMoyBtNa(ctx, main);
+    w.frmChoseSetup = new TfrmChoseSetup(ctx, main);
+    w.frmTishi = new TfrmTishi(ctx, main);
+
+    w.MoyBtNa->setPanels(main->panels());
+    QObject::connect(w.Form8, &TForm8::parameterEditorRequested, main,
+                     &TForm1::openParameterEditor);
+    QObject::connect(w.Form8, &TForm8::settingsModeRequested, main, &TForm1::enterSettingsMode);
+    QObject::connect(w.frmTishi, &TfrmTishi::parameterEditorRequested, main,
+                     &TForm1::openParameterEditor);
     return form1;
 }
 

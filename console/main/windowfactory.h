@@ -1,6 +1,5 @@
+// createConsoleWindows, the console's window factory.
 #pragma once
-
-#include "busframe/serialport.h"
 
 #include <memory>
 
@@ -10,9 +9,9 @@ namespace console
 struct ConsoleContext;
 class TForm1;
 
-// Creates every console window once, in the fixed start-up order, the others
-// as children of the main window. The caller then runs TForm1::startUp.
-[[nodiscard]] std::unique_ptr<TForm1> createConsoleWindows(ConsoleContext& ctx,
-                                                           busframe::SerialPort& port);
+// Creates every console window once, in the fixed start-up order (the others
+// as children of the main window), fills ctx.windows and connects the windows
+// that ask each other for something. The caller then runs TForm1::startUp.
+[[nodiscard]] std::unique_ptr<TForm1> createConsoleWindows(ConsoleContext& ctx);
 
 } // namespace console

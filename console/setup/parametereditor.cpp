@@ -13,13 +13,6 @@ TSetup::TSetup(ConsoleContext& ctx, QWidget* parent)
     setObjectName(QStringLiteral("Setup"));
     setWindowTitle(QStringLiteral("设置向导 "));
     setFixedSize(kWidth, kHeight);
-    m_ctx.windows.Setup = this;
-}
-
-TSetup::~TSetup()
-{
-    if (m_ctx.windows.Setup == this)
-        m_ctx.windows.Setup = nullptr;
 }
 
 } // namespace console

@@ -18,7 +18,6 @@ public:
     static constexpr int kHeight = 560;
 
     explicit TSetup(ConsoleContext& ctx, QWidget* parent = nullptr);
-    ~TSetup() override;
 
 private:
     ConsoleContext& m_ctx;

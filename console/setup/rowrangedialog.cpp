@@ -12,13 +12,6 @@ TFormDlg::TFormDlg(ConsoleContext& ctx, QWidget* parent)
     setObjectName(QStringLiteral("FormDlg"));
     setWindowTitle(QStringLiteral("FormDlg"));
     setFixedSize(kWidth, kHeight);
-    m_ctx.windows.FormDlg = this;
-}
-
-TFormDlg::~TFormDlg()
-{
-    if (m_ctx.windows.FormDlg == this)
-        m_ctx.windows.FormDlg = nullptr;
 }
 
 } // namespace console

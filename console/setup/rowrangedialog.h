@@ -18,7 +18,6 @@ public:
     static constexpr int kHeight = 150;
 
     explicit TFormDlg(ConsoleContext& ctx, QWidget* parent = nullptr);
-    ~TFormDlg() override;
 
 private:
     ConsoleContext& m_ctx;

@@ -12,13 +12,6 @@ TPinDao::TPinDao(ConsoleContext& ctx, QWidget* parent)
     setObjectName(QStringLiteral("PinDao"));
     setWindowTitle(QStringLiteral("频道选定"));
     setFixedSize(kWidth, kHeight);
-    m_ctx.windows.PinDao = this;
-}
-
-TPinDao::~TPinDao()
-{
-    if (m_ctx.windows.PinDao == this)
-        m_ctx.windows.PinDao = nullptr;
 }
 
 } // namespace console

@@ -18,7 +18,6 @@ public:
     static constexpr int kHeight = 260;
 
     explicit TPinDao(ConsoleContext& ctx, QWidget* parent = nullptr);
-    ~TPinDao() override;
 
 private:
     ConsoleContext& m_ctx;

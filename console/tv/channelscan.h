@@ -18,7 +18,6 @@ public:
     static constexpr int kHeight = 160;
 
     explicit TForm12(ConsoleContext& ctx, QWidget* parent = nullptr);
-    ~TForm12() override;
 
 private:
     ConsoleContext& m_ctx;

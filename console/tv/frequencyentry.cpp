@@ -12,13 +12,6 @@ TSetPinDao::TSetPinDao(ConsoleContext& ctx, QWidget* parent)
     setObjectName(QStringLiteral("SetPinDao"));
     setWindowTitle(QStringLiteral("输入频率"));
     setFixedSize(kWidth, kHeight);
-    m_ctx.windows.SetPinDao = this;
-}
-
-TSetPinDao::~TSetPinDao()
-{
-    if (m_ctx.windows.SetPinDao == this)
-        m_ctx.windows.SetPinDao = nullptr;
 }
 
 } // namespace console

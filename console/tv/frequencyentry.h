@@ -18,7 +18,6 @@ public:
     static constexpr int kHeight = 140;
 
     explicit TSetPinDao(ConsoleContext& ctx, QWidget* parent = nullptr);
-    ~TSetPinDao() override;
 
 private:
     ConsoleContext& m_ctx;

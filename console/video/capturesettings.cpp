@@ -12,13 +12,6 @@ TScreenC::TScreenC(ConsoleContext& ctx, QWidget* parent)
     setObjectName(QStringLiteral("ScreenC"));
     setWindowTitle(QStringLiteral("视频卡设置"));
     setFixedSize(kWidth, kHeight);
-    m_ctx.windows.ScreenC = this;
-}
-
-TScreenC::~TScreenC()
-{
-    if (m_ctx.windows.ScreenC == this)
-        m_ctx.windows.ScreenC = nullptr;
 }
 
 } // namespace console

@@ -18,7 +18,6 @@ public:
     static constexpr int kHeight = 178;
 
     explicit TScreenC(ConsoleContext& ctx, QWidget* parent = nullptr);
-    ~TScreenC() override;
 
 private:
     ConsoleContext& m_ctx;

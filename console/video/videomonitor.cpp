@@ -18,19 +18,17 @@ TForm10::TForm10(ConsoleContext& ctx, QWidget* parent)
     Label1 = new QLabel(this);
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->setGeometry(8, kHeight - 28, kWidth - 16, 22);
-    m_ctx.windows.Form10 = this;
-}
-
-TForm10::~TForm10()
-{
-    if (m_ctx.windows.Form10 == this)
-        m_ctx.windows.Form10 = nullptr;
 }
 
 void TForm10::showMonitor()
 {
     show();
     raise();
+}
+
+void TForm10::showSource(const QString& caption)
+{
+    Label1->setText(caption + QStringLiteral("信号"));
 }
 
 void TForm10::stopCapture()

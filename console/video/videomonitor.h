@@ -20,13 +20,14 @@ public:
     static constexpr int kHeight = 357;
 
     explicit TForm10(ConsoleContext& ctx, QWidget* parent = nullptr);
-    ~TForm10() override;
 
     // Shows the window; the capture preview is started by the video module.
     void showMonitor();
     // Stops a running capture; nothing when none runs.
     void stopCapture();
     [[nodiscard]] bool capturing() const { return m_capturing; }
+    // Names the source on show: its button's caption + "信号".
+    void showSource(const QString& caption);
 
     // The source on show: the chosen source button's caption + "信号".
     QLabel* Label1 = nullptr;

@@ -12,13 +12,6 @@ Tfullscr::Tfullscr(ConsoleContext& ctx, QWidget* parent)
     setObjectName(QStringLiteral("fullscr"));
     setWindowTitle(QStringLiteral("232码设置向导"));
     setFixedSize(kWidth, kHeight);
-    m_ctx.windows.fullscr = this;
-}
-
-Tfullscr::~Tfullscr()
-{
-    if (m_ctx.windows.fullscr == this)
-        m_ctx.windows.fullscr = nullptr;
 }
 
 } // namespace console

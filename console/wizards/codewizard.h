@@ -18,7 +18,6 @@ public:
     static constexpr int kHeight = 480;
 
     explicit Tfullscr(ConsoleContext& ctx, QWidget* parent = nullptr);
-    ~Tfullscr() override;
 
 private:
     ConsoleContext& m_ctx;

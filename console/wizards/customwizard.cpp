@@ -12,13 +12,6 @@ TChose::TChose(ConsoleContext& ctx, QWidget* parent)
     setObjectName(QStringLiteral("Chose"));
     setWindowTitle(QStringLiteral("自定义设置向导"));
     setFixedSize(kWidth, kHeight);
-    m_ctx.windows.Chose = this;
-}
-
-TChose::~TChose()
-{
-    if (m_ctx.windows.Chose == this)
-        m_ctx.windows.Chose = nullptr;
 }
 
 } // namespace console

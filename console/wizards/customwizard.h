@@ -18,7 +18,6 @@ public:
     static constexpr int kHeight = 450;
 
     explicit TChose(ConsoleContext& ctx, QWidget* parent = nullptr);
-    ~TChose() override;
 
 private:
     ConsoleContext& m_ctx;

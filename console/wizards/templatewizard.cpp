@@ -12,13 +12,6 @@ TForm13::TForm13(ConsoleContext& ctx, QWidget* parent)
     setObjectName(QStringLiteral("Form13"));
     setWindowTitle(QStringLiteral("固定模块设置向导"));
     setFixedSize(kWidth, kHeight);
-    m_ctx.windows.Form13 = this;
-}
-
-TForm13::~TForm13()
-{
-    if (m_ctx.windows.Form13 == this)
-        m_ctx.windows.Form13 = nullptr;
 }
 
 } // namespace console

@@ -18,7 +18,6 @@ public:
     static constexpr int kHeight = 400;
 
     explicit TForm13(ConsoleContext& ctx, QWidget* parent = nullptr);
-    ~TForm13() override;
 
 private:
     ConsoleContext& m_ctx;

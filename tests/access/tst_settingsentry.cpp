@@ -1,9 +1,11 @@
 #include "console/access/passwordstore.h"
-#include "console/access/settingsaccess.h"
 #include "console/access/passwordwindow.h"
-#include "console/access/settingschoice.h"
 #include "console/access/readfirsthint.h"
+#include "console/access/settingsaccess.h"
+#include "console/access/settingschoice.h"
+#include "console/link/consolelink.h"
 #include "console/main/consolecontext.h"
+#include "fakeport.h"
 #include "platform/inifile.h"
 #include "scripteddialogs.h"
 #include "virtualclock.h"
@@ -30,7 +32,9 @@ struct Rig {
     testsupport::VirtualClock clock;
     testsupport::ScriptedDialogs dialogs;
     testsupport::RecordingShell shell;
-    ConsoleContext ctx{state, clock, dialogs, shell};
+    testsupport::FakePort port{clock};
+    ConsoleLink link{state, port, clock};
+    ConsoleContext ctx{state, clock, dialogs, shell, link};
     std::unique_ptr<TForm8> form8;
     std::unique_ptr<TfrmChoseSetup> chooser;
     std::unique_ptr<TfrmTishi> tishi;
@@ -45,15 +49,19 @@ struct Rig {
         form8 = std::make_unique<TForm8>(ctx);
         chooser = std::make_unique<TfrmChoseSetup>(ctx);
         tishi = std::make_unique<TfrmTishi>(ctx);
-        form8->onOpenParameterEditor = [this] {
+        ctx.windows.Form8 = form8.get();
+        ctx.windows.frmChoseSetup = chooser.get();
+        ctx.windows.frmTishi = tishi.get();
+        QObject::connect(form8.get(), &TForm8::parameterEditorRequested, [this] {
             form8VisibleInEditor = form8->isVisible();
             events << QStringLiteral("editor");
-        };
-        tishi->onOpenParameterEditor = [this] {
+        });
+        QObject::connect(tishi.get(), &TfrmTishi::parameterEditorRequested, [this] {
             tishiVisibleInEditor = tishi->isVisible();
             events << QStringLiteral("editor");
-        };
-        form8->onEnterSettingsMode = [this] { events << QStringLiteral("settings mode"); };
+        });
+        QObject::connect(form8.get(), &TForm8::settingsModeRequested,
+                         [this] { events << QStringLiteral("settings mode"); });
     }
 
     platform::IniFile& info() { return *ctx.InfoIni; }
@@ -85,19 +93,22 @@ struct MainWindowStandIn {
         GB1->show();
     }
 
-    SettingsModeView view()
-    {
-        SettingsModeView v;
-        v.setExitButtonVisible = [this](bool on) { Button1->setVisible(on); };
-        v.setVersionButtonVisible = [this](bool on) { SpeedButton38->setVisible(on); };
-        v.showAllMainButtons = [this] { layouts << QStringLiteral("all shown"); };
-        v.hideAllMainButtons = [this] { layouts << QStringLiteral("all hidden"); };
-        v.captionMainButtonsForEditing = [this] { layouts << QStringLiteral("editing captions"); };
-        v.layMainButtonsNormally = [this] { layouts << QStringLiteral("normal layout"); };
-        v.hideDevicePage = [this] { GB1->hide(); };
-        v.setMessage = [this](const QString& text) { Label1->setText(text); };
-        return v;
-    }
+    struct View : SettingsModeView {
+        explicit View(MainWindowStandIn& w) : w(w) {}
+        void setExitButtonVisible(bool on) override { w.Button1->setVisible(on); }
+        void setVersionButtonVisible(bool on) override { w.SpeedButton38->setVisible(on); }
+        void showAllMainButtons() override { w.layouts << QStringLiteral("all shown"); }
+        void hideAllMainButtons() override { w.layouts << QStringLiteral("all hidden"); }
+        void captionMainButtonsForEditing() override
+        {
+            w.layouts << QStringLiteral("editing captions");
+        }
+        void layMainButtonsNormally() override { w.layouts << QStringLiteral("normal layout"); }
+        void hideDevicePage() override { w.GB1->hide(); }
+        void setMessage(const QString& text) override { w.Label1->setText(text); }
+        MainWindowStandIn& w;
+    };
+    View view() { return View(*this); }
 };
 
 } // namespace
@@ -352,28 +363,38 @@ void TestSettingsEntry::settingsModeSteps()
     QFETCH(bool, entering);
     QFETCH(QStringList, steps);
     QStringList done;
-    SettingsModeView v;
-    v.setExitButtonVisible = [&](bool on) {
-        done << (on ? QStringLiteral("exit button shown") : QStringLiteral("exit button hidden"));
-    };
-    v.setVersionButtonVisible = [&](bool on) {
-        done << (on ? QStringLiteral("version button shown")
-                    : QStringLiteral("version button hidden"));
-    };
-    v.showAllMainButtons = [&] { done << QStringLiteral("all shown"); };
-    v.hideAllMainButtons = [&] { done << QStringLiteral("all hidden"); };
-    v.captionMainButtonsForEditing = [&] { done << QStringLiteral("editing captions"); };
-    v.layMainButtonsNormally = [&] { done << QStringLiteral("normal layout"); };
-    v.hideDevicePage = [&] { done << QStringLiteral("page hidden"); };
-    v.setMessage = [&](const QString& t) { done << QStringLiteral("message ") + t; };
+    struct Recorder : SettingsModeView {
+        QStringList& done;
+        explicit Recorder(QStringList& d) : done(d) {}
+        void setExitButtonVisible(bool on) override
+        {
+            done << (on ? QStringLiteral("exit button shown")
+                        : QStringLiteral("exit button hidden"));
+        }
+        void setVersionButtonVisible(bool on) override
+        {
+            done << (on ? QStringLiteral("version button shown")
+                        : QStringLiteral("version button hidden"));
+        }
+        void showAllMainButtons() override { done << QStringLiteral("all shown"); }
+        void hideAllMainButtons() override { done << QStringLiteral("all hidden"); }
+        void captionMainButtonsForEditing() override { done << QStringLiteral("editing captions"); }
+        void layMainButtonsNormally() override { done << QStringLiteral("normal layout"); }
+        void hideDevicePage() override { done << QStringLiteral("page hidden"); }
+        void setMessage(const QString& t) override { done << QStringLiteral("message ") + t; }
+    } v(done);
 
     entering ? enterSettingsMode(v) : leaveSettingsMode(v);
     QCOMPARE(done, steps);
 
-    // A main window that leaves steps unset is not called for them.
-    SettingsModeView partial;
+    // A main window that leaves steps alone is not called for them.
+    struct MessageOnly : SettingsModeView {
+        QString& message;
+        explicit MessageOnly(QString& m) : message(m) {}
+        void setMessage(const QString& t) override { message = t; }
+    };
     QString message = QStringLiteral("unchanged");
-    partial.setMessage = [&](const QString& t) { message = t; };
+    MessageOnly partial(message);
     entering ? enterSettingsMode(partial) : leaveSettingsMode(partial);
     QCOMPARE(message, entering ? kSettingsModeMessage : QString());
 }
@@ -382,8 +403,9 @@ void TestSettingsEntry::enterAndLeaveSettingsModeThroughCallbacks()
 {
     Rig rig;
     MainWindowStandIn main;
-    const SettingsModeView view = main.view();
-    rig.form8->onEnterSettingsMode = [&] { enterSettingsMode(view); };
+    MainWindowStandIn::View view = main.view();
+    QObject::connect(rig.form8.get(), &TForm8::settingsModeRequested,
+                     [&] { enterSettingsMode(view); });
     QObject::connect(main.Button1, &QPushButton::clicked, [&] { leaveSettingsMode(view); });
 
     rig.enter(true, QStringLiteral("dawnlit"));

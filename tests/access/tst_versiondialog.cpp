@@ -1,4 +1,4 @@
-#include "console/link/sender.h"
+#include "console/link/consolelink.h"
 #include "console/main/consolecontext.h"
 #include "console/main/versiondialog.h"
 #include "fakeport.h"
@@ -18,8 +18,8 @@ using testsupport::hex;
 namespace
 {
 
-// The version dialog on the fake port, sending through the main window's
-// sender, with a temporary Info.ini.
+// The version dialog on the fake port, sending through the link, with a
+// temporary Info.ini.
 struct Rig {
     QTemporaryDir dir;
     ConsoleState state;
@@ -27,8 +27,8 @@ struct Rig {
     testsupport::FakePort port{clock};
     testsupport::ScriptedDialogs dialogs;
     testsupport::RecordingShell shell;
-    Sender sender{port, clock};
-    ConsoleContext ctx{state, clock, dialogs, shell};
+    ConsoleLink link{state, port, clock};
+    ConsoleContext ctx{state, clock, dialogs, shell, link};
 
     explicit Rig(const QStringList& optionLines = {})
     {
@@ -38,9 +38,6 @@ struct Rig {
             if (platform::splitIniEntry(line, &key, &value))
                 ctx.InfoIni->writeString(QStringLiteral("Option"), key, value);
         }
-        ctx.SendComm = [this](std::span<const quint8> data, int count) {
-            sender.send(data, count, state.CmdDelay);
-        };
         (void)port.open(QStringLiteral("/dev/fake0"), 2400);
     }
 };
@@ -68,7 +65,8 @@ void TestVersionDialog::createdWithStartTexts()
 {
     Rig rig;
     TVer ver(rig.ctx);
-    QCOMPARE(rig.ctx.windows.Ver, &ver);
+    QCOMPARE(rig.link.dispatcher().rows().size(), size_t(1));
+    QCOMPARE(rig.link.dispatcher().rows()[0].owner, QStringLiteral("TVer"));
     QCOMPARE(ver.windowTitle(), QStringLiteral("版本信息") + QString(48, QLatin1Char(' ')) +
                                     QStringLiteral("2007-03-12 Ver 1.23"));
     QCOMPARE(ver.size(), QSize(377, 237));

@@ -1,8 +1,10 @@
 #include "console/buttons/buttondb.h"
+#include "console/buttons/buttoneditor.h"
 #include "console/buttons/buttonpanels.h"
 #include "console/buttons/commandlibrary.h"
-#include "console/buttons/buttoneditor.h"
+#include "console/link/consolelink.h"
 #include "console/main/consolecontext.h"
+#include "fakeport.h"
 #include "scripteddialogs.h"
 #include "tempcmddb.h"
 #include "virtualclock.h"
@@ -20,28 +22,27 @@ namespace
 {
 
 struct Rig {
-    explicit Rig(const QString& dbPath)
-        : ctx{state, clock, dialogs, shell}, db(dbPath), library(db, state, {}), editor(ctx)
+    explicit Rig(const QString& dbPath) : ctx{state, clock, dialogs, shell, link}, editor(ctx)
     {
         state.ConXH = 9;
+        state.CurrentDevice = 1;
+        link.openCommandDatabase(dbPath);
         GB1 = new QGroupBox(&window);
         GB1->setGeometry(120, 344, 585, 161);
-        panels.emplace(db, &window, GB1);
-        editor.setLibrary(&library);
-        editor.setPanels(&*panels, [this] { return currentDevice; });
+        panels.emplace(*link.database(), &window, GB1);
+        editor.setPanels(&*panels);
     }
     ConsoleState state;
     testsupport::VirtualClock clock;
+    testsupport::FakePort port{clock};
+    ConsoleLink link{state, port, clock};
     testsupport::ScriptedDialogs dialogs;
     testsupport::RecordingShell shell;
     ConsoleContext ctx;
-    ButtonDb db;
-    CommandLibrary library;
     QWidget window;
     QGroupBox* GB1 = nullptr;
     std::optional<ButtonPanels> panels;
     TMoyBtNa editor;
-    int currentDevice = 1;
 };
 
 } // namespace
@@ -77,7 +78,7 @@ void TestTMoyBtNa::windowShape()
     QCOMPARE(rig.editor.delayEdit(10)->objectName(), QStringLiteral("Edit44"));
     QCOMPARE(rig.editor.Button1->text(), QStringLiteral("修    改"));
     QCOMPARE(rig.editor.Button2->text(), QStringLiteral("取    消"));
-    rig.editor.load_button_data(9, 1, 33, 0, 0);
+    rig.editor.load_button_data({9, 1, 33, 0, 0});
     rig.editor.grab().save(QStringLiteral("/tmp/editor_tmoybtna.png"));
 }
 
@@ -87,7 +88,7 @@ void TestTMoyBtNa::addThenModify()
     Rig rig(fx.path);
     TMoyBtNa& e = rig.editor;
 
-    e.load_button_data(9, 1, 33, 0, 0);
+    e.load_button_data({9, 1, 33, 0, 0});
     e.showEditor();
     QCOMPARE(e.Edit2->text(), QStringLiteral("1"));
     QCOMPARE(e.Edit3->text(), QStringLiteral("33"));
@@ -114,7 +115,7 @@ void TestTMoyBtNa::addThenModify()
     // The open page shows the new caption at once.
     QCOMPARE(rig.panels->subButton(33)->text(), QStringLiteral("电源"));
 
-    e.load_button_data(9, 1, 33, 0, 0);
+    e.load_button_data({9, 1, 33, 0, 0});
     QCOMPARE(e.Edit4->text(), QStringLiteral("电源"));
     e.Edit4->setText(QStringLiteral("开关"));
     e.CheckBox1->setChecked(false);
@@ -133,7 +134,7 @@ void TestTMoyBtNa::loadFillsFromRow()
     Rig rig(fx.path);
     TMoyBtNa& e = rig.editor;
     e.Edit4->setText(QStringLiteral("left over"));
-    e.load_button_data(9, 0, 8, 0, 0);
+    e.load_button_data({9, 0, 8, 0, 0});
     QCOMPARE(e.Edit4->text(), QStringLiteral("投影机"));
     QVERIFY(e.CheckBox1->isChecked());
     QCOMPARE(e.commandEdit(1, 2)->text(), QStringLiteral("198"));
@@ -175,7 +176,7 @@ void TestTMoyBtNa::invalidFieldRefused()
     fx.add(9, 0, 1, 0, 0, QStringLiteral("影碟机"), 1, {{17, 48, 0, 100}});
     Rig rig(fx.path);
     TMoyBtNa& e = rig.editor;
-    e.load_button_data(9, 0, 1, 0, 0);
+    e.load_button_data({9, 0, 1, 0, 0});
     e.showEditor();
     e.Edit4->setText(QStringLiteral("改过的名字"));
     QLineEdit* field = part ? e.commandEdit(slot, part) : e.delayEdit(slot);
@@ -203,7 +204,7 @@ void TestTMoyBtNa::cancelStoresNothing()
     TempCmdDb fx;
     fx.add(9, 0, 1, 0, 0, QStringLiteral("影碟机"), 1);
     Rig rig(fx.path);
-    rig.editor.load_button_data(9, 0, 1, 0, 0);
+    rig.editor.load_button_data({9, 0, 1, 0, 0});
     rig.editor.showEditor();
     rig.editor.Edit4->setText(QStringLiteral("changed"));
     QTest::mouseClick(rig.editor.Button2, Qt::LeftButton);
@@ -230,7 +231,7 @@ void TestTMoyBtNa::unwritableDatabaseKeepsInput()
     const QString path = missingFile ? fx.path + QStringLiteral(".absent") : fx.path;
     Rig rig(path);
     TMoyBtNa& e = rig.editor;
-    e.load_button_data(9, 1, 33, 0, 0);
+    e.load_button_data({9, 1, 33, 0, 0});
     e.showEditor();
     e.Edit4->setText(QStringLiteral("电源"));
     e.commandEdit(1, 1)->setText(QStringLiteral("16"));
@@ -248,4 +249,4 @@ void TestTMoyBtNa::unwritableDatabaseKeepsInput()
 }
 
 QTEST_MAIN(TestTMoyBtNa)
-#include "tst_tmoybtna.moc"
+#include "tst_buttoneditor.moc"

@@ -1,7 +1,7 @@
 #include "cardrig.h"
 #include "cardtool/cards/addcard.h"
-#include "cardtool/cards/deletecard.h"
 #include "cardtool/cards/cardmessage.h"
+#include "cardtool/cards/deletecard.h"
 #include "cardtool/cards/hexconverter.h"
 #include "cardtool/link/readercommands.h"
 

@@ -5,25 +5,26 @@
 
 #include "cmddbseed.h"
 #include "console/access/passwordwindow.h"
-#include "console/access/settingschoice.h"
 #include "console/access/readfirsthint.h"
+#include "console/access/settingschoice.h"
+#include "console/buttons/buttoneditor.h"
 #include "console/buttons/buttonpanels.h"
 #include "console/buttons/commandlibrary.h"
-#include "console/buttons/buttoneditor.h"
+#include "console/link/consolelink.h"
 #include "console/main/consolecontext.h"
-#include "console/main/windowfactory.h"
 #include "console/main/mainwindow.h"
 #include "console/main/versiondialog.h"
-#include "console/setup/rowrangedialog.h"
+#include "console/main/windowfactory.h"
 #include "console/setup/parametereditor.h"
-#include "console/tv/channelscan.h"
+#include "console/setup/rowrangedialog.h"
 #include "console/tv/channelpicker.h"
+#include "console/tv/channelscan.h"
 #include "console/tv/frequencyentry.h"
-#include "console/video/videomonitor.h"
 #include "console/video/capturesettings.h"
+#include "console/video/videomonitor.h"
+#include "console/wizards/codewizard.h"
 #include "console/wizards/customwizard.h"
 #include "console/wizards/templatewizard.h"
-#include "console/wizards/codewizard.h"
 #include "support/fakeport.h"
 #include "support/scripteddialogs.h"
 #include "support/virtualclock.h"
@@ -52,15 +53,15 @@ struct ConsoleFixture {
     testsupport::ScriptedDialogs dialogs;
     testsupport::RecordingShell shell;
     console::ConsoleState state;
+    console::ConsoleLink link{state, port, clock};
     std::unique_ptr<console::ConsoleContext> ctx;
-    QList<QDialog*> modals; // windows shown modally, in order
+    QList<QDialog*>& modals = dialogs.modals; // windows shown modally, in order
     std::unique_ptr<console::TForm1> form;
 
     ConsoleFixture()
     {
         state.ExeDir = dir.path() + QLatin1Char('/');
-        ctx.reset(new console::ConsoleContext{state, clock, dialogs, shell});
-        ctx->RunModal = [this](QDialog& d) { modals.append(&d); };
+        ctx.reset(new console::ConsoleContext{state, clock, dialogs, shell, link});
     }
     ~ConsoleFixture() { form.reset(); }
 
@@ -127,7 +128,7 @@ struct ConsoleFixture {
                 w.Form13, w.MoyBtNa, w.frmChoseSetup, w.frmTishi};
     }
 
-    void create() { form = console::createConsoleWindows(*ctx, port); }
+    void create() { form = console::createConsoleWindows(*ctx); }
     void start()
     {
         create();

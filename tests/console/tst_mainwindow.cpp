@@ -109,7 +109,8 @@ private slots:
         QFETCH(bool, open);
         ConsoleFixture f;
         QStringList status;
-        f.ctx->SetupStatus = [&](const QString& t) { status << t; };
+        QObject::connect(&f.link, &console::ConsoleLink::editorStatus,
+                         [&](const QString& t) { status << t; });
         f.startConnected();
         f.state.SetupOpen = open;
         f.receive(chunk);
@@ -148,7 +149,7 @@ private slots:
         QFETCH(QByteArray, chunk);
         ConsoleFixture f;
         int adapted = 0;
-        f.ctx->ModelAdapters.push_back([&] { ++adapted; });
+        QObject::connect(&f.link, &console::ConsoleLink::modelAdapted, [&] { ++adapted; });
         f.startConnected();
         f.form->show();
         f.receive(chunk);
@@ -234,9 +235,10 @@ private slots:
         ConsoleFixture f;
         QStringList status;
         QList<bool> firsts;
-        f.ctx->SetupStatus = [&](const QString& t) { status << t; };
-        f.ctx->PanelInfoListeners.push_back(
-            [&](const busframe::AnswerView&, bool first) { firsts << first; });
+        QObject::connect(&f.link, &console::ConsoleLink::editorStatus,
+                         [&](const QString& t) { status << t; });
+        QObject::connect(&f.link, &console::ConsoleLink::panelInfoReported,
+                         [&](const QByteArray&, bool first) { firsts << first; });
         f.startConnected();
         f.receive(kModel9);
         f.port.clearWritten();
@@ -339,7 +341,7 @@ private slots:
         f.state.CurrentDevice = page;
         f.port.clearWritten();
         QStringList order;
-        f.ctx->RunModal = [&](QDialog& d) {
+        f.dialogs.whileModal = [&](QDialog& d) {
             order << d.objectName() +
                          QStringLiteral(" with %1 frames").arg(f.port.written().size());
         };

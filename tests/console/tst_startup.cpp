@@ -108,7 +108,7 @@ private slots:
         ConsoleFixture f;
         f.start();
         QStringList rows;
-        for (const console::DispatchRow& r : f.ctx->dispatcher.rows())
+        for (const console::DispatchRow& r : f.link.dispatcher().rows())
             rows << QStringLiteral("%1 %2 [%3] %4")
                         .arg(r.module)
                         .arg(r.command)

@@ -4,9 +4,10 @@
 // folder of the test's own, for end-to-end tests.
 
 #include "busframe/lineport.h"
+#include "console/link/consolelink.h"
 #include "console/main/consolecontext.h"
-#include "console/main/windowfactory.h"
 #include "console/main/mainwindow.h"
+#include "console/main/windowfactory.h"
 #include "platform/clock.h"
 #include "scripteddialogs.h"
 
@@ -14,11 +15,10 @@
 #include <memory>
 
 struct LiveConsole {
-    explicit LiveConsole(const QString& exeDir) : ctx{state, clock, dialogs, shell}
+    explicit LiveConsole(const QString& exeDir) : ctx{state, clock, dialogs, shell, link}
     {
         state.ExeDir = exeDir;
-        ctx.RunModal = [](QDialog&) {};
-        form = console::createConsoleWindows(ctx, port);
+        form = console::createConsoleWindows(ctx);
     }
 
     platform::RealClock clock;
@@ -26,6 +26,7 @@ struct LiveConsole {
     testsupport::RecordingShell shell;
     busframe::LinePort port;
     console::ConsoleState state;
+    console::ConsoleLink link{state, port, clock};
     console::ConsoleContext ctx;
     std::unique_ptr<console::TForm1> form; // destroyed first
 };

@@ -1,7 +1,7 @@
 #include "busframe/lineport.h"
 #include "console/main/consolecontext.h"
-#include "console/main/windowfactory.h"
 #include "console/main/mainwindow.h"
+#include "console/main/windowfactory.h"
 #include "liveconsole.h"
 #include "platform/clock.h"
 #include "support/fakeport.h"

@@ -3,6 +3,7 @@
 #include "platform/dialogs.h"
 #include "platform/shell.h"
 
+#include <QDialog>
 #include <QList>
 #include <QStringList>
 #include <functional>
@@ -30,6 +31,13 @@ public:
     QString saveFile(QWidget* parent, const QString& caption, const QString& dir,
                      const QString& filter) override;
     void beep() override { ++beeps; }
+    // Records the window instead of blocking, then runs whileModal if set.
+    void runModal(QDialog& dialog) override
+    {
+        modals.append(&dialog);
+        if (whileModal)
+            whileModal(dialog);
+    }
 
     // Answers to questions in order; when used up, defaultAnswer.
     QList<bool> answers;
@@ -38,6 +46,10 @@ public:
     QStringList files;
     // Runs while a message box is "open" (a nested event loop in the program).
     std::function<void(const Shown&)> whileShown;
+
+    // Runs while a window is "shown modally".
+    std::function<void(QDialog&)> whileModal;
+    QList<QDialog*> modals; // windows shown modally, in order
 
     QList<Shown> shown;
     int beeps = 0;

@@ -1,0 +1,126 @@
+#include "console/link/consolelink.h"
+
+#include "console/buttons/buttondb.h"
+#include "console/buttons/commandlibrary.h"
+#include "console/main/consolestate.h"
+#include "platform/clock.h"
+#include "platform/inifile.h"
+
+namespace console
+{
+
+namespace
+{
+const QString kReadDone = QStringLiteral("读完成！");
+// Answer marker of the panel's own traffic, which never touches the editor's status.
+constexpr int kPanelMarker = 2;
+} // namespace
+
+ConsoleLink::ConsoleLink(ConsoleState& state, busframe::SerialPort& port, platform::Clock& clock,
+                         QObject* parent)
+    : QObject(parent), m_state(state), m_port(port), m_clock(clock), m_sender(port, clock)
+{
+    qRegisterMetaType<console::ModelAnswer>();
+    m_sender.setStatusSink(
+        [this](const QByteArray& frame, const QString& text) { emit frameSent(frame, text); });
+    m_port.setChunkHandler([this](const QByteArray& chunk) { CommImcsReceiveData(chunk); });
+    m_port.setLossHandler([this](const QString&) {
+        if (m_lost)
+            return;
+        m_lost = true;
+        emit lineLost();
+    });
+    m_dispatcher.setNotAnswerHook([this](const busframe::AnswerView& a) {
+        if (m_state.SetupOpen && a.marker() != kPanelMarker)
+            emit editorStatus(QString());
+    });
+}
+
+ConsoleLink::~ConsoleLink()
+{
+    m_port.setChunkHandler({});
+    m_port.setLossHandler({});
+}
+
+void ConsoleLink::SendComm(std::span<const quint8> data, int count)
+{
+    m_sender.send(data, count, m_state.CmdDelay);
+}
+
+void ConsoleLink::send(std::initializer_list<int> payload)
+{
+    m_sender.send(payload, m_state.CmdDelay);
+}
+
+void ConsoleLink::addRow(QObject* owner, DispatchRow row)
+{
+    row.ownerObject = owner;
+    m_dispatcher.addRow(std::move(row));
+    if (owner)
+        connect(owner, &QObject::destroyed, this,
+                [this, owner] { m_dispatcher.removeRowsOf(owner); });
+}
+
+void ConsoleLink::CommImcsReceiveData(const QByteArray& chunk)
+{
+    m_dispatcher.receive(chunk);
+}
+
+void ConsoleLink::openCommandDatabase(const QString& path)
+{
+    m_library.reset();
+    m_db = std::make_unique<ButtonDb>(path);
+    m_library = std::make_unique<CommandLibrary>(*m_db, m_state, *this);
+}
+
+bool ConsoleLink::open_comport(platform::IniFile& info)
+{
+    m_handshake = std::make_unique<Handshake>(m_state, m_port, m_clock, info, *this);
+    m_lost = false;
+    return m_handshake->open_comport();
+}
+
+void ConsoleLink::handshakeAnswer(const busframe::AnswerView& answer)
+{
+    if (m_handshake)
+        m_handshake->handshakeAnswer(answer);
+}
+
+QString ConsoleLink::device() const
+{
+    return m_handshake ? m_handshake->device() : QString();
+}
+
+QString ConsoleLink::openError() const
+{
+    return m_handshake ? m_handshake->openError() : QString();
+}
+
+void ConsoleLink::CommDatainv()
+{
+    m_state.ReadTicks = 0;
+    m_state.ReadPending = false;
+    emit editorStatus(kReadDone);
+}
+
+void ConsoleLink::showEditorStatus(const QString& text)
+{
+    emit editorStatus(text);
+}
+
+void ConsoleLink::reportModel(const ModelAnswer& answer)
+{
+    emit modelReported(answer);
+}
+
+void ConsoleLink::reportModelAdapted()
+{
+    emit modelAdapted();
+}
+
+void ConsoleLink::reportPanelInfo(const QByteArray& answer, bool first)
+{
+    emit panelInfoReported(answer, first);
+}
+
+} // namespace console
