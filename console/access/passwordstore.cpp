@@ -1,11 +1,15 @@
 #include "console/access/passwordstore.h"
 
+#include "console/main/infokeys.h"
+
 #include "platform/inifile.h"
 
 #include <sodium.h>
 
 namespace console
 {
+
+namespace ik = infokeys;
 
 namespace passwordhash
 {
@@ -76,11 +80,6 @@ bool isHash(const QString& value)
 namespace
 {
 
-QString key(const char* k)
-{
-    return QString::fromLatin1(k);
-}
-
 } // namespace
 
 PasswordStore::PasswordStore(platform::IniFile& ini, passwordhash::Cost cost)
@@ -90,11 +89,10 @@ PasswordStore::PasswordStore(platform::IniFile& ini, passwordhash::Cost cost)
 
 bool PasswordStore::factoryPasswordEnabled() const
 {
-    using namespace passwordkeys;
-    if (m_ini.readInteger(key(kSection), key(kFactoryPasswordEnabled), 1) == 0)
+    if (m_ini.readInteger(ik::Option, ik::FactoryPasswordEnabled, 1) == 0)
         return false;
-    return !m_ini.valueExists(key(kSection), key(kFactoryPassword)) ||
-           !m_ini.readString(key(kSection), key(kFactoryPassword)).isEmpty();
+    return !m_ini.valueExists(ik::Option, ik::FactoryPassword) ||
+           !m_ini.readString(ik::Option, ik::FactoryPassword).isEmpty();
 }
 
 bool PasswordStore::matches(const QString& stored, const QString& typed)
@@ -107,17 +105,16 @@ bool PasswordStore::matches(const QString& stored, const QString& typed)
 
 bool PasswordStore::check(const QString& typed)
 {
-    using namespace passwordkeys;
     migrate();
-    const QString section = key(kSection);
-    if (m_ini.valueExists(section, key(kPassword)) &&
-        matches(m_ini.readString(section, key(kPassword)), typed))
+    const QString section = ik::Option;
+    if (m_ini.valueExists(section, ik::Password) &&
+        matches(m_ini.readString(section, ik::Password), typed))
         return true;
     if (!factoryPasswordEnabled())
         return false;
-    if (!m_ini.valueExists(section, key(kFactoryPassword)))
-        return typed == key(kBuiltInFactoryPassword);
-    return matches(m_ini.readString(section, key(kFactoryPassword)), typed);
+    if (!m_ini.valueExists(section, ik::FactoryPassword))
+        return typed == ik::FactoryPasswordDefault;
+    return matches(m_ini.readString(section, ik::FactoryPassword), typed);
 }
 
 bool PasswordStore::setPassword(const QString& plain)
@@ -125,28 +122,28 @@ bool PasswordStore::setPassword(const QString& plain)
     const QString h = passwordhash::hash(plain, m_cost);
     if (h.isEmpty())
         return false;
-    return m_ini.writeString(key(passwordkeys::kSection), key(passwordkeys::kPassword), h);
+    return m_ini.writeString(ik::Option, ik::Password, h);
 }
 
-bool PasswordStore::migrateKey(const char* k)
+bool PasswordStore::migrateKey(const QString& k)
 {
-    const QString section = key(passwordkeys::kSection);
-    if (!m_ini.valueExists(section, key(k)))
+    const QString section = ik::Option;
+    if (!m_ini.valueExists(section, k))
         return true;
-    const QString value = m_ini.readString(section, key(k));
+    const QString value = m_ini.readString(section, k);
     if (passwordhash::isHash(value))
         return true;
     // An empty factory password means "off"; hashing it would turn it on.
-    if (value.isEmpty() && qstrcmp(k, passwordkeys::kFactoryPassword) == 0)
+    if (value.isEmpty() && k == ik::FactoryPassword)
         return true;
     const QString h = passwordhash::hash(value, m_cost);
-    return !h.isEmpty() && m_ini.writeString(section, key(k), h);
+    return !h.isEmpty() && m_ini.writeString(section, k, h);
 }
 
 bool PasswordStore::migrate()
 {
-    const bool password = migrateKey(passwordkeys::kPassword);
-    const bool factory = migrateKey(passwordkeys::kFactoryPassword);
+    const bool password = migrateKey(ik::Password);
+    const bool factory = migrateKey(ik::FactoryPassword);
     return password && factory;
 }
 

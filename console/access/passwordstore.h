@@ -11,21 +11,6 @@ class IniFile;
 namespace console
 {
 
-// Info.ini keys of the settings password. Both password keys hold Argon2id
-// hash strings; a value found in clear (an older Info.ini, or one typed in by
-// an installer) is replaced by its hash the first time it is used.
-namespace passwordkeys
-{
-inline constexpr char kSection[] = "Option";
-inline constexpr char kPassword[] = "Password";
-// The factory password opens the settings whatever Password holds. Missing:
-// the built-in value below. Empty: turned off.
-inline constexpr char kFactoryPassword[] = "FactoryPassword";
-// 0 turns the factory password off; missing or any other value leaves it on.
-inline constexpr char kFactoryPasswordEnabled[] = "FactoryPasswordEnabled";
-inline constexpr char kBuiltInFactoryPassword[] = "dawnlit";
-} // namespace passwordkeys
-
 namespace passwordhash
 {
 
@@ -70,7 +55,7 @@ public:
     [[nodiscard]] bool factoryPasswordEnabled() const;
 
 private:
-    bool migrateKey(const char* key);
+    bool migrateKey(const QString& key);
     [[nodiscard]] static bool matches(const QString& stored, const QString& typed);
 
     platform::IniFile& m_ini;

@@ -1,5 +1,6 @@
 #include "console/access/settingsaccess.h"
 
+#include "console/main/infokeys.h"
 #include "platform/inifile.h"
 
 namespace console
@@ -7,16 +8,14 @@ namespace console
 
 ControllerSettingsRoute controllerSettingsRoute(const platform::IniFile& info)
 {
-    const int tishi = info.readInteger(QString::fromLatin1(hintkeys::kSection),
-                                       QString::fromLatin1(hintkeys::kTishi), 1);
+    const int tishi = info.readInteger(infokeys::System, infokeys::Tishi, infokeys::TishiDefault);
     return tishi == 0 ? ControllerSettingsRoute::EditorDirectly
                       : ControllerSettingsRoute::HintFirst;
 }
 
 bool storeHintChoice(platform::IniFile& info, bool dontShowAgain)
 {
-    return info.writeInteger(QString::fromLatin1(hintkeys::kSection),
-                             QString::fromLatin1(hintkeys::kTishiAsWritten), dontShowAgain ? 0 : 1);
+    return info.writeInteger(infokeys::System, infokeys::TishiAsWritten, dontShowAgain ? 0 : 1);
 }
 
 void enterSettingsMode(SettingsModeView& view)

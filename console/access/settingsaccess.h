@@ -10,16 +10,6 @@ class IniFile;
 namespace console
 {
 
-// Info.ini switch for the read-first hint shown before the parameter editor.
-// The hint window writes it under the lower-case spelling; keys match without
-// regard to case, so both name the same entry.
-namespace hintkeys
-{
-inline constexpr char kSection[] = "System";
-inline constexpr char kTishi[] = "Tishi";
-inline constexpr char kTishiAsWritten[] = "tishi";
-} // namespace hintkeys
-
 // What a correct password opens when controller settings were chosen.
 enum class ControllerSettingsRoute { HintFirst, EditorDirectly };
 

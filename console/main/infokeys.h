@@ -20,10 +20,22 @@ inline const QString BaudRate = QStringLiteral("BaudRate");
 constexpr int BaudRateDefault = 2400;
 inline const QString HelpFile = QStringLiteral("HelpFile");
 inline const QString Logotitle = QStringLiteral("Logotitle");
+// The settings password. Both password keys hold Argon2id hash strings; a
+// value found in clear is replaced by its hash the first time it is used.
 inline const QString Password = QStringLiteral("Password");
+// Opens the settings whatever Password holds. Missing: the default below.
+// Empty: turned off.
+inline const QString FactoryPassword = QStringLiteral("FactoryPassword");
+inline const QString FactoryPasswordDefault = QStringLiteral("dawnlit");
+// 0 turns the factory password off; missing or any other value leaves it on.
+inline const QString FactoryPasswordEnabled = QStringLiteral("FactoryPasswordEnabled");
 
 // [System]
+// The read-first hint before the parameter editor: 0 opens the editor
+// directly. Written in the lower-case spelling; keys match without regard to
+// case, so both name the same entry.
 inline const QString Tishi = QStringLiteral("Tishi");
+inline const QString TishiAsWritten = QStringLiteral("tishi");
 constexpr int TishiDefault = 1;
 
 // [Video]

@@ -50,8 +50,8 @@ private slots:
     void defaultCostIsInteractive();
     void check_data();
     void check();
-    void clearPasswordReplacedByItsHash();
-    void clearFactoryPasswordReplacedByItsHash();
+    void clearValueReplacedByItsHash_data();
+    void clearValueReplacedByItsHash();
     void setPasswordStoresOnlyTheHash_data();
     void setPasswordStoresOnlyTheHash();
     void hashOfAnotherAlgorithmOrOversizeIsRefused();
@@ -168,31 +168,36 @@ void TestPasswordStore::check()
     QCOMPARE(PasswordStore(ini, passwordhash::minimal()).check(typed), accepted);
 }
 
-void TestPasswordStore::clearPasswordReplacedByItsHash()
+void TestPasswordStore::clearValueReplacedByItsHash_data()
 {
-    writeInfo(m_path, {QStringLiteral("Password=Secret7"), QStringLiteral("Extra=kept")});
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("clear");
+    QTest::addColumn<bool>("factoryStaysOn");
+    QTest::newRow("password") << QStringLiteral("Password") << QStringLiteral("Secret7") << true;
+    QTest::newRow("factory password")
+        << QStringLiteral("FactoryPassword") << QStringLiteral("room42") << true;
+}
+
+// A value typed in clear by an installer (or left by an older console) is
+// replaced by its hash at the first check, other keys kept, and still opens.
+void TestPasswordStore::clearValueReplacedByItsHash()
+{
+    QFETCH(QString, key);
+    QFETCH(QString, clear);
+    QFETCH(bool, factoryStaysOn);
+    writeInfo(m_path, {key + QLatin1Char('=') + clear, QStringLiteral("Extra=kept")});
     platform::IniFile ini(m_path);
     PasswordStore store(ini, passwordhash::minimal());
 
     QVERIFY(!store.check(QStringLiteral("wrong")));
-    QVERIFY(!rawFile(m_path).contains(QStringLiteral("Secret7")));
-    QVERIFY(rawFile(m_path).contains(QStringLiteral("Password=$argon2id$")));
+    QVERIFY(!rawFile(m_path).contains(clear));
+    QVERIFY(rawFile(m_path).contains(key + QStringLiteral("=$argon2id$")));
     QCOMPARE(ini.readString(QStringLiteral("Option"), QStringLiteral("Extra")),
              QStringLiteral("kept"));
+    QCOMPARE(store.factoryPasswordEnabled(), factoryStaysOn);
 
-    QVERIFY(store.check(QStringLiteral("Secret7")));
-    QVERIFY(!store.check(QStringLiteral("secret7")));
-}
-
-void TestPasswordStore::clearFactoryPasswordReplacedByItsHash()
-{
-    writeInfo(m_path, {QStringLiteral("FactoryPassword=room42")});
-    platform::IniFile ini(m_path);
-    PasswordStore store(ini, passwordhash::minimal());
-    QVERIFY(store.migrate());
-    QVERIFY(!rawFile(m_path).contains(QStringLiteral("room42")));
-    QVERIFY(store.factoryPasswordEnabled());
-    QVERIFY(store.check(QStringLiteral("room42")));
+    QVERIFY(store.check(clear));
+    QVERIFY(!store.check(clear.toUpper()));
 }
 
 void TestPasswordStore::setPasswordStoresOnlyTheHash_data()

@@ -79,7 +79,8 @@ void TestTMoyBtNa::windowShape()
     QCOMPARE(rig.editor.Button1->text(), QStringLiteral("修    改"));
     QCOMPARE(rig.editor.Button2->text(), QStringLiteral("取    消"));
     rig.editor.load_button_data({9, 1, 33, 0, 0});
-    rig.editor.grab().save(QStringLiteral("/tmp/editor_tmoybtna.png"));
+    if (const QString shots = qEnvironmentVariable("SCREENSHOT_DIR"); !shots.isEmpty())
+        QVERIFY(rig.editor.grab().save(shots + QStringLiteral("/button_editor.png")));
 }
 
 void TestTMoyBtNa::addThenModify()

@@ -259,8 +259,10 @@ void TestButtonPanels::shippedPanelsDoNotOverlap()
                      qPrintable(shown[i]->objectName() + " / " + shown[j]->objectName()));
         }
     }
-    p.window.grab().save(
-        QStringLiteral("/tmp/panels_%1.png").arg(settingsMode ? "settings" : "normal"));
+    const QString shots = qEnvironmentVariable("SCREENSHOT_DIR");
+    if (!shots.isEmpty())
+        QVERIFY(p.window.grab().save(
+            shots + QStringLiteral("/panels_%1.png").arg(settingsMode ? "settings" : "normal")));
 }
 
 namespace
@@ -319,14 +321,14 @@ void TestButtonPanels::shippedCaptionsFitEveryModel()
             QToolButton* b = p.panels->subButton(id);
             QVERIFY2(captionFits(b), qPrintable(m->text() + " / " + b->text()));
         }
-        if (shuma == 0 && (model == 1 || model == 16 || model == 18) &&
+        const QString shots = qEnvironmentVariable("SCREENSHOT_DIR");
+        if (!shots.isEmpty() && shuma == 0 && (model == 1 || model == 16 || model == 18) &&
             (d == 1 || d == 2 || d == 9 || d == 11)) {
             p.window.show();
             QVERIFY(QTest::qWaitForWindowExposed(&p.window));
-            p.window.grab().save(QStringLiteral("/tmp/review_buttons_model%1_tv%2_page%3.png")
-                                     .arg(model)
-                                     .arg(tv)
-                                     .arg(d));
+            QVERIFY(p.window.grab().save(
+                shots +
+                QStringLiteral("/buttons_model%1_tv%2_page%3.png").arg(model).arg(tv).arg(d)));
         }
     }
 }

@@ -197,7 +197,8 @@ private slots:
         m->setPanel(0, QStringLiteral("软件与设备连接成功！"));
         const QImage shot = m->grab().toImage();
         QVERIFY(!shot.isNull());
-        shot.save(QStringLiteral("/tmp/tagrel_main.png"));
+        if (const QString shots = qEnvironmentVariable("SCREENSHOT_DIR"); !shots.isEmpty())
+            QVERIFY(shot.save(shots + QStringLiteral("/tagrel_main.png")));
     }
 
     void lostItemIsAskedAgain()

@@ -285,6 +285,22 @@ private slots:
         QCOMPARE(f.ctx->windows.Ver->Label2->text(), QStringLiteral("20: 7.1.0"));
     }
 
+    // An answer that arrives while the failure box is still open connects the
+    // console; closing the box leaves the success text in place.
+    void answerWhileFailureBoxIsOpen()
+    {
+        ConsoleFixture f;
+        f.useCom(1);
+        f.dialogs.whileShown = [&f](const testsupport::ScriptedDialogs::Shown& box) {
+            if (box.text == kFailed)
+                f.receive(hex("FE 14 01 07 07 01 00"));
+        };
+        f.start();
+        QCOMPARE(f.dialogs.messages(), QStringList{kFailed});
+        QVERIFY(f.state.Connected);
+        QCOMPARE(f.form->Label1->text(), kConnected);
+    }
+
     void exit_data()
     {
         QTest::addColumn<bool>("yes");

@@ -14,6 +14,7 @@
 #include <QAbstractButton>
 #include <QDir>
 #include <QFile>
+#include <QSlider>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -115,7 +116,11 @@ void TestBusimConsoleButton::dvdButtonSendsItsStoredCommands()
     auto* dvd = form->findChild<QAbstractButton*>(QStringLiteral("SpeedButton1"));
     QVERIFY(dvd);
     QTRY_VERIFY_WITH_TIMEOUT(dvd->isVisible(), 2000);
-    QTest::qWait(300); // let the start-up answers settle before the press
+    // The start-up has settled once busim answered the microphone read and the
+    // console took the level it reported (busim starts with 8).
+    QTRY_VERIFY_WITH_TIMEOUT(!busim.traced('>').filter(QStringLiteral("FE 15 01 65")).isEmpty(),
+                             5000);
+    QTRY_COMPARE_WITH_TIMEOUT(form->TrackBarMic->value(), 8, 2000);
     const qsizetype before = heard(busim).size();
 
     QTest::mouseClick(dvd, Qt::LeftButton);

@@ -100,6 +100,13 @@ QList<qint64> FakePort::writtenTimes() const
     return out;
 }
 
+void FakePort::loseLine(const QString& reason)
+{
+    m_open = false;
+    if (m_lossHandler)
+        m_lossHandler(reason);
+}
+
 QByteArray hex(const char* text)
 {
     bool ok = false;

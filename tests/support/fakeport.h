@@ -34,6 +34,9 @@ public:
     [[nodiscard]] bool isOpen() const override { return m_open; }
     void write(const QByteArray& bytes) override;
     void setChunkHandler(ChunkHandler handler) override { m_handler = std::move(handler); }
+    void setLossHandler(LossHandler handler) override { m_lossHandler = std::move(handler); }
+    // The line goes away by itself (adapter unplugged): closed, loss reported.
+    void loseLine(const QString& reason = QStringLiteral("device removed"));
 
     void setPeer(Peer peer, int latencyMs = 20);
     // Schedules a chunk from the line `afterMs` from now.
@@ -65,6 +68,7 @@ private:
     };
     VirtualClock& m_clock;
     ChunkHandler m_handler;
+    LossHandler m_lossHandler;
     Peer m_peer;
     int m_latency = 20;
     bool m_open = false;

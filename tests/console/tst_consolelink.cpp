@@ -1,0 +1,124 @@
+#include "consolefixture.h"
+
+#include "console/link/consolelink.h"
+
+#include <QSignalSpy>
+#include <QtTest>
+
+using testsupport::hex;
+
+namespace
+{
+
+const QByteArray kHandshakeAnswer = hex("FE 14 01 07 07 02 01");
+const QByteArray kModel9 = hex("FE 14 01 1C 00 00 00 09 00 00 00");
+const QByteArray kPanelInfo = hex("FE 02 01 B5 30 00 4C 74 00");
+
+} // namespace
+
+class TestConsoleLink : public QObject
+{
+    Q_OBJECT
+private slots:
+    // What a window sees of the line through the link's signals.
+    void signalsOfTheStartConversation()
+    {
+        ConsoleFixture f;
+        QSignalSpy sent(&f.link, &console::ConsoleLink::frameSent);
+        QSignalSpy connected(&f.link, &console::ConsoleLink::connected);
+        QSignalSpy model(&f.link, &console::ConsoleLink::modelReported);
+        QSignalSpy adapted(&f.link, &console::ConsoleLink::modelAdapted);
+        QSignalSpy panel(&f.link, &console::ConsoleLink::panelInfoReported);
+        QVERIFY(sent.isValid() && connected.isValid() && model.isValid() && adapted.isValid() &&
+                panel.isValid());
+
+        f.useCom(1);
+        f.answerProbes(kHandshakeAnswer, {1});
+        f.start();
+        QCOMPARE(connected.count(), 1);
+        QCOMPARE(connected[0][0].toString(), QStringLiteral("电脑与中控连接成功！"));
+        // Probe, "PC here", model request: each reported with its frame and text.
+        QCOMPARE(sent.count(), 3);
+        QCOMPARE(sent[2][0].toByteArray(), hex("FE 01 14 1C 00 31 FF"));
+        QCOMPARE(sent[2][1].toString(), QStringLiteral("发出指令：FE 01 14 1C 00 31 FF "));
+
+        f.receive(kModel9);
+        QCOMPARE(model.count(), 1);
+        QCOMPARE(model[0][0].value<console::ModelAnswer>().ConXH, 9);
+        QCOMPARE(adapted.count(), 1);
+
+        f.receive(kPanelInfo);
+        f.receive(kPanelInfo);
+        QCOMPARE(panel.count(), 2);
+        QCOMPARE(panel[0][0].toByteArray(), kPanelInfo);
+        QCOMPARE(panel[0][1].toBool(), true);
+        QCOMPARE(panel[1][1].toBool(), false);
+        // The first panel answer adapts the console a second time.
+        QCOMPARE(adapted.count(), 2);
+    }
+
+    // A line that goes away is reported once, shown in the main window, and
+    // later frames are dropped as for a closed port.
+    void lostLineReportedOnce()
+    {
+        ConsoleFixture f;
+        f.startConnected();
+        QSignalSpy lost(&f.link, &console::ConsoleLink::lineLost);
+        f.port.loseLine();
+        f.port.loseLine();
+        QCOMPARE(lost.count(), 1);
+        QCOMPARE(f.form->Label1->text(), QStringLiteral("与中控的连接已断开"));
+        f.form->SpeedButton24->click();
+        QVERIFY(f.port.written().isEmpty());
+    }
+
+    // A window destroyed while the link runs: its answer rows go with it and
+    // no signal reaches it.
+    void destroyedWindowIsNeverCalled()
+    {
+        ConsoleFixture f;
+        f.startConnected();
+        const auto rowsOf = [&f](const QString& owner) {
+            int n = 0;
+            for (const console::DispatchRow& r : f.link.dispatcher().rows())
+                n += r.owner == owner;
+            return n;
+        };
+        QCOMPARE(rowsOf(QStringLiteral("TVer")), 1);
+        delete f.ctx->windows.Ver.data();
+        QVERIFY(f.ctx->windows.Ver.isNull());
+        QCOMPARE(rowsOf(QStringLiteral("TVer")), 0);
+
+        // A version answer and a model answer after the window went: handled
+        // by nobody, and by the main window alone.
+        f.receive(hex("FE 10 01 07 01 02 03"));
+        f.receive(kModel9);
+        f.receive(kPanelInfo);
+        QCOMPARE(f.state.ConXH, 9);
+    }
+
+    // The rows of a window go when the window does, even when other windows
+    // registered rows in the same group afterwards.
+    void rowsOfOneOwnerOnly()
+    {
+        ConsoleFixture f;
+        f.create();
+        auto owner = std::make_unique<QObject>();
+        int calls = 0;
+        f.link.addRow(owner.get(), {16,
+                                    7,
+                                    {},
+                                    {},
+                                    [&](const busframe::AnswerView&) { ++calls; },
+                                    QStringLiteral("probe")});
+        const size_t withProbe = f.link.dispatcher().rows().size();
+        owner.reset();
+        QCOMPARE(f.link.dispatcher().rows().size(), withProbe - 1);
+        f.state.HandshakePending = true; // the version dialog's row stays out of it
+        f.receive(hex("FE 10 01 07 01 02 03"));
+        QCOMPARE(calls, 0);
+    }
+};
+
+QTEST_MAIN(TestConsoleLink)
+#include "tst_consolelink.moc"
