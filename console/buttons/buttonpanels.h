@@ -23,13 +23,21 @@ public:
     // all hidden. Both widgets own the buttons.
     ButtonPanels(ButtonDb& db, QWidget* mainParent, QGroupBox* GB1);
 
+    // Hides the eleven main buttons.
     void Un_visbule_11_button();
+    // Shows every main button at its design place.
     void visbule_11_button();
+    // Lays out the main buttons the model's main row shows, packed per column.
     void dis_11_buttons(int ConXH, int Shuma, int TV);
+    // Captions every main button from the main row, for editing in settings mode.
     void dis_11_buttons_onsetupmodel(int ConXH, int Shuma, int TV);
+    // Hides the sub-buttons of the device page ("zi" buttons).
     void Un_visbule_all_zi_button();
+    // Shows every sub-button.
     void visbule_all_zi_button();
+    // Shows the sub-buttons the page's rows show, with their captions.
     void display_zi_button(int ConXH, int device, int Shuma, int TV);
+    // Shows and captions every sub-button of the page, for editing.
     void display_zi_button_onsetupmodel(int ConXH, int device, int Shuma, int TV);
 
     // Main button of device 1…11, sub-button of ButtonID 21…42; null otherwise.
@@ -85,8 +93,11 @@ public:
     int rightCount = 0;
 
 private:
+    // Places one main button in the packed layout when KeJian (visible) is set.
     void dis_11_buttons_function(int ButtonID, int KeJian, const QString& name);
+    // Captions one main button for editing.
     void dis_11_buttons_function_onseuomodel(int ButtonID, const QString& name);
+    // Shows or hides one sub-button and sets its caption.
     void display_zi_button_funciton(int ButtonID, bool show, const QString& name);
     void setSubCaption(int ButtonID, const QString& name);
 

@@ -21,8 +21,7 @@ ConsoleLink::ConsoleLink(ConsoleState& state, busframe::SerialPort& port, platfo
     : QObject(parent), m_state(state), m_port(port), m_clock(clock), m_sender(port, clock)
 {
     qRegisterMetaType<console::ModelAnswer>();
-    m_sender.setStatusSink(
-        [this](const QByteArray& frame, const QString& text) { emit frameSent(frame, text); });
+    connect(&m_sender, &Sender::sent, this, &ConsoleLink::frameSent);
     m_port.setChunkHandler([this](const QByteArray& chunk) { CommImcsReceiveData(chunk); });
     m_port.setLossHandler([this](const QString&) {
         if (m_lost)

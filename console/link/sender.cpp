@@ -14,8 +14,7 @@ QByteArray Sender::send(std::span<const quint8> data, int count, int cmdDelayMs)
 {
     const QByteArray frame = busframe::buildFrame(data, count, busframe::kConsoleMaxPayload);
     m_port.write(frame);
-    if (m_status)
-        m_status(frame, statusText(frame));
+    emit sent(frame, statusText(frame));
     m_clock.sleep(cmdDelayMs);
     return frame;
 }

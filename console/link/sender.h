@@ -4,8 +4,8 @@
 #include "busframe/serialport.h"
 #include "platform/clock.h"
 
+#include <QObject>
 #include <QString>
-#include <functional>
 #include <initializer_list>
 #include <span>
 
@@ -15,15 +15,11 @@ namespace console
 // The console's one way onto the line. Each frame is written, logged in the
 // status line as "发出指令：" + its bytes in hex, and followed by a plain
 // sleep of the current command delay, whether or not the port is open.
-class Sender
+class Sender : public QObject
 {
+    Q_OBJECT
 public:
-    using StatusSink = std::function<void(const QByteArray& frame, const QString& text)>;
-
     Sender(busframe::SerialPort& port, platform::Clock& clock) : m_port(port), m_clock(clock) {}
-
-    // The sink shows the text and repaints at once (the sleep follows).
-    void setStatusSink(StatusSink sink) { m_status = std::move(sink); }
 
     // Frames the first `count` bytes of `data` (at most 252), writes, logs and
     // sleeps `cmdDelayMs` (nothing for 0 or less). Returns the frame.
@@ -32,10 +28,13 @@ public:
 
     [[nodiscard]] static QString statusText(const QByteArray& frame);
 
+signals:
+    // After the write, before the sleep: a receiver shows the text and repaints at once.
+    void sent(const QByteArray& frame, const QString& statusText);
+
 private:
     busframe::SerialPort& m_port;
     platform::Clock& m_clock;
-    StatusSink m_status;
 };
 
 } // namespace console

@@ -43,7 +43,8 @@ void TestSenders::consoleLogsWritesAndWaits()
     QVERIFY(port.open(QStringLiteral("/dev/ttyS0"), 2400).ok);
     console::Sender sender(port, clock);
     QString shown;
-    sender.setStatusSink([&](const QByteArray&, const QString& t) { shown = t; });
+    QObject::connect(&sender, &console::Sender::sent,
+                     [&](const QByteArray&, const QString& t) { shown = t; });
 
     sender.send(busframe::bytesOf(payload), static_cast<int>(payload.size()), cmdDelay);
 
@@ -60,7 +61,8 @@ void TestSenders::consoleLogsAndWaitsWithThePortClosed()
     FakePort port(clock);
     console::Sender sender(port, clock);
     QString shown;
-    sender.setStatusSink([&](const QByteArray&, const QString& t) { shown = t; });
+    QObject::connect(&sender, &console::Sender::sent,
+                     [&](const QByteArray&, const QString& t) { shown = t; });
 
     sender.send({20, 82, 1}, 300);
 
