@@ -1,14 +1,35 @@
 #include "busframe/lineport.h"
 
+#include <QEventLoop>
 #include <QSerialPort>
 #include <QTcpSocket>
+#include <QTimer>
 
 namespace busframe
 {
 
 namespace
 {
-constexpr int kTcpConnectTimeoutMs = 3000;
+// A device server that does not accept within this time is taken as absent.
+constexpr int kTcpConnectTimeoutMs = 1500;
+
+// Waits for the connection in an event loop of its own, so the windows stay
+// painted (user input waits until the connection is decided). No spinning.
+bool waitForConnection(QTcpSocket& socket, int timeoutMs)
+{
+    if (socket.state() == QAbstractSocket::ConnectedState)
+        return true;
+    QEventLoop loop;
+    QTimer timer;
+    timer.setSingleShot(true);
+    QObject::connect(&timer, &QTimer::timeout, &loop, &QEventLoop::quit);
+    QObject::connect(&socket, &QTcpSocket::connected, &loop, &QEventLoop::quit);
+    QObject::connect(&socket, &QTcpSocket::errorOccurred, &loop, &QEventLoop::quit);
+    timer.start(timeoutMs);
+    if (socket.state() != QAbstractSocket::UnconnectedState)
+        loop.exec(QEventLoop::ExcludeUserInputEvents);
+    return socket.state() == QAbstractSocket::ConnectedState;
+}
 } // namespace
 
 LinePort::LinePort(QObject* parent) : QObject(parent), m_chunker(this) {}
@@ -73,7 +94,9 @@ OpenResult LinePort::openSerial(const QString& device, int baudRate)
     connect(serial, &QSerialPort::readyRead, this, &LinePort::readAvailable);
     connect(serial, &QSerialPort::errorOccurred, this,
             [this, serial](QSerialPort::SerialPortError e) {
-                if (e == QSerialPort::ResourceError)
+                // An unplugged adapter reports a resource error; a pseudo-terminal
+                // whose other side closed reports read errors, again and again.
+                if (e == QSerialPort::ResourceError || e == QSerialPort::ReadError)
                     lineLost(serial->errorString());
             });
     m_serial = serial;
@@ -84,8 +107,10 @@ OpenResult LinePort::openTcp(const QString& host, quint16 port)
 {
     auto* socket = new QTcpSocket(this);
     socket->connectToHost(host, port);
-    if (!socket->waitForConnected(kTcpConnectTimeoutMs)) {
-        OpenResult r{false, socket->errorString()};
+    if (!waitForConnection(*socket, kTcpConnectTimeoutMs)) {
+        OpenResult r{false, socket->error() == QAbstractSocket::UnknownSocketError
+                                ? QStringLiteral("connection timed out")
+                                : socket->errorString()};
         delete socket;
         return r;
     }

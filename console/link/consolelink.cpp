@@ -23,11 +23,17 @@ ConsoleLink::ConsoleLink(ConsoleState& state, busframe::SerialPort& port, platfo
     qRegisterMetaType<console::ModelAnswer>();
     connect(&m_sender, &Sender::sent, this, &ConsoleLink::frameSent);
     m_port.setChunkHandler([this](const QByteArray& chunk) { CommImcsReceiveData(chunk); });
+    m_reopenTimer = new QTimer(this);
+    m_reopenTimer->setObjectName(QStringLiteral("reopenTimer"));
+    m_reopenTimer->setInterval(kReopenMs);
+    connect(m_reopenTimer, &QTimer::timeout, this, &ConsoleLink::reopenTick);
     m_port.setLossHandler([this](const QString&) {
         if (m_lost)
             return;
         m_lost = true;
+        m_state.Connected = false;
         emit lineLost();
+        m_reopenTimer->start();
     });
     m_dispatcher.setNotAnswerHook([this](const busframe::AnswerView& a) {
         if (m_state.SetupOpen && a.marker() != kPanelMarker)
@@ -93,6 +99,21 @@ QString ConsoleLink::device() const
 QString ConsoleLink::openError() const
 {
     return m_handshake ? m_handshake->openError() : QString();
+}
+
+void ConsoleLink::reopenTick()
+{
+    if (!m_lost || !m_handshake)
+        return;
+    // No second tick while the probes wait for their answers.
+    m_reopenTimer->stop();
+    if (!m_handshake->reopen()) {
+        m_reopenTimer->start();
+        return;
+    }
+    m_lost = false;
+    emit lineReopened();
+    m_handshake->probeAgain();
 }
 
 void ConsoleLink::CommDatainv()

@@ -11,6 +11,7 @@
 
 #include <QObject>
 #include <QString>
+#include <QTimer>
 #include <initializer_list>
 #include <memory>
 #include <span>
@@ -70,6 +71,13 @@ public:
     [[nodiscard]] QString device() const;
     [[nodiscard]] QString openError() const;
 
+    // While the line is lost, the port is opened again every kReopenMs; once it
+    // opens, the handshake and the start-up conversation run again.
+    static constexpr int kReopenMs = 2000;
+    [[nodiscard]] bool lineIsLost() const { return m_lost; }
+    // The reopen timer's tick.
+    void reopenTick();
+
     // Ends a parameter read: clears the read watch and reports "读完成！".
     void CommDatainv();
     // A text for the parameter editor's status label.
@@ -95,6 +103,8 @@ signals:
     void editorStatus(const QString& text);
     // The open line went away (adapter unplugged, connection reset). Once per loss.
     void lineLost();
+    // The lost line was opened again (the handshake follows).
+    void lineReopened();
 
 private:
     ConsoleState& m_state;
@@ -106,6 +116,7 @@ private:
     std::unique_ptr<ButtonDb> m_db;
     std::unique_ptr<CommandLibrary> m_library;
     bool m_lost = false;
+    QTimer* m_reopenTimer = nullptr;
 };
 
 } // namespace console

@@ -22,6 +22,7 @@ bool Handshake::open_comport()
     }
 
     m_device = platform::resolveComPort(m_state.ExeDir, m_state.ComNumber);
+    m_baud = baud;
     m_clock.sleep(kBeforeOpenMs);
     if (const busframe::OpenResult opened = m_port.open(m_device, baud); !opened) {
         m_openError = opened.error;
@@ -29,7 +30,33 @@ bool Handshake::open_comport()
         return false;
     }
     m_clock.sleep(kAfterOpenMs);
+    return probe();
+}
 
+bool Handshake::reopen()
+{
+    if (m_device.isEmpty())
+        return false;
+    if (const busframe::OpenResult opened = m_port.open(m_device, m_baud); !opened) {
+        m_openError = opened.error;
+        return false;
+    }
+    m_openError.clear();
+    m_state.Connected = false;
+    m_state.HandshakePending = true;
+    // The conversation after the handshake runs as at start, volumes included.
+    m_state.FirstPanelInfo = true;
+    return true;
+}
+
+bool Handshake::probeAgain()
+{
+    m_clock.sleep(kAfterOpenMs);
+    return probe();
+}
+
+bool Handshake::probe()
+{
     for (int probe = 0; probe < 2 && !m_state.Connected; ++probe) {
         m_link.send({module::Main, command::Version, 0});
         m_clock.delay(kProbeWaitMs);

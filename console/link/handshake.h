@@ -36,6 +36,12 @@ public:
     // during each 300 ms wait. Returns Connected. Never throws, shows nothing.
     bool open_comport();
 
+    // Opens the port of the last open_comport again after the line was lost
+    // and makes the handshake pending again. False when it still cannot open.
+    bool reopen();
+    // Probes after a reopen, as open_comport does.
+    bool probeAgain();
+
     // Module 20, command 7 while the handshake is pending.
     void handshakeAnswer(const busframe::AnswerView& answer);
 
@@ -50,7 +56,10 @@ private:
     platform::Clock& m_clock;
     platform::IniFile& m_info;
     ConsoleLink& m_link;
+    bool probe();
+
     QString m_device;
+    int m_baud = 0;
     QString m_openError;
 };
 

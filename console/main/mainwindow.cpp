@@ -147,7 +147,13 @@ void TForm1::startUp()
 {
     m_link.open_comport(*m_ctx.InfoIni);
     if (!m_ctx.state.Connected) {
-        m_ctx.dialogs.message(this, kConnectFailed);
+        QString text = kConnectFailed;
+        // A port that would not open (missing, taken by another program) says why.
+        if (!m_link.openError().isEmpty())
+            text += QStringLiteral("\r\nCOM%1（%2）：%3")
+                        .arg(m_ctx.state.ComNumber)
+                        .arg(m_link.device(), m_link.openError());
+        m_ctx.dialogs.message(this, text);
         // An answer that came while the box was open connected the console:
         // the success text stays.
         if (!m_ctx.state.Connected)

@@ -3,6 +3,7 @@
 #include "console/link/consolelink.h"
 
 #include <QSignalSpy>
+#include <QTimer>
 #include <QtTest>
 
 using testsupport::hex;
@@ -70,6 +71,52 @@ private slots:
         QCOMPARE(f.form->Label1->text(), QStringLiteral("与中控的连接已断开"));
         f.form->SpeedButton24->click();
         QVERIFY(f.port.written().isEmpty());
+    }
+
+    // While lost, the port is tried again at each tick of the reopen timer;
+    // once it opens, the handshake and the start-up conversation run again.
+    void lostLineIsReopened()
+    {
+        ConsoleFixture f;
+        f.startConnected();
+        f.receive(kModel9);
+        f.receive(kPanelInfo);
+        QSignalSpy reopened(&f.link, &console::ConsoleLink::lineReopened);
+        auto* timer = f.link.findChild<QTimer*>(QStringLiteral("reopenTimer"));
+        QVERIFY(timer);
+        QVERIFY(!timer->isActive());
+
+        f.port.loseLine();
+        QVERIFY(!f.state.Connected);
+        QVERIFY(timer->isActive());
+        QCOMPARE(timer->interval(), 2000);
+
+        f.port.failAll = true; // still unplugged
+        f.port.clearWritten();
+        f.link.reopenTick();
+        QVERIFY(f.link.lineIsLost());
+        QVERIFY(timer->isActive());
+        QVERIFY(f.port.written().isEmpty());
+        QCOMPARE(reopened.count(), 0);
+
+        f.port.failAll = false; // plugged in again, the controller answers
+        f.answerProbes(kHandshakeAnswer, {1});
+        f.link.reopenTick();
+        QCOMPARE(reopened.count(), 1);
+        QVERIFY(!f.link.lineIsLost());
+        QVERIFY(!timer->isActive());
+        QCOMPARE(f.port.openedDevice(), QStringLiteral("fake1"));
+        QVERIFY(f.state.Connected);
+        QVERIFY(!f.state.HandshakePending);
+        QCOMPARE(f.form->Label1->text(), QStringLiteral("电脑与中控连接成功！"));
+        QCOMPARE(f.port.writtenHex(), (QStringList{"FE 01 14 07 00 1C FF", "FE 01 14 1B 01 31 FF",
+                                                   "FE 01 14 1C 00 31 FF"}));
+        // The conversation goes on as at start: model, panel, then the volumes.
+        f.port.clearWritten();
+        f.receive(kModel9);
+        f.receive(kPanelInfo);
+        QCOMPARE(f.port.writtenHex(), (QStringList{"FE 01 02 B5 00 B8 FF", "FE 01 15 61 00 77 FF",
+                                                   "FE 01 15 65 00 7B FF"}));
     }
 
     // A window destroyed while the link runs: its answer rows go with it and

@@ -257,7 +257,8 @@ private slots:
         f.start();
         QCOMPARE(f.port.openCalls(), 1);
         QVERIFY(f.port.written().isEmpty());
-        QCOMPARE(f.dialogs.messages(), QStringList{kFailed});
+        QCOMPARE(f.dialogs.messages(),
+                 QStringList{kFailed + QStringLiteral("\r\nCOM2（fake2）：no such device: fake2")});
         QCOMPARE(f.form->Label1->text(), kFailed);
         QCOMPARE(f.clock.sleeps(), QList<int>{50});
         QCOMPARE(platform::IniFile(f.path("Info.ini")).readInteger("Option", "COM", -1), 2);

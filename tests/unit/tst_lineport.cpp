@@ -19,14 +19,18 @@ public:
     virtual bool ready() = 0;
     virtual void send(const QByteArray& bytes) = 0;
     virtual QByteArray receive(int timeoutMs, int expected) = 0;
+    // The far end goes away: the pseudo-terminal's master is closed, the
+    // device server drops the connection.
+    virtual void hangUp() = 0;
 };
 
 class PtyEnd : public FarEnd
 {
 public:
-    QString device() const override { return pty.slavePath(); }
-    bool ready() override { return pty.ok(); }
-    void send(const QByteArray& b) override { pty.writeMaster(b); }
+    QString device() const override { return path; }
+    bool ready() override { return pty->ok(); }
+    void send(const QByteArray& b) override { pty->writeMaster(b); }
+    void hangUp() override { pty.reset(); }
     QByteArray receive(int timeoutMs, int expected) override
     {
         // Let the port's write notifier run, then read what arrived.
@@ -34,13 +38,14 @@ public:
         QDeadlineTimer deadline(timeoutMs);
         while (!deadline.hasExpired() && (expected < 0 || out.size() < expected)) {
             QCoreApplication::processEvents(QEventLoop::AllEvents, 10);
-            out += pty.readMaster(10, -1);
+            out += pty->readMaster(10, -1);
             if (expected < 0 && !out.isEmpty())
                 break;
         }
         return out;
     }
-    PtyPair pty;
+    std::unique_ptr<PtyPair> pty = std::make_unique<PtyPair>();
+    QString path = pty->slavePath();
 };
 
 class TcpEnd : public FarEnd
@@ -53,7 +58,9 @@ public:
     }
     bool ready() override
     {
-        if (!peer && server.waitForNewConnection(2000))
+        // The port's open runs an event loop of its own, in which the server
+        // may already have taken the connection.
+        if (!peer && (server.hasPendingConnections() || server.waitForNewConnection(2000)))
             peer = server.nextPendingConnection();
         return peer != nullptr;
     }
@@ -61,6 +68,11 @@ public:
     {
         peer->write(b);
         peer->flush();
+    }
+    void hangUp() override
+    {
+        peer->abort();
+        server.close();
     }
     QByteArray receive(int timeoutMs, int expected) override
     {
@@ -94,6 +106,9 @@ private slots:
     void chunksHoldAtMost2048Bytes_data() { line_data(); }
     void writesToAClosedPortAreDropped();
     void writesToAClosedPortAreDropped_data() { line_data(); }
+    void aLostLineIsReportedOnce();
+    void aLostLineIsReportedOnce_data() { line_data(); }
+    void aSlowDeviceServerKeepsTheEventLoopRunning();
     void openingWhatIsNotThereFails_data();
     void openingWhatIsNotThereFails();
     void openingAnOpenPortFails();
@@ -197,6 +212,39 @@ void TestLinePort::writesToAClosedPortAreDropped()
     port.write(hex("FE 01 14 07 00 1C FF")); // no error, nothing sent
     port.close();                            // closing twice is harmless
     QVERIFY(end->receive(200, 7).isEmpty());
+}
+
+void TestLinePort::aLostLineIsReportedOnce()
+{
+    auto end = makeEnd();
+    LinePort port;
+    QStringList losses;
+    port.setLossHandler([&](const QString& reason) { losses << reason; });
+    QVERIFY(connectPort(port, *end));
+    end->hangUp();
+    QTRY_COMPARE(losses.size(), 1);
+    QVERIFY(!port.isOpen());
+    port.write(hex("FE 01 14 07 00 1C FF")); // dropped as on a closed port
+    QTest::qWait(200);
+    QCOMPARE(losses.size(), 1);
+}
+
+// A device server that does not answer: the open gives up within its bound
+// and the event loop (painting, timers) keeps running meanwhile.
+void TestLinePort::aSlowDeviceServerKeepsTheEventLoopRunning()
+{
+    LinePort port;
+    QTimer paint;
+    int ticks = 0;
+    QObject::connect(&paint, &QTimer::timeout, [&] { ++ticks; });
+    paint.start(20);
+    // TEST-NET-1: routed nowhere; the connect either hangs or fails at once.
+    const busframe::OpenResult r = port.open(QStringLiteral("tcp:192.0.2.1:4001"), 2400);
+    QVERIFY(!r.ok);
+    QVERIFY(!port.isOpen());
+    if (ticks == 0)
+        QSKIP("this machine refuses the address at once; nothing to wait for");
+    QVERIFY(ticks > 10);
 }
 
 void TestLinePort::openingWhatIsNotThereFails_data()
