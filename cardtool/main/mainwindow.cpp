@@ -1,8 +1,9 @@
 #include "cardtool/main/mainwindow.h"
 
+#include "cardtool/cards/backupfiles.h"
+#include "cardtool/cards/cardmessage.h"
 #include "cardtool/cards/classcardwindow.h"
 #include "cardtool/cards/daterangewindow.h"
-#include "cardtool/cards/cardmessage.h"
 #include "cardtool/cards/permissioncommands.h"
 #include "cardtool/link/readercommands.h"
 #include "platform/paths.h"
@@ -264,7 +265,10 @@ void TfrmMain::test_comport(int n)
 
 void TfrmMain::CommImcsReceiveData(const QByteArray& chunk)
 {
-    applyEffects(m_parser.parse(chunk));
+    ReaderEffects fx = m_parser.parse(chunk);
+    if (!fx.backupWrites.isEmpty() && !writeBackupEntries(fx.backupWrites))
+        fx = m_parser.backupWriteFailed();
+    applyEffects(fx);
 }
 
 void TfrmMain::Timer1Timer()

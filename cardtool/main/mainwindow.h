@@ -126,6 +126,8 @@ private:
     void sendClock(int command);
     bool confirm(const QString& text);
     QString askBackupSaveFile();
+    // Writes what an answer gives for the backup file; false when it could not.
+    bool writeBackupEntries(const QList<BackupEntry>& entries);
 
     CardContext& m_ctx;
     ReceiveParser m_parser;

@@ -90,6 +90,12 @@ void TfrmMain::N27Click()
     huifu(0);
 }
 
+bool TfrmMain::writeBackupEntries(const QList<BackupEntry>& entries)
+{
+    const std::unique_ptr<platform::IniFile>& file = m_ctx.state.BackupFile;
+    return file && backupfiles::writeEntries(*file, entries);
+}
+
 void TfrmMain::BackUp(int block)
 {
     SendComm(reader::moduleBlockRequest(block));

@@ -1,10 +1,10 @@
+#include "cardtool/cards/addcard.h"
+#include "cardtool/cards/cardmessage.h"
 #include "cardtool/cards/classcardwindow.h"
 #include "cardtool/cards/daterangewindow.h"
-#include "cardtool/cards/addcard.h"
 #include "cardtool/cards/deletecard.h"
-#include "cardtool/cards/cardmessage.h"
-#include "cardtool/cards/permissioncommands.h"
 #include "cardtool/cards/hexconverter.h"
+#include "cardtool/cards/permissioncommands.h"
 #include "cardtool/link/cardcontext.h"
 #include "cardtool/main/mainwindow.h"
 

@@ -1,7 +1,7 @@
 #include "cardrig.h"
 #include "cardtool/cards/addcard.h"
-#include "cardtool/cards/deletecard.h"
 #include "cardtool/cards/cardmessage.h"
+#include "cardtool/cards/deletecard.h"
 #include "cardtool/cards/hexconverter.h"
 #include "cardtool/link/readercommands.h"
 
@@ -545,6 +545,50 @@ private slots:
         QCOMPARE(m->SG->cell(1, 1), QStringLiteral("欧阳中华人民共和"));
         QVERIFY(m->SG->columnWidth(1) > fm.horizontalAdvance(m->SG->cell(1, 1)));
         QCOMPARE(m->SG->columnWidth(0), 100);
+    }
+
+    // An item answer numbered past the count the reader gave grows no grid
+    // (65535 once made 65536 rows) and does not move the read on.
+    void strayItemNumbersGrowNoGrid_data()
+    {
+        QTest::addColumn<QString>("start"); // control that starts the read, "" for none
+        QTest::addColumn<int>("itemCode");
+        QTest::addColumn<QString>("nextAsk");
+        QTest::newRow("nothing read, card 65535") << "" << 24 << "";
+        QTest::newRow("basic cards") << "Button5" << 24 << "FE 01 06 18 00 01 20 FF";
+        QTest::newRow("swipe records") << "Button6" << 26 << "FE 01 06 1A 00 01 22 FF";
+        QTest::newRow("schedule cards") << "actReadAllSchedules" << 28 << "FE 01 06 1C 00 01 24 FF";
+    }
+    void strayItemNumbersGrowNoGrid()
+    {
+        QFETCH(QString, start);
+        QFETCH(int, itemCode);
+        QFETCH(QString, nextAsk);
+        CardRig rig;
+        rig.connect();
+        TfrmMain* m = rig.main();
+        if (!start.isEmpty()) {
+            if (auto* button = m->findChild<QPushButton*>(start))
+                button->click();
+            else
+                m->findChild<QAction*>(start)->trigger();
+            rig.port.inject(readerAnswer(itemCode - 1, hex("00 02")));
+            rig.port.deliverDue();
+        }
+        const int rows = m->SG->rowCount();
+        const QString panel = m->panelText(1);
+        rig.port.inject(readerAnswer(itemCode, hex("FF FF 0A 1B 2C 3D A0 1A 0C 0B 08 05 09")));
+        rig.port.deliverDue();
+        QCOMPARE(m->SG->rowCount(), rows);
+        QCOMPARE(m->panelText(1), panel);
+        if (nextAsk.isEmpty())
+            return;
+        m->Timer1Timer();
+        QCOMPARE(rig.port.writtenHex().last(), nextAsk);
+        rig.port.inject(readerAnswer(itemCode, hex("00 01 0A 1B 2C 3D A0 1A 0C 0B 08 05 09")));
+        rig.port.deliverDue();
+        QCOMPARE(m->SG->cell(0, 1), QStringLiteral("0A1B2C3D"));
+        QCOMPARE(m->panelText(1), QStringLiteral("已读取1/2"));
     }
 
     void chunksOfAnyShapeAreSafe_data()
