@@ -6,6 +6,7 @@
 #include "cardtool/cards/daterangewindow.h"
 #include "cardtool/cards/permissioncommands.h"
 #include "cardtool/link/readercommands.h"
+#include "cardtool/link/settingskeys.h"
 #include "platform/paths.h"
 
 #include <QAction>
@@ -67,7 +68,7 @@ TfrmMain::TfrmMain(CardContext& ctx, QWidget* parent)
     CardState& s = m_ctx.state;
     if (s.ExeDir.isEmpty())
         s.ExeDir = platform::applicationExeDir();
-    s.CardFile = std::make_unique<platform::IniFile>(s.ExeDir + QStringLiteral("info.ini"));
+    s.CardFile = std::make_unique<platform::IniFile>(s.ExeDir + keys::kCardFileName);
     s.BackupActive = false;
     s.RestoreActive = false;
     s.Connected = false;
