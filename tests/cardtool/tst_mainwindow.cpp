@@ -1,8 +1,11 @@
 #include "cardrig.h"
 #include "cardtool/cards/addcard.h"
 #include "cardtool/cards/cardmessage.h"
+#include "cardtool/cards/classcardwindow.h"
+#include "cardtool/cards/daterangewindow.h"
 #include "cardtool/cards/deletecard.h"
 #include "cardtool/cards/hexconverter.h"
+#include "cardtool/cards/permissioncommands.h"
 #include "cardtool/link/readercommands.h"
 
 #include <QAction>
@@ -83,6 +86,34 @@ private slots:
         const CardWindows& w = rig.ctx->windows;
         QVERIFY(w.frmADDNewCard && w.frmDelCard && w.frmShiToShiLiu && w.frmMessage);
         QVERIFY(!w.frmADDNewCard->isVisible() && !w.frmMessage->isVisible());
+    }
+
+    // The windows are made in start-up order, listed in the table, and die
+    // with the main window: the table then reads null, never a dangling pointer.
+    void windowTableFollowsTheMainWindow()
+    {
+        CardRig rig;
+        const CardWindows& w = rig.ctx->windows;
+        auto table = [&w] {
+            return QList<QObject*>{w.frmADDNewCard,    w.frmDelCard,      w.frmQXCmd,
+                                   w.frmShiToShiLiu,   w.frmMessage,      w.frmAddClassCard,
+                                   w.frmEditClassCard, w.frmDelClassCard, w.frmRecord,
+                                   w.frmclass};
+        };
+        QCOMPARE(w.frmMain.data(), rig.main());
+        QStringList made;
+        for (QObject* child : rig.main()->children())
+            if (table().contains(child))
+                made.append(child->objectName());
+        QCOMPARE(made, (QStringList{"frmADDNewCard", "frmDelCard", "frmQXCmd", "frmShiToShiLiu",
+                                    "frmMessage", "frmAddClassCard", "frmEditClassCard",
+                                    "frmDelClassCard", "frmRecord", "frmclass"}));
+        for (QObject* window : table())
+            QVERIFY(!qobject_cast<QWidget*>(window)->isVisible());
+
+        rig.mainWindow.reset();
+        QVERIFY(!w.frmMain);
+        QCOMPARE(table(), QList<QObject*>(10, nullptr));
     }
 
     void readTime()
