@@ -436,6 +436,52 @@ private slots:
         QCOMPARE(rig.clock.sleeps(), QList<int>(41, 100));
     }
 
+    // The module restore overwrites the reader's whole memory: it asks
+    // first, once the file has been checked, and "no" sends nothing.
+    void moduleRestoreAsksFirst_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<bool>("yes");
+        QTest::addColumn<QStringList>("kinds"); // dialogs shown, in order
+        QTest::addColumn<int>("frames");
+        QTest::newRow("yes") << moduleFile() << true << QStringList{"open", "question"} << 1;
+        QTest::newRow("no") << moduleFile() << false << QStringList{"open", "question"} << 0;
+        QTest::newRow("damaged file: no question")
+            << moduleFile(5) << true << QStringList{"open", "message"} << 0;
+    }
+    void moduleRestoreAsksFirst()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(bool, yes);
+        QFETCH(QStringList, kinds);
+        QFETCH(int, frames);
+        CardRig rig;
+        rig.connect();
+        rig.writeFile(QStringLiteral("module.ini"), content);
+        rig.dialogs.files = {rig.dir.filePath(QStringLiteral("module.ini"))};
+        rig.dialogs.answers = {yes};
+        rig.main()->N27->trigger();
+        QStringList shown;
+        for (const auto& d : rig.dialogs.shown)
+            shown.append(d.kind);
+        QCOMPARE(shown, kinds);
+        if (kinds.contains(QStringLiteral("question"))) {
+            QVERIFY(rig.dialogs.shown[1].text.contains(QStringLiteral("全部42块")));
+            QVERIFY(rig.dialogs.shown[1].text.contains(QStringLiteral("是否继续")));
+        }
+        QCOMPARE(rig.port.written().size(), frames);
+        if (frames > 0) {
+            QCOMPARE(payloadOf(rig.port.written()[0].bytes), hex("06 24 00") + block(0));
+            return;
+        }
+        QVERIFY(!rig.state.BackupFile);
+        // A stray restore answer does not start the declined restore.
+        rig.port.inject(readerAnswer(36, hex("00")));
+        rig.port.deliverDue();
+        rig.clock.advance(500);
+        QVERIFY(rig.port.written().isEmpty());
+    }
+
     void damagedModuleFiles_data()
     {
         QTest::addColumn<QByteArray>("content");
