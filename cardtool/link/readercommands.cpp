@@ -169,11 +169,11 @@ QByteArray moduleBlockRequest(int block)
 QString permissionName(quint8 permission)
 {
     switch (permission) {
-    case 0xA0:
+    case Administrator:
         return QStringLiteral("管理员");
-    case 0xA1:
+    case Teacher:
         return QStringLiteral("教师");
-    case 0xA2:
+    case Spare:
         return QStringLiteral("备用");
     default:
         return QStringLiteral("未知");

@@ -79,7 +79,13 @@ enum PresentStatus : int {
     CardsFull = 4,
 };
 
-constexpr quint8 kPermissionBase = 0xA0;
+// Permission byte of a card; a combo box's index plus kPermissionBase.
+enum Permission : quint8 {
+    Administrator = 0xA0,
+    Teacher = 0xA1,
+    Spare = 0xA2,
+};
+constexpr quint8 kPermissionBase = Administrator;
 
 // [6, command, 0]: the single-parameter requests.
 [[nodiscard]] QByteArray simple(int command);
