@@ -248,4 +248,4 @@ void TestTMoyBtNa::unwritableDatabaseKeepsInput()
 }
 
 QTEST_MAIN(TestTMoyBtNa)
-#include "tst_tmoybtna.moc"
+#include "tst_buttoneditor.moc"
