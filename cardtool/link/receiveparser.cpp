@@ -15,6 +15,16 @@ using namespace reader;
 const QString kLastBlockText = QStringLiteral("41");
 const QString kWriteFailedText = QStringLiteral("备份文件写入失败");
 
+// What to show when the backup entries of `fx` cannot be written: what `fx`
+// shows so far, with the failure text.
+ReaderEffects failedWrite(const ReaderEffects& fx)
+{
+    ReaderEffects failed = fx;
+    failed.backupWrites.clear();
+    failed.panel1 = kWriteFailedText;
+    return failed;
+}
+
 int word(const busframe::AnswerView& v, int at)
 {
     return v[at] * 256 + v[at + 1];
@@ -302,10 +312,7 @@ void ReceiveParser::countAnswer(ReaderEffects& fx, const QByteArray& frame)
         m_state.BackupActive = false;
         if (m_state.BackupFile) {
             fx.backupWrites = {{keys::kCardSection, keys::kCardCount, QStringLiteral("0")}};
-            ReaderEffects failed = fx;
-            failed.backupWrites.clear();
-            failed.panel1 = kWriteFailedText;
-            m_writeFailure = WriteFailure{failed};
+            m_writeFailure = WriteFailure{failedWrite(fx)};
         }
     }
 }
@@ -343,10 +350,8 @@ void ReceiveParser::basicItem(ReaderEffects& fx, const QByteArray& frame)
         fx.backupWrites = {{keys::kCardSection, keys::cardKey(n), value},
                            {keys::kCardSection, keys::kCardCount, QString::number(n)}};
         // A failed write ends the backup at this card.
-        ReaderEffects failed = fx;
-        failed.backupWrites.clear();
+        ReaderEffects failed = failedWrite(fx);
         failed.timer1 = TimerAction::Stop;
-        failed.panel1 = kWriteFailedText;
         m_writeFailure = WriteFailure{failed, n, true};
     }
 
@@ -401,9 +406,7 @@ void ReceiveParser::moduleBackupStep(ReaderEffects& fx, const QByteArray& frame)
         data[i] = static_cast<char>(v[5 + i]);
     fx.backupWrites = {{keys::kModuleSection, keys::moduleBlockKey(block),
                         QString::fromLatin1(data.toHex().toUpper())}};
-    ReaderEffects failed;
-    failed.panel1 = kWriteFailedText;
-    m_writeFailure = WriteFailure{failed};
+    m_writeFailure = WriteFailure{failedWrite(fx)}; // the failure text alone
     fx.panel1 = QStringLiteral("模块备份: %1 / %2").arg(block).arg(kLastBlockText);
     if (block <= kModuleBlocks - 2) {
         fx.sleepBeforeSendMs = kModuleStepSleepMs;
