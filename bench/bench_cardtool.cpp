@@ -3,7 +3,7 @@
 // a click to the frame on the line. Prints figures; asserts nothing.
 #include "cardtool/link/cardcontext.h"
 #include "cardtool/link/receiveparser.h"
-#include "cardtool/main/mainwindow.h"
+#include "cardtool/main/windowfactory.h"
 #include "support/fakeport.h"
 #include "support/scripteddialogs.h"
 #include "support/virtualclock.h"
@@ -72,12 +72,12 @@ struct Tool {
     testsupport::ScriptedDialogs dialogs;
     cardtool::CardState state;
     std::unique_ptr<cardtool::CardContext> ctx;
+    std::unique_ptr<cardtool::TfrmMain> mainWindow;
     Tool()
     {
         state.ExeDir = dir.path() + QStringLiteral("/");
         ctx = std::make_unique<cardtool::CardContext>(state, port, clock, dialogs);
     }
-    ~Tool() { delete ctx->windows.frmMain; }
 };
 
 void benchStartAndList()
@@ -85,7 +85,7 @@ void benchStartAndList()
     QElapsedTimer t;
     t.start();
     Tool tool;
-    cardtool::createCardWindows(*tool.ctx);
+    tool.mainWindow = cardtool::createCardWindows(*tool.ctx);
     tool.ctx->windows.frmMain->show();
     QCoreApplication::processEvents();
     std::printf("create all windows and show: %8.1f ms\n", double(t.nsecsElapsed()) / 1e6);

@@ -3,8 +3,6 @@
 #include "platform/atomicfile.h"
 
 #include <QFile>
-#include <QFileInfo>
-#include <QSaveFile>
 #include <QTextCodec>
 
 #include <algorithm>
@@ -85,53 +83,104 @@ void IniFile::reloadIfChanged() const
     m_lines.clear();
     m_utf8Bom = false;
     QFile f(m_path);
-    if (!exists || !f.open(QIODevice::ReadOnly))
+    if (exists && f.open(QIODevice::ReadOnly)) {
+        QByteArray raw = f.readAll();
+        QString text;
+        if (raw.startsWith(kUtf8Bom)) {
+            m_utf8Bom = true;
+            text = QString::fromUtf8(raw.mid(kUtf8Bom.size()));
+        } else {
+            text = ansiCodec()->toUnicode(raw);
+        }
+        text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+        text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+        const QStringList lines = text.split(QLatin1Char('\n'));
+        m_lines.assign(lines.begin(), lines.end());
+        if (!m_lines.empty() && m_lines.back().isEmpty())
+            m_lines.pop_back();
+    }
+    rebuildIndex();
+}
+
+void IniFile::rebuildIndex() const
+{
+    m_index.clear();
+    m_sectionNames.clear();
+    SectionIndex* current = nullptr; // the section being indexed; null in a repeated one
+    QString name, k, v;
+    const int count = static_cast<int>(m_lines.size());
+    for (int i = 0; i < count; ++i) {
+        const QString& line = m_lines[static_cast<size_t>(i)];
+        if (isSectionHeader(line, &name)) {
+            if (current)
+                current->end = i;
+            m_sectionNames.append(name);
+            const QString folded = name.toCaseFolded();
+            if (m_index.contains(folded)) {
+                current = nullptr; // a later section of the same name is never read
+            } else {
+                current = &m_index[folded];
+                current->header = current->lastEntry = i;
+            }
+            continue;
+        }
+        if (!current)
+            continue;
+        if (!line.trimmed().isEmpty())
+            current->lastEntry = i;
+        if (splitIniEntry(line, &k, &v)) {
+            const QString folded = k.toCaseFolded();
+            if (!current->keys.contains(folded))
+                current->keys.insert(folded, i);
+        }
+    }
+    if (current)
+        current->end = count;
+}
+
+IniFile::SectionIndex* IniFile::findSection(const QString& section) const
+{
+    const auto it = m_index.find(section.toCaseFolded());
+    return it == m_index.end() ? nullptr : &it.value();
+}
+
+void IniFile::indexInsertedLine(SectionIndex& owner, int at)
+{
+    const QString& line = m_lines[static_cast<size_t>(at)];
+    if (isSectionHeader(line, nullptr)) {
+        rebuildIndex(); // a key that makes its line a header: start again
         return;
-    QByteArray raw = f.readAll();
-    QString text;
-    if (raw.startsWith(kUtf8Bom)) {
-        m_utf8Bom = true;
-        text = QString::fromUtf8(raw.mid(kUtf8Bom.size()));
-    } else {
-        text = ansiCodec()->toUnicode(raw);
     }
-    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
-    const QStringList lines = text.split(QLatin1Char('\n'));
-    m_lines.assign(lines.begin(), lines.end());
-    if (!m_lines.empty() && m_lines.back().isEmpty())
-        m_lines.pop_back();
-}
-
-int IniFile::findSection(const std::vector<QString>& lines, const QString& section) const
-{
-    QString name;
-    for (size_t i = 0; i < lines.size(); ++i) {
-        if (isSectionHeader(lines[i], &name) && name.compare(section, Qt::CaseInsensitive) == 0)
-            return static_cast<int>(i);
+    for (SectionIndex& s : m_index) {
+        if (s.header < at)
+            continue;
+        ++s.header;
+        ++s.end;
+        ++s.lastEntry;
+        for (int& keyLine : s.keys)
+            ++keyLine;
     }
-    return -1;
-}
-
-int IniFile::findKey(const std::vector<QString>& lines, int header, const QString& key) const
-{
+    ++owner.end;
+    if (!line.trimmed().isEmpty())
+        owner.lastEntry = at;
     QString k, v;
-    for (size_t i = static_cast<size_t>(header) + 1; i < lines.size(); ++i) {
-        if (isSectionHeader(lines[i], nullptr))
-            break;
-        if (splitIniEntry(lines[i], &k, &v) && k.compare(key, Qt::CaseInsensitive) == 0)
-            return static_cast<int>(i);
+    if (splitIniEntry(line, &k, &v)) {
+        const QString folded = k.toCaseFolded();
+        if (!owner.keys.contains(folded))
+            owner.keys.insert(folded, at);
     }
-    return -1;
+}
+
+int IniFile::findKey(const SectionIndex& section, const QString& key)
+{
+    return section.keys.value(key.toCaseFolded(), -1);
 }
 
 QString IniFile::readString(const QString& section, const QString& key, const QString& def) const
 {
     reloadIfChanged();
-    const int header = findSection(m_lines, section);
-    if (header < 0)
-        return def;
-    const int at = findKey(m_lines, header, key);
+    const SectionIndex* s = findSection(section);
+    const int at = s ? findKey(*s, key) : -1;
     if (at < 0)
         return def;
     QString k, v;
@@ -193,28 +242,26 @@ bool IniFile::readBool(const QString& section, const QString& key, bool def) con
 bool IniFile::sectionExists(const QString& section) const
 {
     reloadIfChanged();
-    return findSection(m_lines, section) >= 0;
+    return findSection(section) != nullptr;
 }
 
 bool IniFile::valueExists(const QString& section, const QString& key) const
 {
     reloadIfChanged();
-    const int header = findSection(m_lines, section);
-    return header >= 0 && findKey(m_lines, header, key) >= 0;
+    const SectionIndex* s = findSection(section);
+    return s && findKey(*s, key) >= 0;
 }
 
 QStringList IniFile::readSection(const QString& section) const
 {
     reloadIfChanged();
     QStringList keys;
-    const int header = findSection(m_lines, section);
-    if (header < 0)
+    const SectionIndex* s = findSection(section);
+    if (!s)
         return keys;
     QString k, v;
-    for (size_t i = static_cast<size_t>(header) + 1; i < m_lines.size(); ++i) {
-        if (isSectionHeader(m_lines[i], nullptr))
-            break;
-        if (splitIniEntry(m_lines[i], &k, &v))
+    for (int i = s->header + 1; i < s->end; ++i) {
+        if (splitIniEntry(m_lines[static_cast<size_t>(i)], &k, &v))
             keys.append(k);
     }
     return keys;
@@ -223,45 +270,40 @@ QStringList IniFile::readSection(const QString& section) const
 QStringList IniFile::readSections() const
 {
     reloadIfChanged();
-    QStringList names;
-    QString name;
-    for (const QString& line : m_lines) {
-        if (isSectionHeader(line, &name))
-            names.append(name);
-    }
-    return names;
+    return m_sectionNames;
 }
 
 bool IniFile::writeString(const QString& section, const QString& key, const QString& value)
 {
     reloadIfChanged();
-    std::vector<QString> lines = m_lines;
     const QString entry = QStringLiteral("%1=%2");
-    int header = findSection(lines, section);
-    if (header < 0) {
+    SectionIndex* s = findSection(section);
+    std::vector<QString> lines = m_lines;
+    if (!s) {
         if (!lines.empty() && !lines.back().trimmed().isEmpty())
             lines.emplace_back();
         lines.push_back(QStringLiteral("[%1]").arg(section));
         lines.push_back(entry.arg(key, value));
-        return save(lines);
+        if (!save(std::move(lines)))
+            return false;
+        rebuildIndex();
+        return true;
     }
-    const int at = findKey(lines, header, key);
+    const int at = findKey(*s, key);
     if (at >= 0) {
+        // The same key on the same line: the index stays as it is.
         QString k, v;
         splitIniEntry(lines[static_cast<size_t>(at)], &k, &v);
         lines[static_cast<size_t>(at)] = entry.arg(k, value);
-        return save(lines);
+        return save(std::move(lines));
     }
     // New key: after the last entry of the section, before trailing blank lines.
-    size_t insertAt = static_cast<size_t>(header) + 1;
-    for (size_t i = insertAt; i < lines.size(); ++i) {
-        if (isSectionHeader(lines[i], nullptr))
-            break;
-        if (!lines[i].trimmed().isEmpty())
-            insertAt = i + 1;
-    }
-    lines.insert(lines.begin() + static_cast<std::ptrdiff_t>(insertAt), entry.arg(key, value));
-    return save(lines);
+    const int insertAt = s->lastEntry + 1;
+    lines.insert(lines.begin() + insertAt, entry.arg(key, value));
+    if (!save(std::move(lines)))
+        return false;
+    indexInsertedLine(*s, insertAt);
+    return true;
 }
 
 bool IniFile::writeInteger(const QString& section, const QString& key, int value)
@@ -277,32 +319,33 @@ bool IniFile::writeBool(const QString& section, const QString& key, bool value)
 bool IniFile::deleteKey(const QString& section, const QString& key)
 {
     reloadIfChanged();
-    std::vector<QString> lines = m_lines;
-    const int header = findSection(lines, section);
-    if (header < 0)
-        return true;
-    const int at = findKey(lines, header, key);
+    const SectionIndex* s = findSection(section);
+    const int at = s ? findKey(*s, key) : -1;
     if (at < 0)
         return true;
+    std::vector<QString> lines = m_lines;
     lines.erase(lines.begin() + at);
-    return save(lines);
+    if (!save(std::move(lines)))
+        return false;
+    rebuildIndex();
+    return true;
 }
 
 bool IniFile::eraseSection(const QString& section)
 {
     reloadIfChanged();
-    std::vector<QString> lines = m_lines;
-    const int header = findSection(lines, section);
-    if (header < 0)
+    const SectionIndex* s = findSection(section);
+    if (!s)
         return true;
-    size_t end = static_cast<size_t>(header) + 1;
-    while (end < lines.size() && !isSectionHeader(lines[end], nullptr))
-        ++end;
-    lines.erase(lines.begin() + header, lines.begin() + static_cast<std::ptrdiff_t>(end));
-    return save(lines);
+    std::vector<QString> lines = m_lines;
+    lines.erase(lines.begin() + s->header, lines.begin() + s->end);
+    if (!save(std::move(lines)))
+        return false;
+    rebuildIndex();
+    return true;
 }
 
-bool IniFile::save(const std::vector<QString>& lines)
+bool IniFile::save(std::vector<QString> lines)
 {
     QString text;
     for (const QString& l : lines) {
@@ -312,7 +355,7 @@ bool IniFile::save(const std::vector<QString>& lines)
     QByteArray raw = m_utf8Bom ? kUtf8Bom + text.toUtf8() : ansiCodec()->fromUnicode(text);
     if (!writeFileAtomically(m_path, raw))
         return false;
-    m_lines = lines;
+    m_lines = std::move(lines);
     m_stamp = stampOf(m_path);
     return true;
 }

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QDateTime>
+#include <QHash>
 #include <QString>
 #include <QStringList>
 #include <vector>
@@ -19,7 +20,9 @@ namespace platform
 // - on disk the text is GBK (GB18030) with CRLF lines; a file that starts with
 //   a UTF-8 byte-order mark is read as UTF-8 and written back so.
 // A second object on the same file sees the writes of the first: the file is
-// read again whenever it changed on disk.
+// read again whenever it changed on disk. An unchanged file is parsed once and
+// indexed, so a read costs one stat of the file and a hash look-up, however
+// many keys the file holds.
 class IniFile
 {
 public:
@@ -56,16 +59,29 @@ public:
     };
 
 private:
+    // Where the first section of each name lies in m_lines and where each of
+    // its keys is (the first of each name); names are case-folded.
+    struct SectionIndex {
+        int header = -1;
+        int end = 0;       // one past the section's last line
+        int lastEntry = 0; // last non-blank line of the section, or its header
+        QHash<QString, int> keys;
+    };
+
     void reloadIfChanged() const;
-    [[nodiscard]] bool save(const std::vector<QString>& lines);
-    // Index of the section header line, or -1.
-    [[nodiscard]] int findSection(const std::vector<QString>& lines, const QString& section) const;
-    // Index of the key's line inside the section starting at `header`, or -1.
-    [[nodiscard]] int findKey(const std::vector<QString>& lines, int header,
-                              const QString& key) const;
+    void rebuildIndex() const;
+    // Adds line `at`, just inserted at the end of `owner`, to the index.
+    void indexInsertedLine(SectionIndex& owner, int at);
+    // Writes the lines and makes them the file's; the caller updates the index.
+    [[nodiscard]] bool save(std::vector<QString> lines);
+    [[nodiscard]] SectionIndex* findSection(const QString& section) const;
+    // Line of the key in the section, or -1.
+    [[nodiscard]] static int findKey(const SectionIndex& section, const QString& key);
 
     QString m_path;
     mutable std::vector<QString> m_lines;
+    mutable QHash<QString, SectionIndex> m_index;
+    mutable QStringList m_sectionNames; // every header, in file order
     mutable bool m_utf8Bom = false;
     mutable bool m_loaded = false;
     mutable FileStamp m_stamp;

@@ -1,13 +1,15 @@
 #include "cardtool/cards/backupfiles.h"
 
+#include "cardtool/link/settingskeys.h"
+
 namespace cardtool::backupfiles
 {
 
 namespace
 {
 
-constexpr int kModuleBlocks = 42;
-constexpr int kModuleBlockBytes = 128;
+constexpr int kModuleBlocks = ReceiveParser::kModuleBlocks;
+constexpr int kModuleBlockBytes = ReceiveParser::kModuleBlockBytes;
 
 // Exactly `bytes` bytes written as hex digits (either case), or nothing.
 std::optional<QByteArray> hexBytes(const QString& text, int bytes)
@@ -27,13 +29,12 @@ std::optional<QByteArray> hexBytes(const QString& text, int bytes)
 
 CardBackup readCardBackup(const platform::IniFile& file)
 {
-    const QString section = QStringLiteral("CardData");
-    const int total = file.readInteger(section, QStringLiteral("TotalCardInt"), 0);
+    const int total = file.readInteger(keys::kCardSection, keys::kCardCount, 0);
     if (total <= 0)
         return {CardFileStatus::NoCards, {}};
     CardBackup backup{CardFileStatus::Ok, {}};
     for (int i = 1; i <= total; ++i) {
-        const auto bytes = hexBytes(file.readString(section, QStringLiteral("Card%1").arg(i)), 5);
+        const auto bytes = hexBytes(file.readString(keys::kCardSection, keys::cardKey(i)), 5);
         if (!bytes)
             return {CardFileStatus::Damaged, {}};
         BackupCard card{};
@@ -48,14 +49,22 @@ std::optional<QList<QByteArray>> readModuleBackup(const platform::IniFile& file)
 {
     QList<QByteArray> blocks;
     for (int b = 0; b < kModuleBlocks; ++b) {
-        const auto bytes =
-            hexBytes(file.readString(QStringLiteral("backup"), QStringLiteral("mokuai%1").arg(b)),
-                     kModuleBlockBytes);
+        const auto bytes = hexBytes(file.readString(keys::kModuleSection, keys::moduleBlockKey(b)),
+                                    kModuleBlockBytes);
         if (!bytes)
             return std::nullopt;
         blocks.append(*bytes);
     }
     return blocks;
+}
+
+bool writeEntries(platform::IniFile& file, const QList<BackupEntry>& entries)
+{
+    for (const BackupEntry& e : entries) {
+        if (!file.writeString(e.section, e.key, e.value))
+            return false;
+    }
+    return true;
 }
 
 QString withIniExtension(const QString& path)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "cardtool/link/receiveparser.h"
 #include "platform/inifile.h"
 
 #include <QByteArray>
@@ -33,6 +34,9 @@ struct CardBackup {
 
 // All 42 blocks of 128 bytes, or nothing when any block is missing or damaged.
 [[nodiscard]] std::optional<QList<QByteArray>> readModuleBackup(const platform::IniFile& file);
+
+// Writes the entries in order; false at the first that cannot be written.
+[[nodiscard]] bool writeEntries(platform::IniFile& file, const QList<BackupEntry>& entries);
 
 // A chosen path with no '.' anywhere (folders included) gets ".ini".
 [[nodiscard]] QString withIniExtension(const QString& path);

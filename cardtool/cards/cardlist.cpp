@@ -1,9 +1,8 @@
 #include "cardtool/cards/cardlist.h"
 
 #include "cardtool/link/readercommands.h"
+#include "cardtool/link/settingskeys.h"
 
-#include <QFile>
-#include <QHash>
 #include <QTextCodec>
 
 #include <algorithm>
@@ -15,55 +14,12 @@ namespace cardtool::cardlist
 namespace
 {
 
-const QString kSection = QStringLiteral("CardData");
-const QString kCountKey = QStringLiteral("TotalCardInt");
 const QString kSeparator = QStringLiteral(" / ");
 
 QTextCodec* ansiCodec()
 {
     static QTextCodec* codec = QTextCodec::codecForName("GB18030");
     return codec;
-}
-
-// Keys (lower case) and values of one section, read the way the INI file
-// object reads them (first section and first key win, values trimmed and
-// unquoted), in one pass so that long lists load quickly.
-QHash<QString, QString> readSectionValues(const QString& path, const QString& section)
-{
-    QHash<QString, QString> values;
-    QFile f(path);
-    if (!f.open(QIODevice::ReadOnly))
-        return values;
-    const QByteArray raw = f.readAll();
-    static const QByteArray bom("\xEF\xBB\xBF");
-    const QString text =
-        raw.startsWith(bom) ? QString::fromUtf8(raw.mid(bom.size())) : ansiCodec()->toUnicode(raw);
-    bool inSection = false;
-    bool seenSection = false;
-    QString key, value;
-    for (QStringView line : QStringView(text).split(QLatin1Char('\n'))) {
-        const QString t = line.trimmed().toString();
-        if (t.startsWith(QLatin1Char('['))) {
-            const qsizetype close = t.indexOf(QLatin1Char(']'));
-            if (close < 0)
-                continue;
-            if (inSection)
-                break;
-            if (!seenSection &&
-                t.mid(1, close - 1).trimmed().compare(section, Qt::CaseInsensitive) == 0)
-                inSection = seenSection = true;
-            continue;
-        }
-        if (!inSection || !platform::splitIniEntry(t, &key, &value))
-            continue;
-        if (value.size() >= 2 && value.startsWith(QLatin1Char('"')) &&
-            value.endsWith(QLatin1Char('"')))
-            value = value.mid(1, value.size() - 2);
-        const QString lower = key.toLower();
-        if (!values.contains(lower))
-            values.insert(lower, value);
-    }
-    return values;
 }
 
 } // namespace
@@ -128,35 +84,36 @@ CardHolder splitEntry(const QString& value)
 
 bool appendEntry(platform::IniFile& file, const QString& value)
 {
-    const int n = std::max(file.readInteger(kSection, kCountKey, 0), 0);
+    const int n = std::max(file.readInteger(keys::kCardSection, keys::kCardCount, 0), 0);
     if (n == INT_MAX)
         return false;
-    return file.writeString(kSection, QStringLiteral("Card%1").arg(n + 1), value) &&
-           file.writeInteger(kSection, kCountKey, n + 1);
+    return file.writeString(keys::kCardSection, keys::cardKey(n + 1), value) &&
+           file.writeInteger(keys::kCardSection, keys::kCardCount, n + 1);
 }
 
 QList<CardHolder> readAll(const QString& path)
 {
-    const QHash<QString, QString> values = readSectionValues(path, kSection);
-    int total = 0;
-    if (!platform::IniFile::parseLeadingInt(values.value(kCountKey.toLower()), &total) ||
-        total <= 0)
+    const platform::IniFile file(path);
+    const int total = file.readInteger(keys::kCardSection, keys::kCardCount, 0);
+    if (total <= 0)
         return {};
     // The highest entry actually stored bounds the list: a count typed by hand
     // (or damaged) never makes the tool list millions of empty rows.
     int last = 0;
-    for (auto it = values.cbegin(); it != values.cend(); ++it) {
-        if (!it.key().startsWith(QLatin1String("card")))
+    for (const QString& key : file.readSection(keys::kCardSection)) {
+        if (!key.startsWith(keys::kCardPrefix, Qt::CaseInsensitive))
             continue;
+        const QString digits = key.mid(keys::kCardPrefix.size());
         bool ok = false;
-        const int i = it.key().mid(4).toInt(&ok);
-        if (ok && i > last && i <= total && it.key().mid(4) == QString::number(i))
+        const int i = digits.toInt(&ok);
+        if (ok && i > last && i <= total && digits == QString::number(i))
             last = i;
     }
     QList<CardHolder> list;
     list.reserve(last);
     for (int i = 1; i <= last; ++i)
-        list.append(splitEntry(values.value(QStringLiteral("card%1").arg(i), QStringLiteral("0"))));
+        list.append(
+            splitEntry(file.readString(keys::kCardSection, keys::cardKey(i), QStringLiteral("0"))));
     return list;
 }
 

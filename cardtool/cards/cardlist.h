@@ -34,8 +34,8 @@ struct EntryCheck {
 constexpr int kNameBytes = 14;
 constexpr int kUnitBytes = 30;
 
-// 1-based position of the first `ch` in the trimmed text; when absent the
-// trimmed length + 1, or 0 for empty text.
+// Findc ("find character"): 1-based position of the first `ch` in the trimmed
+// text; when absent the trimmed length + 1, or 0 for empty text.
 [[nodiscard]] int Findc(const QString& text, QChar ch);
 
 // Number of bytes the text takes in the ANSI (GBK) file.

@@ -7,6 +7,7 @@
 #include "platform/dialogs.h"
 
 #include <QByteArray>
+#include <QPointer>
 
 namespace cardtool
 {
@@ -24,19 +25,20 @@ class TfrmRecord;
 class Tfrmclass;
 
 // The card tool's windows, created once at start in this order and kept for
-// the whole run. A pointer stays null until its window is created.
+// the whole run. Not owners: the main window owns the others. A pointer is
+// null until its window is created and again once it is destroyed.
 struct CardWindows {
-    TfrmMain* frmMain = nullptr;
-    TfrmADDNewCard* frmADDNewCard = nullptr;
-    TfrmDelCard* frmDelCard = nullptr;
-    TfrmQXCmd* frmQXCmd = nullptr;
-    TfrmShiToShiLiu* frmShiToShiLiu = nullptr;
-    TfrmMessage* frmMessage = nullptr;
-    TfrmAddClassCard* frmAddClassCard = nullptr;
-    TfrmEditClassCard* frmEditClassCard = nullptr;
-    TfrmDelClassCard* frmDelClassCard = nullptr;
-    TfrmRecord* frmRecord = nullptr;
-    Tfrmclass* frmclass = nullptr;
+    QPointer<TfrmMain> frmMain;
+    QPointer<TfrmADDNewCard> frmADDNewCard;
+    QPointer<TfrmDelCard> frmDelCard;
+    QPointer<TfrmQXCmd> frmQXCmd;
+    QPointer<TfrmShiToShiLiu> frmShiToShiLiu;
+    QPointer<TfrmMessage> frmMessage;
+    QPointer<TfrmAddClassCard> frmAddClassCard;
+    QPointer<TfrmEditClassCard> frmEditClassCard;
+    QPointer<TfrmDelClassCard> frmDelClassCard;
+    QPointer<TfrmRecord> frmRecord;
+    QPointer<Tfrmclass> frmclass;
 };
 
 // What every window of the card tool is given: the state, the seams and the
@@ -60,8 +62,5 @@ struct CardContext {
         sender.send(busframe::bytesOf(payload), static_cast<int>(payload.size()));
     }
 };
-
-// Creates every window in start-up order; the main window is shown by the caller.
-void createCardWindows(CardContext& ctx);
 
 } // namespace cardtool

@@ -1,5 +1,7 @@
 #include "cardtool/link/readercommands.h"
 
+#include "busframe/frame.h"
+
 #include <algorithm>
 #include <limits>
 #include <optional>
@@ -10,14 +12,7 @@ namespace cardtool::reader
 namespace
 {
 
-QByteArray payload(std::initializer_list<int> values)
-{
-    QByteArray p;
-    p.reserve(static_cast<qsizetype>(values.size()));
-    for (int v : values)
-        p.append(static_cast<char>(v & 0xFF));
-    return p;
-}
+using busframe::payloadOf;
 
 void appendCard(QByteArray& p, const CardBytes& card)
 {
@@ -41,7 +36,7 @@ int hexDigit(QChar c)
 
 QByteArray simple(int command)
 {
-    return payload({kModule, command, 0});
+    return payloadOf({kModule, command, 0});
 }
 
 QByteArray clockBlock(const QDateTime& at)
@@ -50,18 +45,18 @@ QByteArray clockBlock(const QDateTime& at)
     const QTime t = at.time();
     // Qt counts Monday = 1 … Sunday = 7; the reader counts Sunday = 1 … Saturday = 7.
     const int weekday = d.dayOfWeek() % 7 + 1;
-    return payload({t.second(), t.minute(), t.hour(), d.day(), d.month(), weekday,
-                    ((d.year() % 100) + 100) % 100});
+    return payloadOf({t.second(), t.minute(), t.hour(), d.day(), d.month(), weekday,
+                      ((d.year() % 100) + 100) % 100});
 }
 
 QByteArray withClock(int command, const QDateTime& at)
 {
-    return payload({kModule, command}) + clockBlock(at);
+    return payloadOf({kModule, command}) + clockBlock(at);
 }
 
 QByteArray addCard(const CardBytes& card, quint8 permission)
 {
-    QByteArray p = payload({kModule, AddCard});
+    QByteArray p = payloadOf({kModule, AddCard});
     appendCard(p, card);
     p.append(static_cast<char>(permission));
     return p;
@@ -69,28 +64,28 @@ QByteArray addCard(const CardBytes& card, quint8 permission)
 
 QByteArray deleteCard(const CardBytes& card)
 {
-    QByteArray p = payload({kModule, DeleteCard});
+    QByteArray p = payloadOf({kModule, DeleteCard});
     appendCard(p, card);
     return p;
 }
 
 QByteArray writeByPresenting(quint8 permission)
 {
-    return payload({kModule, WriteByPresenting, permission});
+    return payloadOf({kModule, WriteByPresenting, permission});
 }
 
 QByteArray itemRequest(int readMode, int index)
 {
     const int command = readMode == 1 ? RecordItem : readMode == 2 ? ScheduleItem : CardItem;
-    return payload({kModule, command, (index >> 8) & 0xFF, index & 0xFF});
+    return payloadOf({kModule, command, (index >> 8) & 0xFF, index & 0xFF});
 }
 
 QByteArray schedule(int command, const ScheduleRecord& r)
 {
-    QByteArray p = payload({kModule, command});
+    QByteArray p = payloadOf({kModule, command});
     appendCard(p, r.card);
-    p +=
-        payload({r.permission, r.month, r.day, r.startHour, r.startMinute, r.endHour, r.endMinute});
+    p += payloadOf(
+        {r.permission, r.month, r.day, r.startHour, r.startMinute, r.endHour, r.endMinute});
     return p;
 }
 
@@ -109,23 +104,23 @@ int twoDigitYear(const QDate& d)
 
 QByteArray recordQuery(const QDate& from, const QDate& to)
 {
-    return payload({kModule, QueryRecords, twoDigitYear(from), from.month(), from.day(),
-                    twoDigitYear(to), to.month(), to.day()});
+    return payloadOf({kModule, QueryRecords, twoDigitYear(from), from.month(), from.day(),
+                      twoDigitYear(to), to.month(), to.day()});
 }
 
 QByteArray scheduleQuery(const QDate& from, const QDate& to)
 {
-    return payload({kModule, QuerySchedules, from.month(), from.day(), to.month(), to.day()});
+    return payloadOf({kModule, QuerySchedules, from.month(), from.day(), to.month(), to.day()});
 }
 
 QByteArray permissionRead(int permissionIndex)
 {
-    return payload({kModule, 29 + 2 * std::clamp(permissionIndex, 0, 2), 0});
+    return payloadOf({kModule, ReadAdminCommands + 2 * std::clamp(permissionIndex, 0, 2), 0});
 }
 
 QByteArray permissionWrite(int permissionIndex, const std::array<quint8, 9>& bytes)
 {
-    QByteArray p = payload({kModule, 30 + 2 * std::clamp(permissionIndex, 0, 2)});
+    QByteArray p = payloadOf({kModule, WriteAdminCommands + 2 * std::clamp(permissionIndex, 0, 2)});
     for (quint8 b : bytes)
         p.append(static_cast<char>(b));
     return p;
@@ -168,17 +163,17 @@ bool commandByte(const QString& text, quint8* byte)
 
 QByteArray moduleBlockRequest(int block)
 {
-    return payload({kModule, ModuleBlockRead, block});
+    return payloadOf({kModule, ModuleBlockRead, block});
 }
 
 QString permissionName(quint8 permission)
 {
     switch (permission) {
-    case 0xA0:
+    case Administrator:
         return QStringLiteral("管理员");
-    case 0xA1:
+    case Teacher:
         return QStringLiteral("教师");
-    case 0xA2:
+    case Spare:
         return QStringLiteral("备用");
     default:
         return QStringLiteral("未知");

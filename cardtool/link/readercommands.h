@@ -21,6 +21,8 @@ constexpr int kLastComPort = 24;
 
 using CardBytes = std::array<quint8, 4>;
 
+// Command codes the tool sends; the reader answers most of them with the
+// same code.
 enum Command : int {
     Initialise = 1,
     WriteByPresenting = 2,
@@ -43,11 +45,47 @@ enum Command : int {
     RecordItem = 26,
     ScheduleCount = 27,
     ScheduleItem = 28,
+    // Read and write of the commands bound to a permission: administrator,
+    // teacher, spare, in steps of two.
+    ReadAdminCommands = 29,
+    WriteAdminCommands = 30,
+    ReadTeacherCommands = 31,
+    WriteTeacherCommands = 32,
+    ReadSpareCommands = 33,
+    WriteSpareCommands = 34,
     ModuleBlockRead = 35,
     ModuleBlockWrite = 36,
 };
 
-constexpr quint8 kPermissionBase = 0xA0;
+// Answer codes the reader sends on its own or in place of the request's code.
+enum Answer : int {
+    CardPresented = 0, // a card held to the reader: its number
+    CardListed = 3,    // a card number and permission for the grid's last row
+    LiveSwipe = 9,     // a card swiped at the reader, with its time
+    CardAdded = 0xE0,
+    ClockSet = 0xE1,
+    CardsCleared = 0xE4,
+    RecordsCleared = 0xE5,
+    CardNotFound = 0xE8,
+    CardDeleted = 0xE9,
+    ReaderInitialised = 0xF2,
+};
+
+// Status byte of answer 2 (a card written by presenting it, or added).
+enum PresentStatus : int {
+    WaitingForCard = 1,
+    CardWritten = 2,
+    CardExists = 3,
+    CardsFull = 4,
+};
+
+// Permission byte of a card; a combo box's index plus kPermissionBase.
+enum Permission : quint8 {
+    Administrator = 0xA0,
+    Teacher = 0xA1,
+    Spare = 0xA2,
+};
+constexpr quint8 kPermissionBase = Administrator;
 
 // [6, command, 0]: the single-parameter requests.
 [[nodiscard]] QByteArray simple(int command);

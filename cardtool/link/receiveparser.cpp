@@ -2,6 +2,7 @@
 
 #include "busframe/frame.h"
 #include "cardtool/link/readercommands.h"
+#include "cardtool/link/settingskeys.h"
 
 namespace cardtool
 {
@@ -9,9 +10,20 @@ namespace cardtool
 namespace
 {
 
-const QString kBackupSection = QStringLiteral("backup");
-const QString kCardSection = QStringLiteral("CardData");
+using namespace reader;
+
 const QString kLastBlockText = QStringLiteral("41");
+const QString kWriteFailedText = QStringLiteral("备份文件写入失败");
+
+// What to show when the backup entries of `fx` cannot be written: what `fx`
+// shows so far, with the failure text.
+ReaderEffects failedWrite(const ReaderEffects& fx)
+{
+    ReaderEffects failed = fx;
+    failed.backupWrites.clear();
+    failed.panel1 = kWriteFailedText;
+    return failed;
+}
 
 int word(const busframe::AnswerView& v, int at)
 {
@@ -20,44 +32,45 @@ int word(const busframe::AnswerView& v, int at)
 
 QString cardAt(const busframe::AnswerView& v, int at)
 {
-    return reader::cardHex(v[at], v[at + 1], v[at + 2], v[at + 3]);
+    return cardHex(v[at], v[at + 1], v[at + 2], v[at + 3]);
 }
 
 QString statusText(int code, int status)
 {
     switch (code) {
-    case 2:
+    case WriteByPresenting:
         switch (status) {
-        case 1:
+        case WaitingForCard:
             return QStringLiteral("等待打卡");
-        case 2:
+        case CardWritten:
             return QStringLiteral("打卡完成");
-        case 3:
+        case CardExists:
             return QStringLiteral("此卡已存在");
-        case 4:
+        case CardsFull:
             return QStringLiteral("基本卡已满");
         }
         break;
-    case 5:
+    case DeleteCard:
         if (status == 1)
             return QStringLiteral("正在进行比较");
         break;
-    case 16:
+    case AddSchedule:
         if (status == 1)
             return QStringLiteral("增加课表卡成功");
         if (status == 2)
             return QStringLiteral("课表卡已满");
         break;
-    case 17:
-    case 18:
+    case EditSchedule:
+    case DeleteSchedule:
         if (status == 1)
-            return code == 17 ? QStringLiteral("修改课表卡成功") : QStringLiteral("删除课表卡成功");
+            return code == EditSchedule ? QStringLiteral("修改课表卡成功")
+                                        : QStringLiteral("删除课表卡成功");
         if (status == 2)
             return QStringLiteral("无此记录");
         if (status == 3)
             return QStringLiteral("正在进行比较");
         break;
-    case 19:
+    case ClearSchedules:
         if (status == 1)
             return QStringLiteral("清空课表卡成功");
         break;
@@ -68,19 +81,19 @@ QString statusText(int code, int status)
 QString fixedText(int code)
 {
     switch (code) {
-    case 0xE1:
+    case ClockSet:
         return QStringLiteral("修改时间成功");
-    case 0xE5:
+    case RecordsCleared:
         return QStringLiteral("清空刷卡记录成功");
-    case 0xE8:
+    case CardNotFound:
         return QStringLiteral("读卡器里没有此卡");
-    case 0xE9:
+    case CardDeleted:
         return QStringLiteral("删除此卡成功");
-    case 0xF2:
+    case ReaderInitialised:
         return QStringLiteral("读卡器初始化成功");
-    case 30:
-    case 32:
-    case 34:
+    case WriteAdminCommands:
+    case WriteTeacherCommands:
+    case WriteSpareCommands:
         return QStringLiteral("开机命令修改成功");
     }
     return {};
@@ -90,18 +103,19 @@ QString fixedText(int code)
 
 bool ReaderEffects::empty() const
 {
-    return !panel0 && !panel1 && !layout && !rowCount && cells.isEmpty() && !lastRow &&
-           !cardNotification && !permissionCommands && timer1 == TimerAction::None &&
-           timer2 == TimerAction::None && !send && !message;
+    return backupWrites.isEmpty() && !panel0 && !panel1 && !layout && !rowCount &&
+           cells.isEmpty() && !lastRow && !cardNotification && !permissionCommands &&
+           timer1 == TimerAction::None && timer2 == TimerAction::None && !send && !message;
 }
 
 ReaderEffects ReceiveParser::parse(const QByteArray& chunk)
 {
     ReaderEffects fx;
+    m_writeFailure.reset();
     // The receive buffer holds 300 bytes; whatever lies beyond is not read.
     const QByteArray frame = chunk.left(kBufferBytes);
     const busframe::AnswerView v(frame);
-    if (v.start() != busframe::kStartByte || v.module() != reader::kModule)
+    if (v.start() != busframe::kStartByte || v.module() != kModule)
         return fx;
     if (v.marker() != busframe::kRequestMarker) {
         // A card notification relayed by another module: card in bytes 11 to 14.
@@ -112,16 +126,16 @@ ReaderEffects ReceiveParser::parse(const QByteArray& chunk)
 
     const int code = v.command();
     switch (code) {
-    case 0:
+    case CardPresented:
         cardNotification(fx, v[4], v[5], v[6], v[7]);
         break;
-    case 2: {
+    case WriteByPresenting: {
         const QString text = statusText(code, v[4]);
         if (!text.isEmpty())
             fx.panel1 = text;
-        if (m_state.restoring() && v[4] == 3) {
+        if (m_state.restoring() && v[4] == CardExists) {
             m_state.ReadIndex += 1;
-        } else if (m_state.restoring() && v[4] == 4) {
+        } else if (m_state.restoring() && v[4] == CardsFull) {
             // The store is full: resending the same card cannot succeed.
             m_state.RestoreActive = false;
             m_state.BackupActive = false;
@@ -132,49 +146,49 @@ ReaderEffects ReceiveParser::parse(const QByteArray& chunk)
         }
         break;
     }
-    case 3: {
-        fx.lastRow = QStringList{cardAt(v, 4), reader::permissionName(v[8])};
+    case CardListed: {
+        fx.lastRow = QStringList{cardAt(v, 4), permissionName(v[8])};
         break;
     }
-    case 5:
-    case 16:
-    case 17:
-    case 18:
-    case 19: {
+    case DeleteCard:
+    case AddSchedule:
+    case EditSchedule:
+    case DeleteSchedule:
+    case ClearSchedules: {
         const QString text = statusText(code, v[4]);
         if (!text.isEmpty())
             fx.panel1 = text;
         break;
     }
-    case 7:
+    case Version:
         versionAnswer(fx, frame);
         break;
-    case 9:
+    case LiveSwipe:
         liveSwipe(fx, frame);
         break;
-    case 12:
-        fx.cells.append({0, 1, reader::swipeTimeText(v[9], v[8], v[7], v[6], v[5], v[4])});
+    case ReadTime:
+        fx.cells.append({0, 1, swipeTimeText(v[9], v[8], v[7], v[6], v[5], v[4])});
         fx.panel1 = QStringLiteral("读取时间成功");
         break;
-    case 20:
-    case 21:
+    case QueryRecords:
+    case QuerySchedules:
         rangeAnswer(fx, frame);
         break;
-    case 23:
-    case 25:
-    case 27:
+    case CardCount:
+    case RecordCount:
+    case ScheduleCount:
         countAnswer(fx, frame);
         break;
-    case 24:
+    case CardItem:
         basicItem(fx, frame);
         break;
-    case 26:
-    case 28:
+    case RecordItem:
+    case ScheduleItem:
         listItem(fx, frame, code);
         break;
-    case 29:
-    case 31:
-    case 33: {
+    case ReadAdminCommands:
+    case ReadTeacherCommands:
+    case ReadSpareCommands: {
         std::array<quint8, 9> bytes{};
         for (int i = 0; i < 9; ++i)
             bytes[static_cast<size_t>(i)] = v[4 + i];
@@ -182,19 +196,19 @@ ReaderEffects ReceiveParser::parse(const QByteArray& chunk)
         fx.panel1 = QStringLiteral("读开机命令成功");
         break;
     }
-    case 35:
+    case ModuleBlockRead:
         moduleBackupStep(fx, frame);
         break;
-    case 36:
+    case ModuleBlockWrite:
         moduleRestoreStep(fx, frame);
         break;
-    case 0xE0:
+    case CardAdded:
         if (m_state.restoring())
             restoreAdded(fx);
         else
             fx.panel1 = QStringLiteral("增加卡成功");
         break;
-    case 0xE4:
+    case CardsCleared:
         fx.panel1 = QStringLiteral("清空卡成功");
         if (m_state.restoring())
             fx.timer2 = TimerAction::Start;
@@ -209,9 +223,22 @@ ReaderEffects ReceiveParser::parse(const QByteArray& chunk)
     return fx;
 }
 
+ReaderEffects ReceiveParser::backupWriteFailed()
+{
+    if (!m_writeFailure)
+        return {};
+    WriteFailure failure = std::move(*m_writeFailure);
+    m_writeFailure.reset();
+    if (failure.readIndex >= 0)
+        m_state.ReadIndex = failure.readIndex;
+    if (failure.endsBackup)
+        m_state.BackupActive = false;
+    return failure.effects;
+}
+
 void ReceiveParser::cardNotification(ReaderEffects& fx, quint8 b0, quint8 b1, quint8 b2, quint8 b3)
 {
-    fx.cardNotification = reader::cardHex(b0, b1, b2, b3);
+    fx.cardNotification = cardHex(b0, b1, b2, b3);
 }
 
 void ReceiveParser::versionAnswer(ReaderEffects& fx, const QByteArray& frame)
@@ -245,8 +272,8 @@ void ReceiveParser::liveSwipe(ReaderEffects& fx, const QByteArray& frame)
                    {QStringLiteral("卡号"), QStringLiteral("权限"), QStringLiteral("刷卡时间")},
                    false};
     fx.cells.append({0, row, cardAt(v, 4)});
-    fx.cells.append({1, row, reader::permissionName(v[8])});
-    fx.cells.append({2, row, reader::swipeTimeText(v[14], v[13], v[12], v[11], v[10], v[9])});
+    fx.cells.append({1, row, permissionName(v[8])});
+    fx.cells.append({2, row, swipeTimeText(v[14], v[13], v[12], v[11], v[10], v[9])});
 }
 
 void ReceiveParser::rangeAnswer(ReaderEffects& fx, const QByteArray& frame)
@@ -280,12 +307,13 @@ void ReceiveParser::countAnswer(ReaderEffects& fx, const QByteArray& frame)
     fx.panel1 = QStringLiteral("记录数: %1").arg(m_state.ReadTotal);
     if (m_state.ReadTotal > 0) {
         startRecordTimer(fx);
-    } else if (m_state.backingUp() && v.command() == reader::CardCount) {
+    } else if (m_state.backingUp() && v.command() == CardCount) {
         // An empty reader: the backup is complete with no cards in it.
-        if (m_state.BackupFile &&
-            !m_state.BackupFile->writeInteger(kCardSection, QStringLiteral("TotalCardInt"), 0))
-            fx.panel1 = QStringLiteral("备份文件写入失败");
         m_state.BackupActive = false;
+        if (m_state.BackupFile) {
+            fx.backupWrites = {{keys::kCardSection, keys::kCardCount, QStringLiteral("0")}};
+            m_writeFailure = WriteFailure{failedWrite(fx)};
+        }
     }
 }
 
@@ -305,26 +333,26 @@ void ReceiveParser::basicItem(ReaderEffects& fx, const QByteArray& frame)
 {
     const busframe::AnswerView v(frame);
     const int n = word(v, 4);
-    if (n < 1)
-        return; // no row 0 item: the heading row stays
+    // No row 0 item, and no row for an item past the count the reader gave:
+    // a stray item number must not grow the grid (65535 would make 65536 rows).
+    if (n < 1 || n > m_state.ReadTotal)
+        return;
     m_state.ReadIndex = n;
     fx.rowCount = n + 1;
     fx.panel1 = QStringLiteral("已读取%1/%2").arg(n).arg(m_state.ReadTotal);
     fx.cells.append({0, n, cardAt(v, 6)});
-    fx.cells.append({1, n, reader::permissionName(v[10])});
+    fx.cells.append({1, n, permissionName(v[10])});
 
     if (m_state.backingUp() && m_state.BackupFile) {
         const QString value =
             QString::fromLatin1(frame.mid(6, 5).leftJustified(5, '\0').toHex().toUpper());
-        platform::IniFile& file = *m_state.BackupFile;
         // The entry first, then the count that points at it.
-        if (!file.writeString(kCardSection, QStringLiteral("Card%1").arg(n), value) ||
-            !file.writeInteger(kCardSection, QStringLiteral("TotalCardInt"), n)) {
-            m_state.BackupActive = false;
-            fx.timer1 = TimerAction::Stop;
-            fx.panel1 = QStringLiteral("备份文件写入失败");
-            return;
-        }
+        fx.backupWrites = {{keys::kCardSection, keys::cardKey(n), value},
+                           {keys::kCardSection, keys::kCardCount, QString::number(n)}};
+        // A failed write ends the backup at this card.
+        ReaderEffects failed = failedWrite(fx);
+        failed.timer1 = TimerAction::Stop;
+        m_writeFailure = WriteFailure{failed, n, true};
     }
 
     if (n == m_state.ReadTotal) {
@@ -342,18 +370,17 @@ void ReceiveParser::listItem(ReaderEffects& fx, const QByteArray& frame, int cod
     const busframe::AnswerView v(frame);
     const int n = word(v, 4);
     const int row = n - m_state.RowOffset;
-    if (row < 1)
+    if (row < 1 || n > m_state.ReadTotal)
         return; // outside the range asked for: no row to put it in
     m_state.ReadIndex = n;
     fx.rowCount = row + 1;
     fx.panel1 = QStringLiteral("已读取%1/%2").arg(row).arg(m_state.ReadTotal - m_state.RowOffset);
     fx.cells.append({0, row, cardAt(v, 6)});
-    fx.cells.append({1, row, reader::permissionName(v[10])});
-    if (code == reader::RecordItem)
-        fx.cells.append({2, row, reader::swipeTimeText(v[11], v[12], v[13], v[14], v[15], v[16])});
+    fx.cells.append({1, row, permissionName(v[10])});
+    if (code == RecordItem)
+        fx.cells.append({2, row, swipeTimeText(v[11], v[12], v[13], v[14], v[15], v[16])});
     else
-        fx.cells.append(
-            {2, row, reader::scheduleWindowText(v[11], v[12], v[13], v[14], v[15], v[16])});
+        fx.cells.append({2, row, scheduleWindowText(v[11], v[12], v[13], v[14], v[15], v[16])});
     if (n == m_state.ReadTotal) {
         fx.panel1 = QStringLiteral("读取完成");
         fx.timer1 = TimerAction::Stop;
@@ -377,15 +404,13 @@ void ReceiveParser::moduleBackupStep(ReaderEffects& fx, const QByteArray& frame)
     QByteArray data(kModuleBlockBytes, '\0');
     for (int i = 0; i < kModuleBlockBytes; ++i)
         data[i] = static_cast<char>(v[5 + i]);
-    if (!m_state.BackupFile->writeString(kBackupSection, QStringLiteral("mokuai%1").arg(block),
-                                         QString::fromLatin1(data.toHex().toUpper()))) {
-        fx.panel1 = QStringLiteral("备份文件写入失败");
-        return;
-    }
+    fx.backupWrites = {{keys::kModuleSection, keys::moduleBlockKey(block),
+                        QString::fromLatin1(data.toHex().toUpper())}};
+    m_writeFailure = WriteFailure{failedWrite(fx)}; // the failure text alone
     fx.panel1 = QStringLiteral("模块备份: %1 / %2").arg(block).arg(kLastBlockText);
     if (block <= kModuleBlocks - 2) {
         fx.sleepBeforeSendMs = kModuleStepSleepMs;
-        fx.send = reader::moduleBlockRequest(block + 1);
+        fx.send = moduleBlockRequest(block + 1);
     } else if (block == kModuleBlocks - 1) {
         fx.message = QStringLiteral("模块备份完成");
     }
@@ -396,12 +421,7 @@ std::optional<QByteArray> ReceiveParser::moduleBlockPayload(int block) const
     if (block < 0 || block >= m_moduleBlocks.size() ||
         m_moduleBlocks[block].size() != kModuleBlockBytes)
         return std::nullopt;
-    QByteArray p;
-    p.append(static_cast<char>(reader::kModule));
-    p.append(static_cast<char>(reader::ModuleBlockWrite));
-    p.append(static_cast<char>(block));
-    p.append(m_moduleBlocks[block]);
-    return p;
+    return busframe::payloadOf({kModule, ModuleBlockWrite, block}) + m_moduleBlocks[block];
 }
 
 void ReceiveParser::moduleRestoreStep(ReaderEffects& fx, const QByteArray& frame)
@@ -440,7 +460,7 @@ ReaderEffects ReceiveParser::recordTick()
         resetRepeats();
         return fx;
     }
-    fx.send = reader::itemRequest(m_state.ReadMode, m_state.ReadIndex);
+    fx.send = itemRequest(m_state.ReadMode, m_state.ReadIndex);
     return fx;
 }
 
@@ -473,7 +493,7 @@ ReaderEffects ReceiveParser::restoreTick()
         return fx;
     }
     const auto& card = m_restoreCards[m_state.ReadIndex - 1];
-    fx.send = reader::addCard({card[0], card[1], card[2], card[3]}, card[4]);
+    fx.send = addCard({card[0], card[1], card[2], card[3]}, card[4]);
     return fx;
 }
 

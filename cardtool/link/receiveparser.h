@@ -29,11 +29,24 @@ struct CellText {
 
 enum class TimerAction { None, Start, Stop };
 
+// One entry for the backup file: the parser says what to write, the window
+// writes it.
+struct BackupEntry {
+    QString section;
+    QString key;
+    QString value;
+    bool operator==(const BackupEntry&) const = default;
+};
+
 // What one answer (or one timer tick) asks the windows to do, in the order
-// the main window applies it: grid, status panels, card notification, other
-// windows, timers, then the frame to send after an optional plain sleep, then
-// a message box.
+// the main window applies it: backup file, grid, status panels, card
+// notification, other windows, timers, then the frame to send after an
+// optional plain sleep, then a message box.
 struct ReaderEffects {
+    // Written to the backup file in this order before anything else. When an
+    // entry cannot be written, ReceiveParser::backupWriteFailed() gives the
+    // effects to apply instead of these.
+    QList<BackupEntry> backupWrites;
     std::optional<QString> panel0;
     std::optional<QString> panel1;
     std::optional<GridLayout> layout;
@@ -53,8 +66,8 @@ struct ReaderEffects {
 };
 
 // The card tool's receiver and the logic of its two pacing timers, free of
-// widgets. Each chunk from the line is read as one answer frame through a
-// zero-filled 300-byte view, whatever its length or content.
+// widgets and of file writes. Each chunk from the line is read as one answer
+// frame through a zero-filled 300-byte view, whatever its length or content.
 class ReceiveParser
 {
 public:
@@ -69,6 +82,9 @@ public:
     explicit ReceiveParser(CardState& state) : m_state(state) {}
 
     [[nodiscard]] ReaderEffects parse(const QByteArray& chunk);
+    // The effects that replace those of the last parse() when its backup
+    // entries could not be written: the backup stops with a status text.
+    [[nodiscard]] ReaderEffects backupWriteFailed();
 
     // Record timer tick: the item request to send, or a stop when the same
     // item went unanswered too often.
@@ -105,8 +121,15 @@ private:
     void moduleRestoreStep(ReaderEffects& fx, const QByteArray& frame);
     void restoreAdded(ReaderEffects& fx);
     void startRecordTimer(ReaderEffects& fx);
+    // What backupWriteFailed() applies for the entries of the last parse().
+    struct WriteFailure {
+        ReaderEffects effects;
+        int readIndex = -1; // ReadIndex to keep, or -1
+        bool endsBackup = false;
+    };
 
     CardState& m_state;
+    std::optional<WriteFailure> m_writeFailure;
     int m_lastAsked = -1;
     int m_repeats = 0;
     QList<std::array<quint8, 5>> m_restoreCards;

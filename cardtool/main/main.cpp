@@ -1,6 +1,6 @@
 #include "busframe/lineport.h"
 #include "cardtool/link/cardcontext.h"
-#include "cardtool/main/mainwindow.h"
+#include "cardtool/main/windowfactory.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "platform/paths.h"
@@ -20,15 +20,12 @@ int main(int argc, char* argv[])
     platform::RealClock clock;
     platform::QtDialogs dialogs;
     cardtool::CardContext ctx(state, port, clock, dialogs);
-    cardtool::createCardWindows(ctx);
+    const std::unique_ptr<cardtool::TfrmMain> main = cardtool::createCardWindows(ctx);
 
-    cardtool::TfrmMain* main = ctx.windows.frmMain;
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         main->move(screen->availableGeometry().center() - main->rect().center());
     main->showStartGrid();
     main->show();
     main->connectAtStart();
-    const int rc = QApplication::exec();
-    delete main;
-    return rc;
+    return QApplication::exec();
 }

@@ -1,10 +1,12 @@
 #include "cardtool/main/mainwindow.h"
 
+#include "cardtool/cards/backupfiles.h"
+#include "cardtool/cards/cardmessage.h"
 #include "cardtool/cards/classcardwindow.h"
 #include "cardtool/cards/daterangewindow.h"
-#include "cardtool/cards/cardmessage.h"
 #include "cardtool/cards/permissioncommands.h"
 #include "cardtool/link/readercommands.h"
+#include "cardtool/link/settingskeys.h"
 #include "platform/paths.h"
 
 #include <QAction>
@@ -66,7 +68,7 @@ TfrmMain::TfrmMain(CardContext& ctx, QWidget* parent)
     CardState& s = m_ctx.state;
     if (s.ExeDir.isEmpty())
         s.ExeDir = platform::applicationExeDir();
-    s.CardFile = std::make_unique<platform::IniFile>(s.ExeDir + QStringLiteral("info.ini"));
+    s.CardFile = std::make_unique<platform::IniFile>(s.ExeDir + keys::kCardFileName);
     s.BackupActive = false;
     s.RestoreActive = false;
     s.Connected = false;
@@ -264,7 +266,10 @@ void TfrmMain::test_comport(int n)
 
 void TfrmMain::CommImcsReceiveData(const QByteArray& chunk)
 {
-    applyEffects(m_parser.parse(chunk));
+    ReaderEffects fx = m_parser.parse(chunk);
+    if (!fx.backupWrites.isEmpty() && !writeBackupEntries(fx.backupWrites))
+        fx = m_parser.backupWriteFailed();
+    applyEffects(fx);
 }
 
 void TfrmMain::Timer1Timer()

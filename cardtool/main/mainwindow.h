@@ -55,7 +55,8 @@ public:
     void N26Click();        // 模块化 › 备份
     void N27Click();        // 模块化 › 恢复
     void BackUp(int block); // asks for module block `block`
-    void huifu(int block);  // sends module block `block` of the checked file
+    // huifu ("restore"): sends module block `block` of the checked file.
+    void huifu(int block);
     void ClearSchedulesClick();
     void ReadAllSchedulesClick();
     void layRecordGrid();
@@ -65,6 +66,7 @@ public:
     void layScheduleGrid();
 
     // Card-holder list.
+    // dissg ("display in the string grid"): shows the card-holder list of info.ini in SG.
     void dissg();
     // The grid at start: the name list when there is one, else its empty headings.
     void showStartGrid();
@@ -126,6 +128,8 @@ private:
     void sendClock(int command);
     bool confirm(const QString& text);
     QString askBackupSaveFile();
+    // Writes what an answer gives for the backup file; false when it could not.
+    bool writeBackupEntries(const QList<BackupEntry>& entries);
 
     CardContext& m_ctx;
     ReceiveParser m_parser;

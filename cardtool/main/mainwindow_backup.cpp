@@ -77,17 +77,28 @@ void TfrmMain::N27Click()
     const QString path = m_ctx.dialogs.openFile(this, {}, m_ctx.state.ExeDir, kOpenFilter);
     if (path.isEmpty())
         return;
-    m_ctx.state.BackupFile = std::make_unique<platform::IniFile>(path);
+    auto file = std::make_unique<platform::IniFile>(path);
     // Every block is checked first: a damaged file never leaves the reader
     // with half old, half new memory.
-    auto blocks = backupfiles::readModuleBackup(*m_ctx.state.BackupFile);
+    auto blocks = backupfiles::readModuleBackup(*file);
     if (!blocks) {
         setPanel(1, backupfiles::kDamagedText);
         m_ctx.dialogs.message(this, backupfiles::kDamagedText);
         return;
     }
+    if (!confirm(
+            QStringLiteral("恢复将用备份文件中的数据改写读卡器模块的全部%1块存储数据，是否继续？")
+                .arg(blocks->size())))
+        return;
+    m_ctx.state.BackupFile = std::move(file);
     m_parser.setModuleBlocks(std::move(*blocks));
     huifu(0);
+}
+
+bool TfrmMain::writeBackupEntries(const QList<BackupEntry>& entries)
+{
+    const std::unique_ptr<platform::IniFile>& file = m_ctx.state.BackupFile;
+    return file && backupfiles::writeEntries(*file, entries);
 }
 
 void TfrmMain::BackUp(int block)

@@ -1,7 +1,7 @@
 // The main window's card operations: clock, basic cards, reader maintenance
 // and the card-holder list.
-#include "cardtool/cards/cardlist.h"
 #include "cardtool/cards/addcard.h"
+#include "cardtool/cards/cardlist.h"
 #include "cardtool/cards/deletecard.h"
 #include "cardtool/link/readercommands.h"
 #include "cardtool/main/mainwindow.h"

@@ -1,31 +1,34 @@
+#include "cardtool/main/windowfactory.h"
+
+#include "cardtool/cards/addcard.h"
+#include "cardtool/cards/cardmessage.h"
 #include "cardtool/cards/classcardwindow.h"
 #include "cardtool/cards/daterangewindow.h"
-#include "cardtool/cards/addcard.h"
 #include "cardtool/cards/deletecard.h"
-#include "cardtool/cards/cardmessage.h"
-#include "cardtool/cards/permissioncommands.h"
 #include "cardtool/cards/hexconverter.h"
-#include "cardtool/link/cardcontext.h"
-#include "cardtool/main/mainwindow.h"
+#include "cardtool/cards/permissioncommands.h"
 
 namespace cardtool
 {
 
-void createCardWindows(CardContext& ctx)
+std::unique_ptr<TfrmMain> createCardWindows(CardContext& ctx)
 {
+    auto main = std::make_unique<TfrmMain>(ctx);
+    main->setAttribute(Qt::WA_DeleteOnClose, false);
+    TfrmMain* parent = main.get();
     CardWindows& w = ctx.windows;
-    w.frmMain = new TfrmMain(ctx);
-    w.frmMain->setAttribute(Qt::WA_DeleteOnClose, false);
-    w.frmADDNewCard = new TfrmADDNewCard(ctx, w.frmMain);
-    w.frmDelCard = new TfrmDelCard(ctx, w.frmMain);
-    w.frmQXCmd = new TfrmQXCmd(ctx, w.frmMain);
-    w.frmShiToShiLiu = new TfrmShiToShiLiu(ctx, w.frmMain);
-    w.frmMessage = new TfrmMessage(w.frmMain);
-    w.frmAddClassCard = new TfrmAddClassCard(ctx, w.frmMain);
-    w.frmEditClassCard = new TfrmEditClassCard(ctx, w.frmMain);
-    w.frmDelClassCard = new TfrmDelClassCard(ctx, w.frmMain);
-    w.frmRecord = new TfrmRecord(ctx, w.frmMain);
-    w.frmclass = new Tfrmclass(ctx, w.frmMain);
+    w.frmMain = parent;
+    w.frmADDNewCard = new TfrmADDNewCard(ctx, parent);
+    w.frmDelCard = new TfrmDelCard(ctx, parent);
+    w.frmQXCmd = new TfrmQXCmd(ctx, parent);
+    w.frmShiToShiLiu = new TfrmShiToShiLiu(ctx, parent);
+    w.frmMessage = new TfrmMessage(parent);
+    w.frmAddClassCard = new TfrmAddClassCard(ctx, parent);
+    w.frmEditClassCard = new TfrmEditClassCard(ctx, parent);
+    w.frmDelClassCard = new TfrmDelClassCard(ctx, parent);
+    w.frmRecord = new TfrmRecord(ctx, parent);
+    w.frmclass = new Tfrmclass(ctx, parent);
+    return main;
 }
 
 } // namespace cardtool

@@ -1,7 +1,7 @@
 #pragma once
 
 #include "cardtool/link/cardcontext.h"
-#include "cardtool/main/mainwindow.h"
+#include "cardtool/main/windowfactory.h"
 #include "support/fakeport.h"
 #include "support/scripteddialogs.h"
 #include "support/virtualclock.h"
@@ -20,17 +20,17 @@ struct CardRig {
     testsupport::ScriptedDialogs dialogs;
     cardtool::CardState state;
     std::unique_ptr<cardtool::CardContext> ctx;
+    // Destroyed first: the windows use the context and the seams above.
+    std::unique_ptr<cardtool::TfrmMain> mainWindow;
 
     explicit CardRig(const QString& exeDir = {})
     {
         state.ExeDir = exeDir.isEmpty() ? dir.path() + QStringLiteral("/") : exeDir;
         state.currentDateTime = [] { return QDateTime(QDate(2026, 12, 11), QTime(20, 5, 9)); };
         ctx = std::make_unique<cardtool::CardContext>(state, port, clock, dialogs);
-        cardtool::createCardWindows(*ctx);
+        mainWindow = cardtool::createCardWindows(*ctx);
     }
-    ~CardRig() { delete ctx->windows.frmMain; }
-
-    cardtool::TfrmMain* main() const { return ctx->windows.frmMain; }
+    cardtool::TfrmMain* main() const { return mainWindow.get(); }
 
     // An open line with the handshake done, as after a successful search.
     void connect()

@@ -2,7 +2,7 @@
 
 #include "busframe/lineport.h"
 #include "cardtool/link/cardcontext.h"
-#include "cardtool/main/mainwindow.h"
+#include "cardtool/main/windowfactory.h"
 #include "platform/clock.h"
 #include "support/scripteddialogs.h"
 
@@ -19,6 +19,8 @@ struct LiveTool {
     busframe::LinePort port;
     cardtool::CardState state;
     std::unique_ptr<cardtool::CardContext> ctx;
+    // Destroyed first: the windows use the context and the seams above.
+    std::unique_ptr<cardtool::TfrmMain> mainWindow;
 
     explicit LiveTool(const QByteArray& portsIni = {})
     {
@@ -27,8 +29,7 @@ struct LiveTool {
         if (f.open(QIODevice::WriteOnly))
             f.write("[Ports]\r\n" + portsIni);
         ctx = std::make_unique<cardtool::CardContext>(state, port, clock, dialogs);
-        cardtool::createCardWindows(*ctx);
+        mainWindow = cardtool::createCardWindows(*ctx);
     }
-    ~LiveTool() { delete ctx->windows.frmMain; }
-    cardtool::TfrmMain* main() const { return ctx->windows.frmMain; }
+    cardtool::TfrmMain* main() const { return mainWindow.get(); }
 };

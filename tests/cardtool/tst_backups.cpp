@@ -129,6 +129,66 @@ private slots:
             QVERIFY2(raw.contains(line), raw.constData());
     }
 
+    // A backup file that cannot be written (here: its folder is gone) stops
+    // the backup at the first entry with a status text; nothing more is
+    // asked of the reader and no file is left behind.
+    void backupWriteFailures_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<int>("cards");
+        QTest::addColumn<QStringList>("frames");
+        QTest::addColumn<QString>("row1");
+        QTest::newRow("card backup, first card")
+            << "N13" << 2 << QStringList{"FE 01 06 17 00 1E FF", "FE 01 06 18 00 01 20 FF"}
+            << "0A1B2C3D";
+        QTest::newRow("card backup of an empty reader")
+            << "N13" << 0 << QStringList{"FE 01 06 17 00 1E FF"} << "";
+        QTest::newRow("module backup, block 0")
+            << "N26" << 0 << QStringList{"FE 01 06 23 00 2A FF"} << "<any>";
+    }
+    void backupWriteFailures()
+    {
+        QFETCH(QString, action);
+        QFETCH(int, cards);
+        QFETCH(QStringList, frames);
+        QFETCH(QString, row1);
+        CardRig rig;
+        rig.connect();
+        rig.port.setPeer([&](const QByteArray& f) -> QList<QByteArray> {
+            const QByteArray p = payloadOf(f);
+            switch (quint8(p[1])) {
+            case 23:
+                return {readerAnswer(23, QByteArray(1, 0) + char(cards))};
+            case 24:
+                return {readerAnswer(24, p.mid(2, 2) + hex("0A 1B 2C 3D A1"))};
+            case 35:
+                return {readerAnswer(35, p.mid(2, 1) + block(quint8(p[2])))};
+            }
+            return {};
+        });
+        rig.dialogs.files = {rig.dir.filePath(QStringLiteral("gone/room12"))};
+        TfrmMain* m = rig.main();
+        m->findChild<QAction*>(action)->trigger();
+        rig.clock.advance(50);
+        if (m->Timer1->isActive()) {
+            m->Timer1Timer();
+            rig.clock.advance(50);
+        }
+        QCOMPARE(m->panelText(1), QStringLiteral("备份文件写入失败"));
+        QVERIFY(!rig.state.BackupActive);
+        QVERIFY(!m->Timer1->isActive());
+        rig.clock.advance(2000);
+        QCOMPARE(rig.port.writtenHex(), frames);
+        QVERIFY(rig.dialogs.messages().isEmpty());
+        QVERIFY(!QFile::exists(rig.dir.filePath(QStringLiteral("gone/room12.ini"))));
+        if (row1 != QLatin1String("<any>"))
+            QCOMPARE(m->SG->cell(0, 1), row1);
+        // After a failed card, the next ask (if the read were started again)
+        // is for that same card.
+        if (cards > 0)
+            QCOMPARE(rig.state.ReadIndex, 1);
+    }
+
     void backupOfAnEmptyReader()
     {
         CardRig rig;
@@ -374,6 +434,52 @@ private slots:
         QCOMPARE(rig.main()->panelText(1), QStringLiteral("模块恢复: 41 / 41"));
         QCOMPARE(rig.dialogs.messages(), QStringList{QStringLiteral("模块恢复完成")});
         QCOMPARE(rig.clock.sleeps(), QList<int>(41, 100));
+    }
+
+    // The module restore overwrites the reader's whole memory: it asks
+    // first, once the file has been checked, and "no" sends nothing.
+    void moduleRestoreAsksFirst_data()
+    {
+        QTest::addColumn<QByteArray>("content");
+        QTest::addColumn<bool>("yes");
+        QTest::addColumn<QStringList>("kinds"); // dialogs shown, in order
+        QTest::addColumn<int>("frames");
+        QTest::newRow("yes") << moduleFile() << true << QStringList{"open", "question"} << 1;
+        QTest::newRow("no") << moduleFile() << false << QStringList{"open", "question"} << 0;
+        QTest::newRow("damaged file: no question")
+            << moduleFile(5) << true << QStringList{"open", "message"} << 0;
+    }
+    void moduleRestoreAsksFirst()
+    {
+        QFETCH(QByteArray, content);
+        QFETCH(bool, yes);
+        QFETCH(QStringList, kinds);
+        QFETCH(int, frames);
+        CardRig rig;
+        rig.connect();
+        rig.writeFile(QStringLiteral("module.ini"), content);
+        rig.dialogs.files = {rig.dir.filePath(QStringLiteral("module.ini"))};
+        rig.dialogs.answers = {yes};
+        rig.main()->N27->trigger();
+        QStringList shown;
+        for (const auto& d : rig.dialogs.shown)
+            shown.append(d.kind);
+        QCOMPARE(shown, kinds);
+        if (kinds.contains(QStringLiteral("question"))) {
+            QVERIFY(rig.dialogs.shown[1].text.contains(QStringLiteral("全部42块")));
+            QVERIFY(rig.dialogs.shown[1].text.contains(QStringLiteral("是否继续")));
+        }
+        QCOMPARE(rig.port.written().size(), frames);
+        if (frames > 0) {
+            QCOMPARE(payloadOf(rig.port.written()[0].bytes), hex("06 24 00") + block(0));
+            return;
+        }
+        QVERIFY(!rig.state.BackupFile);
+        // A stray restore answer does not start the declined restore.
+        rig.port.inject(readerAnswer(36, hex("00")));
+        rig.port.deliverDue();
+        rig.clock.advance(500);
+        QVERIFY(rig.port.written().isEmpty());
     }
 
     void damagedModuleFiles_data()

@@ -1,8 +1,11 @@
 #include "cardrig.h"
 #include "cardtool/cards/addcard.h"
 #include "cardtool/cards/cardmessage.h"
+#include "cardtool/cards/classcardwindow.h"
+#include "cardtool/cards/daterangewindow.h"
 #include "cardtool/cards/deletecard.h"
 #include "cardtool/cards/hexconverter.h"
+#include "cardtool/cards/permissioncommands.h"
 #include "cardtool/link/readercommands.h"
 
 #include <QAction>
@@ -83,6 +86,34 @@ private slots:
         const CardWindows& w = rig.ctx->windows;
         QVERIFY(w.frmADDNewCard && w.frmDelCard && w.frmShiToShiLiu && w.frmMessage);
         QVERIFY(!w.frmADDNewCard->isVisible() && !w.frmMessage->isVisible());
+    }
+
+    // The windows are made in start-up order, listed in the table, and die
+    // with the main window: the table then reads null, never a dangling pointer.
+    void windowTableFollowsTheMainWindow()
+    {
+        CardRig rig;
+        const CardWindows& w = rig.ctx->windows;
+        auto table = [&w] {
+            return QList<QObject*>{w.frmADDNewCard,    w.frmDelCard,      w.frmQXCmd,
+                                   w.frmShiToShiLiu,   w.frmMessage,      w.frmAddClassCard,
+                                   w.frmEditClassCard, w.frmDelClassCard, w.frmRecord,
+                                   w.frmclass};
+        };
+        QCOMPARE(w.frmMain.data(), rig.main());
+        QStringList made;
+        for (QObject* child : rig.main()->children())
+            if (table().contains(child))
+                made.append(child->objectName());
+        QCOMPARE(made, (QStringList{"frmADDNewCard", "frmDelCard", "frmQXCmd", "frmShiToShiLiu",
+                                    "frmMessage", "frmAddClassCard", "frmEditClassCard",
+                                    "frmDelClassCard", "frmRecord", "frmclass"}));
+        for (QObject* window : table())
+            QVERIFY(!qobject_cast<QWidget*>(window)->isVisible());
+
+        rig.mainWindow.reset();
+        QVERIFY(!w.frmMain);
+        QCOMPARE(table(), QList<QObject*>(10, nullptr));
     }
 
     void readTime()
@@ -546,6 +577,50 @@ private slots:
         QCOMPARE(m->SG->cell(1, 1), QStringLiteral("欧阳中华人民共和"));
         QVERIFY(m->SG->columnWidth(1) > fm.horizontalAdvance(m->SG->cell(1, 1)));
         QCOMPARE(m->SG->columnWidth(0), 100);
+    }
+
+    // An item answer numbered past the count the reader gave grows no grid
+    // (65535 once made 65536 rows) and does not move the read on.
+    void strayItemNumbersGrowNoGrid_data()
+    {
+        QTest::addColumn<QString>("start"); // control that starts the read, "" for none
+        QTest::addColumn<int>("itemCode");
+        QTest::addColumn<QString>("nextAsk");
+        QTest::newRow("nothing read, card 65535") << "" << 24 << "";
+        QTest::newRow("basic cards") << "Button5" << 24 << "FE 01 06 18 00 01 20 FF";
+        QTest::newRow("swipe records") << "Button6" << 26 << "FE 01 06 1A 00 01 22 FF";
+        QTest::newRow("schedule cards") << "actReadAllSchedules" << 28 << "FE 01 06 1C 00 01 24 FF";
+    }
+    void strayItemNumbersGrowNoGrid()
+    {
+        QFETCH(QString, start);
+        QFETCH(int, itemCode);
+        QFETCH(QString, nextAsk);
+        CardRig rig;
+        rig.connect();
+        TfrmMain* m = rig.main();
+        if (!start.isEmpty()) {
+            if (auto* button = m->findChild<QPushButton*>(start))
+                button->click();
+            else
+                m->findChild<QAction*>(start)->trigger();
+            rig.port.inject(readerAnswer(itemCode - 1, hex("00 02")));
+            rig.port.deliverDue();
+        }
+        const int rows = m->SG->rowCount();
+        const QString panel = m->panelText(1);
+        rig.port.inject(readerAnswer(itemCode, hex("FF FF 0A 1B 2C 3D A0 1A 0C 0B 08 05 09")));
+        rig.port.deliverDue();
+        QCOMPARE(m->SG->rowCount(), rows);
+        QCOMPARE(m->panelText(1), panel);
+        if (nextAsk.isEmpty())
+            return;
+        m->Timer1Timer();
+        QCOMPARE(rig.port.writtenHex().last(), nextAsk);
+        rig.port.inject(readerAnswer(itemCode, hex("00 01 0A 1B 2C 3D A0 1A 0C 0B 08 05 09")));
+        rig.port.deliverDue();
+        QCOMPARE(m->SG->cell(0, 1), QStringLiteral("0A1B2C3D"));
+        QCOMPARE(m->panelText(1), QStringLiteral("已读取1/2"));
     }
 
     void chunksOfAnyShapeAreSafe_data()

@@ -2,6 +2,7 @@
 #include "support/fakeport.h"
 
 #include <QRandomGenerator>
+#include <QTemporaryDir>
 #include <QtTest>
 
 using namespace cardtool;
@@ -31,6 +32,30 @@ QString cellAt(const ReaderEffects& fx, int col, int row)
             return c.text;
     return QStringLiteral("<none>");
 }
+
+// "section/key=value" per entry, for comparing in tables.
+QStringList entries(const ReaderEffects& fx)
+{
+    QStringList out;
+    for (const BackupEntry& e : fx.backupWrites)
+        out.append(e.section + QLatin1Char('/') + e.key + QLatin1Char('=') + e.value);
+    return out;
+}
+
+// A card backup (or module backup) under way into a file that does not exist yet.
+struct BackupFixture {
+    QTemporaryDir dir;
+    CardState state;
+    ReceiveParser parser{state};
+    QString path;
+    explicit BackupFixture(bool cardBackup)
+    {
+        path = dir.filePath(QStringLiteral("backup.ini"));
+        state.BackupFile = std::make_unique<platform::IniFile>(path);
+        state.BackupActive = cardBackup;
+        state.ReadIndex = 1;
+    }
+};
 
 } // namespace
 
@@ -213,6 +238,132 @@ private slots:
         QCOMPARE(cellAt(fx, 1, 2), QStringLiteral("未知"));
         QCOMPARE(fx.panel1.value_or(QString()), QStringLiteral("读取完成"));
         QCOMPARE(fx.timer1, TimerAction::Stop);
+    }
+
+    // An item number beyond the read that asked for it (the reader's count or
+    // the queried range) fills no row: one stray answer numbered 65535 once
+    // grew the grid to 65536 rows.
+    void itemsOutsideTheReadFillNoRow_data()
+    {
+        QTest::addColumn<int>("code");
+        QTest::addColumn<int>("readTotal");
+        QTest::addColumn<int>("rowOffset");
+        QTest::addColumn<int>("item");
+        QTest::addColumn<int>("row"); // -1: no row
+        QTest::newRow("card 65535, nothing read") << 24 << 0 << 0 << 65535 << -1;
+        QTest::newRow("card 65535 of 3") << 24 << 3 << 0 << 65535 << -1;
+        QTest::newRow("card 4 of 3") << 24 << 3 << 0 << 4 << -1;
+        QTest::newRow("card 3 of 3") << 24 << 3 << 0 << 3 << 3;
+        QTest::newRow("record 65535, nothing read") << 26 << 0 << 0 << 65535 << -1;
+        QTest::newRow("record 8 of the range 5 to 7") << 26 << 7 << 4 << 8 << -1;
+        QTest::newRow("record 5 of the range 5 to 7") << 26 << 7 << 4 << 5 << 1;
+        QTest::newRow("schedule 65535 of 500") << 28 << 500 << 0 << 65535 << -1;
+        QTest::newRow("schedule 500 of 500") << 28 << 500 << 0 << 500 << 500;
+    }
+    void itemsOutsideTheReadFillNoRow()
+    {
+        QFETCH(int, code);
+        QFETCH(int, readTotal);
+        QFETCH(int, rowOffset);
+        QFETCH(int, item);
+        QFETCH(int, row);
+        CardState s;
+        s.ReadTotal = readTotal;
+        s.RowOffset = rowOffset;
+        s.ReadIndex = rowOffset + 1;
+        ReceiveParser p(s);
+        QByteArray data = QByteArray(1, char(item >> 8)) + char(item & 0xFF);
+        data += hex("0A 1B 2C 3D A0 09 01 08 00 09 28");
+        const ReaderEffects fx = p.parse(answer(code, data));
+        if (row < 0) {
+            QVERIFY(fx.empty());
+            QCOMPARE(s.ReadIndex, rowOffset + 1);
+        } else {
+            QCOMPARE(fx.rowCount.value_or(-1), row + 1);
+            QCOMPARE(cellAt(fx, 0, row), QStringLiteral("0A1B2C3D"));
+        }
+    }
+
+    // During a backup the parser says what the file gets; it writes nothing itself.
+    void backupEntriesAreReturnedNotWritten_data()
+    {
+        QTest::addColumn<bool>("cardBackup");
+        QTest::addColumn<int>("readTotal");
+        QTest::addColumn<QByteArray>("chunk");
+        QTest::addColumn<QStringList>("written");
+        QTest::addColumn<bool>("stillActive");
+        QTest::newRow("card 1 of 2")
+            << true << 2 << answer(24, hex("00 01 0A 1B 2C 3D A1"))
+            << QStringList{"CardData/Card1=0A1B2C3DA1", "CardData/TotalCardInt=1"} << true;
+        QTest::newRow("card 2 of 2, a short chunk")
+            << true << 2 << hex("FE 06 01 18 00 02 DE AD")
+            << QStringList{"CardData/Card2=DEAD000000", "CardData/TotalCardInt=2"} << false;
+        QTest::newRow("an empty reader") << true << 0 << answer(23, hex("00 00"))
+                                         << QStringList{"CardData/TotalCardInt=0"} << false;
+        QTest::newRow("no backup running")
+            << false << 2 << answer(24, hex("00 01 0A 1B 2C 3D A1")) << QStringList{} << false;
+        QTest::newRow("module block 5, a short chunk")
+            << false << 0 << hex("FE 06 01 23 05 01 02")
+            << QStringList{"backup/mokuai5=0102" + QString(252, QLatin1Char('0'))} << false;
+    }
+    void backupEntriesAreReturnedNotWritten()
+    {
+        QFETCH(bool, cardBackup);
+        QFETCH(int, readTotal);
+        QFETCH(QByteArray, chunk);
+        QFETCH(QStringList, written);
+        QFETCH(bool, stillActive);
+        BackupFixture f(cardBackup);
+        f.state.ReadTotal = readTotal;
+        const ReaderEffects fx = f.parser.parse(chunk);
+        QCOMPARE(entries(fx), written);
+        QCOMPARE(f.state.BackupActive, stillActive);
+        QVERIFY(!QFile::exists(f.path));
+    }
+
+    // When the window cannot write the entries, the parser gives what to
+    // show instead: the backup ends where it is.
+    void backupWriteFailureEndsTheBackup_data()
+    {
+        QTest::addColumn<bool>("cardBackup");
+        QTest::addColumn<int>("readTotal");
+        QTest::addColumn<QByteArray>("chunk");
+        QTest::addColumn<int>("row");
+        QTest::addColumn<int>("readIndex");
+        QTest::newRow("card 1 of 2")
+            << true << 2 << answer(24, hex("00 01 0A 1B 2C 3D A1")) << 1 << 1;
+        QTest::newRow("card 2 of 2")
+            << true << 2 << answer(24, hex("00 02 0A 1B 2C 3D A1")) << 2 << 2;
+        QTest::newRow("an empty reader") << true << 0 << answer(23, hex("00 00")) << -1 << 1;
+        QTest::newRow("module block 3")
+            << false << 0 << answer(35, QByteArray(1, 3) + QByteArray(128, 'x')) << -1 << 1;
+    }
+    void backupWriteFailureEndsTheBackup()
+    {
+        QFETCH(bool, cardBackup);
+        QFETCH(int, readTotal);
+        QFETCH(QByteArray, chunk);
+        QFETCH(int, row);
+        QFETCH(int, readIndex);
+        BackupFixture f(cardBackup);
+        f.state.ReadTotal = readTotal;
+        QVERIFY(!f.parser.parse(chunk).backupWrites.isEmpty());
+        const ReaderEffects failed = f.parser.backupWriteFailed();
+        QCOMPARE(failed.panel1.value_or(QString()), QStringLiteral("备份文件写入失败"));
+        QVERIFY(failed.backupWrites.isEmpty());
+        QVERIFY(!failed.send);
+        QVERIFY(!failed.message);
+        QVERIFY(!f.state.BackupActive);
+        QCOMPARE(f.state.ReadIndex, readIndex);
+        if (row > 0) {
+            // The card read is shown; the read stops at it.
+            QCOMPARE(cellAt(failed, 0, row), QStringLiteral("0A1B2C3D"));
+            QCOMPARE(failed.timer1, TimerAction::Stop);
+        }
+        // Nothing is left to undo for a later answer.
+        QVERIFY(f.parser.backupWriteFailed().empty());
+        QVERIFY(f.parser.parse(answer(0xE1)).backupWrites.isEmpty());
+        QVERIFY(f.parser.backupWriteFailed().empty());
     }
 
     void itemZeroLeavesHeadings()

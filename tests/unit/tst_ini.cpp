@@ -49,6 +49,10 @@ private slots:
     void utf8FileWithBomStaysUtf8();
     void failedWriteLeavesTheOldFileIntact();
     void garbageFileReadsAsDefaults();
+    void repeatedSectionsAndKeysReadTheFirst();
+    void readsFollowEveryKindOfWrite();
+    void oddKeysReadAsAFreshReaderReadsThem_data();
+    void oddKeysReadAsAFreshReaderReadsThem();
 
 private:
     QTemporaryDir m_dir;
@@ -193,6 +197,87 @@ void TestIni::garbageFileReadsAsDefaults()
     QCOMPARE(ini.readInteger(QStringLiteral("Option"), QStringLiteral("COM"), 0), 0);
     QVERIFY(ini.writeInteger(QStringLiteral("Option"), QStringLiteral("COM"), 4));
     QCOMPARE(ini.readInteger(QStringLiteral("Option"), QStringLiteral("COM"), 0), 4);
+}
+
+// Only the first section of a name is read, and in it the first key of a name.
+void TestIni::repeatedSectionsAndKeysReadTheFirst()
+{
+    writeRaw(m_path, "[A]\r\nx=1\r\nX=2\r\n[B]\r\ny=1\r\n[a]\r\nx=9\r\nz=3\r\n");
+    const IniFile ini(m_path);
+    QCOMPARE(ini.readInteger(QStringLiteral("a"), QStringLiteral("x"), 0), 1);
+    QCOMPARE(ini.readInteger(QStringLiteral("A"), QStringLiteral("z"), -1), -1);
+    QVERIFY(!ini.valueExists(QStringLiteral("A"), QStringLiteral("z")));
+    QCOMPARE(ini.readSection(QStringLiteral("A")), (QStringList{"x", "X"}));
+    QCOMPARE(ini.readSections(), (QStringList{"A", "B", "a"}));
+}
+
+// Inserting, replacing and deleting lines moves the keys after them: every
+// read after a write finds the key where the write left it.
+void TestIni::readsFollowEveryKindOfWrite()
+{
+    writeRaw(m_path, "; head\r\n[A]\r\nx=1\r\nx=2\r\n[B]\r\ny=1\r\n\r\n[a]\r\nz=3\r\n"
+                     "[C]\r\nw=1\r\n");
+    IniFile ini(m_path);
+    auto read = [&ini](const char* section, const char* key) {
+        return ini.readString(QString::fromLatin1(section), QString::fromLatin1(key),
+                              QStringLiteral("-"));
+    };
+    QVERIFY(ini.writeString(QStringLiteral("b"), QStringLiteral("n"), QStringLiteral("5")));
+    QCOMPARE(read("B", "n"), QStringLiteral("5"));
+    QCOMPARE(read("C", "w"), QStringLiteral("1"));
+    QVERIFY(ini.writeString(QStringLiteral("A"), QStringLiteral("X"), QStringLiteral("7")));
+    QCOMPARE(read("A", "x"), QStringLiteral("7"));
+    QVERIFY(ini.writeString(QStringLiteral("a"), QStringLiteral("z"), QStringLiteral("4")));
+    QCOMPARE(read("A", "z"), QStringLiteral("4"));
+    QCOMPARE(read("B", "y"), QStringLiteral("1"));
+    QVERIFY(ini.deleteKey(QStringLiteral("B"), QStringLiteral("y")));
+    QCOMPARE(read("B", "y"), QStringLiteral("-"));
+    QCOMPARE(read("B", "n"), QStringLiteral("5"));
+    QCOMPARE(read("C", "w"), QStringLiteral("1"));
+    QVERIFY(ini.eraseSection(QStringLiteral("B")));
+    QCOMPARE(read("B", "n"), QStringLiteral("-"));
+    QCOMPARE(read("C", "w"), QStringLiteral("1"));
+    QVERIFY(ini.writeString(QStringLiteral("D"), QStringLiteral("v"), QStringLiteral("8")));
+    QCOMPARE(read("d", "V"), QStringLiteral("8"));
+    QCOMPARE(ini.readSections(), (QStringList{"A", "a", "C", "D"}));
+    QCOMPARE(readRaw(m_path), QByteArray("; head\r\n[A]\r\nx=7\r\nx=2\r\nz=4\r\n[a]\r\nz=3\r\n"
+                                         "[C]\r\nw=1\r\n\r\n[D]\r\nv=8\r\n"));
+    // A second reader of the file sees the same.
+    const IniFile again(m_path);
+    QCOMPARE(again.readString(QStringLiteral("A"), QStringLiteral("z")), QStringLiteral("4"));
+    QCOMPARE(again.readString(QStringLiteral("C"), QStringLiteral("w")), QStringLiteral("1"));
+}
+
+void TestIni::oddKeysReadAsAFreshReaderReadsThem_data()
+{
+    QTest::addColumn<QString>("key");
+    QTest::newRow("spaces around") << " n ";
+    QTest::newRow("an equals sign") << "a=b";
+    QTest::newRow("a header") << "[x]";
+    QTest::newRow("a comment") << ";c";
+    QTest::newRow("empty") << "";
+    QTest::newRow("Chinese") << "卡号";
+}
+
+// The writer's own reads after writing a key of any spelling agree with what
+// another reader makes of the file.
+void TestIni::oddKeysReadAsAFreshReaderReadsThem()
+{
+    QFETCH(QString, key);
+    writeRaw(m_path, "[A]\r\nk=1\r\n\r\n[B]\r\nm=2\r\n");
+    IniFile ini(m_path);
+    QVERIFY(ini.writeString(QStringLiteral("A"), key, QStringLiteral("5")));
+    const IniFile fresh(m_path);
+    QCOMPARE(ini.readSections(), fresh.readSections());
+    const QStringList probes{key, key.trimmed(), QStringLiteral("a"), QStringLiteral("k"),
+                             QStringLiteral("m")};
+    for (const QString& section : fresh.readSections() + QStringList{"A", "B"}) {
+        QCOMPARE(ini.readSection(section), fresh.readSection(section));
+        for (const QString& probe : probes)
+            QCOMPARE(ini.readString(section, probe, QStringLiteral("-")),
+                     fresh.readString(section, probe, QStringLiteral("-")));
+    }
+    QCOMPARE(ini.readInteger(QStringLiteral("B"), QStringLiteral("m"), 0), 2);
 }
 
 QTEST_GUILESS_MAIN(TestIni)

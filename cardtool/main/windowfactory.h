@@ -1,0 +1,17 @@
+// Creates the card tool's windows at start.
+#pragma once
+
+#include "cardtool/link/cardcontext.h"
+#include "cardtool/main/mainwindow.h"
+
+#include <memory>
+
+namespace cardtool
+{
+
+// Creates every window, hidden, in start-up order and lists them in
+// ctx.windows. The other windows are children of the main window and die with
+// it; the caller owns the main window and shows it.
+[[nodiscard]] std::unique_ptr<TfrmMain> createCardWindows(CardContext& ctx);
+
+} // namespace cardtool
