@@ -208,7 +208,7 @@ void TSetup::InvtDis()
 {
     m_ctx.state.ReadPending = true;
     m_ctx.state.ReadTicks = 0;
-    showStatus(kReading);
+    m_ctx.link.showEditorStatus(kReading);
 }
 
 void TSetup::Timer1Timer()
@@ -220,7 +220,7 @@ void TSetup::Timer1Timer()
     if (s.ReadTicks > kTimeoutTicks) {
         s.ReadTicks = 0;
         s.ReadPending = false;
-        showStatus(kTimeout);
+        m_ctx.link.showEditorStatus(kTimeout);
     }
 }
 
