@@ -273,9 +273,13 @@ void TSetup::buildCommandListTab()
     SG1 = commandGrid(QStringLiteral("SG1"), tab);
     SG2 = commandGrid(QStringLiteral("SG2"), tab);
     auto* onBox = new QGroupBox(QStringLiteral("开机指令"), tab);
-    (new QVBoxLayout(onBox))->addWidget(SG1);
+    auto* onLayout = new QVBoxLayout(onBox);
+    onLayout->addWidget(SG1);
+    onLayout->addStretch();
     auto* offBox = new QGroupBox(QStringLiteral("关机指令"), tab);
-    (new QVBoxLayout(offBox))->addWidget(SG2);
+    auto* offLayout = new QVBoxLayout(offBox);
+    offLayout->addWidget(SG2);
+    offLayout->addStretch();
 
     auto* ports = new QGroupBox(QStringLiteral("选择系统开时要打开的电源口"), tab);
     const std::pair<const char*, QString> bits[] = {

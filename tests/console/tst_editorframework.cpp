@@ -424,6 +424,22 @@ private slots:
         QCOMPARE(rowsOf(), 0);
     }
 
+    // Pictures of the tabs built so far, model 10 (every delay port shown).
+    void screenshot()
+    {
+        const QString dir = qEnvironmentVariable("SCREENSHOT_DIR");
+        if (dir.isEmpty())
+            QSKIP("set SCREENSHOT_DIR to write pictures of the editor's tabs");
+        EditorFixture f;
+        f.connectModel(10);
+        console::TSetup& e = f.editor();
+        e.show();
+        for (int tab : {0, 1, 2, 3, 13}) {
+            e.PageControl1->setCurrentIndex(tab);
+            QVERIFY(e.grab().save(dir + QStringLiteral("/editor_tab%1.png").arg(tab + 1)));
+        }
+    }
+
 private:
     static QStringList port(ConsoleFixture& f) { return f.port.writtenHex(); }
 };
