@@ -2,6 +2,7 @@
 // answer → next request, and the controls at the end), the writes (payloads
 // and gaps on virtual time), the checks before a write and the model's settings.
 #include "console/setup/parametereditor.h"
+#include "console/setup/powerparams.h"
 #include "editorfixture.h"
 
 #include <QtTest>
@@ -134,8 +135,42 @@ private slots:
         QCOMPARE(f.dialogs.messages(), QStringList{QStringLiteral("写入完成")});
     }
 
-    // A delay read on the controller, then the write of what was read, gives
-    // back the same payloads the controller was read from.
+    // A value that does not fit its byte stops the whole write before
+    // anything is sent, and the message names the field.
+    void valuesOutOfRangeRefused_data()
+    {
+        QTest::addColumn<int>("port");
+        QTest::addColumn<bool>("on");
+        QTest::addColumn<int>("value");
+        QTest::addColumn<QString>("message");
+        QTest::newRow("port 8 on, 300")
+            << 8 << true << 300 << QStringLiteral("8口开机延时的值 300 超出 0～255，没有写入！");
+        QTest::newRow("port 0 off, 256")
+            << 0 << false << 256 << QStringLiteral("0口关机延时的值 256 超出 0～255，没有写入！");
+        QTest::newRow("port 7 on, -1")
+            << 7 << true << -1 << QStringLiteral("7口开机延时的值 -1 超出 0～255，没有写入！");
+    }
+    void valuesOutOfRangeRefused()
+    {
+        QFETCH(int, port);
+        QFETCH(bool, on);
+        QFETCH(int, value);
+        console::power::DelayValues v;
+        (on ? v.on : v.off)[port] = value;
+        const console::WritePlan plan = console::power::delayWrite(10, v);
+        QVERIFY(plan.steps.isEmpty());
+        QTEST(plan.error, "message");
+        // A port the model does not write is not looked at.
+        QVERIFY(console::power::delayWrite(16, v).ok() == (port > 5 && port != 2));
+
+        console::power::StartupValues s;
+        s.tvChannel = 256;
+        const console::WritePlan startup = console::power::startupWrite(9, false, true, s);
+        QVERIFY(startup.steps.isEmpty());
+        QCOMPARE(startup.error, QStringLiteral("电视频道的值 256 超出 0～255，没有写入！"));
+    }
+
+    // The delay spins hold what one byte holds: 0..255, and 255 read shows whole.
     void delaySpinsTakeOneByte()
     {
         EditorFixture f;
