@@ -1,5 +1,7 @@
 #include "sim/controller.h"
 
+#include "sim/powerrules.h"
+
 namespace sim
 {
 
@@ -64,6 +66,7 @@ Controller::Controller(ControllerOptions options)
         {kAudioModule, kReadMaster, kSetMaster, QByteArray(1, char(m_options.masterVolume)), true});
     m_params.addRule(
         {kAudioModule, kReadMic, kSetMic, QByteArray(1, char(m_options.micVolume)), true});
+    addPowerRules(m_params, m_options);
 }
 
 bool Controller::handles(quint8 module) const
@@ -89,7 +92,7 @@ int Controller::payloadLength(quint8 module, quint8 command) const
     if (module == kAudioModule && (command == kSetMaster || command == kReadMaster ||
                                    command == kSetMic || command == kReadMic))
         return 3;
-    return -1;
+    return m_params.payloadLength(module, command);
 }
 
 QList<QByteArray> Controller::answersFor(const QByteArray& payload)

@@ -40,6 +40,36 @@ inline constexpr int ReadMicVolume = 101;
 // Module 16.
 inline constexpr int ViewerSource = 21; // parameter 106: the network viewer's source
 inline constexpr int NetworkViewer = 106;
+
+// Parameter editor: power and start-up parameters. A write command is
+// answered by nothing; its read is answered with the same command code.
+// Module 20.
+inline constexpr int WriteAlarmSiren = 19;
+inline constexpr int ReadAlarmSiren = 20;
+inline constexpr int WriteAlarmLamp = 21;
+inline constexpr int ReadAlarmLamp = 22;
+inline constexpr int WriteOnDelay = 74; // port, seconds, 10
+inline constexpr int ReadOnDelay = 75;  // port
+inline constexpr int WriteOffDelay = 76;
+inline constexpr int ReadOffDelay = 77;
+inline constexpr int WritePowerOnMode = 84;
+inline constexpr int ReadPowerOnMode = 85;
+inline constexpr int WriteCommandLists = 86; // 60, then SG1 and SG2 rows
+inline constexpr int ReadCommandLists = 87;
+inline constexpr int WriteNonAtxPower = 91;
+inline constexpr int ReadNonAtxPower = 92;
+inline constexpr int TemplatePowerOn = 1; // parameter of PowerOn before the template wizard
+// Module 17.
+inline constexpr int WriteStartupChannels = 54;
+inline constexpr int ReadStartupChannels = 55;
+// Module 21.
+inline constexpr int WriteStartupVolumes = 109;
+inline constexpr int ReadStartupVolumes = 110;
+// Module 16.
+inline constexpr int WriteStartupTvChannel = 31;
+inline constexpr int WriteFunctionLock = 44;
+inline constexpr int ReadFunctionLock = 45;
+inline constexpr int ReadStartupTvChannel = 47;
 } // namespace command
 
 } // namespace console

@@ -1,18 +1,270 @@
 #include "console/setup/parametereditor.h"
 
+#include "console/link/consolelink.h"
 #include "console/main/consolecontext.h"
+#include "console/main/infokeys.h"
+#include "console/setup/editormodel.h"
+#include "platform/stringgrid.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QSpinBox>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTimer>
+#include <QToolButton>
+#include <QVBoxLayout>
 
 namespace console
 {
 
+namespace
+{
+const QString kReading = QStringLiteral("正在读取...");
+const QString kTimeout = QStringLiteral("超时！");
+
+// Tab captions in page order.
+const std::array<QString, TSetup::kTabCount> kTabCaptions = {
+    QStringLiteral("常规"),           QStringLiteral("开关机供电延时"),
+    QStringLiteral("开机状态"),       QStringLiteral("开关机"),
+    QStringLiteral("投影机"),         QStringLiteral("面板"),
+    QStringLiteral("面板双态键"),     QStringLiteral("面板设备切换定义"),
+    QStringLiteral("面板投影机定义"), QStringLiteral("面板环境定义"),
+    QStringLiteral("电视接收"),       QStringLiteral("232码"),
+    QStringLiteral("红外学习"),       QStringLiteral("中控设置向导"),
+    QStringLiteral("数据备份与恢复"), QStringLiteral("信号切换"),
+    QStringLiteral("安防设置"),
+};
+
+QLabel* namedLabel(const QString& name, const QString& text, QWidget* parent)
+{
+    auto* label = new QLabel(text, parent);
+    label->setObjectName(name);
+    return label;
+}
+} // namespace
+
 TSetup::TSetup(ConsoleContext& ctx, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowCloseButtonHint |
                           Qt::WindowStaysOnTopHint),
-      m_ctx(ctx)
+      m_ctx(ctx), m_reads(ctx.link, this, QStringLiteral("TSetup")),
+      m_writer(new WriteSequencer(ctx.link, ctx.clock, this))
 {
     setObjectName(QStringLiteral("Setup"));
     setWindowTitle(QStringLiteral("设置向导 "));
     setFixedSize(kWidth, kHeight);
+
+    buildFrame();
+    buildGeneralTab();
+    buildDelayTab();
+    buildStartupTab();
+    buildCommandListTab();
+    buildCodeTab();
+    buildWizardTab();
+    addPowerReadRows();
+
+    connect(&m_ctx.link, &ConsoleLink::editorStatus, this, &TSetup::showStatus);
+    connect(&m_ctx.link, &ConsoleLink::modelAdapted, this, &TSetup::ChangeAboutConXH);
+    connect(m_writer, &WriteSequencer::progress, this, [this](int step, int total) {
+        showStatus(QStringLiteral("正在写入 %1/%2").arg(step).arg(total));
+    });
+    connect(m_writer, &WriteSequencer::finished, this, [this] { showStatus(QString()); });
+
+    FormCreate();
+}
+
+TSetup::~TSetup() = default;
+
+void TSetup::buildFrame()
+{
+    PageControl1 = new QTabWidget(this);
+    PageControl1->setObjectName(QStringLiteral("PageControl1"));
+    PageControl1->setUsesScrollButtons(true);
+    PageControl1->tabBar()->setExpanding(false);
+    for (int i = 0; i < kTabCount; ++i) {
+        auto* page = new QWidget;
+        page->setObjectName(QStringLiteral("TabSheet%1").arg(i + 1));
+        TabSheet[i] = page;
+        PageControl1->addTab(page, kTabCaptions[i]);
+    }
+
+    SpeedButton1 = new QToolButton(this);
+    SpeedButton1->setObjectName(QStringLiteral("SpeedButton1"));
+    SpeedButton1->setText(QStringLiteral("关闭"));
+    SpeedButton1->setMinimumWidth(80);
+    Label3r = namedLabel(QStringLiteral("Label3r"), {}, this);
+    Label3r->setStyleSheet(QStringLiteral("color: red;"));
+    Label3r->setMinimumWidth(200);
+    Label102 = namedLabel(
+        QStringLiteral("Label102"),
+        QStringLiteral("点击     写入    过10秒后，可点击    读取 ，查看前后的数据进行比较，"),
+        this);
+    Label103 = namedLabel(QStringLiteral("Label103"),
+                          QStringLiteral("若没变化，表示数据已成功写入！！"), this);
+    Label20 = namedLabel(QStringLiteral("Label20"),
+                         QStringLiteral("点\"读取\"后所显示的数据才是中控里的真正数据！"), this);
+
+    Timer1 = new QTimer(this);
+    Timer1->setObjectName(QStringLiteral("Timer1"));
+    Timer1->setInterval(kTimer1Ms);
+    connect(Timer1, &QTimer::timeout, this, &TSetup::Timer1Timer);
+    Timer1->start();
+
+    auto* hints = new QVBoxLayout;
+    hints->setSpacing(2);
+    hints->addWidget(Label102);
+    hints->addWidget(Label103);
+    hints->addWidget(Label20);
+    auto* bottom = new QHBoxLayout;
+    bottom->addWidget(Label3r);
+    bottom->addLayout(hints, 1);
+    bottom->addWidget(SpeedButton1, 0, Qt::AlignBottom);
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(PageControl1, 1);
+    layout->addLayout(bottom);
+
+    connect(SpeedButton1, &QToolButton::clicked, this, &TSetup::SpeedButton1Click);
+}
+
+void TSetup::FormCreate()
+{
+    m_ctx.state.ReadTicks = 0;
+    m_ctx.state.ReadPending = false;
+    InvData();
+    PageControl1->setCurrentWidget(TabSheet[0]);
+    // The power-on mode starts as ports 0, 1 and 2 (Edit15 follows: 7); every
+    // function of the lock is allowed.
+    powerOnBoxes[7]->setChecked(false);
+    for (int bit : {0, 1, 2})
+        powerOnBoxes[bit]->setChecked(true);
+    for (QCheckBox* box : lockBoxes)
+        box->setChecked(true);
+}
+
+// Defaults before any read. Closing the window keeps the controls, so these
+// are applied once; the model's own defaults follow when it becomes known.
+void TSetup::InvData()
+{
+    for (QSpinBox* on : {SpinEdit9, SpinEdit10, SpinEdit11, SpinEdit12, SpinEdit17, SpinEdit20})
+        on->setValue(0);
+    const std::pair<QSpinBox*, int> offs[] = {{SpinEdit13, 122}, {SpinEdit14, 120},
+                                              {SpinEdit15, 30},  {SpinEdit16, 60},
+                                              {SpinEdit18, 60},  {SpinEdit21, 10}};
+    for (const auto& [spin, value] : offs)
+        spin->setValue(value);
+    SpinEdit4->setValue(0);
+    SpinEdit5->setValue(2);
+    SpinEdit6->setValue(0);
+    SpinEdit7->setValue(16);
+    SpinEdit8->setValue(8);
+    CB1->setCurrentIndex(1);
+    for (platform::StringGrid* grid : {SG1, SG2})
+        for (int row = 1; row < grid->rowCount(); ++row)
+            for (int col = 1; col < grid->colCount(); ++col)
+                grid->setCell(col, row, QStringLiteral("0"));
+}
+
+void TSetup::showEvent(QShowEvent* event)
+{
+    FormShow();
+    QDialog::showEvent(event);
+}
+
+void TSetup::hideEvent(QHideEvent* event)
+{
+    FormClose();
+    QDialog::hideEvent(event);
+}
+
+void TSetup::FormShow()
+{
+    m_ctx.state.SetupOpen = true;
+    showStatus(QString());
+    if (m_ctx.InfoIni)
+        Edit1->setText(m_ctx.InfoIni->readString(infokeys::Option, infokeys::Title));
+    // Only at the first showing: later showings keep what the user has put
+    // into the panel grids since.
+    const bool first = !m_shownBefore;
+    m_shownBefore = true;
+    if (first && !m_ctx.state.PanelInfoSeen)
+        emit panelDefaultsDue(m_ctx.state.ConXH);
+}
+
+void TSetup::FormClose()
+{
+    m_ctx.state.SetupOpen = false;
+}
+
+void TSetup::SpeedButton1Click()
+{
+    FormClose();
+    close();
+}
+
+void TSetup::InvtDis()
+{
+    m_ctx.state.ReadPending = true;
+    m_ctx.state.ReadTicks = 0;
+    m_ctx.link.showEditorStatus(kReading);
+}
+
+void TSetup::Timer1Timer()
+{
+    ConsoleState& s = m_ctx.state;
+    if (!s.ReadPending)
+        return;
+    ++s.ReadTicks;
+    if (s.ReadTicks > kTimeoutTicks) {
+        s.ReadTicks = 0;
+        s.ReadPending = false;
+        m_ctx.link.showEditorStatus(kTimeout);
+    }
+}
+
+void TSetup::showStatus(const QString& text)
+{
+    Label3r->setText(text);
+    Label3r->repaint();
+}
+
+void TSetup::startRead(std::initializer_list<int> firstRequest)
+{
+    InvtDis();
+    m_ctx.link.send(firstRequest);
+}
+
+void TSetup::runWrite(const WritePlan& plan, const QString& doneText)
+{
+    if (!plan.ok()) {
+        m_ctx.dialogs.message(this, plan.error);
+        return;
+    }
+    if (m_writer->run(plan.steps) && !doneText.isEmpty())
+        m_ctx.dialogs.message(this, doneText);
+}
+
+void TSetup::showModal(QDialog* dialog)
+{
+    if (dialog)
+        m_ctx.dialogs.runModal(*dialog);
+}
+
+void TSetup::ChangeAboutConXH()
+{
+    const EditorModelSettings s = editorSettingsFor(m_ctx.state.ConXH, m_ctx.state.IsBrenik);
+    if (!s.known)
+        return;
+    setWindowTitle(s.caption);
+    for (const QString& name : s.hide)
+        if (auto* w = findChild<QWidget*>(name))
+            w->hide();
+    for (const QString& name : s.empty)
+        if (auto* l = findChild<QLabel*>(name))
+            l->clear();
+    applyPowerSettings(s);
 }
 
 } // namespace console

@@ -1,26 +1,207 @@
 // TSetup, the parameter editor of the controller's stored parameters.
 #pragma once
 
+#include "console/setup/readchain.h"
+#include "console/setup/writesequence.h"
+
 #include <QDialog>
+#include <array>
+
+class QCheckBox;
+class QComboBox;
+class QGroupBox;
+class QLabel;
+class QLineEdit;
+class QPushButton;
+class QSpinBox;
+class QTabWidget;
+class QTimer;
+class QToolButton;
+
+namespace platform
+{
+class StringGrid;
+}
 
 namespace console
 {
 
 struct ConsoleContext;
+struct EditorModelSettings;
 
-// The parameter editor of the controller's stored parameters.
-// Created once at start; the window's controls are added by its own module.
+// The parameter editor: one stay-on-top, fixed-size window of seventeen tabs.
+// A tab's "读取" sends the first request of its read chain (rows of
+// ReadChainTable, one per answer); its "写入" builds a write plan from the
+// controls and hands it to the one WriteSequencer. Created once at start;
+// closing only hides it, so every control keeps its value between openings.
+//
+// The window is split by tab: parametereditor.cpp (framework),
+// parametereditor_general.cpp (general and wizard tabs),
+// parametereditor_power.cpp (delays, start-up state, command lists).
 class TSetup : public QDialog
 {
     Q_OBJECT
 public:
-    static constexpr int kWidth = 760;
-    static constexpr int kHeight = 560;
+    static constexpr int kWidth = 800;
+    static constexpr int kHeight = 600;
+    static constexpr int kTabCount = 17;
+    static constexpr int kTimeoutTicks = 5; // the sixth tick reports the time-out
+    static constexpr int kTimer1Ms = 1000;
+    static constexpr int kTemplateWizardSleepMs = 500;
 
     explicit TSetup(ConsoleContext& ctx, QWidget* parent = nullptr);
+    ~TSetup() override;
+
+    // Life cycle.
+    void FormShow();
+    void FormClose();
+    void SpeedButton1Click(); // 关闭
+
+    // Read watch: InvtDis starts a read ("正在读取..."); Timer1Timer counts
+    // its seconds and reports "超时！" at the sixth tick without its end.
+    void InvtDis();
+    void Timer1Timer();
+
+    // Applies the model's settings (connected to ConsoleLink::modelAdapted).
+    void ChangeAboutConXH();
+
+    // General tab.
+    void Button9Click();  // title 修改
+    void Button32Click(); // password 修改
+    void Edit9Change();
+    void Edit10Change();
+    // Wizard entry.
+    void Button33Click(); // 调用固定模板设置
+    void Button37Click(); // 自定义设置
+    void Button38Click(); // 232码写入向导
+
+    // Delay tab.
+    void Button14Click(); // 读取
+    void Button15Click(); // 写入
+    // Start-up tab.
+    void Button5Click();  // 读取
+    void Button6Click();  // 写入
+    void Button48Click(); // function lock 读取
+    void Button49Click(); // function lock 写入
+    // Command-list tab.
+    void Button3Click(); // 读取
+    void Button4Click(); // 写入
+
+    // Power-on mode boxes → Edit15 (and the byte).
+    int Setbit();
+    // Power-on mode byte → its eight boxes.
+    void BbitTOint(quint8 value);
+    // Function lock boxes with bit 7 = v; and back (bit 7 ignored).
+    int Setbit_OpenStaus(int v);
+    void BbitTOint_open(quint8 value);
+
+    // The status label's text, repainted at once.
+    void showStatus(const QString& text);
+
+    [[nodiscard]] const ReadChainTable& reads() const { return m_reads; }
+    [[nodiscard]] WriteSequencer& writer() { return *m_writer; }
+
+    // Outside the page control.
+    QTabWidget* PageControl1 = nullptr;
+    std::array<QWidget*, kTabCount> TabSheet{}; // TabSheet1 .. TabSheet17
+    QToolButton* SpeedButton1 = nullptr;
+    QLabel* Label3r = nullptr;
+    QLabel* Label102 = nullptr;
+    QLabel* Label103 = nullptr;
+    QLabel* Label20 = nullptr;
+    QTimer* Timer1 = nullptr;
+
+    // TabSheet1 常规.
+    QLineEdit* Edit1 = nullptr;
+    QPushButton* Button9 = nullptr;
+    QLineEdit* Edit9 = nullptr;
+    QLineEdit* Edit10 = nullptr;
+    QPushButton* Button32 = nullptr;
+
+    // TabSheet2 开关机供电延时: port numbers, switch-on and switch-off delays.
+    QLineEdit *Edit2 = nullptr, *Edit3 = nullptr, *Edit4 = nullptr, *Edit14 = nullptr,
+              *Edit5 = nullptr, *Edit6 = nullptr, *Edit8 = nullptr, *Edit16 = nullptr,
+              *Edit17 = nullptr, *Edit18 = nullptr;
+    QSpinBox *SpinEdit9 = nullptr, *SpinEdit10 = nullptr, *SpinEdit11 = nullptr,
+             *SpinEdit22 = nullptr, *SpinEdit12 = nullptr, *SpinEdit17 = nullptr,
+             *SpinEdit20 = nullptr, *SpinEdit3 = nullptr, *SpinEdit29 = nullptr,
+             *SpinEdit31 = nullptr;
+    QSpinBox *SpinEdit13 = nullptr, *SpinEdit14 = nullptr, *SpinEdit15 = nullptr,
+             *SpinEdit23 = nullptr, *SpinEdit16 = nullptr, *SpinEdit18 = nullptr,
+             *SpinEdit21 = nullptr, *SpinEdit28 = nullptr, *SpinEdit30 = nullptr,
+             *SpinEdit32 = nullptr;
+    QLabel* Label54 = nullptr;
+    QPushButton* Button14 = nullptr;
+    QPushButton* Button15 = nullptr;
+
+    // TabSheet3 开机状态.
+    QSpinBox *SpinEdit4 = nullptr, *SpinEdit5 = nullptr, *SpinEdit6 = nullptr;
+    QComboBox* CB1 = nullptr;
+    QSpinBox *SpinEdit7 = nullptr, *SpinEdit8 = nullptr, *SpinEdit24 = nullptr,
+             *SpinEdit25 = nullptr;
+    QLabel *Label11 = nullptr, *Label12 = nullptr, *Label89 = nullptr, *Label90 = nullptr;
+    QCheckBox* CheckBox46 = nullptr;
+    QGroupBox* GroupBox15 = nullptr;
+    QCheckBox *CheckBox47 = nullptr, *CheckBox48 = nullptr;
+    QGroupBox* GroupBox13 = nullptr;
+    std::array<QCheckBox*, 7> lockBoxes{}; // CheckBox36..39, CheckBox51..53
+    QPushButton *Button48 = nullptr, *Button49 = nullptr;
+    QPushButton *Button5 = nullptr, *Button6 = nullptr;
+
+    // TabSheet4 开关机.
+    platform::StringGrid* SG1 = nullptr;
+    platform::StringGrid* SG2 = nullptr;
+    QLineEdit* Edit15 = nullptr;
+    // CheckBox40, 41, 42, 43, 44, 45, 49, 35 for bits 0..7.
+    std::array<QCheckBox*, 8> powerOnBoxes{};
+    QPushButton *Button3 = nullptr, *Button4 = nullptr;
+
+    // TabSheet12 232码 (the rest of the tab comes with its own work).
+    QPushButton* Button38 = nullptr;
+    // TabSheet14 中控设置向导.
+    QLabel* Label80 = nullptr;
+    QPushButton* Button33 = nullptr;
+    QPushButton* Button37 = nullptr;
+
+signals:
+    // At the first showing while the panel is still unknown: the panel tabs
+    // fill their device-switch grid with the model's defaults.
+    void panelDefaultsDue(int model);
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
 
 private:
+    struct PortDelays {
+        QLineEdit* number = nullptr;
+        QSpinBox* on = nullptr;
+        QSpinBox* off = nullptr;
+    };
+
+    void FormCreate();
+    void InvData();
+    void buildFrame();
+    void buildGeneralTab();
+    void buildWizardTab();
+    void buildCodeTab();
+    void buildDelayTab();
+    void buildStartupTab();
+    void buildCommandListTab();
+    void addPowerReadRows();
+    void applyPowerSettings(const EditorModelSettings& s);
+
+    // Sends the first request of a read after InvtDis.
+    void startRead(std::initializer_list<int> firstRequest);
+    // Runs a write plan: its error, or the sequence and then `doneText`.
+    void runWrite(const WritePlan& plan, const QString& doneText);
+    void showModal(QDialog* dialog);
+    [[nodiscard]] PortDelays delaysOfPort(int port) const;
+
     ConsoleContext& m_ctx;
+    ReadChainTable m_reads;
+    WriteSequencer* m_writer = nullptr;
+    bool m_shownBefore = false;
 };
 
 } // namespace console

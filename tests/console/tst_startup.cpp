@@ -101,8 +101,8 @@ private slots:
         }
     }
 
-    // The answer table after start-up, as the main window and the version
-    // dialog registered it, in dispatch order.
+    // The answer table after start-up, as the main window, the version
+    // dialog and the parameter editor registered it, in dispatch order.
     void answerTable()
     {
         ConsoleFixture f;
@@ -117,9 +117,20 @@ private slots:
                            "-1 7 [not HandshakePending] TVer",
                            "20 7 [HandshakePending] TForm1",
                            "20 28 [] TForm1",
+                           "20 75 [data byte 0 (port) <= 10] TSetup",
+                           "20 77 [data byte 0 (port) <= 10] TSetup",
+                           "20 92 [] TSetup",
+                           "20 20 [not SecurityFirmware] TSetup",
+                           "20 22 [not SecurityFirmware] TSetup",
+                           "20 85 [] TSetup",
+                           "20 87 [] TSetup",
                            "2 181 [data bytes 2, 3 = 76, 116] TForm1",
+                           "17 55 [] TSetup",
                            "21 97 [] TForm1",
                            "21 101 [] TForm1",
+                           "21 110 [] TSetup",
+                           "16 47 [] TSetup",
+                           "16 45 [] TSetup",
                        }));
     }
 

@@ -1,0 +1,41 @@
+// What the parameter editor shows and presets for each controller model. No widgets.
+#pragma once
+
+#include <QString>
+#include <QStringList>
+#include <array>
+#include <optional>
+
+namespace console
+{
+
+// Ten rows of module, command, parameter: a switch-on or switch-off command list.
+using CommandRows = std::array<std::array<int, 3>, 10>;
+
+// The editor's adaptation to one model: captions and values to set, controls
+// to hide (by object name) and labels to empty. Settings the model leaves
+// alone are absent. The editor applies this when the model becomes known; it
+// never shows again what it once hid.
+struct EditorModelSettings {
+    bool known = false;
+    QString caption;
+    // Port number shown above the delays of SpinEdit20/SpinEdit21 (6 or 7).
+    std::optional<QString> Edit8;
+    QStringList hide;
+    QStringList empty;
+    std::optional<QString> Label54;                    // port legend of the delay tab
+    std::optional<std::array<int, 3>> startupChannels; // SpinEdit4, SpinEdit5, SpinEdit6
+    std::optional<int> CB1;
+    std::optional<std::array<int, 2>> volumes; // SpinEdit7, SpinEdit8
+    std::optional<int> reverb;                 // SpinEdit24
+    std::optional<int> tvChannel;              // SpinEdit25
+    // CheckBox35 and CheckBox40 unticked, CheckBox41 and CheckBox42 ticked.
+    bool presetPowerPorts = false;
+    std::optional<QString> Edit15;
+    std::optional<CommandRows> SG1;
+    std::optional<CommandRows> SG2;
+};
+
+[[nodiscard]] EditorModelSettings editorSettingsFor(int model, bool brenik);
+
+} // namespace console

@@ -1,0 +1,42 @@
+#include "console/setup/writesequence.h"
+
+#include "busframe/frame.h"
+#include "console/link/consolelink.h"
+#include "platform/clock.h"
+
+namespace console
+{
+
+WriteSequence spacedSequence(const QList<QByteArray>& payloads, int gapMs, int finalMs)
+{
+    WriteSequence steps;
+    for (qsizetype i = 0; i < payloads.size(); ++i)
+        steps.append({payloads[i], i + 1 < payloads.size() ? gapMs : finalMs});
+    return steps;
+}
+
+WriteSequencer::WriteSequencer(ConsoleLink& link, platform::Clock& clock, QObject* parent)
+    : QObject(parent), m_link(link), m_clock(clock)
+{
+}
+
+bool WriteSequencer::run(const WriteSequence& steps)
+{
+    if (m_busy)
+        return false;
+    m_busy = true;
+    const int total = static_cast<int>(steps.size());
+    emit started(total);
+    int n = 0;
+    for (const WriteStep& step : steps) {
+        if (!step.payload.isEmpty())
+            m_link.SendComm(busframe::bytesOf(step.payload), static_cast<int>(step.payload.size()));
+        emit progress(++n, total);
+        m_clock.sleep(step.sleepAfterMs);
+    }
+    m_busy = false;
+    emit finished();
+    return true;
+}
+
+} // namespace console

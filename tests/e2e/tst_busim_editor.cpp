@@ -1,0 +1,104 @@
+// The parameter editor against busim in real time: the delays and the
+// switch-on/off command lists written on a model 9 controller read back
+// as written.
+#include "busimprocess.h"
+#include "console/setup/parametereditor.h"
+#include "liveconsole.h"
+#include "platform/stringgrid.h"
+
+#include <QCheckBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QSpinBox>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using testsupport::BusimProcess;
+
+class TestBusimEditor : public QObject
+{
+    Q_OBJECT
+private slots:
+    void delaysAndCommandListsReadBack()
+    {
+        BusimProcess busim({"--trace", "--model", "9", "--digital", "--tv"});
+        QVERIFY2(busim.ok(), qPrintable(busim.error()));
+        QTemporaryDir dir;
+        const QString exeDir = dir.path() + QLatin1Char('/');
+        {
+            QFile info(exeDir + "Info.ini");
+            QVERIFY(info.open(QIODevice::WriteOnly));
+            info.write("[Option]\r\nCOM=1\r\n");
+            QFile ports(exeDir + "ports.ini");
+            QVERIFY(ports.open(QIODevice::WriteOnly));
+            ports.write("[Ports]\r\nCOM1=" + busim.device().toLocal8Bit() + "\r\n");
+        }
+        LiveConsole live(exeDir);
+        live.form->startUp();
+        QVERIFY(live.state.Connected);
+        // The start-up conversation ends with the microphone read.
+        QTRY_VERIFY_WITH_TIMEOUT(!busim.traced('<').filter("FE 01 15 65 00 7B FF").isEmpty(), 5000);
+        QCOMPARE(live.state.ConXH, 9);
+        console::TSetup& e = *live.ctx.windows.Setup;
+        e.show();
+
+        // Model 9 keeps ports 0, 1, 2, 4, 5, 7, 8 and 9.
+        const QList<QPair<QSpinBox*, QSpinBox*>> ports = {
+            {e.SpinEdit9, e.SpinEdit13},  {e.SpinEdit10, e.SpinEdit14},
+            {e.SpinEdit11, e.SpinEdit15}, {e.SpinEdit12, e.SpinEdit16},
+            {e.SpinEdit17, e.SpinEdit18}, {e.SpinEdit20, e.SpinEdit21},
+            {e.SpinEdit3, e.SpinEdit28},  {e.SpinEdit29, e.SpinEdit30}};
+        for (int i = 0; i < ports.size(); ++i) {
+            ports[i].first->setValue(5 + i);
+            ports[i].second->setValue(250 - i);
+        }
+        QStringList cells;
+        for (platform::StringGrid* g : {e.SG1, e.SG2})
+            for (int row = 1; row <= 10; ++row)
+                for (int col = 1; col <= 3; ++col) {
+                    const QString v = QString::number((row * 17 + col * 5 + (g == e.SG2)) % 256);
+                    g->setCell(col, row, v);
+                    cells << v;
+                }
+        e.SG1->setCell(1, 1, QStringLiteral("255")); // a byte the line also uses as its end
+        cells[0] = QStringLiteral("255");
+        e.Edit15->setText(QStringLiteral("193"));
+
+        e.Button15->click();
+        e.Button4->click();
+        QCOMPARE(live.dialogs.messages(),
+                 (QStringList{QStringLiteral("写入完成"), QStringLiteral("写入完成")}));
+
+        // Forget what was written, then read it back.
+        for (const auto& p : ports) {
+            p.first->setValue(0);
+            p.second->setValue(0);
+        }
+        for (platform::StringGrid* g : {e.SG1, e.SG2})
+            g->clearCells();
+        e.Edit15->clear();
+
+        e.Button14->click();
+        QTRY_COMPARE_WITH_TIMEOUT(e.Label3r->text(), QStringLiteral("读完成！"), 5000);
+        for (int i = 0; i < ports.size(); ++i) {
+            QCOMPARE(ports[i].first->value(), 5 + i);
+            QCOMPARE(ports[i].second->value(), 250 - i);
+        }
+        e.Label3r->clear();
+        e.Button3->click();
+        QTRY_COMPARE_WITH_TIMEOUT(e.Label3r->text(), QStringLiteral("读完成！"), 5000);
+        QStringList read;
+        for (platform::StringGrid* g : {e.SG1, e.SG2})
+            for (int row = 1; row <= 10; ++row)
+                for (int col = 1; col <= 3; ++col)
+                    read << g->cell(col, row);
+        QCOMPARE(read, cells);
+        QCOMPARE(e.Edit15->text(), QStringLiteral("193"));
+        QVERIFY(e.powerOnBoxes[7]->isChecked());
+        live.form.reset();
+    }
+};
+
+QTEST_MAIN(TestBusimEditor)
+#include "tst_busim_editor.moc"
