@@ -7,6 +7,7 @@
 #include "console/main/consolecontext.h"
 #include "console/main/mainwindow.h"
 #include "console/main/windowfactory.h"
+#include "console/video/systemcapture.h"
 #include "platform/clock.h"
 #include "support/ptypair.h"
 #include "support/scripteddialogs.h"
@@ -47,6 +48,8 @@ struct Run {
     platform::RealClock clock;
     testsupport::ScriptedDialogs dialogs;
     testsupport::RecordingShell shell;
+    // The real devices, as the program has them: start-up must not wait for them.
+    std::unique_ptr<console::CaptureDevices> capture = console::createSystemCaptureDevices();
     busframe::LinePort port;
     console::ConsoleState state;
     std::unique_ptr<console::ConsoleLink> link;
@@ -65,7 +68,7 @@ struct Run {
                 p.write(ports);
         }
         link = std::make_unique<console::ConsoleLink>(state, port, clock);
-        ctx.reset(new console::ConsoleContext{state, clock, dialogs, shell, *link});
+        ctx.reset(new console::ConsoleContext{state, clock, dialogs, shell, *link, *capture});
     }
     ~Run() { form.reset(); }
 

@@ -40,6 +40,12 @@ inline constexpr int ReadMicVolume = 101;
 // Module 16.
 inline constexpr int ViewerSource = 21; // parameter 106: the network viewer's source
 inline constexpr int NetworkViewer = 106;
+inline constexpr int TvSelectChannel = 24; // parameter: the channel
+inline constexpr int TvChannel = 25;       // answer: the channel the TV module is on
+inline constexpr int TvTune = 30;          // parameters: frequency code, high byte first
+inline constexpr int TvScan = 46;          // parameter: TvScanQuick or TvScanFull
+inline constexpr int TvScanQuick = 1;
+inline constexpr int TvScanFull = 0;
 } // namespace command
 
 } // namespace console

@@ -120,6 +120,7 @@ private slots:
                            "2 181 [data bytes 2, 3 = 76, 116] TForm1",
                            "21 97 [] TForm1",
                            "21 101 [] TForm1",
+                           "16 25 [] TForm10",
                        }));
     }
 
