@@ -95,9 +95,9 @@ void TScreenC::showEvent(QShowEvent* event)
 
 void TScreenC::FormShow()
 {
-    const int kind = m_ctx.InfoIni ? m_ctx.InfoIni->readInteger(ik::Video, ik::MixDevF,
-                                                                  ik::MixDevFDefault)
-                                   : m_ctx.state.MixDevF;
+    const int kind = m_ctx.InfoIni
+                         ? m_ctx.InfoIni->readInteger(ik::Video, ik::MixDevF, ik::MixDevFDefault)
+                         : m_ctx.state.MixDevF;
     const QStringList devices = m_ctx.capture.devices();
     {
         const QSignalBlocker block(VideoCapFilters);

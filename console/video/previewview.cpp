@@ -60,8 +60,8 @@ void PreviewView::paintEvent(QPaintEvent*)
 
 void PreviewView::resizeEvent(QResizeEvent*)
 {
-    m_message->setGeometry(rect().adjusted(kMessageMargin, kMessageMargin, -kMessageMargin,
-                                           -kMessageMargin));
+    m_message->setGeometry(
+        rect().adjusted(kMessageMargin, kMessageMargin, -kMessageMargin, -kMessageMargin));
 }
 
 } // namespace console

@@ -33,8 +33,7 @@ QFont labelFont()
 } // namespace
 
 TForm10::TForm10(ConsoleContext& ctx, QWidget* parent)
-    : QDialog(parent, Qt::Dialog | Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint),
-      m_ctx(ctx)
+    : QDialog(parent, Qt::Dialog | Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint), m_ctx(ctx)
 {
     setObjectName(QStringLiteral("Form10"));
     setWindowTitle(QStringLiteral("视频监视窗口"));

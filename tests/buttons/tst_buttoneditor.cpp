@@ -23,7 +23,8 @@ namespace
 {
 
 struct Rig {
-    explicit Rig(const QString& dbPath) : ctx{state, clock, dialogs, shell, link, capture}, editor(ctx)
+    explicit Rig(const QString& dbPath)
+        : ctx{state, clock, dialogs, shell, link, capture}, editor(ctx)
     {
         state.ConXH = 9;
         state.CurrentDevice = 1;

@@ -1,5 +1,5 @@
-#include "consolefixture.h"
 #include "console/video/viewers.h"
+#include "consolefixture.h"
 
 #include <QtTest>
 

@@ -8,8 +8,8 @@
 #include "console/main/consolecontext.h"
 #include "console/main/mainwindow.h"
 #include "console/main/windowfactory.h"
-#include "platform/clock.h"
 #include "fakecapture.h"
+#include "platform/clock.h"
 #include "scripteddialogs.h"
 
 #include <QDialog>

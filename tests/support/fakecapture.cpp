@@ -21,7 +21,8 @@ std::optional<QList<console::CaptureFormat>> FakeCaptureDevices::formats(int dev
 console::CaptureStart FakeCaptureDevices::start(const console::CaptureRequest& request,
                                                 console::CaptureObserver& observer)
 {
-    QString entry = QStringLiteral("start dev=%1 format=%2").arg(request.device).arg(request.format);
+    QString entry =
+        QStringLiteral("start dev=%1 format=%2").arg(request.device).arg(request.format);
     if (request.ownWindow)
         entry += QStringLiteral(" own-window");
     log << entry;
