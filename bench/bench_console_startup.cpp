@@ -105,6 +105,15 @@ int main(int argc, char* argv[])
         Run run("[Option]\r\nCOM=0\r\n");
         run.start();
         std::printf("resident memory after start: %ld KiB\n", rssKb());
+        // The capture backend loads on the first listing (the video page), not at start.
+        for (const char* which : {"first", "second"}) {
+            QElapsedTimer t;
+            t.start();
+            const qsizetype found = run.capture->devices().size();
+            std::printf("%s capture device listing: %.1f ms, %lld devices\n", which,
+                        t.nsecsElapsed() / 1e6, static_cast<long long>(found));
+        }
+        std::printf("resident memory after the capture listing: %ld KiB\n", rssKb());
     }
 
     testsupport::PtyPair pty;
