@@ -7,6 +7,7 @@
 #include "console/main/consolecontext.h"
 #include "console/main/mainwindow.h"
 #include "console/main/windowfactory.h"
+#include "console/video/systemcapture.h"
 #include "platform/clock.h"
 #include "support/ptypair.h"
 #include "support/scripteddialogs.h"
@@ -47,6 +48,8 @@ struct Run {
     platform::RealClock clock;
     testsupport::ScriptedDialogs dialogs;
     testsupport::RecordingShell shell;
+    // The real devices, as the program has them: start-up must not wait for them.
+    std::unique_ptr<console::CaptureDevices> capture = console::createSystemCaptureDevices();
     busframe::LinePort port;
     console::ConsoleState state;
     std::unique_ptr<console::ConsoleLink> link;
@@ -65,7 +68,7 @@ struct Run {
                 p.write(ports);
         }
         link = std::make_unique<console::ConsoleLink>(state, port, clock);
-        ctx.reset(new console::ConsoleContext{state, clock, dialogs, shell, *link});
+        ctx.reset(new console::ConsoleContext{state, clock, dialogs, shell, *link, *capture});
     }
     ~Run() { form.reset(); }
 
@@ -102,6 +105,15 @@ int main(int argc, char* argv[])
         Run run("[Option]\r\nCOM=0\r\n");
         run.start();
         std::printf("resident memory after start: %ld KiB\n", rssKb());
+        // The capture backend loads on the first listing (the video page), not at start.
+        for (const char* which : {"first", "second"}) {
+            QElapsedTimer t;
+            t.start();
+            const qsizetype found = run.capture->devices().size();
+            std::printf("%s capture device listing: %.1f ms, %lld devices\n", which,
+                        t.nsecsElapsed() / 1e6, static_cast<long long>(found));
+        }
+        std::printf("resident memory after the capture listing: %ld KiB\n", rssKb());
     }
 
     testsupport::PtyPair pty;

@@ -59,7 +59,8 @@ std::optional<std::array<quint8, 3>> modelBytesForCode(int code)
 }
 
 Controller::Controller(ControllerOptions options)
-    : m_options(std::move(options)), m_startupDevice(m_options.startupDevice)
+    : m_options(std::move(options)), m_tv(m_options.tv, (m_options.edition & edition::kTv) != 0),
+      m_startupDevice(m_options.startupDevice)
 {
     // Volume sets are echoed with the level, as the read of that volume.
     m_params.addRule(
@@ -78,6 +79,8 @@ int Controller::payloadLength(quint8 module, quint8 command) const
 {
     if (!handles(module))
         return -1;
+    if (const int n = m_tv.payloadLength(module, command); n > 0)
+        return n;
     switch (command) {
     case kVersion:
         return 3;
@@ -118,6 +121,8 @@ QList<QByteArray> Controller::answersFor(const QByteArray& payload)
         m_startupDevice = payloadByte(payload, 2);
         return out;
     }
+    if (m_tv.handle(payload, &out))
+        return out;
     m_params.handle(payload, &out);
     return out;
 }

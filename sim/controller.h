@@ -2,6 +2,7 @@
 
 #include "sim/device.h"
 #include "sim/paramstore.h"
+#include "sim/tvrules.h"
 
 #include <QMap>
 #include <array>
@@ -32,6 +33,7 @@ struct ControllerOptions {
     // query may address); the firmware version unless listed in moduleVersions.
     QList<quint8> modules = versionModules();
     QMap<quint8, Version> moduleVersions;
+    TvOptions tv;
 };
 
 // Model answer bytes for a model code of the console (1, 6, 8, 9, 10, 16, 18).
@@ -62,6 +64,7 @@ public:
     [[nodiscard]] quint8 pcPresence() const { return m_pcPresence; }
     [[nodiscard]] quint8 startupDevice() const { return m_startupDevice; }
     [[nodiscard]] ParameterStore& parameters() { return m_params; }
+    [[nodiscard]] const TvRules& tv() const { return m_tv; }
 
 private:
     [[nodiscard]] QByteArray versionAnswer(quint8 module) const;
@@ -71,6 +74,7 @@ private:
 
     ControllerOptions m_options;
     ParameterStore m_params;
+    TvRules m_tv;
     bool m_poweredOn = false;
     quint8 m_pcPresence = 0;
     quint8 m_startupDevice = 1;

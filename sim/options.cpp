@@ -46,6 +46,7 @@ const OptionInfo kOptionInfos[] = {
     {"digital", "Digital edition (edition bit 0).", nullptr},
     {"network", "Network edition (edition bit 1).", nullptr},
     {"tv", "TV module fitted (edition bit 2).", nullptr},
+    {"tv-scan-finds", "Channels a TV channel search finds and reports (default 6).", "n"},
     {"write-protect", "Write-protection byte: 0 on, 255 off (default 255).", "byte"},
     {"firmware", "Controller firmware version (default 7.2.1).", "a.b.c"},
     {"module-version", "Version of module 2 or 16-50, e.g. 16=1.4.0 (repeatable).", "m=a.b.c"},
@@ -157,6 +158,7 @@ bool readController(const QCommandLineParser& p, ArgReader& r, ControllerOptions
     if (!r.byteValue("write-protect", &c->writeProtect) ||
         !r.triple("firmware", QLatin1Char('.'), &c->firmware) ||
         !r.integer("keys", 0, 99, &c->panelKeys) ||
+        !r.integer("tv-scan-finds", 0, TvRules::kMaxChannels, &c->tv.scanFinds) ||
         !r.byteValue("startup-device", &c->startupDevice) ||
         !r.byteValue("master", &c->masterVolume, 31) || !r.byteValue("mic", &c->micVolume, 31))
         return false;

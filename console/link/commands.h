@@ -70,6 +70,14 @@ inline constexpr int WriteStartupTvChannel = 31;
 inline constexpr int WriteFunctionLock = 44;
 inline constexpr int ReadFunctionLock = 45;
 inline constexpr int ReadStartupTvChannel = 47;
+
+// Module 16: TV tuning.
+inline constexpr int TvSelectChannel = 24; // parameter: the channel
+inline constexpr int TvChannel = 25;       // answer: the channel the TV module is on
+inline constexpr int TvTune = 30;          // parameters: frequency code, high byte first
+inline constexpr int TvScan = 46;          // parameter: TvScanQuick or TvScanFull
+inline constexpr int TvScanQuick = 1;
+inline constexpr int TvScanFull = 0;
 } // namespace command
 
 } // namespace console

@@ -13,6 +13,7 @@
 namespace console
 {
 
+class CaptureDevices;
 class ConsoleLink;
 class TForm1;
 class Tfullscr;
@@ -61,6 +62,8 @@ struct ConsoleContext {
     platform::Shell& shell;
     // The line: send through it, register answer rows, observe its signals.
     ConsoleLink& link;
+    // The computer's video capture devices (the video monitor's).
+    CaptureDevices& capture;
     // Info.ini and SetUpModel.ini beside the executable, open for the whole run.
     std::unique_ptr<platform::IniFile> InfoIni;
     std::unique_ptr<platform::IniFile> SetUpModelIni;

@@ -45,6 +45,10 @@ inline const QString VideoFormat = QStringLiteral("format");
 constexpr int VideoFormatDefault = 1;
 inline const QString MixDevF = QStringLiteral("MixDevF");
 constexpr int MixDevFDefault = 0;
+// Another program in place of a viewer: a path, relative ones from ExeDir.
+// Empty or absent: the viewer of that name beside the console.
+inline const QString ViewerP = QStringLiteral("ViewerP");
+inline const QString ViewerN = QStringLiteral("ViewerN");
 
 // [Control], written by every model answer
 inline const QString ConXH = QStringLiteral("ConXH");

@@ -3,6 +3,7 @@
 #include "console/main/consolecontext.h"
 #include "console/main/mainwindow.h"
 #include "console/main/windowfactory.h"
+#include "console/video/systemcapture.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "platform/paths.h"
@@ -28,7 +29,8 @@ int main(int argc, char* argv[])
     // The link exists before any window, so no answer can reach a window that
     // is not there yet.
     console::ConsoleLink link(state, port, clock);
-    console::ConsoleContext ctx{state, clock, dialogs, shell, link};
+    const std::unique_ptr<console::CaptureDevices> capture = console::createSystemCaptureDevices();
+    console::ConsoleContext ctx{state, clock, dialogs, shell, link, *capture};
 
     std::unique_ptr<console::TForm1> form1 = console::createConsoleWindows(ctx);
     if (const QScreen* screen = QGuiApplication::primaryScreen())

@@ -16,6 +16,7 @@
 #include "console/tv/frequencyentry.h"
 #include "console/video/capturesettings.h"
 #include "console/video/videomonitor.h"
+#include "console/video/viewers.h"
 #include "console/wizards/codewizard.h"
 #include "console/wizards/customwizard.h"
 #include "console/wizards/templatewizard.h"
@@ -135,22 +136,25 @@ void TForm1::SubButtonClick(int ButtonID)
         else if (ButtonID == kEject && w.SetPinDao)
             m_ctx.dialogs.runModal(*w.SetPinDao);
     } else if (page == kVideoPage) {
-        const QString& dir = s.ExeDir;
+        TForm10* monitor = w.Form10;
         if (ButtonID == kPlay) {
-            if (w.Form10)
-                w.Form10->stopCapture();
+            if (monitor)
+                monitor->StopCapture();
             if (w.ScreenC)
                 m_ctx.dialogs.runModal(*w.ScreenC);
-        } else if (ButtonID == kPrevious && w.Form10) {
-            w.Form10->showMonitor();
-        } else if (ButtonID == kNext && w.Form10) {
-            w.Form10->stopCapture();
-            w.Form10->close();
+        } else if (ButtonID == kPrevious && monitor) {
+            monitor->showMonitor();
+            monitor->IncCaptureDev();
+            if (monitor->VideoDeviceOK)
+                monitor->StartToCapture();
+        } else if (ButtonID == kNext && monitor) {
+            monitor->StopCapture();
+            monitor->close();
         } else if (ButtonID == kStop) {
-            m_ctx.shell.startProgram(dir + QStringLiteral("VistrelP.exe"));
+            startViewer(m_ctx, this, Viewer::P);
             m_ctx.clock.sleep(kViewerStartMs);
         } else if (ButtonID == kEject) {
-            m_ctx.shell.startProgram(dir + QStringLiteral("VistrelN.exe"));
+            startViewer(m_ctx, this, Viewer::N);
             send({module::Projector, command::ViewerSource, command::NetworkViewer});
             m_ctx.clock.sleep(kViewerStartMs);
         }

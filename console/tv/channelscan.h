@@ -3,13 +3,17 @@
 
 #include <QDialog>
 
+class QLabel;
+class QPushButton;
+
 namespace console
 {
 
 struct ConsoleContext;
 
-// Starts the TV module's automatic channel search.
-// Created once at start; the window's controls are added by its own module.
+// Starts the TV module's automatic channel search, quick or over the full band.
+// The window stays open after either button; the progress text goes to the
+// video monitor's caption.
 class TForm12 : public QDialog
 {
     Q_OBJECT
@@ -18,6 +22,15 @@ public:
     static constexpr int kHeight = 160;
 
     explicit TForm12(ConsoleContext& ctx, QWidget* parent = nullptr);
+
+    void Button1Click(); // 快速搜台
+    void Button2Click(); // 全频道搜台
+
+    QPushButton* Button1 = nullptr;
+    QPushButton* Button2 = nullptr;
+    QLabel* Label1 = nullptr;
+    QLabel* Label2 = nullptr;
+    QLabel* Label3 = nullptr;
 
 private:
     ConsoleContext& m_ctx;

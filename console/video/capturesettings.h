@@ -3,13 +3,18 @@
 
 #include <QDialog>
 
+class QLabel;
+class QListWidget;
+class QPushButton;
+class QRadioButton;
+
 namespace console
 {
 
 struct ConsoleContext;
 
-// Capture card settings of the video monitor.
-// Created once at start; the window's controls are added by its own module.
+// Capture card settings of the video monitor: the device, its format and the
+// kind of card, for this run ("使用") or saved in Info.ini too ("使用并保存").
 class TScreenC : public QDialog
 {
     Q_OBJECT
@@ -19,7 +24,30 @@ public:
 
     explicit TScreenC(ConsoleContext& ctx, QWidget* parent = nullptr);
 
+    // Fills the device list afresh; nothing chosen, both buttons off.
+    void FormShow();
+    void VideoCapFiltersClick();
+    void VideoFormatsClick();
+    void Button1Click(); // 使用
+    void Button2Click(); // 使用并保存
+
+    QListWidget* VideoCapFilters = nullptr;
+    QListWidget* VideoFormats = nullptr;
+    QPushButton* Button1 = nullptr;
+    QPushButton* Button2 = nullptr;
+    QRadioButton* RadioButton1 = nullptr; // 普通捕捉卡
+    QRadioButton* RadioButton2 = nullptr; // 特殊捕捉卡
+    // What the lists cannot show: no device, a stored format the device lacks.
+    QLabel* LabelNote = nullptr;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
+    void useSelection(bool save);
+    void setButtonsEnabled(bool on);
+    [[nodiscard]] QString storedFormatNote() const;
+
     ConsoleContext& m_ctx;
 };
 

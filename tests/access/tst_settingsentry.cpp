@@ -5,6 +5,7 @@
 #include "console/access/settingschoice.h"
 #include "console/link/consolelink.h"
 #include "console/main/consolecontext.h"
+#include "fakecapture.h"
 #include "fakeport.h"
 #include "platform/inifile.h"
 #include "scripteddialogs.h"
@@ -32,9 +33,10 @@ struct Rig {
     testsupport::VirtualClock clock;
     testsupport::ScriptedDialogs dialogs;
     testsupport::RecordingShell shell;
+    testsupport::FakeCaptureDevices capture;
     testsupport::FakePort port{clock};
     ConsoleLink link{state, port, clock};
-    ConsoleContext ctx{state, clock, dialogs, shell, link};
+    ConsoleContext ctx{state, clock, dialogs, shell, link, capture};
     std::unique_ptr<TForm8> form8;
     std::unique_ptr<TfrmChoseSetup> chooser;
     std::unique_ptr<TfrmTishi> tishi;

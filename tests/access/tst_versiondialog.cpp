@@ -1,6 +1,7 @@
 #include "console/link/consolelink.h"
 #include "console/main/consolecontext.h"
 #include "console/main/versiondialog.h"
+#include "fakecapture.h"
 #include "fakeport.h"
 #include "platform/inifile.h"
 #include "scripteddialogs.h"
@@ -27,8 +28,9 @@ struct Rig {
     testsupport::FakePort port{clock};
     testsupport::ScriptedDialogs dialogs;
     testsupport::RecordingShell shell;
+    testsupport::FakeCaptureDevices capture;
     ConsoleLink link{state, port, clock};
-    ConsoleContext ctx{state, clock, dialogs, shell, link};
+    ConsoleContext ctx{state, clock, dialogs, shell, link, capture};
 
     explicit Rig(const QStringList& optionLines = {})
     {

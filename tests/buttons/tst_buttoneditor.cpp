@@ -4,6 +4,7 @@
 #include "console/buttons/commandlibrary.h"
 #include "console/link/consolelink.h"
 #include "console/main/consolecontext.h"
+#include "fakecapture.h"
 #include "fakeport.h"
 #include "scripteddialogs.h"
 #include "tempcmddb.h"
@@ -22,7 +23,8 @@ namespace
 {
 
 struct Rig {
-    explicit Rig(const QString& dbPath) : ctx{state, clock, dialogs, shell, link}, editor(ctx)
+    explicit Rig(const QString& dbPath)
+        : ctx{state, clock, dialogs, shell, link, capture}, editor(ctx)
     {
         state.ConXH = 9;
         state.CurrentDevice = 1;
@@ -38,6 +40,7 @@ struct Rig {
     ConsoleLink link{state, port, clock};
     testsupport::ScriptedDialogs dialogs;
     testsupport::RecordingShell shell;
+    testsupport::FakeCaptureDevices capture;
     ConsoleContext ctx;
     QWidget window;
     QGroupBox* GB1 = nullptr;

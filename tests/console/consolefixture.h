@@ -25,6 +25,7 @@
 #include "console/wizards/codewizard.h"
 #include "console/wizards/customwizard.h"
 #include "console/wizards/templatewizard.h"
+#include "support/fakecapture.h"
 #include "support/fakeport.h"
 #include "support/scripteddialogs.h"
 #include "support/virtualclock.h"
@@ -52,6 +53,7 @@ struct ConsoleFixture {
     testsupport::FakePort port{clock};
     testsupport::ScriptedDialogs dialogs;
     testsupport::RecordingShell shell;
+    testsupport::FakeCaptureDevices capture; // no device unless a test adds some
     console::ConsoleState state;
     console::ConsoleLink link{state, port, clock};
     std::unique_ptr<console::ConsoleContext> ctx;
@@ -61,7 +63,7 @@ struct ConsoleFixture {
     ConsoleFixture()
     {
         state.ExeDir = dir.path() + QLatin1Char('/');
-        ctx.reset(new console::ConsoleContext{state, clock, dialogs, shell, link});
+        ctx.reset(new console::ConsoleContext{state, clock, dialogs, shell, link, capture});
     }
     ~ConsoleFixture() { form.reset(); }
 

@@ -1,3 +1,4 @@
+#include "console/video/viewers.h"
 #include "consolefixture.h"
 
 #include <QtTest>
@@ -319,10 +320,13 @@ private slots:
                                  << QStringList{"FE 01 10 1E 01 30 FF"};
         QTest::newRow("VCR stop, no TV")
             << 0 << 2 << 41 << "" << QStringList{} << QStringList{"FE 01 10 1E 04 33 FF"};
-        QTest::newRow("video viewer P") << 1 << 10 << 41 << "" << QStringList{"VistrelP.exe"}
-                                        << QStringList{"FE 01 10 16 01 28 FF"};
-        QTest::newRow("video viewer N") << 1 << 10 << 42 << "" << QStringList{"VistrelN.exe"}
-                                        << QStringList{"FE 01 10 15 6A 90 FF"};
+        // The viewers' names on this platform: "VistrelP.exe" on Windows, "VistrelP" here.
+        QTest::newRow("video viewer P")
+            << 1 << 10 << 41 << "" << QStringList{console::viewerFileName(console::Viewer::P)}
+            << QStringList{"FE 01 10 16 01 28 FF"};
+        QTest::newRow("video viewer N")
+            << 1 << 10 << 42 << "" << QStringList{console::viewerFileName(console::Viewer::N)}
+            << QStringList{"FE 01 10 15 6A 90 FF"};
         QTest::newRow("video settings")
             << 1 << 10 << 36 << "ScreenC" << QStringList{} << QStringList{};
     }

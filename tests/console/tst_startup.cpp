@@ -131,6 +131,7 @@ private slots:
                            "21 110 [] TSetup",
                            "16 47 [] TSetup",
                            "16 45 [] TSetup",
+                           "16 25 [] TForm10",
                        }));
     }
 

@@ -8,6 +8,7 @@
 #include "console/main/consolecontext.h"
 #include "console/main/mainwindow.h"
 #include "console/main/windowfactory.h"
+#include "fakecapture.h"
 #include "platform/clock.h"
 #include "scripteddialogs.h"
 
@@ -15,7 +16,7 @@
 #include <memory>
 
 struct LiveConsole {
-    explicit LiveConsole(const QString& exeDir) : ctx{state, clock, dialogs, shell, link}
+    explicit LiveConsole(const QString& exeDir) : ctx{state, clock, dialogs, shell, link, capture}
     {
         state.ExeDir = exeDir;
         form = console::createConsoleWindows(ctx);
@@ -24,6 +25,7 @@ struct LiveConsole {
     platform::RealClock clock;
     testsupport::ScriptedDialogs dialogs;
     testsupport::RecordingShell shell;
+    testsupport::FakeCaptureDevices capture;
     busframe::LinePort port;
     console::ConsoleState state;
     console::ConsoleLink link{state, port, clock};
