@@ -6,6 +6,7 @@
 #include "busframe/lineport.h"
 #include "busimprocess.h"
 #include "console/link/consolelink.h"
+#include "console/video/systemcapture.h"
 #include "console/main/consolecontext.h"
 #include "console/main/mainwindow.h"
 #include "console/main/windowfactory.h"
@@ -38,6 +39,7 @@ struct Console {
     busframe::LinePort port;
     console::ConsoleState state;
     std::unique_ptr<console::ConsoleLink> link;
+    std::unique_ptr<console::CaptureDevices> capture = console::createSystemCaptureDevices();
     std::unique_ptr<console::ConsoleContext> ctx;
 
     explicit Console(const QByteArray& info, const QByteArray& ports = {})
@@ -52,7 +54,7 @@ struct Console {
                 p.write(ports);
         }
         link = std::make_unique<console::ConsoleLink>(state, port, clock);
-        ctx.reset(new console::ConsoleContext{state, clock, dialogs, shell, *link});
+        ctx.reset(new console::ConsoleContext{state, clock, dialogs, shell, *link, *capture});
         ctx->InfoIni = std::make_unique<platform::IniFile>(state.ExeDir + "Info.ini");
     }
 };
