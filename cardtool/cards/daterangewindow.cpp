@@ -76,7 +76,7 @@ TfrmRecord::TfrmRecord(CardContext& ctx, QWidget* parent)
 
 QByteArray TfrmRecord::prepareQuery(const QDate& from, const QDate& to)
 {
-    m_ctx.state.ReadMode = 1;
+    m_ctx.state.ReadMode = StoredList::SwipeRecords;
     m_ctx.windows.frmMain->layRecordGrid();
     return reader::recordQuery(from, to);
 }
@@ -89,7 +89,7 @@ Tfrmclass::Tfrmclass(CardContext& ctx, QWidget* parent)
 
 QByteArray Tfrmclass::prepareQuery(const QDate& from, const QDate& to)
 {
-    m_ctx.state.ReadMode = 2;
+    m_ctx.state.ReadMode = StoredList::ScheduleCards;
     m_ctx.windows.frmMain->layScheduleGrid();
     return reader::scheduleQuery(from, to);
 }

@@ -1,7 +1,7 @@
 #include "cardtool/cards/hexconverter.h"
 
-#include "cardtool/cards/classcardwindow.h"
 #include "cardtool/cards/addcard.h"
+#include "cardtool/cards/classcardwindow.h"
 #include "cardtool/cards/deletecard.h"
 #include "cardtool/link/readercommands.h"
 

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "cardtool/link/readercommands.h"
+
 #include "platform/inifile.h"
 
 #include <QDateTime>
@@ -12,6 +14,9 @@ namespace cardtool
 
 // Process-wide state of the card tool, with its start values. One object per
 // run, owned by the program entry and handed to every window by reference.
+// A card backup to BackupFile, or a restore from it, under way.
+enum class CardTransfer { None, Backup, Restore };
+
 struct CardState {
     QString ExeDir; // with a trailing '/'
     // info.ini beside the executable: the local list of card holders.
@@ -20,19 +25,28 @@ struct CardState {
     std::unique_ptr<platform::IniFile> BackupFile;
     bool Connected = false;
     bool HandshakePending = true;
-    int ReadMode = 0; // 0 basic cards, 1 swipe records, 2 schedule cards
+    StoredList ReadMode = StoredList::BasicCards;
     int ReadIndex = 0;
     int ReadTotal = 0;
     int RowOffset = 0;
     int LiveRow = 1;
-    bool BackupActive = false;
-    bool RestoreActive = false;
+    CardTransfer Transfer = CardTransfer::None;
 
     // The PC's wall clock, for the reader's clock commands.
     std::function<QDateTime()> currentDateTime = [] { return QDateTime::currentDateTime(); };
 
-    [[nodiscard]] bool restoring() const { return RestoreActive && !BackupActive; }
-    [[nodiscard]] bool backingUp() const { return BackupActive && !RestoreActive; }
+    [[nodiscard]] bool restoring() const { return Transfer == CardTransfer::Restore; }
+    [[nodiscard]] bool backingUp() const { return Transfer == CardTransfer::Backup; }
+    void endBackup()
+    {
+        if (backingUp())
+            Transfer = CardTransfer::None;
+    }
+    void endRestore()
+    {
+        if (restoring())
+            Transfer = CardTransfer::None;
+    }
 };
 
 } // namespace cardtool

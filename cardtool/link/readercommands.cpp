@@ -74,9 +74,11 @@ QByteArray writeByPresenting(quint8 permission)
     return payloadOf({kModule, WriteByPresenting, permission});
 }
 
-QByteArray itemRequest(int readMode, int index)
+QByteArray itemRequest(StoredList list, int index)
 {
-    const int command = readMode == 1 ? RecordItem : readMode == 2 ? ScheduleItem : CardItem;
+    const int command = list == StoredList::SwipeRecords    ? RecordItem
+                        : list == StoredList::ScheduleCards ? ScheduleItem
+                                                            : CardItem;
     return payloadOf({kModule, command, (index >> 8) & 0xFF, index & 0xFF});
 }
 

@@ -9,6 +9,9 @@
 namespace cardtool
 {
 
+// The stored list the record timer reads, one item per tick.
+enum class StoredList { BasicCards, SwipeRecords, ScheduleCards };
+
 // Payloads of the reader module (module 6) and the texts shared by the
 // reader's answers. Widget-free; every payload starts with 6.
 namespace reader
@@ -96,7 +99,7 @@ constexpr quint8 kPermissionBase = Administrator;
 [[nodiscard]] QByteArray deleteCard(const CardBytes& card);
 [[nodiscard]] QByteArray writeByPresenting(quint8 permission);
 // Item request of the record timer: command 24, 26 or 28 by read mode.
-[[nodiscard]] QByteArray itemRequest(int readMode, int index);
+[[nodiscard]] QByteArray itemRequest(StoredList list, int index);
 
 // Schedule card record of commands 16, 17 and 18.
 struct ScheduleRecord {

@@ -137,8 +137,7 @@ ReaderEffects ReceiveParser::parse(const QByteArray& chunk)
             m_state.ReadIndex += 1;
         } else if (m_state.restoring() && v[4] == CardsFull) {
             // The store is full: resending the same card cannot succeed.
-            m_state.RestoreActive = false;
-            m_state.BackupActive = false;
+            m_state.Transfer = CardTransfer::None;
             fx.timer2 = TimerAction::Stop;
             fx.panel1 = QStringLiteral("基本卡已满，恢复停止：已恢复%1/%2")
                             .arg(m_state.ReadIndex - 1)
@@ -232,7 +231,7 @@ ReaderEffects ReceiveParser::backupWriteFailed()
     if (failure.readIndex >= 0)
         m_state.ReadIndex = failure.readIndex;
     if (failure.endsBackup)
-        m_state.BackupActive = false;
+        m_state.endBackup();
     return failure.effects;
 }
 
@@ -309,7 +308,7 @@ void ReceiveParser::countAnswer(ReaderEffects& fx, const QByteArray& frame)
         startRecordTimer(fx);
     } else if (m_state.backingUp() && v.command() == CardCount) {
         // An empty reader: the backup is complete with no cards in it.
-        m_state.BackupActive = false;
+        m_state.endBackup();
         if (m_state.BackupFile) {
             fx.backupWrites = {{keys::kCardSection, keys::kCardCount, QStringLiteral("0")}};
             m_writeFailure = WriteFailure{failedWrite(fx)};
@@ -356,8 +355,7 @@ void ReceiveParser::basicItem(ReaderEffects& fx, const QByteArray& frame)
     }
 
     if (n == m_state.ReadTotal) {
-        m_state.BackupActive = false;
-        m_state.RestoreActive = false;
+        m_state.Transfer = CardTransfer::None;
         fx.panel1 = QStringLiteral("读取完成");
         fx.timer1 = TimerAction::Stop;
     } else {
@@ -456,7 +454,7 @@ ReaderEffects ReceiveParser::recordTick()
         fx.panel1 =
             QStringLiteral("读取中断：第%1条没有应答").arg(m_state.ReadIndex - m_state.RowOffset);
         if (m_state.backingUp())
-            m_state.BackupActive = false;
+            m_state.endBackup();
         resetRepeats();
         return fx;
     }
@@ -470,8 +468,7 @@ ReaderEffects ReceiveParser::restoreTick()
     if (m_state.ReadIndex > m_state.ReadTotal || m_state.ReadIndex < 1 ||
         m_state.ReadIndex > m_restoreCards.size()) {
         fx.timer2 = TimerAction::Stop;
-        m_state.BackupActive = false;
-        m_state.RestoreActive = false;
+        m_state.Transfer = CardTransfer::None;
         m_restoreCards.clear();
         fx.panel1 = QStringLiteral("恢复完成");
         return fx;
@@ -488,7 +485,7 @@ ReaderEffects ReceiveParser::restoreTick()
                         .arg(m_state.ReadIndex)
                         .arg(m_state.ReadIndex - 1)
                         .arg(m_state.ReadTotal);
-        m_state.RestoreActive = false;
+        m_state.endRestore();
         cancelRestore();
         return fx;
     }

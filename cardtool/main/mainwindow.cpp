@@ -69,8 +69,7 @@ TfrmMain::TfrmMain(CardContext& ctx, QWidget* parent)
     if (s.ExeDir.isEmpty())
         s.ExeDir = platform::applicationExeDir();
     s.CardFile = std::make_unique<platform::IniFile>(s.ExeDir + keys::kCardFileName);
-    s.BackupActive = false;
-    s.RestoreActive = false;
+    s.Transfer = CardTransfer::None;
     s.Connected = false;
     s.HandshakePending = true;
     s.LiveRow = 1;

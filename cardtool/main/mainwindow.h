@@ -62,7 +62,7 @@ public:
     void layRecordGrid();
     // Starts reading a stored list from item 1: basic cards (0), swipe
     // records (1) or schedule cards (2), by asking the reader for its count.
-    void startListRead(int readMode, int countCommand);
+    void startListRead(StoredList list, int countCommand);
     void layScheduleGrid();
 
     // Card-holder list.

@@ -26,8 +26,7 @@ void TfrmMain::N13Click()
     CardState& s = m_ctx.state;
     s.LiveRow = 1;
     s.BackupFile = std::make_unique<platform::IniFile>(path);
-    s.RestoreActive = false;
-    s.BackupActive = true;
+    s.Transfer = CardTransfer::Backup;
     Button5Click();
 }
 
@@ -53,8 +52,7 @@ void TfrmMain::N14Click()
         return;
     CardState& s = m_ctx.state;
     s.BackupFile = std::move(file);
-    s.RestoreActive = true;
-    s.BackupActive = false;
+    s.Transfer = CardTransfer::Restore;
     s.ReadTotal = static_cast<int>(backup.cards.size());
     s.ReadIndex = 1;
     m_parser.setRestoreCards(std::move(backup.cards));

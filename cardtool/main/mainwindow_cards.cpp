@@ -47,11 +47,11 @@ void TfrmMain::Button4Click()
     m_ctx.windows.frmDelCard->showModal();
 }
 
-void TfrmMain::startListRead(int readMode, int countCommand)
+void TfrmMain::startListRead(StoredList list, int countCommand)
 {
     CardState& s = m_ctx.state;
     s.LiveRow = 1;
-    s.ReadMode = readMode;
+    s.ReadMode = list;
     s.ReadIndex = 1;
     s.RowOffset = 0;
     setPanel(1, {});
@@ -61,13 +61,13 @@ void TfrmMain::startListRead(int readMode, int countCommand)
 void TfrmMain::Button5Click()
 {
     layGrid({2, 2, 100, {kCardHeading, kPermissionHeading}});
-    startListRead(0, reader::CardCount);
+    startListRead(StoredList::BasicCards, reader::CardCount);
 }
 
 void TfrmMain::Button6Click()
 {
     layRecordGrid();
-    startListRead(1, reader::RecordCount);
+    startListRead(StoredList::SwipeRecords, reader::RecordCount);
 }
 
 void TfrmMain::layRecordGrid()
@@ -91,7 +91,7 @@ void TfrmMain::ClearSchedulesClick()
 void TfrmMain::ReadAllSchedulesClick()
 {
     layScheduleGrid();
-    startListRead(2, reader::ScheduleCount);
+    startListRead(StoredList::ScheduleCards, reader::ScheduleCount);
 }
 
 bool TfrmMain::confirm(const QString& text)
@@ -106,7 +106,7 @@ void TfrmMain::N4Click()
     // A card restore still waiting for its clear answer must not take this
     // clear as its own and write the old cards back.
     if (m_ctx.state.restoring()) {
-        m_ctx.state.RestoreActive = false;
+        m_ctx.state.endRestore();
         m_parser.cancelRestore();
         Timer2->stop();
     }

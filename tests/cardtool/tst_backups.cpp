@@ -105,8 +105,8 @@ private slots:
         TfrmMain* m = rig.main();
         m->N13->trigger();
         QCOMPARE(rig.dialogs.shown.value(0).kind, QStringLiteral("save"));
-        QVERIFY(rig.state.BackupActive);
-        QVERIFY(!rig.state.RestoreActive);
+        QVERIFY(rig.state.backingUp());
+        QVERIFY(!rig.state.restoring());
         QCOMPARE(rig.port.writtenHex(), QStringList{"FE 01 06 17 00 1E FF"});
         rig.clock.advance(50);
         const QString path = rig.dir.filePath(QStringLiteral("room12.ini"));
@@ -119,7 +119,7 @@ private slots:
                 file.readInteger(QStringLiteral("CardData"), QStringLiteral("TotalCardInt"), 0), i);
         }
         QCOMPARE(m->panelText(1), QStringLiteral("读取完成"));
-        QVERIFY(!rig.state.BackupActive);
+        QVERIFY(!rig.state.backingUp());
         QVERIFY(!m->Timer1->isActive());
         QFile f(path);
         QVERIFY(f.open(QIODevice::ReadOnly));
@@ -175,7 +175,7 @@ private slots:
             rig.clock.advance(50);
         }
         QCOMPARE(m->panelText(1), QStringLiteral("备份文件写入失败"));
-        QVERIFY(!rig.state.BackupActive);
+        QVERIFY(!rig.state.backingUp());
         QVERIFY(!m->Timer1->isActive());
         rig.clock.advance(2000);
         QCOMPARE(rig.port.writtenHex(), frames);
@@ -198,7 +198,7 @@ private slots:
         rig.main()->N13->trigger();
         rig.port.inject(readerAnswer(23, hex("00 00")));
         rig.port.deliverDue();
-        QVERIFY(!rig.state.BackupActive);
+        QVERIFY(!rig.state.backingUp());
         QVERIFY(!rig.main()->Timer1->isActive());
         platform::IniFile file(rig.dir.filePath(QStringLiteral("old.ini")));
         QCOMPARE(file.readInteger(QStringLiteral("CardData"), QStringLiteral("TotalCardInt"), -1),
@@ -221,7 +221,7 @@ private slots:
         rig.main()->findChild<QAction*>(action)->trigger();
         QCOMPARE(rig.dialogs.shown.size(), 1);
         QVERIFY(rig.port.written().isEmpty());
-        QVERIFY(!rig.state.BackupActive && !rig.state.RestoreActive);
+        QVERIFY(rig.state.Transfer == CardTransfer::None);
         QVERIFY(!rig.state.BackupFile);
     }
 
@@ -236,7 +236,7 @@ private slots:
         m->N14->trigger();
         QCOMPARE(rig.dialogs.shown.value(1).kind, QStringLiteral("question"));
         QVERIFY(rig.dialogs.shown.value(1).text.contains(QStringLiteral("清空")));
-        QVERIFY(rig.state.RestoreActive);
+        QVERIFY(rig.state.restoring());
         QCOMPARE(rig.port.writtenHex(), QStringList{"FE 01 06 06 00 0D FF"});
 
         rig.port.inject(readerAnswer(0xE4));
@@ -258,7 +258,7 @@ private slots:
         m->Timer2Timer();
         QCOMPARE(m->panelText(1), QStringLiteral("恢复完成"));
         QVERIFY(!m->Timer2->isActive());
-        QVERIFY(!rig.state.RestoreActive && !rig.state.BackupActive);
+        QVERIFY(rig.state.Transfer == CardTransfer::None);
         QCOMPARE(rig.port.written().size(), 4);
     }
 
@@ -279,7 +279,7 @@ private slots:
         for (int tick = 0; tick < 30 && m->Timer2->isActive(); ++tick)
             m->Timer2Timer();
         QVERIFY(!m->Timer2->isActive());
-        QVERIFY(!rig.state.RestoreActive);
+        QVERIFY(!rig.state.restoring());
         // The first ask and the allowed repeats, then nothing more.
         QCOMPARE(rig.port.written().size(), 1 + 1 + ReceiveParser::kMaxItemRepeats);
         QCOMPARE(m->panelText(1), QStringLiteral("恢复中断：第1张卡没有应答，已恢复0/3"));
@@ -291,11 +291,11 @@ private slots:
         rig.dialogs.answers = {true, true};
         startThreeCardRestore(rig, false); // the reader never answers this clear
         TfrmMain* m = rig.main();
-        QVERIFY(rig.state.RestoreActive);
+        QVERIFY(rig.state.restoring());
         m->N4->trigger(); // the user empties the reader himself
         rig.port.inject(readerAnswer(0xE4));
         rig.port.deliverDue();
-        QVERIFY(!rig.state.RestoreActive);
+        QVERIFY(!rig.state.restoring());
         QVERIFY(!m->Timer2->isActive());
         QCOMPARE(rig.port.written().size(), 2); // the two clears, no card written back
     }
@@ -312,7 +312,7 @@ private slots:
         rig.port.inject(readerAnswer(2, hex("04")));
         rig.port.deliverDue();
         QVERIFY(!m->Timer2->isActive());
-        QVERIFY(!rig.state.RestoreActive);
+        QVERIFY(!rig.state.restoring());
         QCOMPARE(m->panelText(1), QStringLiteral("基本卡已满，恢复停止：已恢复1/3"));
         // Later answers are ordinary again.
         rig.port.inject(readerAnswer(0xE0));
@@ -329,7 +329,7 @@ private slots:
         rig.dialogs.answers = {false};
         rig.main()->N14->trigger();
         QVERIFY(rig.port.written().isEmpty());
-        QVERIFY(!rig.state.RestoreActive);
+        QVERIFY(!rig.state.restoring());
     }
 
     void badCardFiles_data()
@@ -374,7 +374,7 @@ private slots:
         rig.main()->N14->trigger();
         QCOMPARE(rig.dialogs.messages(), QStringList{message});
         QVERIFY(rig.port.written().isEmpty());
-        QVERIFY(!rig.state.RestoreActive);
+        QVERIFY(!rig.state.restoring());
         // An E4 answer later (an ordinary 清空基本卡) starts no restore.
         rig.port.inject(readerAnswer(0xE4));
         rig.port.deliverDue();

@@ -256,7 +256,7 @@ private slots:
         rig.state.LiveRow = 5;
         rig.main()->Button6->click();
         QCOMPARE(rig.port.writtenHex(), QStringList{"FE 01 06 19 00 20 FF"});
-        QCOMPARE(rig.state.ReadMode, 1);
+        QCOMPARE(rig.state.ReadMode, StoredList::SwipeRecords);
         QCOMPARE(rig.state.ReadIndex, 1);
         QCOMPARE(rig.state.LiveRow, 1);
         QCOMPARE(rig.main()->SG->colCount(), 3);

@@ -122,16 +122,17 @@ private slots:
 
     void itemRequests_data()
     {
-        QTest::addColumn<int>("mode");
+        QTest::addColumn<StoredList>("mode");
         QTest::addColumn<int>("index");
         QTest::addColumn<QByteArray>("payload");
-        QTest::newRow("basic card 1") << 0 << 1 << hex("06 18 00 01");
-        QTest::newRow("swipe record 300") << 1 << 300 << hex("06 1A 01 2C");
-        QTest::newRow("schedule card 256") << 2 << 256 << hex("06 1C 01 00");
+        QTest::newRow("basic card 1") << StoredList::BasicCards << 1 << hex("06 18 00 01");
+        QTest::newRow("swipe record 300") << StoredList::SwipeRecords << 300 << hex("06 1A 01 2C");
+        QTest::newRow("schedule card 256")
+            << StoredList::ScheduleCards << 256 << hex("06 1C 01 00");
     }
     void itemRequests()
     {
-        QFETCH(int, mode);
+        QFETCH(StoredList, mode);
         QFETCH(int, index);
         QFETCH(QByteArray, payload);
         QCOMPARE(reader::itemRequest(mode, index), payload);

@@ -52,7 +52,7 @@ struct BackupFixture {
     {
         path = dir.filePath(QStringLiteral("backup.ini"));
         state.BackupFile = std::make_unique<platform::IniFile>(path);
-        state.BackupActive = cardBackup;
+        state.Transfer = cardBackup ? CardTransfer::Backup : CardTransfer::None;
         state.ReadIndex = 1;
     }
 };
@@ -180,7 +180,7 @@ private slots:
     void rangeQueryRows()
     {
         CardState s;
-        s.ReadMode = 1;
+        s.ReadMode = StoredList::SwipeRecords;
         ReceiveParser p(s);
         ReaderEffects fx = p.parse(answer(20, hex("02 00 05 00 07")));
         QCOMPARE(fx.panel1.value_or(QString()), QStringLiteral("记录数: 3"));
@@ -211,7 +211,7 @@ private slots:
     void scheduleItem()
     {
         CardState s;
-        s.ReadMode = 2;
+        s.ReadMode = StoredList::ScheduleCards;
         s.ReadTotal = 4;
         ReceiveParser p(s);
         const ReaderEffects fx = p.parse(answer(28, hex("00 02 12 34 56 78 A3 09 01 08 00 09 28")));
@@ -224,7 +224,7 @@ private slots:
     void basicCardItems()
     {
         CardState s;
-        s.ReadMode = 0;
+        s.ReadMode = StoredList::BasicCards;
         s.ReadIndex = 1;
         ReceiveParser p(s);
         QCOMPARE(p.parse(answer(23, hex("00 02"))).timer1, TimerAction::Start);
@@ -317,7 +317,7 @@ private slots:
         f.state.ReadTotal = readTotal;
         const ReaderEffects fx = f.parser.parse(chunk);
         QCOMPARE(entries(fx), written);
-        QCOMPARE(f.state.BackupActive, stillActive);
+        QCOMPARE(f.state.backingUp(), stillActive);
         QVERIFY(!QFile::exists(f.path));
     }
 
@@ -353,7 +353,7 @@ private slots:
         QVERIFY(failed.backupWrites.isEmpty());
         QVERIFY(!failed.send);
         QVERIFY(!failed.message);
-        QVERIFY(!f.state.BackupActive);
+        QVERIFY(!f.state.backingUp());
         QCOMPARE(f.state.ReadIndex, readIndex);
         if (row > 0) {
             // The card read is shown; the read stops at it.
@@ -444,7 +444,7 @@ private slots:
     void recordTimerGivesUp()
     {
         CardState s;
-        s.ReadMode = 0;
+        s.ReadMode = StoredList::BasicCards;
         s.ReadIndex = 1;
         ReceiveParser p(s);
         QCOMPARE(p.parse(answer(23, hex("00 05"))).timer1, TimerAction::Start);
@@ -462,7 +462,7 @@ private slots:
     void answeredItemsResetTheRepeatCount()
     {
         CardState s;
-        s.ReadMode = 0;
+        s.ReadMode = StoredList::BasicCards;
         s.ReadIndex = 1;
         ReceiveParser p(s);
         (void)p.parse(answer(23, hex("00 03")));

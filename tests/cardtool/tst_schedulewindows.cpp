@@ -180,7 +180,7 @@ private slots:
         w->dtp2->setDate(to);
         w->Button1->click();
         QVERIFY(!w->isVisible());
-        QCOMPARE(rig.state.ReadMode, 2);
+        QCOMPARE(rig.state.ReadMode, StoredList::ScheduleCards);
         QCOMPARE(rig.main()->SG->cell(2, 0), QStringLiteral("允许使用时间"));
         if (payload.isEmpty()) {
             QVERIFY(rig.port.written().isEmpty());
@@ -216,7 +216,7 @@ private slots:
         w->dtp2->setDate(to);
         w->Button1->click();
         QVERIFY(!w->isVisible());
-        QCOMPARE(rig.state.ReadMode, 1);
+        QCOMPARE(rig.state.ReadMode, StoredList::SwipeRecords);
         QCOMPARE(rig.main()->SG->cell(2, 0), QStringLiteral("刷卡时间"));
         QCOMPARE(rig.port.writtenHex(), frame.isEmpty() ? QStringList{} : QStringList{frame});
         QCOMPARE(rig.dialogs.messages().size(), frame.isEmpty() ? 1 : 0);

@@ -1,3 +1,4 @@
+#include "console/link/consolelink.h"
 // A main-button press of the console reaching busim, in real time: the frames
 // on the line are those stored for the button in the shipped database.
 #include "busframe/frame.h"
@@ -14,7 +15,7 @@
 #include <QAbstractButton>
 #include <QDir>
 #include <QFile>
-#include <QSlider>
+#include <QSignalSpy>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -105,6 +106,7 @@ void TestBusimConsoleButton::dvdButtonSendsItsStoredCommands()
     }
 
     LiveConsole live(exeDir);
+    QSignalSpy sent(&live.link, &console::ConsoleLink::frameSent);
     console::TForm1* form = live.form.get();
     form->startUp();
     form->show();
@@ -116,11 +118,13 @@ void TestBusimConsoleButton::dvdButtonSendsItsStoredCommands()
     auto* dvd = form->findChild<QAbstractButton*>(QStringLiteral("SpeedButton1"));
     QVERIFY(dvd);
     QTRY_VERIFY_WITH_TIMEOUT(dvd->isVisible(), 2000);
-    // The start-up has settled once busim answered the microphone read and the
-    // console took the level it reported (busim starts with 8).
+    // The start-up has settled once busim answered the microphone read, the
+    // console handled that answer (its volume answers leave nothing pending)
+    // and busim heard every frame the console sent.
     QTRY_VERIFY_WITH_TIMEOUT(!busim.traced('>').filter(QStringLiteral("FE 15 01 65")).isEmpty(),
                              5000);
-    QTRY_COMPARE_WITH_TIMEOUT(form->TrackBarMic->value(), 8, 2000);
+    QTRY_VERIFY_WITH_TIMEOUT(!live.state.VolumeSetPending, 2000);
+    QTRY_COMPARE_WITH_TIMEOUT(heard(busim).size(), sent.count(), 2000);
     const qsizetype before = heard(busim).size();
 
     QTest::mouseClick(dvd, Qt::LeftButton);

@@ -45,7 +45,7 @@ private slots:
         QTRY_COMPARE_WITH_TIMEOUT(m->panelText(1), QStringLiteral("读取完成"), 10000);
         const QStringList before = gridRows(m->SG);
         QCOMPARE(before.size(), 2);
-        QVERIFY(!tool.state.BackupActive);
+        QVERIFY(!tool.state.backingUp());
         platform::IniFile file(backup + QStringLiteral(".ini"));
         const QString section = QStringLiteral("CardData");
         QCOMPARE(file.readInteger(section, QStringLiteral("TotalCardInt"), 0), 2);
@@ -67,7 +67,7 @@ private slots:
         tool.dialogs.answers = {true};
         m->N14->trigger();
         QTRY_COMPARE_WITH_TIMEOUT(m->panelText(1), QStringLiteral("恢复完成"), 10000);
-        QVERIFY(!tool.state.RestoreActive);
+        QVERIFY(!tool.state.restoring());
 
         m->Button5->click();
         QTRY_COMPARE_WITH_TIMEOUT(m->panelText(1), QStringLiteral("读取完成"), 10000);
