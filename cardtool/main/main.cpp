@@ -4,18 +4,26 @@
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "platform/paths.h"
+#include "platform/startup.h"
 
 #include <QApplication>
 #include <QScreen>
 
 int main(int argc, char* argv[])
 {
+    // --help, --version and the folder of the files are settled before any window.
+    const platform::StartDecision start =
+        platform::prepareStart(argc, argv, platform::cardToolFiles(),
+                               QStringLiteral("读卡器设置软件: the classroom card-reader tool."));
+    if (!start.run)
+        return start.exitCode;
+
     QApplication app(argc, argv);
     // The name, not the display name: Qt would append a display name to every caption.
     QApplication::setApplicationName(QStringLiteral("读卡器设置软件"));
 
     cardtool::CardState state;
-    state.ExeDir = platform::applicationExeDir();
+    state.ExeDir = start.exeDir;
     busframe::LinePort port;
     platform::RealClock clock;
     platform::QtDialogs dialogs;

@@ -8,12 +8,20 @@
 #include "platform/dialogs.h"
 #include "platform/paths.h"
 #include "platform/shell.h"
+#include "platform/startup.h"
 
 #include <QApplication>
 #include <QScreen>
 
 int main(int argc, char* argv[])
 {
+    // --help, --version and the folder of the files are settled before any window.
+    const platform::StartDecision start =
+        platform::prepareStart(argc, argv, platform::consoleFiles(),
+                               QStringLiteral("多媒体中央控制系统: the classroom AV console."));
+    if (!start.run)
+        return start.exitCode;
+
     QApplication app(argc, argv);
     // The application's own title (task bar, message boxes without a title of
     // their own). Set as the name, not the display name: Qt appends a display
@@ -25,7 +33,7 @@ int main(int argc, char* argv[])
     platform::DesktopShell shell;
     busframe::LinePort port;
     console::ConsoleState state;
-    state.ExeDir = platform::applicationExeDir();
+    state.ExeDir = start.exeDir;
     // The link exists before any window, so no answer can reach a window that
     // is not there yet.
     console::ConsoleLink link(state, port, clock);

@@ -1,0 +1,183 @@
+#include "platform/startup.h"
+
+#include <QCommandLineOption>
+#include <QCommandLineParser>
+#include <QCoreApplication>
+#include <QDir>
+#include <QGuiApplication>
+#include <QStandardPaths>
+#include <QTextStream>
+
+#include <memory>
+
+#ifndef CLASSROOM_AV_VERSION
+#error "the build defines CLASSROOM_AV_VERSION"
+#endif
+#ifndef SHARE_FROM_BIN
+#error "the build defines SHARE_FROM_BIN (the data folder relative to the programs' folder)"
+#endif
+
+namespace platform
+{
+
+namespace
+{
+
+// Options QGuiApplication and QApplication take from the command line
+// themselves; they are accepted here so that "-platform offscreen" or
+// "-style fusion" still reach Qt.
+const char* const kQtOptionsWithValue[] = {
+    "platform", "platformpluginpath", "platformtheme", "plugin",       "display",
+    "geometry", "qwindowgeometry",    "qwindowicon",   "qwindowtitle", "session",
+    "style",    "stylesheet",         "name",          "title",        "visual"};
+const char* const kQtFlags[] = {"reverse", "nograb", "dograb", "sync", "widgetcount"};
+
+void addQtOptions(QCommandLineParser& parser)
+{
+    for (const char* name : kQtOptionsWithValue) {
+        QCommandLineOption option(QString::fromLatin1(name), {}, QStringLiteral("value"));
+        option.setFlags(QCommandLineOption::HiddenFromHelp);
+        parser.addOption(option);
+    }
+    for (const char* name : kQtFlags) {
+        QCommandLineOption option(QString::fromLatin1(name));
+        option.setFlags(QCommandLineOption::HiddenFromHelp);
+        parser.addOption(option);
+    }
+}
+
+QString folderHelp(const QString& program)
+{
+    return QStringLiteral(
+               "\n\nFiles: the program keeps its settings and database in one folder. When the\n"
+               "folder of the executable holds them (a portable copy), that folder is used;\n"
+               "an installed program uses $XDG_DATA_HOME/%1 (~/.local/share/%1), filled\n"
+               "from the installed data on first start. --portable names the folder.")
+        .arg(program);
+}
+
+QString executableDir()
+{
+    QString dir = QCoreApplication::applicationDirPath();
+    if (!dir.endsWith(QLatin1Char('/')))
+        dir += QLatin1Char('/');
+    return dir;
+}
+
+} // namespace
+
+QString programVersion()
+{
+    return QStringLiteral(CLASSROOM_AV_VERSION);
+}
+
+CommandLine parseCommandLine(const QStringList& arguments, const QString& program,
+                             const QString& summary, QTextStream& out, QTextStream& err)
+{
+    QCommandLineParser parser;
+    parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
+    parser.setApplicationDescription(summary + folderHelp(program));
+    const QCommandLineOption help({QStringLiteral("h"), QStringLiteral("help")},
+                                  QStringLiteral("Shows this help and exits."));
+    const QCommandLineOption version({QStringLiteral("v"), QStringLiteral("version")},
+                                     QStringLiteral("Shows the version and exits."));
+    const QCommandLineOption portable(
+        QStringLiteral("portable"),
+        QStringLiteral("Runs from <folder>: reads and writes every file of the program there."),
+        QStringLiteral("folder"));
+    const QCommandLineOption showFolder(
+        QStringLiteral("show-folder"),
+        QStringLiteral("Prepares the folder of the program's files, prints it and exits."));
+    parser.addOption(help);
+    parser.addOption(version);
+    parser.addOption(portable);
+    parser.addOption(showFolder);
+    addQtOptions(parser);
+
+    CommandLine result;
+    const auto refuse = [&](const QString& why) {
+        err << program << ": " << why << "\n"
+            << "Try '" << program << " --help'.\n";
+        err.flush();
+        result.run = false;
+        result.exitCode = 2;
+        return result;
+    };
+    if (!parser.parse(arguments))
+        return refuse(parser.errorText());
+    if (parser.isSet(help)) {
+        // The usage line names the program, whatever path started it.
+        QString text = parser.helpText();
+        const QString firstLine = text.section(QLatin1Char('\n'), 0, 0);
+        const qsizetype optionsAt = firstLine.indexOf(QLatin1String(" [options]"));
+        if (optionsAt >= 0)
+            text.replace(0, optionsAt, QStringLiteral("Usage: ") + program);
+        out << text;
+        out.flush();
+        result.run = false;
+        return result;
+    }
+    if (parser.isSet(version)) {
+        out << program << ' ' << programVersion() << '\n';
+        out.flush();
+        result.run = false;
+        return result;
+    }
+    if (!parser.positionalArguments().isEmpty())
+        return refuse(QStringLiteral("unexpected argument '%1'")
+                          .arg(parser.positionalArguments().constFirst()));
+    result.showFolder = parser.isSet(showFolder);
+    result.portableDir = parser.value(portable);
+    if (parser.isSet(portable) && result.portableDir.isEmpty())
+        return refuse(QStringLiteral("--portable needs a folder"));
+    return result;
+}
+
+StartDecision prepareStart(int& argc, char* argv[], const ProgramFiles& files,
+                           const QString& summary)
+{
+    // A console-only application for the time of the decision: it gives the
+    // arguments and the executable's folder without a display.
+    std::unique_ptr<QCoreApplication> app;
+    if (!QCoreApplication::instance())
+        app = std::make_unique<QCoreApplication>(argc, argv);
+
+    QTextStream out(stdout);
+    QTextStream err(stderr);
+    StartDecision decision;
+    const CommandLine line =
+        parseCommandLine(QCoreApplication::arguments(), files.program, summary, out, err);
+    if (!line.run) {
+        decision.run = false;
+        decision.exitCode = line.exitCode;
+        return decision;
+    }
+
+    FolderInputs inputs;
+    inputs.exeDir = executableDir();
+    inputs.shareDir =
+        QDir(inputs.exeDir).filePath(QStringLiteral(SHARE_FROM_BIN "/") + files.program);
+    inputs.portableDir = line.portableDir;
+    inputs.dataHome = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
+    const ProgramFolder folder = chooseProgramFolder(files, inputs);
+    const FolderPreparation prepared = prepareProgramFolder(files, folder);
+    if (!prepared.ok) {
+        err << files.program << ": " << prepared.error << '\n';
+        err.flush();
+        decision.run = false;
+        decision.exitCode = 1;
+        return decision;
+    }
+    if (line.showFolder) {
+        out << folder.dir << '\n';
+        out.flush();
+        decision.run = false;
+        return decision;
+    }
+    // Lets the desktop match the windows to the menu entry <program>.desktop.
+    QGuiApplication::setDesktopFileName(files.program);
+    decision.exeDir = folder.dir;
+    return decision;
+}
+
+} // namespace platform

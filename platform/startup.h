@@ -1,0 +1,45 @@
+#pragma once
+
+#include "platform/programfolder.h"
+
+#include <QString>
+#include <QStringList>
+
+class QTextStream;
+
+namespace platform
+{
+
+// The version of both programs, as the build sets it.
+[[nodiscard]] QString programVersion();
+
+// What the command line asks for.
+struct CommandLine {
+    bool run = true;  // false: the request was answered (help, version) or refused
+    int exitCode = 0; // when !run: 0 after --help/--version, 2 for a bad command line
+    QString portableDir;
+    bool showFolder = false; // --show-folder: print the folder of the files, then exit
+};
+
+// Reads `arguments` (the program's name first): --help and --version print to
+// `out`, a bad command line prints its error to `err`; --portable DIR names a
+// folder to run from; --show-folder asks for the folder of the files. The options Qt's GUI
+// understands (-platform, -style, ...) are accepted and left to QApplication. Needs no display.
+[[nodiscard]] CommandLine parseCommandLine(const QStringList& arguments, const QString& program,
+                                           const QString& summary, QTextStream& out,
+                                           QTextStream& err);
+
+struct StartDecision {
+    bool run = true;
+    int exitCode = 0; // when !run
+    QString exeDir;   // the folder of the program's files, with a trailing '/'
+};
+
+// Everything a program does before its QApplication exists: reads the command
+// line, chooses its folder (portable or installed) and prepares it, and names
+// the program's menu entry for the desktop. Messages go to standard output and
+// standard error.
+[[nodiscard]] StartDecision prepareStart(int& argc, char* argv[], const ProgramFiles& files,
+                                         const QString& summary);
+
+} // namespace platform

@@ -1,0 +1,327 @@
+// Where the programs keep their files: a portable folder or the user's data
+// folder of an installed program, seeded from the installed data.
+#include "platform/programfolder.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using platform::FolderMode;
+Q_DECLARE_METATYPE(platform::FolderMode)
+
+namespace
+{
+
+void writeFile(const QString& path, const QByteArray& bytes)
+{
+    QDir().mkpath(QFileInfo(path).absolutePath());
+    QFile f(path);
+    QVERIFY2(f.open(QIODevice::WriteOnly), qPrintable(path));
+    f.write(bytes);
+}
+
+QByteArray readFile(const QString& path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return "<missing>";
+    return f.readAll();
+}
+
+// An installed tree under a temporary root: <root>/usr/bin (the executables),
+// <root>/usr/share/dovra (the data), <root>/home (the user's data home).
+struct InstalledTree {
+    QTemporaryDir root;
+    QString bin = root.filePath(QStringLiteral("usr/bin"));
+    QString share = root.filePath(QStringLiteral("usr/share/dovra"));
+    QString home = root.filePath(QStringLiteral("home"));
+
+    InstalledTree()
+    {
+        QDir().mkpath(bin);
+        writeFile(share + QStringLiteral("/Info.ini"), "[Option]\r\nCOM=0\r\n");
+        writeFile(share + QStringLiteral("/ports.ini"), "[Ports]\r\n");
+        writeFile(share + QStringLiteral("/Data/Sysdata.db"), "database seed");
+        writeFile(share + QStringLiteral("/Help/help.html"), "<html>help</html>");
+        writeFile(share + QStringLiteral("/SetUpModel.ini"), "[Models]\r\n");
+        writeFile(share + QStringLiteral("/232Code/Brand/Model.ini"), "[Code]\r\n");
+    }
+
+    [[nodiscard]] platform::ProgramFolder installedFolder() const
+    {
+        return platform::chooseProgramFolder(platform::consoleFiles(),
+                                             {bin, share, QString(), home});
+    }
+
+    [[nodiscard]] QString userFile(const QString& rel) const
+    {
+        return home + QStringLiteral("/dovra/") + rel;
+    }
+};
+
+} // namespace
+
+class TestProgramFolder : public QObject
+{
+    Q_OBJECT
+private slots:
+    void choosesFolder_data();
+    void choosesFolder();
+
+    void firstStartCopiesSeedsAndLinksReadOnlyData();
+    void laterStartsKeepTheUsersFiles();
+    void missingSeedIsCopiedAgainAlone();
+    void usersOwnReadOnlyEntriesAreKept();
+    void brokenLinkIsRenewed();
+    void seedCopiesAreWritableWhateverTheInstalledMode();
+    void folderThatCannotBeCreatedIsReported();
+    void portableFolderIsNeverWritten();
+    void missingPortableFolderIsReported();
+};
+
+void TestProgramFolder::choosesFolder_data()
+{
+    // Paths are relative to a temporary root: prefix/bin holds the executable,
+    // prefix/share/<program> the installed data, home is the user's data home.
+    QTest::addColumn<QString>("program");
+    QTest::addColumn<QStringList>("besideExe"); // files in prefix/bin
+    QTest::addColumn<bool>("installedData");    // prefix/share/<program> exists
+    QTest::addColumn<QString>("portable");      // --portable, relative to the root
+    QTest::addColumn<FolderMode>("mode");
+    QTest::addColumn<QString>("dir");
+
+    const QString dovra = QStringLiteral("dovra");
+    const QString tagrel = QStringLiteral("tagrel");
+    const QString bin = QStringLiteral("prefix/bin/");
+    QTest::newRow("installed: bare bin, data installed")
+        << dovra << QStringList{} << true << QString() << FolderMode::Installed
+        << QStringLiteral("home/dovra/");
+    QTest::newRow("portable: Info.ini beside the executable")
+        << dovra << QStringList{QStringLiteral("Info.ini")} << true << QString()
+        << FolderMode::Portable << bin;
+    QTest::newRow("portable: database beside the executable")
+        << dovra << QStringList{QStringLiteral("Data/Sysdata.db")} << true << QString()
+        << FolderMode::Portable << bin;
+    QTest::newRow("portable: ports.ini beside the executable")
+        << dovra << QStringList{QStringLiteral("ports.ini")} << true << QString()
+        << FolderMode::Portable << bin;
+    QTest::newRow("portable: neither files nor installed data")
+        << dovra << QStringList{} << false << QString() << FolderMode::Portable << bin;
+    QTest::newRow("--portable wins over an installed layout")
+        << dovra << QStringList{} << true << QStringLiteral("stick") << FolderMode::Portable
+        << QStringLiteral("stick/");
+    QTest::newRow("--portable wins over files beside the executable")
+        << dovra << QStringList{QStringLiteral("Info.ini")} << false << QStringLiteral("stick/")
+        << FolderMode::Portable << QStringLiteral("stick/");
+    QTest::newRow("card tool: its info.ini beside it")
+        << tagrel << QStringList{QStringLiteral("info.ini")} << true << QString()
+        << FolderMode::Portable << bin;
+    // The build folder holds the console's files; they do not make the card
+    // tool's folder a portable one (names are case-sensitive).
+    QTest::newRow("card tool: only the console's files beside it")
+        << tagrel << QStringList{QStringLiteral("Info.ini"), QStringLiteral("Data/Sysdata.db")}
+        << true << QString() << FolderMode::Installed << QStringLiteral("home/tagrel/");
+    QTest::newRow("console: only the card tool's info.ini beside it")
+        << dovra << QStringList{QStringLiteral("info.ini")} << true << QString()
+        << FolderMode::Installed << QStringLiteral("home/dovra/");
+}
+
+void TestProgramFolder::choosesFolder()
+{
+    QFETCH(QString, program);
+    QFETCH(QStringList, besideExe);
+    QFETCH(bool, installedData);
+    QFETCH(QString, portable);
+    QFETCH(FolderMode, mode);
+    QFETCH(QString, dir);
+
+    QTemporaryDir root;
+    const QString bin = root.filePath(QStringLiteral("prefix/bin"));
+    const QString share = root.filePath(QStringLiteral("prefix/share/") + program);
+    QVERIFY(QDir().mkpath(bin));
+    for (const QString& rel : besideExe)
+        writeFile(bin + QLatin1Char('/') + rel, "x");
+    if (installedData)
+        writeFile(share + QStringLiteral("/ports.ini"), "[Ports]\r\n");
+
+    const platform::ProgramFiles files =
+        program == QStringLiteral("dovra") ? platform::consoleFiles() : platform::cardToolFiles();
+    platform::FolderInputs in;
+    in.exeDir = bin + QLatin1Char('/');
+    in.shareDir = share;
+    in.portableDir = portable.isEmpty() ? QString() : root.filePath(portable);
+    in.dataHome = root.filePath(QStringLiteral("home"));
+    const platform::ProgramFolder folder = platform::chooseProgramFolder(files, in);
+
+    QCOMPARE(folder.mode, mode);
+    QCOMPARE(folder.dir, root.path() + QLatin1Char('/') + dir);
+    QCOMPARE(folder.shareDir.isEmpty(), mode == FolderMode::Portable);
+    QVERIFY2(!QFileInfo::exists(root.filePath(QStringLiteral("home"))), "choosing writes nothing");
+}
+
+void TestProgramFolder::firstStartCopiesSeedsAndLinksReadOnlyData()
+{
+    InstalledTree tree;
+    const platform::ProgramFolder folder = tree.installedFolder();
+    QCOMPARE(folder.mode, FolderMode::Installed);
+    QCOMPARE(folder.shareDir, tree.share + QLatin1Char('/'));
+
+    const platform::FolderPreparation done =
+        platform::prepareProgramFolder(platform::consoleFiles(), folder);
+    QVERIFY2(done.ok, qPrintable(done.error));
+    QCOMPARE(done.copied, (QStringList{QStringLiteral("Info.ini"), QStringLiteral("ports.ini"),
+                                       QStringLiteral("Data/Sysdata.db")}));
+    QCOMPARE(done.linked, (QStringList{QStringLiteral("232Code"), QStringLiteral("Help"),
+                                       QStringLiteral("SetUpModel.ini")}));
+
+    // Writable files are real copies the program can change.
+    for (const QString& rel : done.copied) {
+        const QFileInfo copy(tree.userFile(rel));
+        QVERIFY2(copy.isFile() && !copy.isSymLink(), qPrintable(rel));
+        QCOMPARE(readFile(copy.filePath()), readFile(tree.share + QLatin1Char('/') + rel));
+    }
+    QVERIFY(QFileInfo(tree.userFile(QStringLiteral("Data"))).isDir());
+    QVERIFY(!QFileInfo(tree.userFile(QStringLiteral("Data"))).isSymLink());
+    // Read-only data is read from the installed folder through links.
+    for (const QString& rel : done.linked) {
+        const QFileInfo link(tree.userFile(rel));
+        QVERIFY2(link.isSymLink(), qPrintable(rel));
+        QCOMPARE(link.symLinkTarget(), tree.share + QLatin1Char('/') + rel);
+    }
+    QCOMPARE(readFile(tree.userFile(QStringLiteral("Help/help.html"))),
+             QByteArray("<html>help</html>"));
+    QCOMPARE(readFile(tree.userFile(QStringLiteral("232Code/Brand/Model.ini"))),
+             QByteArray("[Code]\r\n"));
+}
+
+void TestProgramFolder::laterStartsKeepTheUsersFiles()
+{
+    InstalledTree tree;
+    const platform::ProgramFolder folder = tree.installedFolder();
+    QVERIFY(platform::prepareProgramFolder(platform::consoleFiles(), folder).ok);
+    writeFile(tree.userFile(QStringLiteral("Info.ini")), "[Option]\r\nCOM=3\r\n");
+    writeFile(tree.userFile(QStringLiteral("Data/Sysdata.db")), "edited buttons");
+    // A newer package brings other seeds; the user's files stay as they are.
+    writeFile(tree.share + QStringLiteral("/Info.ini"), "[Option]\r\nCOM=9\r\n");
+
+    const platform::FolderPreparation again =
+        platform::prepareProgramFolder(platform::consoleFiles(), folder);
+    QVERIFY2(again.ok, qPrintable(again.error));
+    QCOMPARE(again.copied, QStringList{});
+    QCOMPARE(again.linked, QStringList{});
+    QCOMPARE(readFile(tree.userFile(QStringLiteral("Info.ini"))),
+             QByteArray("[Option]\r\nCOM=3\r\n"));
+    QCOMPARE(readFile(tree.userFile(QStringLiteral("Data/Sysdata.db"))),
+             QByteArray("edited buttons"));
+    QCOMPARE(readFile(tree.share + QStringLiteral("/Data/Sysdata.db")),
+             QByteArray("database seed"));
+}
+
+void TestProgramFolder::missingSeedIsCopiedAgainAlone()
+{
+    InstalledTree tree;
+    const platform::ProgramFolder folder = tree.installedFolder();
+    QVERIFY(platform::prepareProgramFolder(platform::consoleFiles(), folder).ok);
+    writeFile(tree.userFile(QStringLiteral("Info.ini")), "mine");
+    QVERIFY(QFile::remove(tree.userFile(QStringLiteral("Data/Sysdata.db"))));
+
+    const platform::FolderPreparation again =
+        platform::prepareProgramFolder(platform::consoleFiles(), folder);
+    QVERIFY2(again.ok, qPrintable(again.error));
+    QCOMPARE(again.copied, QStringList{QStringLiteral("Data/Sysdata.db")});
+    QCOMPARE(readFile(tree.userFile(QStringLiteral("Data/Sysdata.db"))),
+             QByteArray("database seed"));
+    QCOMPARE(readFile(tree.userFile(QStringLiteral("Info.ini"))), QByteArray("mine"));
+}
+
+void TestProgramFolder::usersOwnReadOnlyEntriesAreKept()
+{
+    InstalledTree tree;
+    // The installer keeps a code library and templates of their own.
+    writeFile(tree.userFile(QStringLiteral("232Code/Own/Projector.ini")), "own codes");
+    writeFile(tree.userFile(QStringLiteral("SetUpModel.ini")), "own templates");
+
+    const platform::FolderPreparation done =
+        platform::prepareProgramFolder(platform::consoleFiles(), tree.installedFolder());
+    QVERIFY2(done.ok, qPrintable(done.error));
+    QCOMPARE(done.linked, QStringList{QStringLiteral("Help")});
+    QVERIFY(!QFileInfo(tree.userFile(QStringLiteral("232Code"))).isSymLink());
+    QVERIFY(!QFileInfo::exists(tree.userFile(QStringLiteral("232Code/Brand"))));
+    QCOMPARE(readFile(tree.userFile(QStringLiteral("SetUpModel.ini"))),
+             QByteArray("own templates"));
+}
+
+void TestProgramFolder::brokenLinkIsRenewed()
+{
+    InstalledTree tree;
+    QVERIFY(QDir().mkpath(tree.userFile(QString())));
+    // Left by an installation under another prefix that is gone.
+    QVERIFY(QFile::link(tree.root.filePath(QStringLiteral("old/share/dovra/Help")),
+                        tree.userFile(QStringLiteral("Help"))));
+
+    const platform::FolderPreparation done =
+        platform::prepareProgramFolder(platform::consoleFiles(), tree.installedFolder());
+    QVERIFY2(done.ok, qPrintable(done.error));
+    QVERIFY(done.linked.contains(QStringLiteral("Help")));
+    QCOMPARE(QFileInfo(tree.userFile(QStringLiteral("Help"))).symLinkTarget(),
+             tree.share + QStringLiteral("/Help"));
+    QCOMPARE(readFile(tree.userFile(QStringLiteral("Help/help.html"))),
+             QByteArray("<html>help</html>"));
+}
+
+void TestProgramFolder::seedCopiesAreWritableWhateverTheInstalledMode()
+{
+    InstalledTree tree;
+    QVERIFY(QFile::setPermissions(tree.share + QStringLiteral("/Info.ini"),
+                                  QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther));
+
+    QVERIFY(platform::prepareProgramFolder(platform::consoleFiles(), tree.installedFolder()).ok);
+    QVERIFY(QFile::permissions(tree.userFile(QStringLiteral("Info.ini"))) & QFile::WriteOwner);
+}
+
+void TestProgramFolder::folderThatCannotBeCreatedIsReported()
+{
+    InstalledTree tree;
+    // The data home is a plain file: no folder can be made below it (not even by root).
+    writeFile(tree.home, "not a folder");
+
+    const platform::FolderPreparation done =
+        platform::prepareProgramFolder(platform::consoleFiles(), tree.installedFolder());
+    QVERIFY(!done.ok);
+    QVERIFY2(done.error.contains(tree.home + QStringLiteral("/dovra")), qPrintable(done.error));
+    QCOMPARE(done.copied, QStringList{});
+}
+
+void TestProgramFolder::portableFolderIsNeverWritten()
+{
+    QTemporaryDir dir;
+    writeFile(dir.filePath(QStringLiteral("Info.ini")), "[Option]\r\n");
+    const platform::ProgramFolder folder =
+        platform::chooseProgramFolder(platform::consoleFiles(), {dir.path(), {}, {}, {}});
+    QCOMPARE(folder.mode, FolderMode::Portable);
+
+    const platform::FolderPreparation done =
+        platform::prepareProgramFolder(platform::consoleFiles(), folder);
+    QVERIFY2(done.ok, qPrintable(done.error));
+    QCOMPARE(QDir(dir.path()).entryList(QDir::AllEntries | QDir::NoDotAndDotDot),
+             QStringList{QStringLiteral("Info.ini")});
+}
+
+void TestProgramFolder::missingPortableFolderIsReported()
+{
+    QTemporaryDir dir;
+    const QString missing = dir.filePath(QStringLiteral("no-such-folder"));
+    const platform::ProgramFolder folder =
+        platform::chooseProgramFolder(platform::cardToolFiles(), {dir.path(), {}, missing, {}});
+
+    const platform::FolderPreparation done =
+        platform::prepareProgramFolder(platform::cardToolFiles(), folder);
+    QVERIFY(!done.ok);
+    QVERIFY2(done.error.contains(missing), qPrintable(done.error));
+    QVERIFY(!QFileInfo::exists(missing));
+}
+
+QTEST_GUILESS_MAIN(TestProgramFolder)
+#include "tst_programfolder.moc"
