@@ -1,0 +1,40 @@
+// A card or module backup file of any content is read and checked without
+// harm: either cards the reader can take, or a refusal.
+#include "cardtool/cards/backupfiles.h"
+#include "fuzzsupport.h"
+#include "platform/inifile.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+
+namespace
+{
+QTemporaryDir* dir = nullptr;
+} // namespace
+
+extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
+{
+    fuzzsupport::ensureApplication(argc, argv);
+    dir = new QTemporaryDir;
+    return 0;
+}
+
+extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
+{
+    const QString path = dir->filePath(QStringLiteral("backup.ini"));
+    {
+        QFile f(path);
+        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            return 0;
+        f.write(fuzzsupport::bytes(data, size));
+    }
+    const platform::IniFile file(path);
+    const cardtool::backupfiles::CardBackup cards = cardtool::backupfiles::readCardBackup(file);
+    fuzzsupport::check(cards.cards.size() <= 65535, "card count");
+    if (const auto blocks = cardtool::backupfiles::readModuleBackup(file)) {
+        fuzzsupport::check(blocks->size() == 42, "42 blocks");
+        for (const QByteArray& b : *blocks)
+            fuzzsupport::check(b.size() == 128, "block size");
+    }
+    return 0;
+}
