@@ -6,11 +6,11 @@
 #include "busframe/lineport.h"
 #include "busimprocess.h"
 #include "console/link/consolelink.h"
-#include "console/video/systemcapture.h"
 #include "console/main/consolecontext.h"
 #include "console/main/mainwindow.h"
 #include "console/main/windowfactory.h"
 #include "console/setup/parametereditor.h"
+#include "console/video/systemcapture.h"
 #include "platform/clock.h"
 #include "support/scripteddialogs.h"
 

@@ -4,12 +4,12 @@
 // event loop (and so the painting) stood still, and how every read ended.
 //
 //   bench_console_soak [SECONDS]      default 600; e.g. 30 for a short run
+#include "../tests/e2e/liveconsole.h"
 #include "console/buttons/buttonpanels.h"
 #include "console/link/consolelink.h"
 #include "console/main/mainwindow.h"
 #include "console/setup/parametereditor.h"
 #include "support/busimprocess.h"
-#include "../tests/e2e/liveconsole.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
@@ -119,8 +119,8 @@ int main(int argc, char* argv[])
 
     const long rssEnd = rssKb();
     std::printf("model %d, connected %d\n", live.state.ConXH, live.state.Connected);
-    std::printf("soak %d s: %d button presses, %d editor reads (%d done, %d timed out)\n",
-                seconds, presses, reads, readsDone, readsTimedOut);
+    std::printf("soak %d s: %d button presses, %d editor reads (%d done, %d timed out)\n", seconds,
+                presses, reads, readsDone, readsTimedOut);
     std::printf("resident memory: start %ld KiB, end %ld KiB\n", rssStart, rssEnd);
     std::printf("longest event-loop gap: %lld ms\n", static_cast<long long>(longestGap));
     live.form.reset();

@@ -14,7 +14,8 @@ enum class Shape { Missing, Empty, Truncated, Oversized, Garbage, Utf16, Folder 
 QByteArray goodFile(const QString& name)
 {
     if (name == QLatin1String("Info.ini"))
-        return "[Option]\r\nCOM=1\r\nTitle=\xc8\xfd\xc2\xa5\xbd\xcc\xca\xd2\r\n[System]\r\nTishi=0\r\n";
+        return "[Option]\r\nCOM=1\r\nTitle=\xc8\xfd\xc2\xa5\xbd\xcc\xca\xd2\r\n[System]\r\nTishi="
+               "0\r\n";
     return "[Ports]\r\nCOM1=fake1\r\n";
 }
 

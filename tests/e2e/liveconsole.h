@@ -13,9 +13,23 @@
 #include "scripteddialogs.h"
 
 #include <QDialog>
+#include <QFile>
 #include <memory>
 
 struct LiveConsole {
+    // Info.ini and ports.ini in `exeDir` for a console on COM `com`, bound to
+    // `device` (busim's pseudo-terminal or tcp:HOST:PORT). False when a file
+    // cannot be written.
+    static bool writeSettings(const QString& exeDir, const QString& device, int com = 1)
+    {
+        QFile info(exeDir + QStringLiteral("Info.ini"));
+        QFile ports(exeDir + QStringLiteral("ports.ini"));
+        const QByteArray n = QByteArray::number(com);
+        return info.open(QIODevice::WriteOnly) && ports.open(QIODevice::WriteOnly) &&
+               info.write("[Option]\r\nCOM=" + n + "\r\n") > 0 &&
+               ports.write("[Ports]\r\nCOM" + n + "=" + device.toLocal8Bit() + "\r\n") > 0;
+    }
+
     explicit LiveConsole(const QString& exeDir) : ctx{state, clock, dialogs, shell, link, capture}
     {
         state.ExeDir = exeDir;

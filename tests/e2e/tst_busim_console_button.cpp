@@ -96,14 +96,7 @@ void TestBusimConsoleButton::dvdButtonSendsItsStoredCommands()
     const QString exeDir = dir.path() + QLatin1Char('/');
     QVERIFY(QDir().mkpath(exeDir + "Data"));
     QVERIFY(QFile::copy(seedDb, exeDir + "Data/Sysdata.db"));
-    {
-        QFile info(exeDir + "Info.ini");
-        QVERIFY(info.open(QIODevice::WriteOnly));
-        info.write("[Option]\r\nCOM=1\r\n");
-        QFile ports(exeDir + "ports.ini");
-        QVERIFY(ports.open(QIODevice::WriteOnly));
-        ports.write("[Ports]\r\nCOM1=" + busim.device().toLocal8Bit() + "\r\n");
-    }
+    QVERIFY(LiveConsole::writeSettings(exeDir, busim.device(), 1));
 
     LiveConsole live(exeDir);
     QSignalSpy sent(&live.link, &console::ConsoleLink::frameSent);

@@ -39,14 +39,7 @@ private slots:
 
         QTemporaryDir dir;
         const QString exeDir = dir.path() + QLatin1Char('/');
-        {
-            QFile info(exeDir + "Info.ini");
-            QVERIFY(info.open(QIODevice::WriteOnly));
-            info.write("[Option]\r\nCOM=3\r\n");
-            QFile ports(exeDir + "ports.ini");
-            QVERIFY(ports.open(QIODevice::WriteOnly));
-            ports.write("[Ports]\r\nCOM3=" + busim->device().toLocal8Bit() + "\r\n");
-        }
+        QVERIFY(LiveConsole::writeSettings(exeDir, busim->device(), 3));
         LiveConsole live(exeDir);
         live.form->startUp();
         QVERIFY(live.state.Connected);

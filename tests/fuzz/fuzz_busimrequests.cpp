@@ -31,7 +31,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             if (verdict == sim::FrameReader::Verdict::Ok)
                 out += payload.size() + 4; // FE 01 payload checksum FF
         }
-        fuzzsupport::check(reader.buffered() + out == fed, "every byte a frame, junk or still buffered");
+        fuzzsupport::check(reader.buffered() + out == fed,
+                           "every byte a frame, junk or still buffered");
     }
     return 0;
 }

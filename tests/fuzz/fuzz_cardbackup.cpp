@@ -4,30 +4,17 @@
 #include "fuzzsupport.h"
 #include "platform/inifile.h"
 
-#include <QFile>
-#include <QTemporaryDir>
-
-namespace
-{
-QTemporaryDir* dir = nullptr;
-} // namespace
-
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
     fuzzsupport::ensureApplication(argc, argv);
-    dir = new QTemporaryDir;
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    const QString path = dir->filePath(QStringLiteral("backup.ini"));
-    {
-        QFile f(path);
-        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            return 0;
-        f.write(fuzzsupport::bytes(data, size));
-    }
+    const QString path = fuzzsupport::inputFile("backup.ini", data, size);
+    if (path.isEmpty())
+        return 0;
     const platform::IniFile file(path);
     const cardtool::backupfiles::CardBackup cards = cardtool::backupfiles::readCardBackup(file);
     fuzzsupport::check(cards.cards.size() <= 65535, "card count");

@@ -3,30 +3,17 @@
 #include "fuzzsupport.h"
 #include "platform/inifile.h"
 
-#include <QFile>
-#include <QTemporaryDir>
-
-namespace
-{
-QTemporaryDir* dir = nullptr;
-} // namespace
-
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
     fuzzsupport::ensureApplication(argc, argv);
-    dir = new QTemporaryDir;
     return 0;
 }
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    const QString path = dir->filePath(QStringLiteral("fuzz.ini"));
-    {
-        QFile f(path);
-        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            return 0;
-        f.write(fuzzsupport::bytes(data, size));
-    }
+    const QString path = fuzzsupport::inputFile("fuzz.ini", data, size);
+    if (path.isEmpty())
+        return 0;
     platform::IniFile ini(path);
     QList<std::pair<QString, QString>> keys;
     for (const QString& section : ini.readSections())
@@ -40,9 +27,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             v.append(ini.readString(section, key));
         return v;
     }();
-    fuzzsupport::check(ini.writeString(QStringLiteral("Fuzz"), QStringLiteral("Written"),
-                                       QStringLiteral("值 1")),
-                       "write");
+    fuzzsupport::check(
+        ini.writeString(QStringLiteral("Fuzz"), QStringLiteral("Written"), QStringLiteral("值 1")),
+        "write");
     fuzzsupport::check(ini.readString(QStringLiteral("Fuzz"), QStringLiteral("Written")) ==
                            QStringLiteral("值 1"),
                        "written value read back");
