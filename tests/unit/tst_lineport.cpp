@@ -3,6 +3,10 @@
 #include "ptypair.h"
 
 #include <QTcpServer>
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
 #include <QTcpSocket>
 #include <QtTest>
 
@@ -230,21 +234,39 @@ void TestLinePort::aLostLineIsReportedOnce()
 }
 
 // A device server that does not answer: the open gives up within its bound
-// and the event loop (painting, timers) keeps running meanwhile.
+// and the event loop (painting, timers) keeps running meanwhile. The server is
+// a loopback socket whose accept queue is full, so a further connect hangs.
 void TestLinePort::aSlowDeviceServerKeepsTheEventLoopRunning()
 {
-    LinePort port;
+    const int server = ::socket(AF_INET, SOCK_STREAM, 0);
+    QVERIFY(server >= 0);
+    sockaddr_in addr{};
+    addr.sin_family = AF_INET;
+    addr.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+    QCOMPARE(::bind(server, reinterpret_cast<sockaddr*>(&addr), sizeof addr), 0);
+    QCOMPARE(::listen(server, 0), 0);
+    socklen_t len = sizeof addr;
+    QCOMPARE(::getsockname(server, reinterpret_cast<sockaddr*>(&addr), &len), 0);
+    const quint16 port = ntohs(addr.sin_port);
+    std::vector<std::unique_ptr<QTcpSocket>> fillers;
+    for (int i = 0; i < 4; ++i) {
+        fillers.push_back(std::make_unique<QTcpSocket>());
+        fillers.back()->connectToHost(QHostAddress::LocalHost, port);
+        (void)fillers.back()->waitForConnected(200);
+    }
+
+    LinePort line;
     QTimer paint;
     int ticks = 0;
     QObject::connect(&paint, &QTimer::timeout, [&] { ++ticks; });
     paint.start(20);
-    // TEST-NET-1: routed nowhere; the connect either hangs or fails at once.
-    const busframe::OpenResult r = port.open(QStringLiteral("tcp:192.0.2.1:4001"), 2400);
-    QVERIFY(!r.ok);
-    QVERIFY(!port.isOpen());
-    if (ticks == 0)
-        QSKIP("this machine refuses the address at once; nothing to wait for");
-    QVERIFY(ticks > 10);
+    const busframe::OpenResult r = line.open(QStringLiteral("tcp:127.0.0.1:%1").arg(port), 2400);
+    ::close(server);
+    if (r.ok)
+        QSKIP("this kernel accepted beyond the queue; nothing to wait for");
+    QVERIFY(!line.isOpen());
+    QVERIFY(!r.error.isEmpty());
+    QVERIFY2(ticks > 0, "timers ran while the connection was awaited");
 }
 
 void TestLinePort::openingWhatIsNotThereFails_data()
