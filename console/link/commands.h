@@ -80,4 +80,42 @@ inline constexpr int TvScanQuick = 1;
 inline constexpr int TvScanFull = 0;
 } // namespace command
 
+// Setup wizards: the panel's device-switch table and options, the projector's
+// RS-232 code rows and first port mode. Kept in their own namespace so the
+// editor's tabs can name the same codes without a clash.
+namespace setupwizard
+{
+namespace module
+{
+inline constexpr int Panel = 2;
+inline constexpr int Projector = 16;
+inline constexpr int VideoSwitch = 17; // parameter: the controller's video input
+inline constexpr int AudioSwitch = 18; // parameter: the audio input
+inline constexpr int VgaSwitch = 19;   // parameter: the VGA input, 0 = none
+inline constexpr int Main = 20;
+} // namespace module
+namespace command
+{
+// Module 2.
+inline constexpr int KeyBeep = 160;           // 0 on
+inline constexpr int MonitorSwitch = 162;     // 1: the panel may not switch the monitor
+inline constexpr int DeviceSet = 166;         // 2: user-defined device-switch commands
+inline constexpr int EnvironmentSet = 168;    // 0: default
+inline constexpr int ProjectorSet = 170;      // 0: default
+inline constexpr int DeviceSwitchTable = 172; // count, then the rows
+// Modules 17, 18, 19.
+inline constexpr int SelectVideo = 48;
+inline constexpr int SelectAudio = 50;
+inline constexpr int SelectVga = 52;
+// Module 16.
+inline constexpr int SendIrCode = 16;      // parameter: learned code number
+inline constexpr int DetectPower = 40;     // 0: detect the projector's power state
+inline constexpr int WritePortMode1 = 192; // parity * 16 + baud index
+inline constexpr int WriteCodeRow = 196;   // count, row, length, code bytes
+inline constexpr int SendRs232Code = 198;  // parameter: code row
+// Module 20.
+inline constexpr int ScreenFollowsProjector = 89; // 0 on
+} // namespace command
+} // namespace setupwizard
+
 } // namespace console

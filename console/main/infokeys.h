@@ -1,6 +1,7 @@
 #pragma once
 
 #include <QString>
+#include <array>
 
 // Sections, keys and read defaults of the console's Info.ini, in one place.
 namespace console::infokeys
@@ -37,6 +38,11 @@ inline const QString FactoryPasswordEnabled = QStringLiteral("FactoryPasswordEna
 inline const QString Tishi = QStringLiteral("Tishi");
 inline const QString TishiAsWritten = QStringLiteral("tishi");
 constexpr int TishiDefault = 1;
+// Which devices the custom setup wizard was told of, dev1 (影碟机) .. dev7
+// (笔记本): 1 ticked; unticked 0, or 2 for dev2 and dev3. Nothing reads them.
+inline const std::array<QString, 7> SystemDevices = {
+    QStringLiteral("dev1"), QStringLiteral("dev2"), QStringLiteral("dev3"), QStringLiteral("dev4"),
+    QStringLiteral("dev5"), QStringLiteral("dev6"), QStringLiteral("dev7")};
 
 // [Video]
 inline const QString VideoDev = QStringLiteral("dev");

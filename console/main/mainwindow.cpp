@@ -226,8 +226,10 @@ void TForm1::panelInfoAnswer(const busframe::AnswerView& answer)
     Timer1->stop();
     s.PanelInfoSeen = true;
     const PanelInfo p = parsePanelInfo(answer);
-    if (p.materialKnown)
+    if (p.materialKnown) {
         s.AluPanel = p.aluminium;
+        s.BigPanel = p.bigPanel;
+    }
     const bool first = s.FirstPanelInfo;
     m_link.reportPanelInfo(answer.bytes(), first);
     if (first) {

@@ -68,9 +68,11 @@ PanelInfo parsePanelInfo(const busframe::AnswerView& a)
     if (a.data(4) == 0) {
         p.materialKnown = true;
         p.panelText = QStringLiteral("面板类别: ") + keys;
+        p.bigPanel = a.data(5) == 4 && (a.data(6) == 7 || a.data(6) == 8);
     } else if (a.data(4) == 1) {
         p.materialKnown = true;
         p.aluminium = true;
+        p.bigPanel = true;
         p.panelText = QStringLiteral("面板类别: 铝 ") + keys;
     }
     return p;

@@ -30,6 +30,8 @@ struct PanelInfo {
     bool valid = false;         // data bytes 2 and 3 are the markers 76, 116
     bool materialKnown = false; // data byte 4 is 0 (standard) or 1 (aluminium)
     bool aluminium = false;
+    // Seven device keys: an aluminium panel, or a standard one of 47 or 48 keys.
+    bool bigPanel = false;
     QString panelText; // "面板类别: ..." when the material is known
 };
 

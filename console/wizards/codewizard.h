@@ -1,15 +1,29 @@
 // Tfullscr, the RS-232 code wizard: projector codes picked by brand and model.
 #pragma once
 
+#include "console/wizards/codelibrary.h"
+
 #include <QDialog>
+#include <array>
+#include <optional>
+
+class QLabel;
+class QLineEdit;
+class QListWidget;
+class QPushButton;
+class QShowEvent;
 
 namespace console
 {
 
 struct ConsoleContext;
+class WriteSequencer;
 
-// The RS-232 code wizard: writes a projector's codes from the 232Code library.
-// Created once at start; the window's controls are added by its own module.
+// The RS-232 code wizard: lists the brand folders and model files of the
+// 232Code library beside the executable, shows a model's four codes and
+// serial settings and writes them into rows 0..3 of the controller's code
+// table and its first port mode. Only a model that loaded without error can
+// be written. Created once at start.
 class Tfullscr : public QDialog
 {
     Q_OBJECT
@@ -19,8 +33,35 @@ public:
 
     explicit Tfullscr(ConsoleContext& ctx, QWidget* parent = nullptr);
 
+    void FormShow();
+    void ListBox1Click(); // a brand is chosen
+    void ListBox2Click(); // a model is chosen
+    void Button1Click();  // 写入
+    void Button2Click();  // 退出
+
+    // The library folder: ExeDir + "232Code/".
+    [[nodiscard]] QString libraryDir() const;
+
+    QListWidget* ListBox1 = nullptr; // brands
+    QListWidget* ListBox2 = nullptr; // models
+    // 开, 关, 视频, RGB, 波特率, 校验位
+    std::array<QLineEdit*, 6> Edit{};
+    QLabel* Label9 = nullptr; // the model's explain
+    QPushButton* Button1 = nullptr;
+    QPushButton* Button2 = nullptr;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
+    void clearFields();
+    void showLoad(const wizard::ProjectorCodeLoad& load);
+    [[nodiscard]] QString brandDir() const;
+
     ConsoleContext& m_ctx;
+    WriteSequencer* m_writer = nullptr;
+    QList<wizard::ProjectorModelFile> m_models;
+    std::optional<wizard::ProjectorCodeFile> m_loaded;
 };
 
 } // namespace console

@@ -1,17 +1,219 @@
 #include "console/wizards/customwizard.h"
 
 #include "console/main/consolecontext.h"
+#include "console/main/infokeys.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QGridLayout>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QVBoxLayout>
 
 namespace console
 {
 
+namespace
+{
+using wizard::kDeviceCount;
+using wizard::kTapeRecorder;
+
+const QString kCaption = QStringLiteral("自定义设置向导");
+const QString kConfiguring = QStringLiteral("系统正在配置...");
+const QString kDone = QStringLiteral("自定义设置完成");
+const QString kDevicesNotStored =
+    QStringLiteral("设备选择未能保存到Info.ini，请检查该文件是否可写！");
+
+const std::array<QString, kDeviceCount> kDeviceNames = {
+    QStringLiteral("影碟机"), QStringLiteral("录像机"), QStringLiteral("展示台"),
+    QStringLiteral("录音机"), QStringLiteral("外接AV"), QStringLiteral("电脑"),
+    QStringLiteral("笔记本")};
+// Object names of each device's video, audio, VGA and format lists; 0 for none.
+const std::array<std::array<int, 4>, kDeviceCount> kListNumbers = {{{1, 2, 3, 4},
+                                                                    {5, 6, 7, 8},
+                                                                    {9, 10, 11, 12},
+                                                                    {0, 14, 0, 0},
+                                                                    {17, 18, 19, 20},
+                                                                    {21, 22, 23, 24},
+                                                                    {25, 26, 27, 28}}};
+enum ListColumn { VideoList, AudioList, VgaList, FormatList };
+
+QStringList numberItems(int count)
+{
+    QStringList items;
+    for (int i = 0; i < count; ++i)
+        items << QString::number(i);
+    return items;
+}
+
+QString listHint(int device, int column)
+{
+    const QString& name = kDeviceNames[device];
+    switch (column) {
+    case VideoList:
+        return QStringLiteral("选择您的%1的视频信号接在中控第几个视频口！！").arg(name);
+    case AudioList:
+        return QStringLiteral("选择您的%1的音频信号接在中控第几个音频口！！").arg(name);
+    case VgaList:
+        return QStringLiteral("选择您的%1的VGA信号接在中控第几个VGA口（0为不接）！！").arg(name);
+    default:
+        return QStringLiteral("选择您的%1送到投影机的是视频信号还是RGB信号！！").arg(name);
+    }
+}
+} // namespace
+
 TChose::TChose(ConsoleContext& ctx, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowCloseButtonHint),
-      m_ctx(ctx)
+      m_ctx(ctx), m_writer(new WriteSequencer(ctx.link, ctx.clock, this))
 {
     setObjectName(QStringLiteral("Chose"));
-    setWindowTitle(QStringLiteral("自定义设置向导"));
+    setWindowTitle(kCaption);
     setFixedSize(kWidth, kHeight);
+    buildControls();
+}
+
+void TChose::buildControls()
+{
+    auto* grid = new QGridLayout;
+    grid->setHorizontalSpacing(16);
+    const QStringList headers = {QStringLiteral("设备"), QStringLiteral("视频口"),
+                                 QStringLiteral("音频口"), QStringLiteral("VGA口"),
+                                 QStringLiteral("输出格式")};
+    for (int c = 0; c < headers.size(); ++c)
+        grid->addWidget(new QLabel(headers[c], this), 0, c);
+
+    const wizard::DeviceChoices defaults = wizard::defaultDeviceChoices();
+    for (int d = 0; d < kDeviceCount; ++d) {
+        auto* box = new QCheckBox(kDeviceNames[d], this);
+        box->setObjectName(QStringLiteral("CheckBox%1").arg(d + 1));
+        CheckBox[d] = box;
+        grid->addWidget(box, d + 1, 0);
+        connect(box, &QCheckBox::toggled, this, [this, d] { deviceBoxClick(d); });
+
+        const std::array<QStringList, 4> items = {
+            numberItems(8), numberItems(8), numberItems(4),
+            QStringList{QStringLiteral("视频"), QStringLiteral("RGB")}};
+        const std::array<int, 4> start = {defaults[d].video, defaults[d].audio, defaults[d].vga,
+                                          defaults[d].rgb ? 1 : 0};
+        for (int c = 0; c < 4; ++c) {
+            if (kListNumbers[d][c] == 0)
+                continue;
+            auto* list = new QComboBox(this);
+            list->setObjectName(QStringLiteral("ComboBox%1").arg(kListNumbers[d][c]));
+            list->addItems(items[c]);
+            list->setCurrentIndex(start[c]);
+            list->setToolTip(listHint(d, c));
+            list->setVisible(false);
+            ComboBox[d][c] = list;
+            grid->addWidget(list, d + 1, c + 1);
+        }
+    }
+
+    Button1 = new QPushButton(QStringLiteral("确定"), this);
+    Button1->setObjectName(QStringLiteral("Button1"));
+    Button2 = new QPushButton(QStringLiteral("退出"), this);
+    Button2->setObjectName(QStringLiteral("Button2"));
+    for (QPushButton* b : {Button1, Button2}) {
+        b->setAutoDefault(false);
+        b->setMinimumSize(90, 30);
+    }
+    connect(Button1, &QPushButton::clicked, this, &TChose::Button1Click);
+    connect(Button2, &QPushButton::clicked, this, &TChose::Button2Click);
+
+    auto* hint = new QLabel(
+        QStringLiteral("请勾选接在中控上的设备，并选择各设备信号接在中控的哪个接口。"), this);
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(Button1);
+    buttons->addSpacing(40);
+    buttons->addWidget(Button2);
+    buttons->addStretch();
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(hint);
+    layout->addSpacing(8);
+    layout->addLayout(grid);
+    layout->addStretch();
+    layout->addLayout(buttons);
+}
+
+void TChose::showEvent(QShowEvent* event)
+{
+    FormShow();
+    QDialog::showEvent(event);
+}
+
+void TChose::FormShow()
+{
+    m_ticked = 0;
+    for (QCheckBox* box : CheckBox)
+        m_ticked += box->isChecked() ? 1 : 0;
+}
+
+void TChose::deviceBoxClick(int device)
+{
+    if (!CheckBox[device]->isChecked()) {
+        --m_ticked;
+        showDeviceLists(device, false);
+        return;
+    }
+    ++m_ticked;
+    if (m_ticked > wizard::panelDeviceRows(m_ctx.state)) {
+        CheckBox[device]->setChecked(false); // runs this handler again, which counts it off
+        m_ctx.dialogs.message(this, wizard::kTooManyDevices);
+        return;
+    }
+    showDeviceLists(device, true);
+}
+
+void TChose::showDeviceLists(int device, bool on)
+{
+    for (QComboBox* list : ComboBox[device])
+        if (list)
+            list->setVisible(on);
+}
+
+wizard::DeviceChoices TChose::choices() const
+{
+    wizard::DeviceChoices out;
+    for (int d = 0; d < kDeviceCount; ++d) {
+        auto index = [&](int column) {
+            const QComboBox* list = ComboBox[d][column];
+            return list ? std::max(0, list->currentIndex()) : 0;
+        };
+        out[d] = {CheckBox[d]->isChecked(), index(VideoList), index(AudioList), index(VgaList),
+                  index(FormatList) == 1};
+    }
+    return out;
+}
+
+void TChose::Button1Click()
+{
+    const wizard::DeviceChoices chosen = choices();
+    const WritePlan plan = wizard::customSetupPlan(chosen, wizard::panelDeviceRows(m_ctx.state));
+    if (!plan.ok()) {
+        m_ctx.dialogs.message(this, plan.error);
+        return;
+    }
+    setWindowTitle(kConfiguring);
+    if (!m_writer->run(plan.steps)) {
+        setWindowTitle(kCaption);
+        return;
+    }
+
+    const auto values = wizard::systemDeviceValues(chosen);
+    bool stored = m_ctx.InfoIni != nullptr;
+    for (int d = 0; d < kDeviceCount && stored; ++d)
+        stored =
+            m_ctx.InfoIni->writeInteger(infokeys::System, infokeys::SystemDevices[d], values[d]);
+    m_ctx.dialogs.message(this,
+                          stored ? kDone : kDone + QStringLiteral("\r\n") + kDevicesNotStored);
+    setWindowTitle(kCaption);
+}
+
+void TChose::Button2Click()
+{
+    close();
 }
 
 } // namespace console

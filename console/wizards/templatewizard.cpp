@@ -1,17 +1,115 @@
 #include "console/wizards/templatewizard.h"
 
 #include "console/main/consolecontext.h"
+#include "console/setup/writesequence.h"
+
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QListWidget>
+#include <QPlainTextEdit>
+#include <QPushButton>
+#include <QVBoxLayout>
 
 namespace console
 {
 
+namespace
+{
+const QString kDone = QStringLiteral("模板设置完成");
+}
+
 TForm13::TForm13(ConsoleContext& ctx, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint | Qt::WindowCloseButtonHint),
-      m_ctx(ctx)
+      m_ctx(ctx), m_writer(new WriteSequencer(ctx.link, ctx.clock, this))
 {
     setObjectName(QStringLiteral("Form13"));
     setWindowTitle(QStringLiteral("固定模块设置向导"));
     setFixedSize(kWidth, kHeight);
+
+    ListBox1 = new QListWidget(this);
+    ListBox1->setObjectName(QStringLiteral("ListBox1"));
+    Memo1 = new QPlainTextEdit(this);
+    Memo1->setObjectName(QStringLiteral("Memo1"));
+    Memo1->setReadOnly(true);
+    Memo1->setMaximumHeight(110);
+    Button1 = new QPushButton(QStringLiteral("确定"), this);
+    Button1->setObjectName(QStringLiteral("Button1"));
+    Button2 = new QPushButton(QStringLiteral("退出"), this);
+    Button2->setObjectName(QStringLiteral("Button2"));
+    for (QPushButton* b : {Button1, Button2}) {
+        b->setAutoDefault(false);
+        b->setMinimumSize(90, 30);
+    }
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addStretch();
+    buttons->addWidget(Button1);
+    buttons->addSpacing(40);
+    buttons->addWidget(Button2);
+    buttons->addStretch();
+    auto* layout = new QVBoxLayout(this);
+    layout->addWidget(new QLabel(QStringLiteral("选择模板："), this));
+    layout->addWidget(ListBox1, 1);
+    layout->addWidget(new QLabel(QStringLiteral("模板说明："), this));
+    layout->addWidget(Memo1);
+    layout->addLayout(buttons);
+
+    connect(ListBox1, &QListWidget::itemClicked, this, &TForm13::ListBox1Click);
+    connect(Button1, &QPushButton::clicked, this, &TForm13::Button1Click);
+    connect(Button2, &QPushButton::clicked, this, &TForm13::Button2Click);
+}
+
+void TForm13::showEvent(QShowEvent* event)
+{
+    FormShow();
+    QDialog::showEvent(event);
+}
+
+void TForm13::FormShow()
+{
+    m_templates.clear();
+    if (m_ctx.SetUpModelIni)
+        m_templates = wizard::readTemplateList(*m_ctx.SetUpModelIni);
+    ListBox1->clear();
+    for (const wizard::TemplateEntry& t : m_templates)
+        ListBox1->addItem(t.name);
+    m_table.reset();
+    Button1->setEnabled(false);
+    Memo1->clear();
+}
+
+void TForm13::ListBox1Click()
+{
+    const int p = ListBox1->currentRow();
+    if (p < 0 || p >= m_templates.size() || !m_ctx.SetUpModelIni)
+        return;
+    const wizard::ParsedTemplate t =
+        wizard::parseTemplate(*m_ctx.SetUpModelIni, m_templates[p].section);
+    Memo1->setPlainText(t.explain);
+    if (!t.ok()) {
+        m_table.reset();
+        Button1->setEnabled(false);
+        m_ctx.dialogs.message(
+            this, wizard::kTemplateError + QStringLiteral("\r\n") +
+                      QStringLiteral("出错的项：[%1] %2")
+                          .arg(m_templates[p].section, t.badKeys.join(QStringLiteral("、"))));
+        return;
+    }
+    m_table = t.table;
+    Button1->setEnabled(true);
+}
+
+void TForm13::Button1Click()
+{
+    if (!m_table)
+        return;
+    if (m_writer->run(wizard::templateWriteSequence(*m_table)))
+        m_ctx.dialogs.message(this, kDone);
+}
+
+void TForm13::Button2Click()
+{
+    close();
 }
 
 } // namespace console

@@ -1,15 +1,26 @@
 // TForm13, the fixed template wizard of the wall panel.
 #pragma once
 
+#include "console/wizards/setuptemplates.h"
+
 #include <QDialog>
+#include <optional>
+
+class QListWidget;
+class QPlainTextEdit;
+class QPushButton;
+class QShowEvent;
 
 namespace console
 {
 
 struct ConsoleContext;
+class WriteSequencer;
 
-// The fixed template wizard (SetUpModel.ini).
-// Created once at start; the window's controls are added by its own module.
+// The fixed template wizard: lists the templates of SetUpModel.ini (opened at
+// start-up), shows the chosen one's explanation and writes its device-switch
+// table with the panel options. A template that does not parse cannot be
+// written. Created once at start.
 class TForm13 : public QDialog
 {
     Q_OBJECT
@@ -19,8 +30,25 @@ public:
 
     explicit TForm13(ConsoleContext& ctx, QWidget* parent = nullptr);
 
+    void FormShow();
+    void ListBox1Click(); // a template is chosen
+    void Button1Click();  // 确定
+    void Button2Click();  // 退出
+
+    QListWidget* ListBox1 = nullptr;
+    QPlainTextEdit* Memo1 = nullptr;
+    QPushButton* Button1 = nullptr;
+    QPushButton* Button2 = nullptr;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+
 private:
     ConsoleContext& m_ctx;
+    WriteSequencer* m_writer = nullptr;
+    QList<wizard::TemplateEntry> m_templates;
+    // The chosen template's table, when it parsed.
+    std::optional<std::array<quint8, wizard::kTemplateTableBytes>> m_table;
 };
 
 } // namespace console

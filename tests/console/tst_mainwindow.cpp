@@ -219,14 +219,23 @@ private slots:
         QTest::addColumn<bool>("handled");
         QTest::addColumn<bool>("alu");
         QTest::addColumn<QString>("label");
-        QTest::newRow("aluminium 48")
-            << hex("FE 02 01 B5 00 00 4C 74 01 04 08") << true << true << "面板类别: 铝 48键面板";
-        QTest::newRow("standard 16")
-            << hex("FE 02 01 B5 00 00 4C 74 00 01 06") << true << false << "面板类别: 16键面板";
+        QTest::addColumn<bool>("big"); // seven device keys (unchanged from true when unknown)
+        QTest::newRow("aluminium 48") << hex("FE 02 01 B5 00 00 4C 74 01 04 08") << true << true
+                                      << "面板类别: 铝 48键面板" << true;
+        QTest::newRow("aluminium 14") << hex("FE 02 01 B5 00 00 4C 74 01 01 04") << true << true
+                                      << "面板类别: 铝 14键面板" << true;
+        QTest::newRow("standard 16") << hex("FE 02 01 B5 00 00 4C 74 00 01 06") << true << false
+                                     << "面板类别: 16键面板" << false;
+        QTest::newRow("standard 47") << hex("FE 02 01 B5 00 00 4C 74 00 04 07") << true << false
+                                     << "面板类别: 47键面板" << true;
+        QTest::newRow("standard 48") << hex("FE 02 01 B5 00 00 4C 74 00 04 08") << true << false
+                                     << "面板类别: 48键面板" << true;
+        QTest::newRow("standard 49") << hex("FE 02 01 B5 00 00 4C 74 00 04 09") << true << false
+                                     << "面板类别: 49键面板" << false;
         QTest::newRow("material 5")
-            << hex("FE 02 01 B5 00 00 4C 74 05 01 06") << true << false << "面板类别:";
+            << hex("FE 02 01 B5 00 00 4C 74 05 01 06") << true << false << "面板类别:" << true;
         QTest::newRow("no markers")
-            << hex("FE 02 01 B5 00 00 4C 00 01 04 08") << false << false << "面板类别:";
+            << hex("FE 02 01 B5 00 00 4C 00 01 04 08") << false << false << "面板类别:" << true;
     }
 
     void panelInfo()
@@ -246,6 +255,7 @@ private slots:
         f.clock.clearWaits();
         f.receive(chunk);
         QTEST(f.state.AluPanel, "alu");
+        QTEST(f.state.BigPanel, "big");
         QTEST(f.ctx->windows.Ver->Label7->text(), "label");
         QCOMPARE(f.form->Timer1->isActive(), !handled);
         QCOMPARE(f.state.PanelInfoSeen, handled);

@@ -1,0 +1,168 @@
+#include "console/wizards/codelibrary.h"
+
+#include "busframe/frame.h"
+#include "console/link/commands.h"
+#include "platform/inifile.h"
+
+#include <QDir>
+#include <QFileInfo>
+
+namespace console::wizard
+{
+
+namespace
+{
+namespace m = setupwizard::module;
+namespace c = setupwizard::command;
+
+const QString kOption = QStringLiteral("Option");
+const std::array<QString, kProjectorCodes> kCodeKeys = {
+    QStringLiteral("Open"), QStringLiteral("Close"), QStringLiteral("Video"),
+    QStringLiteral("Rgb")};
+constexpr std::array<int, 11> kBaudRates = {600,  1200,  1800,  2400,  4800,  7200,
+                                            9600, 19200, 38400, 57600, 115200};
+constexpr int kLargestRowSize = 64;
+constexpr int kRowSleepMs = 400;
+
+bool isHexDigits(const QString& s)
+{
+    if (s.isEmpty())
+        return false;
+    for (QChar ch : s)
+        if (!ch.isDigit() &&
+            !(ch.toLower() >= QLatin1Char('a') && ch.toLower() <= QLatin1Char('f')))
+            return false;
+    return true;
+}
+} // namespace
+
+QStringList projectorBrands(const QString& libraryDir)
+{
+    return QDir(libraryDir)
+        .entryList(QDir::Dirs | QDir::NoDotAndDotDot, QDir::Name | QDir::IgnoreCase);
+}
+
+QList<ProjectorModelFile> projectorModels(const QString& brandDir)
+{
+    QList<ProjectorModelFile> out;
+    const QStringList files = QDir(brandDir).entryList(QDir::Files, QDir::Name | QDir::IgnoreCase);
+    for (const QString& name : files)
+        if (name.toLower().contains(QStringLiteral(".ini")))
+            out.append({name.section(QLatin1Char('.'), 0, 0), name});
+    return out;
+}
+
+std::optional<QByteArray> parseCodeText(const QString& text, int length)
+{
+    if (length < 0)
+        return std::nullopt;
+    if (length == 0)
+        return text.isEmpty() ? std::optional<QByteArray>(QByteArray()) : std::nullopt;
+    const QStringList values = text.split(QLatin1Char(' '));
+    if (values.size() != length)
+        return std::nullopt;
+    QByteArray out;
+    for (const QString& v : values) {
+        if (!isHexDigits(v))
+            return std::nullopt;
+        bool ok = false;
+        const qulonglong n = v.right(2).toULongLong(&ok, 16); // the low eight bits
+        out.append(char(n & 0xFF));
+    }
+    return out;
+}
+
+ProjectorCodeLoad loadProjectorCodes(const QString& path, int rowSize)
+{
+    ProjectorCodeLoad load;
+    if (!QFileInfo(path).isFile()) {
+        load.error = QStringLiteral("找不到型号文件：%1").arg(QDir::toNativeSeparators(path));
+        return load;
+    }
+    load.found = true;
+    const platform::IniFile ini(path);
+    ProjectorCodeFile& f = load.file;
+    f.explain = ini.readString(kOption, QStringLiteral("explain"), kFileNotFound);
+    const int longest = (rowSize > 0 ? rowSize : kLargestRowSize) - 1;
+    for (int i = 0; i < kProjectorCodes; ++i) {
+        const QString& key = kCodeKeys[i];
+        const bool present = ini.valueExists(kOption, key);
+        f.texts[i] = present ? ini.readString(kOption, key) : kFileNotFound;
+        const int length = ini.readInteger(kOption, key + QStringLiteral("Length"), 0);
+        // A code without its key and its length is an empty row.
+        const std::optional<QByteArray> code =
+            parseCodeText(present ? f.texts[i] : QString(), length);
+        if (!code || code->size() > longest) {
+            load.error = kLengthMismatch;
+            return load;
+        }
+        f.codes[i] = *code;
+        load.loadedCodes = i + 1;
+    }
+    f.baudRate = ini.readInteger(kOption, QStringLiteral("BaudRate"), 0);
+    f.parity = ini.readInteger(kOption, QStringLiteral("Parity"), 0);
+    if (!baudRateIndex(f.baudRate))
+        load.error = QStringLiteral("波特率 %1 不是中控可用的波特率！").arg(f.baudRate);
+    else if (parityName(f.parity).isEmpty())
+        load.error = QStringLiteral("校验位 %1 不正确，应为 0～4！").arg(f.parity);
+    return load;
+}
+
+std::optional<int> baudRateIndex(int baudRate)
+{
+    for (int i = 0; i < int(kBaudRates.size()); ++i)
+        if (kBaudRates[i] == baudRate)
+            return i;
+    return std::nullopt;
+}
+
+QString parityName(int parity)
+{
+    static const QStringList names = {QStringLiteral("None"), QStringLiteral("Odd"),
+                                      QStringLiteral("Even"), QStringLiteral("Mark"),
+                                      QStringLiteral("Space")};
+    return parity >= 0 && parity < names.size() ? names[parity] : QString();
+}
+
+int codeRowSize(int model)
+{
+    switch (model) {
+    case 1:
+    case 9:
+    case 10:
+    case 16:
+        return 64;
+    case 8:
+    case 18:
+        return 32;
+    case 6:
+        return 16;
+    default:
+        return 0;
+    }
+}
+
+WritePlan codeWizardPlan(const ProjectorCodeFile& file, int rowSize)
+{
+    if (rowSize <= 0)
+        return {{}, kModelUnknown};
+    const std::optional<int> baud = baudRateIndex(file.baudRate);
+    if (!baud || parityName(file.parity).isEmpty())
+        return {{}, QStringLiteral("波特率或校验位不正确！")};
+    WriteSequence steps;
+    for (int row = 0; row < kProjectorCodes; ++row) {
+        const QByteArray& code = file.codes[row];
+        if (code.size() > rowSize - 1)
+            return {{}, kLengthMismatch};
+        QByteArray payload = busframe::payloadOf(
+            {m::Projector, c::WriteCodeRow, rowSize + 1, row, int(code.size())});
+        payload.append(code);
+        payload.append(QByteArray(rowSize + 4 - payload.size(), char(0xFF)));
+        steps.append({payload, kRowSleepMs});
+    }
+    steps.append(
+        {busframe::payloadOf({m::Projector, c::WritePortMode1, file.parity * 16 + *baud}), 0});
+    return {steps, {}};
+}
+
+} // namespace console::wizard

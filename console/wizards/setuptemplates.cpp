@@ -1,0 +1,97 @@
+#include "console/wizards/setuptemplates.h"
+
+#include "busframe/frame.h"
+#include "console/link/commands.h"
+#include "platform/inifile.h"
+
+namespace console::wizard
+{
+
+namespace
+{
+namespace m = setupwizard::module;
+namespace c = setupwizard::command;
+
+const QString kOption = QStringLiteral("Option");
+const QString kModels = QStringLiteral("Models");
+const QString kName = QStringLiteral("Name");
+const QString kExplain = QStringLiteral("explain");
+constexpr int kTableSleepMs = 1500;
+constexpr int kOptionSleepMs = 400;
+
+std::optional<quint8> decimalByte(const QString& text)
+{
+    bool ok = false;
+    const int v = text.toInt(&ok, 10);
+    if (!ok || text.isEmpty() || text.front().isSpace() || text.back().isSpace())
+        return std::nullopt;
+    return quint8(v & 0xFF);
+}
+} // namespace
+
+QList<TemplateEntry> readTemplateList(const platform::IniFile& file)
+{
+    QList<TemplateEntry> list;
+    const int count = file.readInteger(kOption, kModels, 0);
+    for (int k = 1; k <= count; ++k) {
+        const QString section = QStringLiteral("Model%1").arg(k);
+        if (!file.sectionExists(section))
+            break;
+        list.append({file.readString(section, kName), section});
+    }
+    return list;
+}
+
+std::optional<std::array<quint8, kTemplateCommands * 3>> parseTemplateCommands(const QString& text)
+{
+    std::array<quint8, kTemplateCommands * 3> out{};
+    QString rest = text;
+    for (int i = 0; i < kTemplateCommands; ++i) {
+        const qsizetype end = rest.indexOf(QLatin1Char(';'));
+        if (end < 0)
+            return std::nullopt;
+        const QStringList numbers = rest.left(end).split(QLatin1Char(' '));
+        rest = rest.mid(end + 1);
+        if (numbers.size() != 3)
+            return std::nullopt;
+        for (int n = 0; n < 3; ++n) {
+            const std::optional<quint8> b = decimalByte(numbers[n]);
+            if (!b)
+                return std::nullopt;
+            out[i * 3 + n] = *b;
+        }
+    }
+    return out;
+}
+
+ParsedTemplate parseTemplate(const platform::IniFile& file, const QString& section)
+{
+    ParsedTemplate t;
+    for (int key = 0; key < kTemplateKeys; ++key) {
+        const QString name = QStringLiteral("Cmd%1").arg(key + 1);
+        const auto commands = parseTemplateCommands(file.readString(section, name));
+        if (!commands) {
+            t.badKeys << name;
+            continue;
+        }
+        std::copy(commands->begin(), commands->end(), t.table.begin() + key * commands->size());
+    }
+    t.explain = file.readString(section, kExplain, kNoExplain);
+    return t;
+}
+
+WriteSequence templateWriteSequence(const std::array<quint8, kTemplateTableBytes>& table)
+{
+    QByteArray payload = busframe::payloadOf({m::Panel, c::DeviceSwitchTable, kTemplateTableBytes});
+    payload.append(reinterpret_cast<const char*>(table.data()), kTemplateTableBytes);
+    WriteSequence steps{{payload, kTableSleepMs}};
+    steps.append(spacedSequence({busframe::payloadOf({m::Panel, c::KeyBeep, 0}),
+                                 busframe::payloadOf({m::Panel, c::MonitorSwitch, 1}),
+                                 busframe::payloadOf({m::Panel, c::DeviceSet, 2}),
+                                 busframe::payloadOf({m::Main, c::ScreenFollowsProjector, 0}),
+                                 busframe::payloadOf({m::Projector, c::DetectPower, 0})},
+                                kOptionSleepMs, kOptionSleepMs));
+    return steps;
+}
+
+} // namespace console::wizard

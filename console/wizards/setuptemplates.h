@@ -1,0 +1,59 @@
+// The fixed templates of SetUpModel.ini: the list, a template parsed into the
+// panel's device-switch table, and the template write. No widgets.
+#pragma once
+
+#include "console/setup/writesequence.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QString>
+#include <QStringList>
+#include <array>
+#include <optional>
+
+namespace platform
+{
+class IniFile;
+}
+
+namespace console::wizard
+{
+
+inline constexpr int kTemplateKeys = 7;
+inline constexpr int kTemplateCommands = 5;
+inline constexpr int kTemplateTableBytes = kTemplateKeys * kTemplateCommands * 3;
+
+// One entry of the template list: its name and the section that holds it.
+struct TemplateEntry {
+    QString name;
+    QString section; // "Model" + k
+    bool operator==(const TemplateEntry&) const = default;
+};
+
+// The templates [Option] Models announces, in order, stopping at the first
+// section that is not in the file.
+[[nodiscard]] QList<TemplateEntry> readTemplateList(const platform::IniFile& file);
+
+// One Cmd value: five commands "module command parameter;", each number
+// decimal (its low eight bits are sent). Nothing when a number does not read.
+[[nodiscard]] std::optional<std::array<quint8, kTemplateCommands * 3>>
+parseTemplateCommands(const QString& text);
+
+struct ParsedTemplate {
+    std::array<quint8, kTemplateTableBytes> table{}; // key 1 first
+    QString explain;
+    QStringList badKeys; // Cmd keys that did not parse, e.g. "Cmd3"
+    [[nodiscard]] bool ok() const { return badKeys.isEmpty(); }
+};
+
+[[nodiscard]] ParsedTemplate parseTemplate(const platform::IniFile& file, const QString& section);
+
+// The template write: the 108-byte table, 1.5 s, then the panel and projector
+// options 400 ms apart.
+[[nodiscard]] WriteSequence
+templateWriteSequence(const std::array<quint8, kTemplateTableBytes>& table);
+
+inline const QString kNoExplain = QStringLiteral("暂无此项说明");
+inline const QString kTemplateError = QStringLiteral("读取模板切换指令错误，请重新配置！");
+
+} // namespace console::wizard
