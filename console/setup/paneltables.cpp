@@ -20,9 +20,10 @@ QByteArray header(int command, int count)
 }
 
 // Appends rows × cols cells to `payload`; rows from `shownRows` on count as 0.
+// Cells are named in messages by row and column counted from 1.
 // False, with the message in `error`, at the first cell that does not fit.
-bool appendCells(QByteArray& payload, const CellRows& rows, int rowCount, int cols, int firstCol,
-                 int shownRows, const QString& table, QString* error)
+bool appendCells(QByteArray& payload, const CellRows& rows, int rowCount, int cols, int shownRows,
+                 const QString& table, QString* error)
 {
     for (int r = 0; r < rowCount; ++r) {
         for (int c = 0; c < cols; ++c) {
@@ -33,8 +34,7 @@ bool appendCells(QByteArray& payload, const CellRows& rows, int rowCount, int co
             const QString text = rows.value(r).value(c);
             const std::optional<quint8> b = cellByte(text);
             if (!b) {
-                *error =
-                    power::outOfRangeMessage(cellName(table, r + 1, c + firstCol), text.trimmed());
+                *error = power::outOfRangeMessage(cellName(table, r + 1, c + 1), text.trimmed());
                 return false;
             }
             payload.append(char(*b));
@@ -249,7 +249,7 @@ WritePlan deviceSwitchWrite(bool aluminium, const CellRows& rows, int shownRows)
     const int rowCount = aluminium ? kAluDeviceRows : kDeviceRows;
     QByteArray payload = header(command::PanelWriteDeviceSwitch, rowCount * kDeviceCols);
     QString error;
-    if (!appendCells(payload, rows, rowCount, kDeviceCols, 1, shownRows, kDeviceTable, &error))
+    if (!appendCells(payload, rows, rowCount, kDeviceCols, shownRows, kDeviceTable, &error))
         return {{}, error};
     return tableThenSet(payload, kDeviceSwitchSettleMs, command::PanelWriteDeviceSet,
                         kUserDeviceSet);
@@ -260,9 +260,7 @@ std::optional<QByteArray> projectorPayload(bool aluminium, const CellRows& rows,
     const int rowCount = aluminium ? kAluProjectorRows : kProjectorRows;
     const int cols = aluminium ? kAluProjectorCols : kProjectorCols;
     QByteArray payload = header(command::PanelWriteProjector, rowCount * cols);
-    // The aluminium grid has no heading column: its cells start at column 0.
-    if (!appendCells(payload, rows, rowCount, cols, aluminium ? 0 : 1, rowCount, kProjectorTable,
-                     error))
+    if (!appendCells(payload, rows, rowCount, cols, rowCount, kProjectorTable, error))
         return std::nullopt;
     return payload;
 }
@@ -281,9 +279,9 @@ WritePlan environmentWrite(const CellRows& first, const CellRows& second)
 {
     QByteArray payload = header(command::PanelWriteEnvironment, 2 * kEnvironmentRows * 3);
     QString error;
-    if (!appendCells(payload, first, kEnvironmentRows, 3, 1, kEnvironmentRows, kEnvironmentFirst,
+    if (!appendCells(payload, first, kEnvironmentRows, 3, kEnvironmentRows, kEnvironmentFirst,
                      &error) ||
-        !appendCells(payload, second, kEnvironmentRows, 3, 1, kEnvironmentRows, kEnvironmentSecond,
+        !appendCells(payload, second, kEnvironmentRows, 3, kEnvironmentRows, kEnvironmentSecond,
                      &error))
         return {{}, error};
     return tableThenSet(payload, kTableSettleMs, command::PanelWriteEnvironmentSet,
