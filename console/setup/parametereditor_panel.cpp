@@ -100,12 +100,14 @@ platform::StringGrid* panelGrid(const QString& name, int rows, int cols, int fix
     return g;
 }
 
-// Headings "指令1" .. over each command's first cell.
+// Headings "指令1" .. over each command's three cells.
 void commandHeadings(platform::StringGrid* g, int commands, int firstCol,
                      const QString& format = QStringLiteral("指令%1"))
 {
-    for (int k = 0; k < commands; ++k)
+    for (int k = 0; k < commands; ++k) {
         g->setCell(firstCol + 3 * k, 0, format.arg(k + 1));
+        g->setSpan(0, firstCol + 3 * k, 1, 3);
+    }
 }
 
 // Row labels beside a grid, one a row, below the heading row.
@@ -343,8 +345,9 @@ void TSetup::buildPanelTabs()
                         tab);
         SG5 = panelGrid(QStringLiteral("SG5"), panel::kEnvironmentRows, panel::kCommandCols, 1, 50,
                         tab);
-        SG4->setCell(1, 0, QStringLiteral("指令1"));
+        commandHeadings(SG4, 1, 1);
         SG5->setCell(1, 0, QStringLiteral("指令2"));
+        SG5->setSpan(0, 1, 1, 3);
         QList<QLabel*> labels;
         const QStringList names = panel::formEnvironmentLabels();
         for (int r = 0; r < panel::kEnvironmentRows; ++r) {
