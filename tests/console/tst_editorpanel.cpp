@@ -229,6 +229,20 @@ private slots:
         QVERIFY(f.editor().SG6->isHidden());
     }
 
+    // A material the panel answer does not know leaves the panel layout as
+    // it was; the start-up device is still taken.
+    void unknownMaterialKeepsLayout()
+    {
+        PanelRig f;
+        f.connectPanel(9, 0, 24);
+        f.editor().ComboBox11->setCurrentIndex(0);
+        f.receive(answerFrame(2, 181, bytes({0, 4, 76, 116, 2, 1, 4})));
+        QCOMPARE(console::TSetup::shownRows(f.editor().StringGrid2), 5);
+        QVERIFY(!f.state.BigPanel);
+        QVERIFY(f.editor().SG6->isHidden());
+        QCOMPARE(f.editor().ComboBox11->currentIndex(), 3);
+    }
+
     // ---- writes --------------------------------------------------------
 
     void deviceSwitchWrite_data()
@@ -463,6 +477,44 @@ private slots:
             QCOMPARE(e.ComboBox11->currentIndex(), 0); // not read
         } else {
             QCOMPARE(e.ComboBox11->currentIndex(), 3);
+        }
+    }
+
+    // The option flags read back what their writes send (0 checked, 1
+    // unchecked); the two standard flags also take 255 for unchecked.
+    void optionFlagsRead_data()
+    {
+        QTest::addColumn<int>("material");
+        QTest::addColumn<int>("command");
+        QTest::addColumn<QString>("box");
+        QTest::addColumn<int>("value");
+        QTest::addColumn<int>("checked"); // -1: unchanged
+        QTest::newRow("beep 0") << 0 << 161 << "CheckBox3" << 0 << 1;
+        QTest::newRow("beep 1") << 0 << 161 << "CheckBox3" << 1 << 0;
+        QTest::newRow("beep 255") << 0 << 161 << "CheckBox3" << 255 << 0;
+        QTest::newRow("beep 9") << 0 << 161 << "CheckBox3" << 9 << -1;
+        QTest::newRow("monitor 1") << 0 << 163 << "CheckBox4" << 1 << 0;
+        QTest::newRow("monitor 255") << 0 << 163 << "CheckBox4" << 255 << 0;
+        QTest::newRow("system-off beep 1") << 1 << 183 << "CheckBox50" << 1 << 0;
+        QTest::newRow("system-off beep 0") << 1 << 183 << "CheckBox50" << 0 << 1;
+        QTest::newRow("system-off beep 255") << 1 << 183 << "CheckBox50" << 255 << -1;
+    }
+    void optionFlagsRead()
+    {
+        QFETCH(int, material);
+        QFETCH(int, command);
+        QFETCH(QString, box);
+        QFETCH(int, value);
+        QFETCH(int, checked);
+        PanelRig f;
+        f.connectPanel(9, material, material ? 14 : 48);
+        f.panel.reads[command] = bytes({value});
+        for (bool before : {false, true}) {
+            f.control<QCheckBox>(box)->setChecked(before);
+            f.statuses.clear();
+            f.press("Button10");
+            QCOMPARE(f.control<QCheckBox>(box)->isChecked(), checked < 0 ? before : checked == 1);
+            QCOMPARE(f.statuses.last(), kDone);
         }
     }
 
