@@ -1,5 +1,6 @@
 #include "sim/controller.h"
 
+#include "sim/panelrules.h"
 #include "sim/powerrules.h"
 
 namespace sim
@@ -68,6 +69,7 @@ Controller::Controller(ControllerOptions options)
     m_params.addRule(
         {kAudioModule, kReadMic, kSetMic, QByteArray(1, char(m_options.micVolume)), true});
     addPowerRules(m_params, m_options);
+    addPanelRules(m_params, m_options);
 }
 
 bool Controller::handles(quint8 module) const

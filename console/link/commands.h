@@ -71,6 +71,30 @@ inline constexpr int WriteFunctionLock = 44;
 inline constexpr int ReadFunctionLock = 45;
 inline constexpr int ReadStartupTvChannel = 47;
 
+// Parameter editor: the wall panel (module 2). A write is answered by
+// nothing; its read (the next code) answers the stored value.
+inline constexpr int PanelWriteBeep = 160;
+inline constexpr int PanelReadBeep = 161;
+inline constexpr int PanelWriteMonitorSwitch = 162;
+inline constexpr int PanelReadMonitorSwitch = 163;
+inline constexpr int PanelWriteTwoState = 164; // 29, then one byte per key
+inline constexpr int PanelReadTwoState = 165;
+inline constexpr int PanelWriteDeviceSet = 166;
+inline constexpr int PanelReadDeviceSet = 167;
+inline constexpr int PanelWriteEnvironmentSet = 168;
+inline constexpr int PanelReadEnvironmentSet = 169;
+inline constexpr int PanelWriteProjectorSet = 170;
+inline constexpr int PanelReadProjectorSet = 171;
+inline constexpr int PanelWriteDeviceSwitch = 172; // byte count, then the table
+inline constexpr int PanelReadDeviceSwitch = 173;
+inline constexpr int PanelWriteEnvironment = 174;
+inline constexpr int PanelReadEnvironment = 175;
+inline constexpr int PanelWriteProjector = 176;
+inline constexpr int PanelReadProjector = 177;
+inline constexpr int PanelWriteStartupDevice = 180; // read back with PanelInfo
+inline constexpr int PanelWriteSystemOffBeep = 182;
+inline constexpr int PanelReadSystemOffBeep = 183;
+
 // Module 16: TV tuning.
 inline constexpr int TvSelectChannel = 24; // parameter: the channel
 inline constexpr int TvChannel = 25;       // answer: the channel the TV module is on

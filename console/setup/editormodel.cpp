@@ -45,6 +45,14 @@ const QStringList kPorts8And9 = {"Edit16",     "Edit17",     "SpinEdit3",
 const QStringList kPort10 = {"Edit18", "SpinEdit31", "SpinEdit32"};
 const QStringList kPort6Or7 = {"Edit8", "SpinEdit20", "SpinEdit21"};
 const QStringList kTvChannel = {"SpinEdit25"};
+
+// Panel tabs.
+const std::array<QString, 3> kTolvaStartupNotes = {
+    QStringLiteral("例如：要开中控后，电脑的灯亮，则把开机设备号选为3。"),
+    QStringLiteral("4 ：笔记本 "),
+    QStringLiteral("0 ：影碟机      1：视频展示台        2：数码展示台      3：电脑")};
+const QStringList kEnvironmentLabels3To8 = {"Label28", "Label29", "Label30",
+                                            "Label31", "Label32", "Label33"};
 } // namespace
 
 EditorModelSettings editorSettingsFor(int model, bool brenik)
@@ -68,6 +76,8 @@ EditorModelSettings editorSettingsFor(int model, bool brenik)
         s.presetPowerPorts = true;
         s.SG1 = kS1On;
         s.SG2 = kS1Off;
+        s.ComboBox11Items = QStringList{"0", "1", "2", "3", "4"};
+        s.startupDeviceNotes = kTolvaStartupNotes;
         break;
     case 6:
         s.Edit8 = QStringLiteral("6");
@@ -119,6 +129,8 @@ EditorModelSettings editorSettingsFor(int model, bool brenik)
                 << "Label89"
                 << "Label90";
         s.Label54 = model == 16 ? kL5 : kL6;
+        s.environmentRows = 2;
+        s.empty << kEnvironmentLabels3To8;
         if (model == 16) {
             s.presetPowerPorts = true;
             s.SG1 = kS16On;

@@ -34,6 +34,12 @@ struct EditorModelSettings {
     std::optional<QString> Edit15;
     std::optional<CommandRows> SG1;
     std::optional<CommandRows> SG2;
+    // Panel tabs: the start-up device list ComboBox11 and its notes
+    // (Label110, Label111, Label112), and the rows the environment grids SG4
+    // and SG5 show.
+    std::optional<QStringList> ComboBox11Items;
+    std::optional<std::array<QString, 3>> startupDeviceNotes;
+    std::optional<int> environmentRows;
 };
 
 [[nodiscard]] EditorModelSettings editorSettingsFor(int model, bool brenik);

@@ -62,9 +62,11 @@ TSetup::TSetup(ConsoleContext& ctx, QWidget* parent)
     buildDelayTab();
     buildStartupTab();
     buildCommandListTab();
+    buildPanelTabs();
     buildCodeTab();
     buildWizardTab();
     addPowerReadRows();
+    addPanelReadRows();
 
     connect(&m_ctx.link, &ConsoleLink::editorStatus, this, &TSetup::showStatus);
     connect(&m_ctx.link, &ConsoleLink::modelAdapted, this, &TSetup::ChangeAboutConXH);
@@ -134,6 +136,8 @@ void TSetup::FormCreate()
     m_ctx.state.ReadTicks = 0;
     m_ctx.state.ReadPending = false;
     InvData();
+    InvProData();
+    InvProData_LV_pannel();
     PageControl1->setCurrentWidget(TabSheet[0]);
     // The power-on mode starts as ports 0, 1 and 2 (Edit15 follows: 7); every
     // function of the lock is allowed.
@@ -165,6 +169,7 @@ void TSetup::InvData()
         for (int row = 1; row < grid->rowCount(); ++row)
             for (int col = 1; col < grid->colCount(); ++col)
                 grid->setCell(col, row, QStringLiteral("0"));
+    InvPanelData();
 }
 
 void TSetup::showEvent(QShowEvent* event)
@@ -265,6 +270,7 @@ void TSetup::ChangeAboutConXH()
         if (auto* l = findChild<QLabel*>(name))
             l->clear();
     applyPowerSettings(s);
+    applyPanelSettings(s);
 }
 
 } // namespace console

@@ -1,6 +1,7 @@
 // TSetup, the parameter editor of the controller's stored parameters.
 #pragma once
 
+#include "console/setup/paneltables.h"
 #include "console/setup/readchain.h"
 #include "console/setup/writesequence.h"
 
@@ -37,7 +38,8 @@ struct EditorModelSettings;
 //
 // The window is split by tab: parametereditor.cpp (framework),
 // parametereditor_general.cpp (general and wizard tabs),
-// parametereditor_power.cpp (delays, start-up state, command lists).
+// parametereditor_power.cpp (delays, start-up state, command lists),
+// parametereditor_panel.cpp (panel options, two-state keys, panel tables).
 class TSetup : public QDialog
 {
     Q_OBJECT
@@ -156,6 +158,54 @@ public:
     std::array<QCheckBox*, 8> powerOnBoxes{};
     QPushButton *Button3 = nullptr, *Button4 = nullptr;
 
+    // ---- Panel tabs (TabSheet6 .. TabSheet10): options and command sets,
+    // two-state keys, device-switch, projector and environment tables.
+    void Button10Click(); // options 读取
+    void Button11Click(); // options 写入
+    void Button28Click(); // two-state keys 读取
+    void Button29Click(); // two-state keys 写入
+    void Button21Click(); // device-switch 读取
+    void Button22Click(); // device-switch 写入
+    void Button7Click();  // projector 读取
+    void Button8Click();  // projector 写入
+    void Button12Click(); // environment 读取
+    void Button13Click(); // environment 写入
+    // The editor's part of a panel-information answer (ConsoleLink::panelInfoReported).
+    void panelInfoReported(const QByteArray& answer, bool first);
+    // Fills the projector grids with their defaults (SG3 and SG6).
+    void InvProData();
+    void InvProData_LV_pannel();
+    // Applies one member of the device-switch or environment default families.
+    void applyDeviceSwitchDefaults(const panel::DeviceSwitchDefaults& d);
+    void applyEnvironmentDefaults(const panel::EnvironmentDefaults& d);
+    // Rows of a panel grid shown now.
+    [[nodiscard]] static int shownRows(const platform::StringGrid* grid);
+
+    // TabSheet6 面板.
+    QCheckBox *CheckBox3 = nullptr, *CheckBox4 = nullptr, *CheckBox50 = nullptr;
+    QComboBox *ComboBox3 = nullptr, *ComboBox4 = nullptr, *ComboBox5 = nullptr,
+              *ComboBox11 = nullptr;
+    QLabel* Label91 = nullptr;
+    std::array<QLabel*, 5> startupNotes{}; // Label108 .. Label112
+    QPushButton *Button10 = nullptr, *Button11 = nullptr;
+    // TabSheet7 面板双态键: CheckBox6 .. CheckBox34.
+    std::array<QCheckBox*, panel::kTwoStateKeys> twoStateBoxes{};
+    QPushButton *Button28 = nullptr, *Button29 = nullptr;
+    // TabSheet8 面板设备切换定义.
+    platform::StringGrid* StringGrid2 = nullptr;
+    std::array<QLabel*, panel::kDeviceRows> deviceLabels{}; // Label41 .. Label47
+    QPushButton *Button21 = nullptr, *Button22 = nullptr;
+    // TabSheet9 面板投影机定义.
+    platform::StringGrid* SG3 = nullptr;
+    platform::StringGrid* SG6 = nullptr;
+    std::array<QLabel*, panel::kProjectorRows> projectorLabels{};
+    QPushButton *Button7 = nullptr, *Button8 = nullptr;
+    // TabSheet10 面板环境定义.
+    platform::StringGrid* SG4 = nullptr;
+    platform::StringGrid* SG5 = nullptr;
+    std::array<QLabel*, panel::kEnvironmentRows> environmentLabels{}; // Label26 .. Label33
+    QPushButton *Button12 = nullptr, *Button13 = nullptr;
+
     // TabSheet12 232码 (the rest of the tab comes with its own work).
     QPushButton* Button38 = nullptr;
     // TabSheet14 中控设置向导.
@@ -190,6 +240,12 @@ private:
     void buildCommandListTab();
     void addPowerReadRows();
     void applyPowerSettings(const EditorModelSettings& s);
+    void buildPanelTabs();
+    void addPanelReadRows();
+    void InvPanelData();
+    void applyPanelSettings(const EditorModelSettings& s);
+    void applyPanelKind(const panel::PanelKind& kind);
+    void showSetItem(QComboBox* box, int value);
 
     // Sends the first request of a read after InvtDis.
     void startRead(std::initializer_list<int> firstRequest);

@@ -1,0 +1,599 @@
+#include "console/setup/paneltables.h"
+
+#include "console/link/commands.h"
+#include "console/setup/conversions.h"
+#include "console/setup/powerparams.h"
+
+namespace console::panel
+{
+
+namespace
+{
+const QString kDeviceTable = QStringLiteral("设备切换定义");
+const QString kProjectorTable = QStringLiteral("投影机定义");
+const QString kEnvironmentFirst = QStringLiteral("环境定义指令1");
+const QString kEnvironmentSecond = QStringLiteral("环境定义指令2");
+
+QByteArray header(int command, int count)
+{
+    return busframe::payloadOf({module::Panel, command, count});
+}
+
+// Appends rows × cols cells to `payload`; rows from `shownRows` on count as 0.
+// Cells are named in messages by row and column counted from 1.
+// False, with the message in `error`, at the first cell that does not fit.
+bool appendCells(QByteArray& payload, const CellRows& rows, int rowCount, int cols, int shownRows,
+                 const QString& table, QString* error)
+{
+    for (int r = 0; r < rowCount; ++r) {
+        for (int c = 0; c < cols; ++c) {
+            if (r >= shownRows) {
+                payload.append('\0');
+                continue;
+            }
+            const QString text = rows.value(r).value(c);
+            const std::optional<quint8> b = cellByte(text);
+            if (!b) {
+                *error = power::outOfRangeMessage(cellName(table, r + 1, c + 1), text.trimmed());
+                return false;
+            }
+            payload.append(char(*b));
+        }
+    }
+    return true;
+}
+
+WritePlan tableThenSet(const QByteArray& table, int settleMs, int setCommand, int set)
+{
+    return {{{table, settleMs},
+             {busframe::payloadOf({module::Panel, setCommand, set}), kSetSelectFinalMs}},
+            {}};
+}
+
+// One device-switch row written as five commands.
+using Commands = std::array<std::array<int, 3>, 5>;
+
+DefaultRow row(const Commands& commands)
+{
+    DefaultRow out;
+    for (int k = 0; k < 5; ++k)
+        for (int b = 0; b < 3; ++b)
+            out[k * 3 + b] = commands[k][b];
+    return out;
+}
+
+// A row whose parameter of command `k` (0-based) stays as it is.
+DefaultRow keepParameter(DefaultRow r, std::initializer_list<int> commands)
+{
+    for (int k : commands)
+        r[k * 3 + 2] = std::nullopt;
+    return r;
+}
+
+constexpr std::array<int, 3> kNone = {0, 0, 0};
+
+EnvironmentDefaults environment(int rows, QStringList labels,
+                                std::initializer_list<std::array<int, 3>> first,
+                                std::initializer_list<std::array<int, 3>> second)
+{
+    EnvironmentDefaults e;
+    e.rows = rows;
+    while (labels.size() < kEnvironmentRows)
+        labels << QString();
+    e.labels = labels;
+    int r = 0;
+    for (const auto& c : first)
+        e.first[r++] = c;
+    r = 0;
+    for (const auto& c : second)
+        e.second[r++] = c;
+    return e;
+}
+} // namespace
+
+QString cellName(const QString& table, int row, int col)
+{
+    return QStringLiteral("%1第%2行第%3列").arg(table).arg(row).arg(col);
+}
+
+// ---- panel kind -----------------------------------------------------------
+
+QStringList bigPanelLabels()
+{
+    return {QStringLiteral("影碟机"), QStringLiteral("录像机"), QStringLiteral("展示台"),
+            QStringLiteral("录音机"), QStringLiteral("外接AV"), QStringLiteral("电脑"),
+            QStringLiteral("笔记本")};
+}
+
+QStringList aluminiumDeviceLabels()
+{
+    return {QStringLiteral("手动"), QStringLiteral("自动")};
+}
+
+QStringList aluminiumEnvironmentLabels()
+{
+    return {QStringLiteral("电动幕上"),   QStringLiteral("电动幕下"),    QStringLiteral("声音加"),
+            QStringLiteral("声音减"),     QStringLiteral("话筒音加"),    QStringLiteral("话筒音减"),
+            QStringLiteral("电脑开\\关"), QStringLiteral("电子锁开\\关")};
+}
+
+QStringList formEnvironmentLabels()
+{
+    return {QStringLiteral("电动幕上"), QStringLiteral("电动幕下"), QStringLiteral("窗帘1开"),
+            QStringLiteral("窗帘1关"),  QStringLiteral("灯光1"),    QStringLiteral("灯光2"),
+            QStringLiteral("电脑开"),   QStringLiteral("电脑关")};
+}
+
+PanelKind panelKindFor(int model, bool aluminium, int tens, int ones)
+{
+    PanelKind k;
+    k.aluminium = aluminium;
+    if (aluminium) {
+        k.big = true;
+        k.deviceRows = kAluDeviceRows;
+        k.labels = aluminiumDeviceLabels();
+        return k;
+    }
+    if (tens == 4 && (ones == 7 || ones == 8)) {
+        k.big = true;
+        k.deviceRows = kDeviceRows;
+        k.labels = bigPanelLabels();
+        return k;
+    }
+    k.big = false;
+    if (model == 16)
+        k.labels = {QStringLiteral("AV1"), QStringLiteral("AV2"), QStringLiteral("电脑"),
+                    QStringLiteral("笔记本")};
+    else if (model == 1)
+        k.labels = {QStringLiteral("DVD"), QStringLiteral("视频展台"), QStringLiteral("数码展台"),
+                    QStringLiteral("电脑"), QStringLiteral("笔记本")};
+    else
+        k.labels = {QStringLiteral("AV1"), QStringLiteral("AV2"), QStringLiteral("自动"),
+                    QStringLiteral("电脑"), QStringLiteral("笔记本")};
+    k.deviceRows = static_cast<int>(k.labels.size());
+    return k;
+}
+
+std::optional<int> startupDeviceItem(int byte5, bool brenik, int itemCount)
+{
+    const int item = brenik ? byte5 : byte5 - 1;
+    if (item < 0 || item >= itemCount)
+        return std::nullopt;
+    return item;
+}
+
+int startupDeviceByte(int item, bool brenik)
+{
+    return brenik ? item : item + 1;
+}
+
+// ---- options --------------------------------------------------------------
+
+std::optional<bool> flagFromByte(int value, std::initializer_list<int> offValues)
+{
+    if (value == 0)
+        return true;
+    for (int off : offValues)
+        if (value == off)
+            return false;
+    return std::nullopt;
+}
+
+std::optional<int> setItem(int value, int itemCount)
+{
+    if (value < 0 || value >= itemCount)
+        return std::nullopt;
+    return value;
+}
+
+WritePlan optionsWrite(const OptionValues& v)
+{
+    QList<QByteArray> payloads;
+    payloads << busframe::payloadOf({module::Panel, command::PanelWriteBeep, flagByte(v.beep)})
+             << busframe::payloadOf(
+                    {module::Panel, command::PanelWriteMonitorSwitch, flagByte(v.monitor)});
+    const std::pair<int, int> sets[] = {{command::PanelWriteDeviceSet, v.deviceSet},
+                                        {command::PanelWriteEnvironmentSet, v.environmentSet},
+                                        {command::PanelWriteProjectorSet, v.projectorSet}};
+    for (const auto& [cmd, item] : sets)
+        if (item >= 0)
+            payloads << busframe::payloadOf({module::Panel, cmd, item});
+    if (v.startupDevice >= 0)
+        payloads << busframe::payloadOf({module::Panel, command::PanelWriteStartupDevice,
+                                         startupDeviceByte(v.startupDevice, v.brenik)});
+    WriteSequence steps = spacedSequence(payloads, kOptionGapMs, kBeforeSystemOffBeepMs);
+    steps.append({busframe::payloadOf(
+                      {module::Panel, command::PanelWriteSystemOffBeep, flagByte(v.systemOffBeep)}),
+                  kOptionsFinalMs});
+    return {steps, {}};
+}
+
+// ---- two-state keys -------------------------------------------------------
+
+QStringList twoStateKeyNames()
+{
+    QStringList names;
+    const QStringList devices = {QStringLiteral("影碟机"), QStringLiteral("录像机"),
+                                 QStringLiteral("展示台"), QStringLiteral("录音机"),
+                                 QStringLiteral("外接AV"), QStringLiteral("电脑"),
+                                 QStringLiteral("笔记本")};
+    for (const QString& d : devices)
+        names << d + QStringLiteral("电源") << d + QStringLiteral("出盒")
+              << d + QStringLiteral("播放");
+    names << QStringLiteral("电动幕上") << QStringLiteral("电动幕下") << QStringLiteral("窗帘1开")
+          << QStringLiteral("窗帘1关") << QStringLiteral("窗帘2开") << QStringLiteral("窗帘2关")
+          << QStringLiteral("灯光1") << QStringLiteral("灯光2");
+    return names;
+}
+
+WritePlan twoStateWrite(const std::array<bool, kTwoStateKeys>& checked)
+{
+    QByteArray payload = header(command::PanelWriteTwoState, kTwoStateKeys);
+    for (bool c : checked)
+        payload.append(char(flagByte(c)));
+    return {{{payload, kTwoStateFinalMs}}, {}};
+}
+
+std::array<std::optional<bool>, kTwoStateKeys> twoStateFromAnswer(const busframe::AnswerView& a)
+{
+    std::array<std::optional<bool>, kTwoStateKeys> out;
+    for (int k = 0; k < kTwoStateKeys; ++k)
+        out[k] = flagFromByte(a.at(kTableFirstByte + k), {1, 255});
+    return out;
+}
+
+// ---- tables ---------------------------------------------------------------
+
+WritePlan deviceSwitchWrite(bool aluminium, const CellRows& rows, int shownRows)
+{
+    const int rowCount = aluminium ? kAluDeviceRows : kDeviceRows;
+    QByteArray payload = header(command::PanelWriteDeviceSwitch, rowCount * kDeviceCols);
+    QString error;
+    if (!appendCells(payload, rows, rowCount, kDeviceCols, shownRows, kDeviceTable, &error))
+        return {{}, error};
+    return tableThenSet(payload, kDeviceSwitchSettleMs, command::PanelWriteDeviceSet,
+                        kUserDeviceSet);
+}
+
+std::optional<QByteArray> projectorPayload(bool aluminium, const CellRows& rows, QString* error)
+{
+    const int rowCount = aluminium ? kAluProjectorRows : kProjectorRows;
+    const int cols = aluminium ? kAluProjectorCols : kProjectorCols;
+    QByteArray payload = header(command::PanelWriteProjector, rowCount * cols);
+    if (!appendCells(payload, rows, rowCount, cols, rowCount, kProjectorTable, error))
+        return std::nullopt;
+    return payload;
+}
+
+WritePlan projectorWrite(bool aluminium, const CellRows& rows)
+{
+    QString error;
+    const std::optional<QByteArray> payload = projectorPayload(aluminium, rows, &error);
+    if (!payload)
+        return {{}, error};
+    return tableThenSet(*payload, kTableSettleMs, command::PanelWriteProjectorSet,
+                        kUserProjectorSet);
+}
+
+WritePlan environmentWrite(const CellRows& first, const CellRows& second)
+{
+    QByteArray payload = header(command::PanelWriteEnvironment, 2 * kEnvironmentRows * 3);
+    QString error;
+    if (!appendCells(payload, first, kEnvironmentRows, 3, kEnvironmentRows, kEnvironmentFirst,
+                     &error) ||
+        !appendCells(payload, second, kEnvironmentRows, 3, kEnvironmentRows, kEnvironmentSecond,
+                     &error))
+        return {{}, error};
+    return tableThenSet(payload, kTableSettleMs, command::PanelWriteEnvironmentSet,
+                        kUserEnvironmentSet);
+}
+
+int deviceSwitchAnswerLength(bool aluminium)
+{
+    return kTableFirstByte + (aluminium ? kAluDeviceRows : kDeviceRows) * kDeviceCols;
+}
+
+int projectorAnswerLength(bool aluminium)
+{
+    return kTableFirstByte +
+           (aluminium ? kAluProjectorRows * kAluProjectorCols : kProjectorRows * kProjectorCols);
+}
+
+QList<QList<int>> tableFromAnswer(const busframe::AnswerView& a, int first, int rows, int cols)
+{
+    QList<QList<int>> out;
+    for (int r = 0; r < rows; ++r) {
+        QList<int> cells;
+        for (int c = 0; c < cols; ++c)
+            cells << a.at(first + r * cols + c);
+        out << cells;
+    }
+    return out;
+}
+
+// ---- default tables -------------------------------------------------------
+
+DeviceSwitchDefaults InvMianBan_Dovra(bool digital)
+{
+    const int d = digital ? 3 : 2;
+    DeviceSwitchDefaults m;
+    m.rows = kDeviceRows;
+    m.labels = bigPanelLabels();
+    m.startupItem = 5;
+    m.systemOffBeepShown = false;
+    const DefaultRow presenter =
+        row({{{17, 48, 2}, {18, 50, 3}, {19, 52, 3}, {16, 198, 3}, {16, 16, 3}}});
+    m.cells = {
+        row({{{17, 48, 0}, {18, 50, 0}, {19, 52, 4}, {16, 198, d}, {16, 16, d}}}),
+        row({{{17, 48, 1}, {18, 50, 1}, {19, 52, 4}, {16, 198, d}, {16, 16, d}}}),
+        digital ? presenter : keepParameter(presenter, {3, 4}),
+        row({{{18, 50, 3}, kNone, kNone, kNone, kNone}}),
+        row({{{17, 48, 3}, {18, 50, 3}, {19, 52, 4}, {16, 198, d}, {16, 16, d}}}),
+        row({{{17, 48, 3}, {18, 50, 2}, {19, 52, 1}, {16, 198, 3}, {16, 16, 3}}}),
+        row({{{17, 48, 3}, {18, 50, 3}, {19, 52, 2}, {16, 198, 3}, {16, 16, 3}}}),
+    };
+    return m;
+}
+
+DeviceSwitchDefaults InvMianBan_Quelt(bool digital)
+{
+    const int d = digital ? 3 : 2;
+    DeviceSwitchDefaults m;
+    m.rows = kDeviceRows;
+    m.labels = bigPanelLabels();
+    m.startupItem = 5;
+    m.systemOffBeepShown = false;
+    m.cells = {
+        row({{{17, 48, 1}, {18, 50, 1}, {19, 52, 0}, {16, 198, d}, {16, 16, d}}}),
+        row({{{17, 48, 2}, {18, 50, 2}, {19, 52, 0}, {16, 198, d}, {16, 16, d}}}),
+        keepParameter(row({{{17, 48, 3}, {18, 50, 3}, {19, 52, 0}, {16, 198, d}, {16, 16, d}}}),
+                      {2}),
+        row({{{18, 50, 4}, {18, 50, 4}, kNone, kNone, kNone}}),
+        row({{{17, 48, 5}, {18, 50, 5}, {19, 52, 0}, {16, 198, d}, {16, 16, d}}}),
+        row({{{17, 48, 6}, {18, 50, 6}, {19, 52, 1}, {16, 198, 3}, {16, 16, 3}}}),
+        row({{{17, 48, 7}, {18, 50, 7}, {19, 52, 2}, {16, 198, 3}, {16, 16, 3}}}),
+    };
+    return m;
+}
+
+DeviceSwitchDefaults InvMianBan_Small_Panel_Dovra(bool digital)
+{
+    const int d = digital ? 3 : 2;
+    DeviceSwitchDefaults m;
+    m.rows = 5;
+    m.labels = QStringList{QStringLiteral("AV"), QStringLiteral("展台"), QStringLiteral("自动"),
+                           QStringLiteral("电脑"), QStringLiteral("笔记本")};
+    m.startupItem = 2;
+    m.systemOffBeepShown = false;
+    m.cells = {
+        row({{{17, 48, 0}, {18, 50, 0}, {19, 52, 4}, {16, 198, d}, {16, 16, d}}}),
+        row({{{17, 48, 1}, {18, 50, 1}, {19, 52, 4}, {16, 198, d}, {16, 16, d}}}),
+        row({{{17, 48, 2}, {19, 52, 3}, {16, 198, 2}, {16, 16, 2}, kNone}}),
+        row({{{17, 48, 3}, {18, 50, 2}, {19, 52, 1}, {16, 198, 3}, {16, 16, 3}}}),
+        row({{{17, 48, 3}, {18, 50, 3}, {19, 52, 2}, {16, 198, 3}, {16, 16, 3}}}),
+    };
+    return m;
+}
+
+DeviceSwitchDefaults InvMianBan_Small_Panel_Quelt(bool digital)
+{
+    const int d = digital ? 3 : 2;
+    DeviceSwitchDefaults m;
+    m.rows = 5;
+    m.labels = QStringList{QStringLiteral("AV1"), QStringLiteral("AV2"), QStringLiteral("展台"),
+                           QStringLiteral("电脑"), QStringLiteral("笔记本")};
+    m.startupItem = 2;
+    m.systemOffBeepShown = false;
+    m.cells = {
+        row({{{17, 48, 1}, {18, 50, 1}, {19, 52, 0}, {16, 198, d}, {16, 16, d}}}),
+        row({{{17, 48, 2}, {18, 50, 2}, {19, 52, 0}, {16, 198, d}, {16, 16, d}}}),
+        row({{{17, 57, 17}, kNone, kNone, kNone, kNone}}),
+        row({{{17, 48, 6}, {18, 50, 6}, {19, 52, 1}, {16, 198, 3}, {16, 16, 3}}}),
+        row({{{17, 48, 7}, {18, 50, 7}, {19, 52, 2}, {16, 198, 3}, {16, 16, 3}}}),
+    };
+    return m;
+}
+
+DeviceSwitchDefaults InvMianBan_Pirak()
+{
+    DeviceSwitchDefaults m;
+    m.cells = {
+        row({{{17, 48, 0}, {18, 50, 0}, {19, 52, 0}, {16, 198, 3}, {16, 16, 3}}}),
+        row({{{17, 48, 1}, {18, 50, 1}, {19, 52, 0}, {16, 198, 2}, {16, 16, 2}}}),
+        row({{{17, 48, 2}, {18, 50, 3}, {19, 52, 3}, {16, 198, 3}, {16, 16, 3}}}),
+        row({{{17, 48, 2}, {18, 50, 2}, {19, 52, 1}, {16, 198, 3}, {16, 16, 3}}}),
+        row({{{17, 48, 2}, {18, 50, 3}, {19, 52, 2}, {16, 198, 3}, {16, 16, 3}}}),
+    };
+    return m;
+}
+
+DeviceSwitchDefaults InvMianBan_Tolva()
+{
+    DeviceSwitchDefaults m;
+    m.rows = 5;
+    m.labels =
+        QStringList{QStringLiteral("DVD"), QStringLiteral("视频展台"), QStringLiteral("数码展台"),
+                    QStringLiteral("电脑"), QStringLiteral("笔记本")};
+    m.startupItem = 2;
+    m.systemOffBeepShown = false;
+    m.cells = {
+        row({{{17, 48, 0}, {18, 50, 0}, {19, 52, 0}, {16, 198, 2}, {16, 16, 2}}}),
+        row({{{17, 48, 2}, {18, 50, 2}, {19, 52, 0}, {16, 198, 2}, {16, 16, 2}}}),
+        row({{{17, 48, 3}, {18, 50, 2}, {19, 52, 3}, {16, 198, 3}, {16, 16, 3}}}),
+        row({{{17, 48, 2}, {18, 50, 2}, {19, 52, 1}, {16, 198, 3}, {16, 16, 3}}}),
+        row({{{17, 48, 2}, {18, 50, 3}, {19, 52, 2}, {16, 198, 3}, {16, 16, 3}}}),
+    };
+    return m;
+}
+
+DeviceSwitchDefaults InvMianBan_Lumet()
+{
+    DeviceSwitchDefaults m;
+    m.rows = 4;
+    m.labels = QStringList{QStringLiteral("AV1"), QStringLiteral("展台"), QStringLiteral("电脑"),
+                           QStringLiteral("笔记本")};
+    m.startupItem = 2;
+    m.systemOffBeepShown = false;
+    m.cells = {
+        row({{{18, 50, 0}, {19, 52, 0}, {16, 16, 2}, {16, 198, 2}, kNone}}),
+        row({{{18, 50, 3}, {19, 52, 3}, {16, 16, 2}, {16, 198, 2}, kNone}}),
+        row({{{18, 50, 1}, {19, 52, 1}, {16, 16, 3}, {16, 198, 3}, kNone}}),
+        row({{{18, 50, 2}, {19, 52, 2}, {16, 16, 3}, {16, 198, 3}, kNone}}),
+    };
+    return m;
+}
+
+DeviceSwitchDefaults InvMianBan_LV_14()
+{
+    DeviceSwitchDefaults m;
+    m.rows = kAluDeviceRows;
+    m.labels = aluminiumDeviceLabels();
+    m.startupItem = 5;
+    m.systemOffBeepShown = true;
+    m.cells = {
+        row({{{17, 57, 6}, kNone, kNone, kNone, kNone}}),
+        row({{{17, 57, 17}, kNone, kNone, kNone, kNone}}),
+    };
+    return m;
+}
+
+EnvironmentDefaults InvHuanjingData_Dovra_Big()
+{
+    return environment(8, formEnvironmentLabels(),
+                       {{20, 66, 69},
+                        {20, 67, 69},
+                        {16, 22, 111},
+                        {16, 22, 112},
+                        {17, 67, 1},
+                        {17, 66, 1},
+                        {20, 81, 6},
+                        {14, 12, 0}},
+                       {{20, 66, 69},
+                        {20, 67, 69},
+                        {16, 22, 113},
+                        {16, 22, 113},
+                        {17, 67, 1},
+                        {17, 66, 1},
+                        {20, 81, 6},
+                        {14, 12, 0}});
+}
+
+EnvironmentDefaults InvHuanjingData_Quelt()
+{
+    EnvironmentDefaults e = InvHuanjingData_Dovra_Big();
+    e.second[6] = kNone;
+    e.second[7] = kNone;
+    return e;
+}
+
+EnvironmentDefaults InvHuanjingData_Dovra_small()
+{
+    return environment(8, aluminiumEnvironmentLabels(),
+                       {{20, 66, 69},
+                        {20, 67, 69},
+                        {21, 98, 1},
+                        {21, 99, 1},
+                        {16, 26, 1},
+                        {16, 27, 1},
+                        {20, 81, 6},
+                        {20, 81, 7}},
+                       {{20, 66, 69},
+                        {20, 67, 69},
+                        {21, 98, 1},
+                        {21, 99, 1},
+                        {16, 26, 1},
+                        {16, 27, 1},
+                        {14, 12, 0},
+                        {20, 81, 7}});
+}
+
+EnvironmentDefaults InvHuanjingData_LV()
+{
+    return InvHuanjingData_Dovra_small();
+}
+
+EnvironmentDefaults InvHuanjingData_Tolva()
+{
+    const std::initializer_list<std::array<int, 3>> rows = {
+        {20, 66, 69}, {20, 67, 69}, {20, 81, 6}, {20, 81, 7}};
+    return environment(4,
+                       {QStringLiteral("幕上"), QStringLiteral("幕下"), QStringLiteral("电脑开"),
+                        QStringLiteral("电子锁开")},
+                       rows, rows);
+}
+
+EnvironmentDefaults InvHuanjingData_Lumet()
+{
+    const std::initializer_list<std::array<int, 3>> rows = {
+        {20, 66, 69}, {20, 67, 69}, {21, 98, 1}, {21, 99, 1}};
+    return environment(4,
+                       {QStringLiteral("幕上"), QStringLiteral("幕下"), QStringLiteral("音量+"),
+                        QStringLiteral("音量-")},
+                       rows, rows);
+}
+
+QList<QList<int>> InvProData()
+{
+    QList<QList<int>> rows;
+    for (int r = 0; r < kProjectorRows; ++r)
+        rows << QList<int>{16, 198, r, 16, 16, r};
+    return rows;
+}
+
+QList<QList<int>> InvProData_LV_pannel()
+{
+    QList<QList<int>> rows;
+    for (int r = 0; r < kAluProjectorRows; ++r)
+        rows << QList<int>{16, 198, r, 16, 16, r, 0, 0, 0, 0, 0, 0, 0, 0, 0};
+    return rows;
+}
+
+PanelDefaults panelDefaultsFor(int model, bool digital, bool aluminium, bool big)
+{
+    switch (model) {
+    case 1:
+        return {InvMianBan_Tolva(), InvHuanjingData_Tolva()};
+    case 16:
+        return {InvMianBan_Lumet(), InvHuanjingData_Lumet()};
+    case 6:
+    case 8:
+    case 9:
+    case 10:
+    case 18:
+        break;
+    default:
+        return {};
+    }
+    if (aluminium)
+        return {InvMianBan_LV_14(),
+                model == 18 ? std::nullopt : std::optional(InvHuanjingData_LV())};
+    if (model == 18)
+        return {InvMianBan_Pirak(), std::nullopt};
+    if (model == 6)
+        return {big ? InvMianBan_Quelt(digital) : InvMianBan_Small_Panel_Quelt(digital),
+                std::nullopt};
+    if (model == 8)
+        return big ? PanelDefaults{InvMianBan_Quelt(digital), InvHuanjingData_Quelt()}
+                   : PanelDefaults{InvMianBan_Small_Panel_Quelt(digital),
+                                   InvHuanjingData_Dovra_small()};
+    return big ? PanelDefaults{InvMianBan_Dovra(digital), InvHuanjingData_Dovra_Big()}
+               : PanelDefaults{InvMianBan_Small_Panel_Dovra(digital),
+                               InvHuanjingData_Dovra_small()};
+}
+
+std::optional<DeviceSwitchDefaults> firstShowDefaults(int model, bool digital)
+{
+    switch (model) {
+    case 6:
+    case 8:
+        return InvMianBan_Quelt(digital);
+    case 9:
+        return InvMianBan_Dovra(digital);
+    case 18:
+        return InvMianBan_Pirak();
+    default:
+        return std::nullopt;
+    }
+}
+
+} // namespace console::panel
