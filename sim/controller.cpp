@@ -1,6 +1,7 @@
 #include "sim/controller.h"
 
 #include "sim/powerrules.h"
+#include "sim/securityrules.h"
 
 namespace sim
 {
@@ -68,6 +69,7 @@ Controller::Controller(ControllerOptions options)
     m_params.addRule(
         {kAudioModule, kReadMic, kSetMic, QByteArray(1, char(m_options.micVolume)), true});
     addPowerRules(m_params, m_options);
+    addSecurityRules(m_params, m_options);
 }
 
 bool Controller::handles(quint8 module) const

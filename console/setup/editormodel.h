@@ -34,6 +34,9 @@ struct EditorModelSettings {
     std::optional<QString> Edit15;
     std::optional<CommandRows> SG1;
     std::optional<CommandRows> SG2;
+    // Security tab: captions of inputs the model does not have, shown disabled
+    // (by object name); every other caption of the tab is enabled.
+    QStringList disable;
 };
 
 [[nodiscard]] EditorModelSettings editorSettingsFor(int model, bool brenik);

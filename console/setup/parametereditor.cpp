@@ -64,7 +64,10 @@ TSetup::TSetup(ConsoleContext& ctx, QWidget* parent)
     buildCommandListTab();
     buildCodeTab();
     buildWizardTab();
+    buildPriorityTab();
+    buildSecurityTab();
     addPowerReadRows();
+    addSecurityReadRows();
 
     connect(&m_ctx.link, &ConsoleLink::editorStatus, this, &TSetup::showStatus);
     connect(&m_ctx.link, &ConsoleLink::modelAdapted, this, &TSetup::ChangeAboutConXH);
