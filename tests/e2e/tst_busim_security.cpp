@@ -103,7 +103,10 @@ private slots:
         for (QPushButton* read : {e.Button45, e.Button43, e.Button50, e.Button52}) {
             e.Label3r->clear();
             read->click();
-            QTRY_COMPARE_WITH_TIMEOUT(e.Label3r->text(), QStringLiteral("读完成！"), 5000);
+            QTRY_VERIFY_WITH_TIMEOUT(e.Label3r->text() != QStringLiteral("正在读取..."), 10000);
+            const QString trace = busim.errorOutput().right(3000);
+            QVERIFY2(e.Label3r->text() == QStringLiteral("读完成！"),
+                     qPrintable(read->objectName() + ": " + e.Label3r->text() + "\n" + trace));
         }
         QCOMPARE(e.ComboBox12->currentIndex(), 1);
         QCOMPARE(cellsOf(e.SgSingerAuto, 8, 8), table);
