@@ -2,6 +2,7 @@
 
 #include "sim/panelrules.h"
 #include "sim/powerrules.h"
+#include "sim/securityrules.h"
 
 namespace sim
 {
@@ -70,6 +71,7 @@ Controller::Controller(ControllerOptions options)
         {kAudioModule, kReadMic, kSetMic, QByteArray(1, char(m_options.micVolume)), true});
     addPowerRules(m_params, m_options);
     addPanelRules(m_params, m_options);
+    addSecurityRules(m_params, m_options);
 }
 
 bool Controller::handles(quint8 module) const

@@ -33,7 +33,7 @@ bool ParameterStore::handle(const QByteArray& payload, QList<QByteArray>* answer
                 answers->append(answerFrame(module, rule.readCommand, slot + value));
             return true;
         }
-        m_values[readKey] = payload.mid(2);
+        m_values[readKey] = rule.stored ? rule.stored(payload.mid(2)) : payload.mid(2);
         if (rule.echoWrite)
             answers->append(answerFrame(module, rule.readCommand, m_values[readKey]));
         return true;

@@ -3,6 +3,7 @@
 #include <QByteArray>
 #include <QList>
 #include <QMap>
+#include <functional>
 
 namespace sim
 {
@@ -26,6 +27,9 @@ public:
         int slotBytes = 0;
         // Payload length of the write request, -1 when it is not fixed.
         int writeLength = -1;
+        // How a write's parameter bytes are kept as the read's data bytes,
+        // when the answer lays them out otherwise; null: kept as they are.
+        std::function<QByteArray(const QByteArray&)> stored;
     };
 
     void addRule(const Rule& rule);

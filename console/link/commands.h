@@ -95,6 +95,18 @@ inline constexpr int PanelWriteStartupDevice = 180; // read back with PanelInfo
 inline constexpr int PanelWriteSystemOffBeep = 182;
 inline constexpr int PanelReadSystemOffBeep = 183;
 
+// Parameter editor: signal priority and security. Module 17.
+inline constexpr int WritePrioritySelector = 58; // 255 the default table, 0 the user table
+inline constexpr int ReadPrioritySelector = 59;
+inline constexpr int WritePriorityTable = 60; // 64, then 8 rows of 8 bytes
+inline constexpr int ReadPriorityTable = 61;
+// Module 20 on a controller with the security firmware (otherwise these codes
+// are the alarm siren and lamp above).
+inline constexpr int WriteSecurityLinkage = 19; // 60, then 10 rows of two commands
+inline constexpr int ReadSecurityLinkage = 20;
+inline constexpr int WriteSecurityFlags = 21; // reversed, enabled, armed 24 h, initial
+inline constexpr int ReadSecurityFlags = 22;
+
 // Module 16: TV tuning.
 inline constexpr int TvSelectChannel = 24; // parameter: the channel
 inline constexpr int TvChannel = 25;       // answer: the channel the TV module is on

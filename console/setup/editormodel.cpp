@@ -140,6 +140,13 @@ EditorModelSettings editorSettingsFor(int model, bool brenik)
     default:
         return {};
     }
+    // Security inputs: model 1 has one projector input and one zone, model 9 one zone.
+    if (model == 1)
+        s.disable << "Label65";
+    if (model == 1 || model == 9)
+        s.disable << "Label62"
+                  << "Label96"
+                  << "Label97";
     s.known = true;
     return s;
 }

@@ -40,6 +40,9 @@ struct EditorModelSettings {
     std::optional<QStringList> ComboBox11Items;
     std::optional<std::array<QString, 3>> startupDeviceNotes;
     std::optional<int> environmentRows;
+    // Security tab: captions of inputs the model does not have, shown disabled
+    // (by object name); every other caption of the tab is enabled.
+    QStringList disable;
 };
 
 [[nodiscard]] EditorModelSettings editorSettingsFor(int model, bool brenik);

@@ -65,8 +65,11 @@ TSetup::TSetup(ConsoleContext& ctx, QWidget* parent)
     buildPanelTabs();
     buildCodeTab();
     buildWizardTab();
+    buildPriorityTab();
+    buildSecurityTab();
     addPowerReadRows();
     addPanelReadRows();
+    addSecurityReadRows();
 
     connect(&m_ctx.link, &ConsoleLink::editorStatus, this, &TSetup::showStatus);
     connect(&m_ctx.link, &ConsoleLink::modelAdapted, this, &TSetup::ChangeAboutConXH);

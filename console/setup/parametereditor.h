@@ -7,6 +7,7 @@
 
 #include <QDialog>
 #include <array>
+#include <optional>
 
 class QCheckBox;
 class QComboBox;
@@ -205,6 +206,56 @@ public:
     platform::StringGrid* SG5 = nullptr;
     std::array<QLabel*, panel::kEnvironmentRows> environmentLabels{}; // Label26 .. Label33
     QPushButton *Button12 = nullptr, *Button13 = nullptr;
+
+    // ---- TabSheet16 信号切换 and TabSheet17 安防设置 ----------------------
+    void Button45Click(); // selector 读取
+    void Button46Click(); // selector 写入
+    void Button43Click(); // priority table 读取
+    void Button44Click(); // priority table 写入
+    void Button50Click(); // security flags 读取
+    void Button51Click(); // security flags 写入
+    void Button52Click(); // linkage 读取
+    void Button53Click(); // linkage 写入
+    // Packers of the four security flag rows (boxes → byte, bit 0 first) and
+    // their unpackers (byte → boxes): 状态反向, 防区有效, 24小时布防, 初始状态.
+    int Setbit_anfang1();
+    int Setbit_anfang2();
+    int Setbit_anfang3();
+    int Setbit_anfang4();
+    void BbitTOint_Anfang1(quint8 value);
+    void BbitTOint_Anfang2(quint8 value);
+    void BbitTOint_Anfang3(quint8 value);
+    void BbitTOint_Anfang4(quint8 value);
+    // Fills the priority grid's headers and defaults, and the device lookup grid.
+    void IniSgSingerAutoBiao();
+    void Iniyouxianbiaosg();
+
+    QComboBox* ComboBox12 = nullptr; // 默认 / 用户定义
+    QPushButton *Button45 = nullptr, *Button46 = nullptr;
+    platform::StringGrid* SgSingerAuto = nullptr;
+    QPushButton *Button43 = nullptr, *Button44 = nullptr;
+    platform::StringGrid* youxianbiaosg = nullptr; // device lookup, read-only
+    // CheckBox54 .. CheckBox85: four rows of eight, bit order.
+    std::array<std::array<QCheckBox*, 8>, 4> securityFlagBoxes{};
+    // Input captions above the boxes; Label65, Label62, Label96, Label97 are 投影2, 防区2..4.
+    std::array<QLabel*, 8> securityInputLabels{};
+    QPushButton *Button50 = nullptr, *Button51 = nullptr;
+    platform::StringGrid* afsg = nullptr; // linkage commands
+    QPushButton *Button52 = nullptr, *Button53 = nullptr;
+
+private:
+    void buildPriorityTab();
+    void buildSecurityTab();
+    void addSecurityReadRows();
+    // Model captions and the security buttons, which only the security firmware has.
+    void adaptSecurityTabs();
+    int packSecurityFlags(int row);
+    void unpackSecurityFlags(int row, quint8 value);
+    // Detection masks of the last table read that name no single input.
+    std::array<std::optional<quint8>, 8> m_rawDetection{};
+
+public:
+    // ---------------------------------------------------------------------
 
     // TabSheet12 232码 (the rest of the tab comes with its own work).
     QPushButton* Button38 = nullptr;

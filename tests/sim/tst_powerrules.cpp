@@ -107,8 +107,8 @@ private slots:
             QVERIFY(c.answersFor(bytes({20, 21, 255})).isEmpty());
             QCOMPARE(answerData(c, bytes({20, 20, 0})), bytes({0}));
             QCOMPARE(answerData(c, bytes({20, 22, 0})), bytes({255}));
-        } else {
-            QVERIFY(c.answersFor(bytes({20, 20, 0})).isEmpty());
+        } else { // the security linkage block: its length, then 60 bytes
+            QCOMPARE(answerData(c, bytes({20, 20, 0})).size(), 61);
         }
     }
 

@@ -1,0 +1,248 @@
+#include "console/setup/prioritytable.h"
+
+#include "busframe/frame.h"
+#include "console/link/commands.h"
+#include "console/setup/powerparams.h"
+
+#include <algorithm>
+
+namespace console::priority
+{
+
+namespace
+{
+constexpr int kMaxDevice = 15;
+constexpr int kMaxChannel = 8;
+constexpr int kNoChannel = 255;
+// Large enough to be refused, small enough never to overflow while parsing.
+constexpr int kHexCap = 0x10000;
+
+const QString kNoTable = QStringLiteral("请选择信号切换优先表（默认或用户定义），没有写入！");
+
+int hexDigit(QChar c)
+{
+    const char16_t u = c.unicode();
+    if (u >= u'0' && u <= u'9')
+        return u - u'0';
+    if (u >= u'A' && u <= u'F')
+        return u - u'A' + 10;
+    if (u >= u'a' && u <= u'f')
+        return u - u'a' + 10;
+    return -1;
+}
+
+// Factory contents of the table, rows priority 0..7.
+constexpr std::array<std::array<int, kCols>, kRows> kDefaults = {{
+    {0x07, 7, 0xFF, 0x02, 0x03, 0x15, 0x03, 0x03},
+    {0x06, 6, 0xFF, 0x01, 0x02, 0x15, 0x03, 0x03},
+    {0x0A, 8, 0xFF, 0x03, 0xFF, 0x15, 0x03, 0x03},
+    {0x03, 3, 0x02, 0x04, 0xFF, 0x12, 0x02, 0x02},
+    {0x05, 4, 0x03, 0x04, 0x03, 0x13, 0x02, 0x02},
+    {0x08, 5, 0xFF, 0x00, 0x00, 0x15, 0x03, 0x03},
+    {0x01, 1, 0x00, 0x04, 0x00, 0x10, 0x02, 0x02},
+    {0x02, 2, 0x01, 0x04, 0x01, 0x11, 0x02, 0x02},
+}};
+} // namespace
+
+QStringList headers()
+{
+    return {QStringLiteral("信号优先级"), QStringLiteral("设备号"), QStringLiteral("检测口"),
+            QStringLiteral("视频"),       QStringLiteral("VGA"),    QStringLiteral("音频"),
+            QStringLiteral("监视"),       QStringLiteral("红外"),   QStringLiteral("232")};
+}
+
+Cells defaultCells()
+{
+    Cells cells;
+    for (int r = 0; r < kRows; ++r)
+        for (int c = 0; c < kCols; ++c)
+            cells[r][c] = hexText(quint8(kDefaults[r][c]));
+    return cells;
+}
+
+int PriorityCellDefault(int column)
+{
+    switch (column) {
+    case Device:
+    case Detection:
+        return 0;
+    case Monitor:
+    case Infrared:
+        return 3;
+    default: // video, VGA, audio, RS-232
+        return 255;
+    }
+}
+
+int HexCellToByte(const QString& text, int column)
+{
+    const QString t = text.trimmed();
+    if (t.isEmpty())
+        return PriorityCellDefault(column);
+    int value = 0;
+    for (QChar c : t) {
+        const int d = hexDigit(c);
+        if (d < 0)
+            return PriorityCellDefault(column);
+        value = std::min(value * 16 + d, kHexCap);
+    }
+    return value;
+}
+
+quint8 columnRule(int column, quint8 value)
+{
+    switch (column) {
+    case Device:
+        return value > kMaxDevice ? 0 : value;
+    case Detection:
+        return detectionMask(value);
+    case Video:
+    case Vga:
+    case Audio:
+        return value > kMaxChannel ? kNoChannel : value;
+    default:
+        return value;
+    }
+}
+
+quint8 detectionMask(int input)
+{
+    if (input < 1 || input > kInputs)
+        return 0;
+    return quint8(1 << (input - 1));
+}
+
+bool maskNamesOneInput(quint8 mask)
+{
+    return (mask & (mask - 1)) == 0; // 0 or a single bit
+}
+
+QString detectionText(quint8 mask)
+{
+    if (!maskNamesOneInput(mask))
+        return hexText(mask);
+    int input = 0;
+    while (mask) {
+        ++input;
+        mask >>= 1;
+    }
+    return hexText(quint8(input));
+}
+
+QString hexText(quint8 value)
+{
+    return QStringLiteral("%1").arg(uint(value), 2, 16, QLatin1Char('0')).toUpper();
+}
+
+QString cellName(int row, int column)
+{
+    return QStringLiteral("优先级%1的%2").arg(row).arg(headers().value(column));
+}
+
+WritePlan tableWrite(const Cells& cells, const RawMasks& raw)
+{
+    QByteArray payload =
+        busframe::payloadOf({module::Switching, command::WritePriorityTable, kTableBytes});
+    for (int r = 0; r < kRows; ++r) {
+        for (int column = 1; column <= kCols; ++column) {
+            const QString& text = cells[r][column - 1];
+            if (column == Detection && raw[r] && text.trimmed().toUpper() == hexText(*raw[r])) {
+                payload.append(char(*raw[r]));
+                continue;
+            }
+            const int value = HexCellToByte(text, column);
+            if (value > 255)
+                return {{}, power::outOfRangeMessage(cellName(r, column), text.trimmed())};
+            payload.append(char(columnRule(column, quint8(value))));
+        }
+    }
+    return {{{payload, kTableSleepMs}}, {}};
+}
+
+TableRead tableFromAnswer(const QByteArray& frame)
+{
+    const busframe::AnswerView a(frame);
+    TableRead read;
+    for (int r = 0; r < kRows; ++r) {
+        for (int column = 1; column <= kCols; ++column) {
+            const quint8 b = a.at(kFirstTableByte + r * kCols + column - 1);
+            if (column == Detection) {
+                read.cells[r][column - 1] = detectionText(b);
+                if (!maskNamesOneInput(b))
+                    read.raw[r] = b;
+            } else {
+                read.cells[r][column - 1] = hexText(b);
+            }
+        }
+    }
+    return read;
+}
+
+WritePlan selectorWrite(int item)
+{
+    int value = 0;
+    if (item == kDefaultItem)
+        value = kDefaultTable;
+    else if (item == kUserItem)
+        value = kUserTable;
+    else
+        return {{}, kNoTable};
+    return {{{busframe::payloadOf({module::Switching, command::WritePrioritySelector, value}),
+              kSelectorSleepMs}},
+            {}};
+}
+
+int selectorItem(quint8 value)
+{
+    return value == kUserTable ? kUserItem : kDefaultItem;
+}
+
+QStringList lookupHeaders()
+{
+    return {QStringLiteral("设备号"), QStringLiteral("对应设备"), QStringLiteral("检测口"),
+            QStringLiteral("对应检测口")};
+}
+
+std::array<DeviceLookup, 16> deviceLookup()
+{
+    const QString unused = QStringLiteral("未用");
+    const QString none = QStringLiteral("不检测");
+    const std::pair<QString, int> known[] = {
+        {unused, 0},
+        {QStringLiteral("DVD"), 1},
+        {QStringLiteral("录像机"), 2},
+        {QStringLiteral("视频展台"), 3},
+        {QStringLiteral("录音机"), 0},
+        {QStringLiteral("外接AV"), 4},
+        {QStringLiteral("台式电脑"), 6},
+        {QStringLiteral("笔记本"), 7},
+        {QStringLiteral("数码DVD"), 5},
+        {QStringLiteral("电视"), 2},
+        {QStringLiteral("数码展台"), 8},
+        {QStringLiteral("前摄像头"), 0},
+        {QStringLiteral("后摄像头"), 0},
+    };
+    const QString inputNames[] = {none,
+                                  QStringLiteral("视频1"),
+                                  QStringLiteral("视频2"),
+                                  QStringLiteral("视频3"),
+                                  QStringLiteral("视频4"),
+                                  QStringLiteral("VGA0"),
+                                  QStringLiteral("VGA1"),
+                                  QStringLiteral("VGA2"),
+                                  QStringLiteral("VGA3")};
+    std::array<DeviceLookup, 16> rows;
+    for (int n = 0; n < 16; ++n) {
+        rows[n].number = hexText(quint8(n));
+        if (n < int(std::size(known))) {
+            rows[n].device = known[n].first;
+            rows[n].input = hexText(quint8(known[n].second));
+            rows[n].inputName = inputNames[known[n].second];
+        } else {
+            rows[n].device = unused; // detection columns stay empty
+        }
+    }
+    return rows;
+}
+
+} // namespace console::priority

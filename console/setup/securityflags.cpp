@@ -1,0 +1,90 @@
+#include "console/setup/securityflags.h"
+
+#include "busframe/frame.h"
+#include "console/link/commands.h"
+#include "console/setup/conversions.h"
+#include "console/setup/powerparams.h"
+
+namespace console::security
+{
+
+QStringList inputNames()
+{
+    return {QStringLiteral("门磁"),  QStringLiteral("投影1"), QStringLiteral("投影2"),
+            QStringLiteral("电脑"),  QStringLiteral("防区1"), QStringLiteral("防区2"),
+            QStringLiteral("防区3"), QStringLiteral("防区4")};
+}
+
+QStringList flagRowCaptions()
+{
+    return {QStringLiteral("状态反向"), QStringLiteral("防区有效"), QStringLiteral("24小时布防"),
+            QStringLiteral("初始状态")};
+}
+
+FlagBytes packFlags(const FlagBoxes& boxes)
+{
+    FlagBytes out{};
+    for (int row = 0; row < kFlagRows; ++row)
+        out[row] = quint8(BitsToByte(boxes[row]));
+    return out;
+}
+
+WritePlan flagWrite(const FlagBytes& bytes)
+{
+    return {{{busframe::payloadOf({module::Main, command::WriteSecurityFlags, bytes[Reversed],
+                                   bytes[Enabled], bytes[Armed24h], bytes[Initial]}),
+              0}},
+            {}};
+}
+
+FlagBytes flagsFromAnswer(const QByteArray& frame)
+{
+    const busframe::AnswerView a(frame);
+    FlagBytes out{};
+    for (int row = 0; row < kFlagRows; ++row)
+        out[row] = a.at(kFlagAnswerBytes[row]);
+    return out;
+}
+
+QStringList linkageRowNames()
+{
+    return inputNames() << QStringLiteral("报警") << QStringLiteral("撤消");
+}
+
+QStringList linkageColumnHeaders()
+{
+    return {QStringLiteral("11"), QStringLiteral("12"), QStringLiteral("13"),
+            QStringLiteral("21"), QStringLiteral("22"), QStringLiteral("23")};
+}
+
+QString linkageCellName(int index)
+{
+    return QStringLiteral("联动指令“%1”第%2列")
+        .arg(linkageRowNames().value(index / kLinkageCols),
+             linkageColumnHeaders().value(index % kLinkageCols));
+}
+
+WritePlan linkageWrite(const QStringList& cells)
+{
+    QByteArray payload =
+        busframe::payloadOf({module::Main, command::WriteSecurityLinkage, kLinkageBlock});
+    for (int i = 0; i < kLinkageBlock; ++i) {
+        const QString text = cells.value(i);
+        const std::optional<quint8> b = cellByte(text);
+        if (!b)
+            return {{}, power::outOfRangeMessage(linkageCellName(i), text.trimmed())};
+        payload.append(char(*b));
+    }
+    return {{{payload, kLinkageSleepMs}}, {}};
+}
+
+QStringList linkageFromAnswer(const QByteArray& frame)
+{
+    const busframe::AnswerView a(frame);
+    QStringList cells;
+    for (int i = 0; i < kLinkageBlock; ++i)
+        cells << QString::number(a.at(kFirstLinkageByte + i));
+    return cells;
+}
+
+} // namespace console::security
