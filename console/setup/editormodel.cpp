@@ -45,6 +45,38 @@ const QStringList kPorts8And9 = {"Edit16",     "Edit17",     "SpinEdit3",
 const QStringList kPort10 = {"Edit18", "SpinEdit31", "SpinEdit32"};
 const QStringList kPort6Or7 = {"Edit8", "SpinEdit20", "SpinEdit21"};
 const QStringList kTvChannel = {"SpinEdit25"};
+
+// The projector, RS-232 code and infrared tabs of a known model.
+void addProjectorTabSettings(int model, EditorModelSettings& s)
+{
+    s.CodeRowSize = model == 6 ? 16 : (model == 8 || model == 18) ? 32 : 64;
+    if (model == 9 || model == 10)
+        s.detectTimes = std::array<int, 2>{20, 80};
+    if (model == 1 || model == 16)
+        s.hide << "CheckBox1"
+               << "CheckBox2"
+               << "GroupBox12";
+    if (model == 1 || model == 6 || model == 16 || model == 18)
+        s.hide << "GroupBox8";
+    if (model == 1)
+        s.hide << "GroupBox10";
+    if (model == 6 || model == 8 || model == 18) {
+        s.hide << "ComboBox7"
+               << "ComboBox8"
+               << "ComboBox9"
+               << "ComboBox10";
+        s.empty << "Label66"
+                << "Label67"
+                << "Label83"
+                << "Label84";
+    }
+    const QStringList devices = {"RadioButton3", "RadioButton4", "RadioButton5", "RadioButton6",
+                                 "RadioButton8", "RadioButton9", "RadioButton52"};
+    const bool small = model == 1 || model == 16 || model == 18;
+    (small ? s.hide : s.show) << devices;
+    s.show << "RadioButton7";
+    (model == 16 || model == 18 ? s.show : s.hide) << "RadioButton53";
+}
 } // namespace
 
 EditorModelSettings editorSettingsFor(int model, bool brenik)
@@ -128,6 +160,7 @@ EditorModelSettings editorSettingsFor(int model, bool brenik)
     default:
         return {};
     }
+    addProjectorTabSettings(model, s);
     s.known = true;
     return s;
 }

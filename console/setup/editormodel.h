@@ -34,6 +34,11 @@ struct EditorModelSettings {
     std::optional<QString> Edit15;
     std::optional<CommandRows> SG1;
     std::optional<CommandRows> SG2;
+
+    // Projector, RS-232 code and infrared tabs.
+    int CodeRowSize = 64;                          // bytes of one RS-232 code row
+    std::optional<std::array<int, 2>> detectTimes; // SpinEdit26, SpinEdit27
+    QStringList show;                              // controls shown (infrared devices)
 };
 
 [[nodiscard]] EditorModelSettings editorSettingsFor(int model, bool brenik);

@@ -62,9 +62,14 @@ TSetup::TSetup(ConsoleContext& ctx, QWidget* parent)
     buildDelayTab();
     buildStartupTab();
     buildCommandListTab();
+    buildProjectorTab();
     buildCodeTab();
+    buildIrLearnTab();
     buildWizardTab();
     addPowerReadRows();
+    addProjectorReadRows();
+    addCodeReadRows();
+    addIrLearnRows();
 
     connect(&m_ctx.link, &ConsoleLink::editorStatus, this, &TSetup::showStatus);
     connect(&m_ctx.link, &ConsoleLink::modelAdapted, this, &TSetup::ChangeAboutConXH);
@@ -134,6 +139,7 @@ void TSetup::FormCreate()
     m_ctx.state.ReadTicks = 0;
     m_ctx.state.ReadPending = false;
     InvData();
+    FormCreateCodesAndIr();
     PageControl1->setCurrentWidget(TabSheet[0]);
     // The power-on mode starts as ports 0, 1 and 2 (Edit15 follows: 7); every
     // function of the lock is allowed.
@@ -165,6 +171,7 @@ void TSetup::InvData()
         for (int row = 1; row < grid->rowCount(); ++row)
             for (int col = 1; col < grid->colCount(); ++col)
                 grid->setCell(col, row, QStringLiteral("0"));
+    InvDataProjector();
 }
 
 void TSetup::showEvent(QShowEvent* event)
@@ -265,6 +272,7 @@ void TSetup::ChangeAboutConXH()
         if (auto* l = findChild<QLabel*>(name))
             l->clear();
     applyPowerSettings(s);
+    applyProjectorSettings(s);
 }
 
 } // namespace console
