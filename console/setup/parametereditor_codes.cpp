@@ -138,6 +138,9 @@ void TSetup::FormCreateCodesAndIr()
     StringGrid1->setCell(0, 0, QStringLiteral("位置"));
     StringGrid1->setCell(1, 0, QStringLiteral("指令长度"));
     StringGrid1->setCell(2, 0, QStringLiteral("   232指令"));
+    // The command column is wide enough for the longest code: its heading
+    // stays at the left, where it is seen.
+    StringGrid1->item(0, 2)->setTextAlignment(Qt::AlignVCenter | Qt::AlignLeft);
     const QStringList named = {QStringLiteral(" 1 (投影开)"), QStringLiteral(" 2 (投影关)"),
                                QStringLiteral(" 3 (视频)"), QStringLiteral(" 4 (RGB)")};
     for (int row = 1; row <= codes::kGridRows; ++row) {
