@@ -62,6 +62,7 @@ std::optional<std::array<quint8, 3>> modelBytesForCode(int code)
 
 Controller::Controller(ControllerOptions options)
     : m_options(std::move(options)), m_tv(m_options.tv, (m_options.edition & edition::kTv) != 0),
+      m_projector({codeRowSizeFor(m_options.modelBytes), m_options.learnFails}),
       m_startupDevice(m_options.startupDevice)
 {
     // Volume sets are echoed with the level, as the read of that volume.
@@ -72,6 +73,7 @@ Controller::Controller(ControllerOptions options)
     addPowerRules(m_params, m_options);
     addPanelRules(m_params, m_options);
     addSecurityRules(m_params, m_options);
+    addProjectorRules(m_params);
 }
 
 bool Controller::handles(quint8 module) const
@@ -84,6 +86,8 @@ int Controller::payloadLength(quint8 module, quint8 command) const
     if (!handles(module))
         return -1;
     if (const int n = m_tv.payloadLength(module, command); n > 0)
+        return n;
+    if (const int n = m_projector.payloadLength(module, command); n > 0)
         return n;
     switch (command) {
     case kVersion:
@@ -126,6 +130,8 @@ QList<QByteArray> Controller::answersFor(const QByteArray& payload)
         return out;
     }
     if (m_tv.handle(payload, &out))
+        return out;
+    if (m_projector.handle(payload, &out))
         return out;
     m_params.handle(payload, &out);
     return out;

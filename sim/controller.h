@@ -2,6 +2,7 @@
 
 #include "sim/device.h"
 #include "sim/paramstore.h"
+#include "sim/projectorrules.h"
 #include "sim/tvrules.h"
 
 #include <QMap>
@@ -34,6 +35,8 @@ struct ControllerOptions {
     QList<quint8> modules = versionModules();
     QMap<quint8, Version> moduleVersions;
     TvOptions tv;
+    // An infrared learning session ends in failure.
+    bool learnFails = false;
 };
 
 // Model answer bytes for a model code of the console (1, 6, 8, 9, 10, 16, 18).
@@ -65,6 +68,7 @@ public:
     [[nodiscard]] quint8 startupDevice() const { return m_startupDevice; }
     [[nodiscard]] ParameterStore& parameters() { return m_params; }
     [[nodiscard]] const TvRules& tv() const { return m_tv; }
+    [[nodiscard]] const ProjectorRules& projector() const { return m_projector; }
 
 private:
     [[nodiscard]] QByteArray versionAnswer(quint8 module) const;
@@ -75,6 +79,7 @@ private:
     ControllerOptions m_options;
     ParameterStore m_params;
     TvRules m_tv;
+    ProjectorRules m_projector;
     bool m_poweredOn = false;
     quint8 m_pcPresence = 0;
     quint8 m_startupDevice = 1;

@@ -55,6 +55,7 @@ const OptionInfo kOptionInfos[] = {
     {"startup-device", "Start-up device number reported with the panel (default 1).", "n"},
     {"master", "Master volume at start, 0-31 (default 16).", "n"},
     {"mic", "Microphone volume at start, 0-31 (default 8).", "n"},
+    {"learn-fails", "An infrared learning session ends in failure (default: success).", nullptr},
     {"no-controller", "No controller on the line (a reader alone).", nullptr},
     {"no-reader", "No card reader on the line (a controller alone).", nullptr},
     {"reader-version", "Card reader version (default 1.2.3).", "a.b.c"},
@@ -251,6 +252,7 @@ ParseResult parseOptions(const QStringList& args, Options* options, QString* mes
     o.reader = !p.isSet(QStringLiteral("no-reader"));
     o.session.splitAnswers = p.isSet(QStringLiteral("split-answers"));
     o.session.garbage = p.isSet(QStringLiteral("garbage"));
+    o.controllerOptions.learnFails = p.isSet(QStringLiteral("learn-fails"));
     if (!readController(p, r, &o.controllerOptions) || !readReader(p, r, &o.readerOptions) ||
         !readSession(r, &o.session) || !r.integer("swipe-every", 0, 3600000, &o.swipeEveryMs) ||
         !r.integer("present-every", 0, 3600000, &o.presentEveryMs))

@@ -107,6 +107,41 @@ inline constexpr int ReadSecurityLinkage = 20;
 inline constexpr int WriteSecurityFlags = 21; // reversed, enabled, armed 24 h, initial
 inline constexpr int ReadSecurityFlags = 22;
 
+// Parameter editor: projector, RS-232 codes and infrared learning.
+// Module 16.
+inline constexpr int WriteKeyMode = 38; // mode, presses video→VGA, presses VGA→video
+inline constexpr int ReadKeyMode = 39;
+inline constexpr int WriteProjectorDetect = 40;
+inline constexpr int ReadProjectorDetect = 41;
+inline constexpr int WriteDetectTimes = 42; // switch-on, switch-off (0.1 s)
+inline constexpr int ReadDetectTimes = 43;
+inline constexpr int WritePortMode1 = 192; // parity · 16 + baud
+inline constexpr int ReadPortMode1 = 193;
+inline constexpr int WriteCodeRow = 196; // row size + 1, row, the row's bytes
+inline constexpr int ReadCodeRow = 197;  // row; answered with row size + 1, row, bytes
+inline constexpr int SendCodeRow = 198;  // row: the projector is sent that RS-232 code
+inline constexpr int WritePortMode2 = 199;
+inline constexpr int ReadPortMode2 = 200;
+inline constexpr int WritePortMode3 = 202;
+inline constexpr int ReadPortMode3 = 203;
+inline constexpr int ReplayIrProjector = 16; // key code: the learned projector code
+inline constexpr int IrLearnProgress = 0;    // answer: 0 learning
+inline constexpr int IrLearn = 36;           // key code; answered 0 learned, 1 failed
+inline constexpr int IrLearnSpecial = 37;
+// Module 20.
+inline constexpr int ReadLampCounter = 12; // answered with the seconds, high byte first
+inline constexpr int WriteLampHigh = 13;
+inline constexpr int WriteLampMiddle = 14;
+inline constexpr int WriteLampLow = 15;
+inline constexpr int WriteScreenLink = 89; // 0: the screen follows the projector's power
+inline constexpr int ReadScreenLink = 90;
+inline constexpr int ScreenDown = 67;      // parameter 69 (environment table)
+inline constexpr int ScreenUp = 66;
+inline constexpr int ScreenMoveParameter = 69;
+// Module 2, as the command-driven screen link uses them.
+inline constexpr int ScreenLinkProjectorSet = 170;   // 1: the user-defined projector set
+inline constexpr int ScreenLinkProjectorTable = 176; // length, then the panel's projector rows
+
 // Module 16: TV tuning.
 inline constexpr int TvSelectChannel = 24; // parameter: the channel
 inline constexpr int TvChannel = 25;       // answer: the channel the TV module is on

@@ -53,6 +53,37 @@ const std::array<QString, 3> kTolvaStartupNotes = {
     QStringLiteral("0 ：影碟机      1：视频展示台        2：数码展示台      3：电脑")};
 const QStringList kEnvironmentLabels3To8 = {"Label28", "Label29", "Label30",
                                             "Label31", "Label32", "Label33"};
+// The projector, RS-232 code and infrared tabs of a known model.
+void addProjectorTabSettings(int model, EditorModelSettings& s)
+{
+    s.CodeRowSize = model == 6 ? 16 : (model == 8 || model == 18) ? 32 : 64;
+    if (model == 9 || model == 10)
+        s.detectTimes = std::array<int, 2>{20, 80};
+    if (model == 1 || model == 16)
+        s.hide << "CheckBox1"
+               << "CheckBox2"
+               << "GroupBox12";
+    if (model == 1 || model == 6 || model == 16 || model == 18)
+        s.hide << "GroupBox8";
+    if (model == 1)
+        s.hide << "GroupBox10";
+    if (model == 6 || model == 8 || model == 18) {
+        s.hide << "ComboBox7"
+               << "ComboBox8"
+               << "ComboBox9"
+               << "ComboBox10";
+        s.empty << "Label66"
+                << "Label67"
+                << "Label83"
+                << "Label84";
+    }
+    const QStringList devices = {"RadioButton3", "RadioButton4", "RadioButton5", "RadioButton6",
+                                 "RadioButton8", "RadioButton9", "RadioButton52"};
+    const bool small = model == 1 || model == 16 || model == 18;
+    (small ? s.hide : s.show) << devices;
+    s.show << "RadioButton7";
+    (model == 16 || model == 18 ? s.show : s.hide) << "RadioButton53";
+}
 } // namespace
 
 EditorModelSettings editorSettingsFor(int model, bool brenik)
@@ -147,6 +178,7 @@ EditorModelSettings editorSettingsFor(int model, bool brenik)
         s.disable << "Label62"
                   << "Label96"
                   << "Label97";
+    addProjectorTabSettings(model, s);
     s.known = true;
     return s;
 }

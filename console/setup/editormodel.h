@@ -43,6 +43,12 @@ struct EditorModelSettings {
     // Security tab: captions of inputs the model does not have, shown disabled
     // (by object name); every other caption of the tab is enabled.
     QStringList disable;
+
+
+    // Projector, RS-232 code and infrared tabs.
+    int CodeRowSize = 64;                          // bytes of one RS-232 code row
+    std::optional<std::array<int, 2>> detectTimes; // SpinEdit26, SpinEdit27
+    QStringList show;                              // controls shown (infrared devices)
 };
 
 [[nodiscard]] EditorModelSettings editorSettingsFor(int model, bool brenik);

@@ -63,13 +63,18 @@ TSetup::TSetup(ConsoleContext& ctx, QWidget* parent)
     buildStartupTab();
     buildCommandListTab();
     buildPanelTabs();
+    buildProjectorTab();
     buildCodeTab();
+    buildIrLearnTab();
     buildWizardTab();
     buildPriorityTab();
     buildSecurityTab();
     addPowerReadRows();
     addPanelReadRows();
     addSecurityReadRows();
+    addProjectorReadRows();
+    addCodeReadRows();
+    addIrLearnRows();
 
     connect(&m_ctx.link, &ConsoleLink::editorStatus, this, &TSetup::showStatus);
     connect(&m_ctx.link, &ConsoleLink::modelAdapted, this, &TSetup::ChangeAboutConXH);
@@ -141,6 +146,7 @@ void TSetup::FormCreate()
     InvData();
     InvProData();
     InvProData_LV_pannel();
+    FormCreateCodesAndIr();
     PageControl1->setCurrentWidget(TabSheet[0]);
     // The power-on mode starts as ports 0, 1 and 2 (Edit15 follows: 7); every
     // function of the lock is allowed.
@@ -173,6 +179,7 @@ void TSetup::InvData()
             for (int col = 1; col < grid->colCount(); ++col)
                 grid->setCell(col, row, QStringLiteral("0"));
     InvPanelData();
+    InvDataProjector();
 }
 
 void TSetup::showEvent(QShowEvent* event)
@@ -274,6 +281,7 @@ void TSetup::ChangeAboutConXH()
             l->clear();
     applyPowerSettings(s);
     applyPanelSettings(s);
+    applyProjectorSettings(s);
 }
 
 } // namespace console

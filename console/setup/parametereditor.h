@@ -2,19 +2,24 @@
 #pragma once
 
 #include "console/setup/paneltables.h"
+
+#include "console/setup/codetable.h"
 #include "console/setup/readchain.h"
 #include "console/setup/writesequence.h"
 
 #include <QDialog>
+#include <QMap>
 #include <array>
 #include <optional>
 
+class QButtonGroup;
 class QCheckBox;
 class QComboBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
 class QPushButton;
+class QRadioButton;
 class QSpinBox;
 class QTabWidget;
 class QTimer;
@@ -258,7 +263,74 @@ public:
     // ---------------------------------------------------------------------
 
     // TabSheet12 232码 (the rest of the tab comes with its own work).
+
+    // ---- TabSheet5 投影机, TabSheet12 232码, TabSheet13 红外学习 ----------
+    // (parametereditor_projector.cpp, parametereditor_codes.cpp,
+    // parametereditor_irlearn.cpp; their logic in projectorparams, codetable
+    // and irlearn.)
+    void RadioButton1Click(); // 双键
+    void RadioButton2Click(); // 单键
+    void Button1Click();      // key mode 读取
+    void Button2Click();      // key mode 写入
+    void Button36Click();     // lamp 读取
+    void Button25Click();     // lamp 写入
+    void Button39Click();     // screen link 确 定
+    void Button40Click();     // screen link 取 消
+    void Button41Click();     // detect times 写入
+    void Button42Click();     // detect times 读取
+    void Button17Click();     // code rows 读取
+    void Button18Click();     // code rows 写入
+    void Button19Click();     // 打开 *.dat
+    void Button20Click();     // 保存 *.dat
+    void Button16Click();     // 红外学习
+    void Button47Click();     // 红外测试
+    // Image → grid, and grid → image (nullopt, or why nothing was taken).
+    void ShowCodeTable();
+    std::optional<QString> GridToCodeTable();
+    // Sends the request of one code row ("正在读取数据!...").
+    void ReadCodeRow(int row);
+    // Hides every infrared key button and clears the device (IrBtnInv);
+    // selects a device and shows its keys; takes a key's code.
+    void IrBtnInv();
+    void selectIrDevice(int device);
+    void selectIrKey(int button);
+
+    QRadioButton *RadioButton1 = nullptr, *RadioButton2 = nullptr;
+    QLabel *Label1 = nullptr, *Label2 = nullptr;
+    QSpinBox *SpinEdit1 = nullptr, *SpinEdit2 = nullptr;
+    QGroupBox* GroupBox12 = nullptr;
+    QCheckBox *CheckBox1 = nullptr, *CheckBox2 = nullptr;
+    QPushButton *Button1 = nullptr, *Button2 = nullptr;
+    QGroupBox* GroupBox8 = nullptr;
+    QLineEdit *Edit11 = nullptr, *Edit12 = nullptr, *Edit13 = nullptr;
+    QPushButton *Button36 = nullptr, *Button25 = nullptr;
+    QSpinBox *SpinEdit26 = nullptr, *SpinEdit27 = nullptr;
+    QPushButton *Button41 = nullptr, *Button42 = nullptr;
+    QGroupBox* GroupBox10 = nullptr;
+    QRadioButton *RadioButton62 = nullptr, *RadioButton63 = nullptr;
+    QPushButton *Button39 = nullptr, *Button40 = nullptr;
+
+    platform::StringGrid* StringGrid1 = nullptr;
+    // Baud and parity of ports 1, 2 and 3.
+    QComboBox *ComboBox1 = nullptr, *ComboBox6 = nullptr, *ComboBox7 = nullptr,
+              *ComboBox8 = nullptr, *ComboBox9 = nullptr, *ComboBox10 = nullptr;
+    QLabel *Label66 = nullptr, *Label67 = nullptr, *Label83 = nullptr, *Label84 = nullptr;
+    QPushButton *Button17 = nullptr, *Button18 = nullptr, *Button19 = nullptr, *Button20 = nullptr;
     QPushButton* Button38 = nullptr;
+    codes::CodeTable CodeTable;
+    codes::RangeRead codeRead;
+    // The last side file opened or saved; the save dialogs start from it.
+    QString SideFileName;
+
+    std::array<QRadioButton*, 10> irDevices{}; // by IrDevice 1..9 (index 0 unused)
+    QMap<int, QRadioButton*> irKeys;           // RadioButton<n> by n
+    QButtonGroup* irKeyGroup = nullptr;
+    QPushButton *Button16 = nullptr, *Button47 = nullptr;
+    QCheckBox* CheckBox5 = nullptr;
+    QLabel* IrHint = nullptr;
+    int IrDevice = 0;
+    std::array<int, 3> IrLearnCmd{16, 36, 0};
+    // ---- end of TabSheet5, 12, 13 ------------------------------------------
     // TabSheet14 中控设置向导.
     QLabel* Label80 = nullptr;
     QPushButton* Button33 = nullptr;
@@ -297,6 +369,20 @@ private:
     void applyPanelSettings(const EditorModelSettings& s);
     void applyPanelKind(const panel::PanelKind& kind);
     void showSetItem(QComboBox* box, int value);
+
+    // Projector, code and infrared tabs.
+    void buildProjectorTab();
+    void buildIrLearnTab();
+    void addProjectorReadRows();
+    void addCodeReadRows();
+    void addIrLearnRows();
+    void InvDataProjector();
+    void FormCreateCodesAndIr();
+    void applyProjectorSettings(const EditorModelSettings& s);
+    // The panel's projector table the screen link edits (SG3, or SG6 on an
+    // aluminium panel); null while the panel tabs do not have it.
+    [[nodiscard]] platform::StringGrid* panelProjectorGrid() const;
+    [[nodiscard]] std::array<codes::PortMode, codes::kPortModes> portModes() const;
 
     // Sends the first request of a read after InvtDis.
     void startRead(std::initializer_list<int> firstRequest);

@@ -113,16 +113,6 @@ void TSetup::buildWizardTab()
 }
 
 // Only the wizard's button for now: the code table itself comes with the tab's own work.
-void TSetup::buildCodeTab()
-{
-    QWidget* tab = TabSheet[11];
-    Button38 = namedButton(QStringLiteral("Button38"), QStringLiteral("232码写入向导"), tab);
-    auto* layout = new QVBoxLayout(tab);
-    layout->addWidget(Button38, 0, Qt::AlignLeft);
-    layout->addStretch();
-    connect(Button38, &QPushButton::clicked, this, &TSetup::Button38Click);
-}
-
 void TSetup::Button9Click()
 {
     const QString title = Edit1->text();

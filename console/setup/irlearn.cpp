@@ -1,0 +1,165 @@
+#include "console/setup/irlearn.h"
+
+#include "busframe/frame.h"
+#include "console/link/commands.h"
+
+#include <QMap>
+
+namespace console::ir
+{
+
+namespace
+{
+struct DeviceKey {
+    const char* caption;
+    int dvd;
+    int vcr;
+    int tape; // -1: no code on that device
+};
+
+// Keys of the transport group, whose code depends on the device.
+const QMap<int, DeviceKey> kTransport = {
+    {10, {"1", 11, 41, -1}},      {11, {"2", 12, 42, -1}},    {12, {"3", 13, 43, -1}},
+    {13, {"4", 14, 44, -1}},      {14, {"5", 15, 45, -1}},    {15, {"6", 16, 46, -1}},
+    {16, {"7", 17, 47, -1}},      {17, {"8", 18, 48, -1}},    {18, {"9", 19, 49, -1}},
+    {19, {"0", 10, 40, -1}},      {20, {"F", 21, 51, -1}},    {21, {"-/--", 20, 50, -1}},
+    {22, {"快进", 30, 60, 76}},   {23, {"快退", 29, 59, 75}}, {24, {"上一曲", 22, 52, 79}},
+    {25, {"下一曲", 23, 53, -1}}, {26, {"播放", 27, 57, 73}}, {27, {"暂停", 28, 58, 74}},
+    {28, {"停止", 26, 56, 72}},   {29, {"出盒", 25, 55, 71}}, {30, {"电源", 24, 54, 70}},
+};
+
+struct FixedKey {
+    const char* caption;
+    int code;
+};
+const QMap<int, FixedKey> kFixed = {
+    {51, {"录音", 77}},       {31, {"投影机开", 0}},     {32, {"投影机关", 1}},
+    {33, {"投影视频", 2}},    {34, {"投影RGB", 3}},      {60, {"投影S端子", 4}},
+    {43, {"电源", 63}},       {44, {"焦距远", 61}},      {45, {"焦距近", 62}},
+    {46, {"景宽", 69}},       {47, {"景窄", 68}},        {48, {"自动调焦", 66}},
+    {49, {"主灯", 65}},       {50, {"背灯", 64}},        {35, {"窗帘1电源", 110}},
+    {36, {"窗帘1开", 111}},   {37, {"窗帘1关", 112}},    {38, {"窗帘1停", 113}},
+    {39, {"窗帘2电源", 114}}, {40, {"窗帘2开", 115}},    {41, {"窗帘2关", 116}},
+    {42, {"窗帘2停", 117}},   {61, {"电源", 101}},       {56, {"主音量减", 102}},
+    {55, {"主音量加", 103}},  {58, {"话筒音量减", 104}}, {57, {"话筒音量加", 105}},
+    {54, {"频道加", 8}},      {59, {"频道减", 9}},
+};
+
+QList<int> range(int from, int to)
+{
+    QList<int> out;
+    for (int b = from; b <= to; ++b)
+        out << b;
+    return out;
+}
+} // namespace
+
+QList<int> keysOf(int device)
+{
+    switch (device) {
+    case Dvd:
+    case VcrTv:
+        return range(10, 30);
+    case Presenter:
+        return range(43, 50);
+    case Tape:
+        return {22, 23, 24, 26, 27, 28, 29, 30, 51};
+    case Projector:
+        return {31, 32, 33, 34, 60};
+    case Curtain1:
+        return range(35, 38);
+    case Curtain2:
+        return range(39, 42);
+    case Amplifier:
+        return {55, 56, 57, 58, 61};
+    case ChannelStep:
+        return {54, 59};
+    default:
+        return {};
+    }
+}
+
+QString keyCaption(int device, int button)
+{
+    if (!keysOf(device).contains(button))
+        return {};
+    if (button == 20 && device == VcrTv)
+        return QStringLiteral("V/TV");
+    if (button == 24 && device == Tape)
+        return QStringLiteral("A/B");
+    if (auto it = kTransport.constFind(button); it != kTransport.cend())
+        return QString::fromUtf8(it->caption);
+    return QString::fromUtf8(kFixed.value(button).caption);
+}
+
+std::optional<int> keyCode(int device, int button)
+{
+    if (auto it = kTransport.constFind(button); it != kTransport.cend()) {
+        const int code = device == Dvd     ? it->dvd
+                         : device == VcrTv ? it->vcr
+                         : device == Tape  ? it->tape
+                                           : -1;
+        return code >= 0 ? std::optional<int>(code) : std::nullopt;
+    }
+    if (auto it = kFixed.constFind(button); it != kFixed.cend())
+        return it->code;
+    return std::nullopt;
+}
+
+QList<int> allKeyButtons()
+{
+    QList<int> out = kTransport.keys();
+    out << kFixed.keys();
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
+QByteArray learnPayload(int code, bool specialCode)
+{
+    return busframe::payloadOf(
+        {module::Projector, specialCode ? command::IrLearnSpecial : command::IrLearn, code});
+}
+
+std::optional<int> testCommand(int model, int device)
+{
+    if (device < Dvd || device > ChannelStep)
+        return std::nullopt;
+    switch (model) {
+    case 9:
+        return device == Dvd || device == Projector ? 16 : 18;
+    case 8:
+        switch (device) {
+        case Dvd:
+            return 17;
+        case VcrTv:
+        case ChannelStep:
+            return 18;
+        case Presenter:
+            return 19;
+        case Tape:
+            return 20;
+        case Projector:
+            return 16;
+        default:
+            return 23;
+        }
+    case 1:
+    case 16:
+        return 16;
+    default:
+        return std::nullopt;
+    }
+}
+
+std::optional<QString> learnStatus(int command, int value)
+{
+    if (command == command::IrLearnProgress && value == 0)
+        return QStringLiteral("正在学习...");
+    if (command == command::IrLearn && value == 0)
+        return QStringLiteral("学习成功");
+    if (command == command::IrLearn && value == 1)
+        return QStringLiteral("学习失败");
+    return std::nullopt;
+}
+
+} // namespace console::ir

@@ -1,0 +1,194 @@
+// The parameter editor's infrared learning tab: the device and key choice,
+// learning a key's code (with its progress from the controller) and testing it.
+#include "console/link/commands.h"
+#include "console/link/consolelink.h"
+#include "console/main/consolecontext.h"
+#include "console/setup/irlearn.h"
+#include "console/setup/parametereditor.h"
+
+#include <QButtonGroup>
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QPushButton>
+#include <QRadioButton>
+#include <QVBoxLayout>
+
+namespace console
+{
+
+namespace
+{
+using busframe::AnswerView;
+
+const QString kNoKeyChosen = QStringLiteral("你还没选择要红外学习的按键！");
+
+struct DeviceButton {
+    int number; // RadioButton<number>
+    int device;
+    const char* caption;
+};
+const DeviceButton kDeviceButtons[] = {
+    {3, ir::Dvd, "影碟机\\DVD"}, {4, ir::VcrTv, "录像机\\电视"}, {5, ir::Presenter, "展示台"},
+    {6, ir::Tape, "录音机"},     {7, ir::Projector, "投影机"},   {8, ir::Curtain1, "窗帘1"},
+    {9, ir::Curtain2, "窗帘2"},  {52, ir::Amplifier, "功放"},    {53, ir::ChannelStep, "频道加减"},
+};
+
+// The device whose key set shows a key button first: its caption at creation.
+int firstDeviceOf(int button)
+{
+    for (int device = ir::Dvd; device <= ir::ChannelStep; ++device)
+        if (ir::keysOf(device).contains(button))
+            return device;
+    return ir::None;
+}
+} // namespace
+
+void TSetup::buildIrLearnTab()
+{
+    QWidget* tab = TabSheet[12];
+
+    auto* devices = new QGroupBox(QStringLiteral("设备选择"), tab);
+    auto* deviceLayout = new QVBoxLayout(devices);
+    auto* deviceGroup = new QButtonGroup(this);
+    for (const DeviceButton& d : kDeviceButtons) {
+        auto* b = new QRadioButton(QString::fromUtf8(d.caption), devices);
+        b->setObjectName(QStringLiteral("RadioButton%1").arg(d.number));
+        deviceGroup->addButton(b);
+        deviceLayout->addWidget(b);
+        irDevices[d.device] = b;
+        connect(b, &QRadioButton::clicked, this,
+                [this, device = d.device] { selectIrDevice(device); });
+    }
+    deviceLayout->addStretch();
+
+    auto* keys = new QGroupBox(QStringLiteral("按键选择"), tab);
+    auto* keyGrid = new QGridLayout(keys);
+    irKeyGroup = new QButtonGroup(this);
+    // Each device's keys take the first cells of the grid, so the grid is
+    // filled anew on every device change (selectIrDevice).
+    for (int number : ir::allKeyButtons()) {
+        auto* b = new QRadioButton(ir::keyCaption(firstDeviceOf(number), number), keys);
+        b->setObjectName(QStringLiteral("RadioButton%1").arg(number));
+        irKeyGroup->addButton(b);
+        irKeys.insert(number, b);
+        connect(b, &QRadioButton::clicked, this, [this, number] { selectIrKey(number); });
+    }
+    keyGrid->setRowStretch(6, 1);
+    keyGrid->setColumnStretch(4, 1);
+
+    Button16 = new QPushButton(QStringLiteral("红外学习"), tab);
+    Button16->setObjectName(QStringLiteral("Button16"));
+    Button16->setAutoDefault(false);
+    Button47 = new QPushButton(QStringLiteral("红外测试"), tab);
+    Button47->setObjectName(QStringLiteral("Button47"));
+    Button47->setAutoDefault(false);
+    CheckBox5 = new QCheckBox(QStringLiteral("特殊码"), tab);
+    CheckBox5->setObjectName(QStringLiteral("CheckBox5"));
+    IrHint = new QLabel(tab);
+    IrHint->setObjectName(QStringLiteral("IrHint"));
+    IrHint->setStyleSheet(QStringLiteral("color: red;"));
+    auto* actions = new QHBoxLayout;
+    actions->addWidget(IrHint, 1);
+    actions->addWidget(CheckBox5);
+    actions->addWidget(Button16);
+    actions->addWidget(Button47);
+
+    auto* choice = new QHBoxLayout;
+    choice->addWidget(devices);
+    choice->addWidget(keys, 1);
+    auto* layout = new QVBoxLayout(tab);
+    layout->addLayout(choice, 1);
+    layout->addLayout(actions);
+
+    connect(Button16, &QPushButton::clicked, this, &TSetup::Button16Click);
+    connect(Button47, &QPushButton::clicked, this, &TSetup::Button47Click);
+}
+
+void TSetup::IrBtnInv()
+{
+    for (QRadioButton* key : std::as_const(irKeys))
+        key->hide();
+    IrDevice = ir::None;
+}
+
+void TSetup::selectIrDevice(int device)
+{
+    IrBtnInv();
+    IrDevice = device;
+    // The old key's code would otherwise stay armed under the new device.
+    irKeyGroup->setExclusive(false);
+    for (QRadioButton* key : std::as_const(irKeys))
+        key->setChecked(false);
+    irKeyGroup->setExclusive(true);
+    IrLearnCmd[2] = 0;
+    Button16->setEnabled(false);
+    Button47->setEnabled(false);
+    IrHint->setText(kNoKeyChosen);
+
+    auto* grid = static_cast<QGridLayout*>(irKeys.first()->parentWidget()->layout());
+    for (QRadioButton* key : std::as_const(irKeys))
+        grid->removeWidget(key);
+    int cell = 0;
+    for (int number : ir::keysOf(device)) {
+        QRadioButton* key = irKeys.value(number);
+        key->setText(ir::keyCaption(device, number));
+        grid->addWidget(key, cell % 6, cell / 6);
+        key->show();
+        ++cell;
+    }
+}
+
+void TSetup::selectIrKey(int button)
+{
+    const std::optional<int> code = ir::keyCode(IrDevice, button);
+    if (!code)
+        return;
+    IrLearnCmd[2] = *code;
+    Button16->setEnabled(true);
+    Button47->setEnabled(true);
+    IrHint->clear();
+}
+
+void TSetup::Button16Click()
+{
+    // The learn command is watched like a read: no answer ends in "超时！".
+    m_ctx.state.ReadPending = true;
+    m_ctx.state.ReadTicks = 0;
+    const QByteArray payload = ir::learnPayload(IrLearnCmd[2], CheckBox5->isChecked());
+    IrLearnCmd[1] = quint8(payload[1]);
+    m_ctx.link.SendComm(busframe::bytesOf(payload), int(payload.size()));
+    m_ctx.link.showEditorStatus(QStringLiteral("与主机通信中..."));
+}
+
+void TSetup::Button47Click()
+{
+    const std::optional<int> command = ir::testCommand(m_ctx.state.ConXH, IrDevice);
+    if (!command)
+        return;
+    m_ctx.link.send({module::Projector, *command, IrLearnCmd[2]});
+}
+
+void TSetup::addIrLearnRows()
+{
+    for (const int cmd : {command::IrLearnProgress, command::IrLearn}) {
+        DispatchRow row;
+        row.module = module::Projector;
+        row.command = cmd;
+        row.condition = QStringLiteral("reply flag 1, a learning state");
+        row.when = [cmd](const AnswerView& a) {
+            return a.marker() == 1 && a.size() > 4 && ir::learnStatus(cmd, a.data(0)).has_value();
+        };
+        row.owner = QStringLiteral("TSetup");
+        row.handler = [this, cmd](const AnswerView& a) {
+            m_ctx.state.ReadPending = false;
+            m_ctx.state.ReadTicks = 0;
+            m_ctx.link.showEditorStatus(*ir::learnStatus(cmd, a.data(0)));
+        };
+        m_ctx.link.addRow(this, std::move(row));
+    }
+}
+
+} // namespace console
