@@ -26,6 +26,13 @@ constexpr quint8 kReadMic = 101;
 // The two bytes that mark a panel-information answer as genuine.
 constexpr quint8 kPanelMarker1 = 76;
 constexpr quint8 kPanelMarker2 = 116;
+MemoryOptions memoryOptionsFor(const ControllerOptions& options)
+{
+    MemoryOptions m = options.memory;
+    if (m.blocks < 0)
+        m.blocks = memoryBlocksForModel(options.modelBytes);
+    return m;
+}
 } // namespace
 
 QList<quint8> versionModules()
@@ -60,7 +67,7 @@ std::optional<std::array<quint8, 3>> modelBytesForCode(int code)
 
 Controller::Controller(ControllerOptions options)
     : m_options(std::move(options)), m_tv(m_options.tv, (m_options.edition & edition::kTv) != 0),
-      m_startupDevice(m_options.startupDevice)
+      m_memory(memoryOptionsFor(m_options)), m_startupDevice(m_options.startupDevice)
 {
     // Volume sets are echoed with the level, as the read of that volume.
     m_params.addRule(
@@ -68,6 +75,7 @@ Controller::Controller(ControllerOptions options)
     m_params.addRule(
         {kAudioModule, kReadMic, kSetMic, QByteArray(1, char(m_options.micVolume)), true});
     addPowerRules(m_params, m_options);
+    addTvTableRules(m_params, (m_options.edition & edition::kTv) != 0);
 }
 
 bool Controller::handles(quint8 module) const
@@ -80,6 +88,8 @@ int Controller::payloadLength(quint8 module, quint8 command) const
     if (!handles(module))
         return -1;
     if (const int n = m_tv.payloadLength(module, command); n > 0)
+        return n;
+    if (const int n = m_memory.payloadLength(module, command); n > 0)
         return n;
     switch (command) {
     case kVersion:
@@ -122,6 +132,8 @@ QList<QByteArray> Controller::answersFor(const QByteArray& payload)
         return out;
     }
     if (m_tv.handle(payload, &out))
+        return out;
+    if (m_memory.handle(payload, &out))
         return out;
     m_params.handle(payload, &out);
     return out;

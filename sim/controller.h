@@ -1,6 +1,7 @@
 #pragma once
 
 #include "sim/device.h"
+#include "sim/memoryrules.h"
 #include "sim/paramstore.h"
 #include "sim/tvrules.h"
 
@@ -34,6 +35,7 @@ struct ControllerOptions {
     QList<quint8> modules = versionModules();
     QMap<quint8, Version> moduleVersions;
     TvOptions tv;
+    MemoryOptions memory;
 };
 
 // Model answer bytes for a model code of the console (1, 6, 8, 9, 10, 16, 18).
@@ -65,6 +67,7 @@ public:
     [[nodiscard]] quint8 startupDevice() const { return m_startupDevice; }
     [[nodiscard]] ParameterStore& parameters() { return m_params; }
     [[nodiscard]] const TvRules& tv() const { return m_tv; }
+    [[nodiscard]] const MemoryRules& memory() const { return m_memory; }
 
 private:
     [[nodiscard]] QByteArray versionAnswer(quint8 module) const;
@@ -75,6 +78,7 @@ private:
     ControllerOptions m_options;
     ParameterStore m_params;
     TvRules m_tv;
+    MemoryRules m_memory;
     bool m_poweredOn = false;
     quint8 m_pcPresence = 0;
     quint8 m_startupDevice = 1;

@@ -1,5 +1,7 @@
 #include "console/setup/editormodel.h"
 
+#include "console/setup/memorybackup.h"
+
 namespace console
 {
 
@@ -128,6 +130,7 @@ EditorModelSettings editorSettingsFor(int model, bool brenik)
     default:
         return {};
     }
+    s.BackupLastBlock = backup::BackupLastBlock(model);
     s.known = true;
     return s;
 }

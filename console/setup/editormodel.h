@@ -34,6 +34,9 @@ struct EditorModelSettings {
     std::optional<QString> Edit15;
     std::optional<CommandRows> SG1;
     std::optional<CommandRows> SG2;
+
+    // Backup tab: the last block of the controller's memory (none: no backup).
+    std::optional<int> BackupLastBlock;
 };
 
 [[nodiscard]] EditorModelSettings editorSettingsFor(int model, bool brenik);

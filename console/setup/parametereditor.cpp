@@ -4,6 +4,7 @@
 #include "console/main/consolecontext.h"
 #include "console/main/infokeys.h"
 #include "console/setup/editormodel.h"
+#include "console/setup/panelbackup.h"
 #include "platform/stringgrid.h"
 
 #include <QCheckBox>
@@ -64,7 +65,11 @@ TSetup::TSetup(ConsoleContext& ctx, QWidget* parent)
     buildCommandListTab();
     buildCodeTab();
     buildWizardTab();
+    buildTvTableTab();
+    buildBackupTab();
     addPowerReadRows();
+    addTvTableReadRows();
+    addBackupReadRows();
 
     connect(&m_ctx.link, &ConsoleLink::editorStatus, this, &TSetup::showStatus);
     connect(&m_ctx.link, &ConsoleLink::modelAdapted, this, &TSetup::ChangeAboutConXH);
@@ -265,6 +270,7 @@ void TSetup::ChangeAboutConXH()
         if (auto* l = findChild<QLabel*>(name))
             l->clear();
     applyPowerSettings(s);
+    applyBackupSettings(s);
 }
 
 } // namespace console
