@@ -45,12 +45,14 @@ struct Console {
     Console(const QString& device, int baud)
     {
         state.ExeDir = dir.path() + QLatin1Char('/');
-        QFile i(state.ExeDir + "Info.ini");
-        if (i.open(QIODevice::WriteOnly))
-            i.write("[Option]\r\nCOM=1\r\nBaudRate=" + QByteArray::number(baud) + "\r\n");
-        QFile p(state.ExeDir + "ports.ini");
-        if (p.open(QIODevice::WriteOnly))
-            p.write("[Ports]\r\nCOM1=" + device.toLocal8Bit() + "\r\n");
+        {
+            QFile i(state.ExeDir + "Info.ini");
+            if (i.open(QIODevice::WriteOnly))
+                i.write("[Option]\r\nCOM=1\r\nBaudRate=" + QByteArray::number(baud) + "\r\n");
+            QFile p(state.ExeDir + "ports.ini");
+            if (p.open(QIODevice::WriteOnly))
+                p.write("[Ports]\r\nCOM1=" + device.toLocal8Bit() + "\r\n");
+        }
         link = std::make_unique<console::ConsoleLink>(state, port, clock);
         ctx.reset(new console::ConsoleContext{state, clock, dialogs, shell, *link, *capture});
         form = console::createConsoleWindows(*ctx);

@@ -23,12 +23,14 @@ QByteArray readAll(const QString& path)
 // A console in `dir` whose COM1 is busim's line.
 std::unique_ptr<LiveConsole> consoleOn(const QString& exeDir, const BusimProcess& busim)
 {
-    QFile info(exeDir + "Info.ini");
-    if (info.open(QIODevice::WriteOnly))
-        info.write("[Option]\r\nCOM=1\r\n");
-    QFile ports(exeDir + "ports.ini");
-    if (ports.open(QIODevice::WriteOnly))
-        ports.write("[Ports]\r\nCOM1=" + busim.device().toLocal8Bit() + "\r\n");
+    {
+        QFile info(exeDir + "Info.ini");
+        if (info.open(QIODevice::WriteOnly))
+            info.write("[Option]\r\nCOM=1\r\n");
+        QFile ports(exeDir + "ports.ini");
+        if (ports.open(QIODevice::WriteOnly))
+            ports.write("[Ports]\r\nCOM1=" + busim.device().toLocal8Bit() + "\r\n");
+    }
     auto live = std::make_unique<LiveConsole>(exeDir);
     live->form->startUp();
     return live;
@@ -57,7 +59,7 @@ private slots:
             QVERIFY2(busim.ok(), qPrintable(busim.error()));
             QDir().mkpath(dir.filePath("a"));
             auto live = consoleOn(dir.filePath("a") + "/", busim);
-            QVERIFY(live->state.Connected);
+            QVERIFY2(live->state.Connected, qPrintable(live->link.device() + ": " + live->link.openError()));
             waitForStartUp(busim);
             QCOMPARE(live->state.ConXH, 9);
             live->dialogs.files = {bak};
@@ -80,7 +82,7 @@ private slots:
             QVERIFY(readAll(target) != memory);
             QDir().mkpath(dir.filePath("b"));
             auto live = consoleOn(dir.filePath("b") + "/", busim);
-            QVERIFY(live->state.Connected);
+            QVERIFY2(live->state.Connected, qPrintable(live->link.device() + ": " + live->link.openError()));
             waitForStartUp(busim);
             QCOMPARE(live->state.ConXH, 9);
             live->dialogs.files = {bak};
