@@ -98,16 +98,16 @@ void measure(const char* name, int baud, Console& c, const testsupport::BusimPro
     const double floor = wire + waits;
     std::printf("%-8s %5d baud: %3d requests, %3d answers, %6lld bytes | wall %8.0f ms | "
                 "wire %8.0f + waits %6.0f = %8.0f ms | ratio %.3f\n",
-                name, baud, requests, answers, qlonglong(bytes), wall, wire, waits,
-                floor, wall / floor);
+                name, baud, requests, answers, qlonglong(bytes), wall, wire, waits, floor,
+                wall / floor);
 }
 
 void run(int baud)
 {
     QTemporaryDir files;
     const QString bak = files.filePath("bench.bak");
-    testsupport::BusimProcess busim({"--trace", "--model", "9", "--baud", QString::number(baud),
-                                     "--pace-requests"});
+    testsupport::BusimProcess busim(
+        {"--trace", "--model", "9", "--baud", QString::number(baud), "--pace-requests"});
     if (!busim.ok()) {
         std::printf("busim did not start: %s\n", qPrintable(busim.error()));
         return;

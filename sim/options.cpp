@@ -48,10 +48,14 @@ const OptionInfo kOptionInfos[] = {
     {"tv", "TV module fitted (edition bit 2).", nullptr},
     {"tv-scan-finds", "Channels a TV channel search finds and reports (default 6).", "n"},
     {"memory-seed", "Seed of the controller memory's start contents (default 1).", "n"},
-    {"memory-dump", "Write the controller memory (32768 bytes) to <file> at start and after "
-                    "every block write.", "file"},
-    {"pace-requests", "With --baud, take a request as arrived when its last byte would have "
-                      "crossed the wire.", nullptr},
+    {"memory-dump",
+     "Write the controller memory's blocks to <file> at start and after every "
+     "block write.",
+     "file"},
+    {"pace-requests",
+     "With --baud, take a request as arrived when its last byte would have "
+     "crossed the wire.",
+     nullptr},
     {"write-protect", "Write-protection byte: 0 on, 255 off (default 255).", "byte"},
     {"firmware", "Controller firmware version (default 7.2.1).", "a.b.c"},
     {"module-version", "Version of module 2 or 16-50, e.g. 16=1.4.0 (repeatable).", "m=a.b.c"},

@@ -121,8 +121,8 @@ int BlockTransfer::currentBlock() const
 void BlockTransfer::sendCurrent()
 {
     const int block = currentBlock();
-    const QByteArray payload = m_kind == Kind::Backup ? backup::readRequest(block)
-                                                      : backup::writeRequest(m_image, block);
+    const QByteArray payload =
+        m_kind == Kind::Backup ? backup::readRequest(block) : backup::writeRequest(m_image, block);
     m_repeat->start();
     emit blockSent(block, m_position, total());
     m_link.SendComm(busframe::bytesOf(payload), int(payload.size()));

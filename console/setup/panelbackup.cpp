@@ -37,8 +37,8 @@ void appendSection(QByteArray& out, const QString& name, const QByteArray& value
     if (aluminium)
         out += kAluminium.toLatin1() + '=' + (*aluminium ? "1" : "0") + "\r\n";
     for (qsizetype i = 0; i < values.size(); ++i)
-        out += "data" + QByteArray::number(i) + '=' + QByteArray::number(quint8(values[i])) +
-               "\r\n";
+        out +=
+            "data" + QByteArray::number(i) + '=' + QByteArray::number(quint8(values[i])) + "\r\n";
 }
 
 // The values of `count` keys "data0".. of a section; empty with `missing` set
@@ -81,8 +81,8 @@ ReadResult readTables(const platform::IniFile& ini, bool aluminiumPanel)
     ReadResult r;
     r.tables.aluminium = fileAluminium;
     QString missing;
-    r.tables.projector = sectionValues(
-        ini, kPrj, fileAluminium ? kAluProjectorValues : kProjectorValues, &missing);
+    r.tables.projector =
+        sectionValues(ini, kPrj, fileAluminium ? kAluProjectorValues : kProjectorValues, &missing);
     if (missing.isEmpty())
         r.tables.deviceSwitch = sectionValues(ini, kQiehuan, kSwitchValues, &missing);
     if (missing.isEmpty())
@@ -122,9 +122,7 @@ PanelBackupRun::TickResult PanelBackupRun::tick()
     const Step& s = kSteps[m_step];
     if (m_sentInStep > kMaxRepeats) {
         m_active = false;
-        return {Tick::Stalled,
-                {},
-                QStringLiteral("面板数据备份中断：%1数据无应答").arg(s.name)};
+        return {Tick::Stalled, {}, QStringLiteral("面板数据备份中断：%1数据无应答").arg(s.name)};
     }
     ++m_sentInStep;
     return {Tick::Send, busframe::payloadOf({module::Panel, s.readCommand, 0}), s.sending};

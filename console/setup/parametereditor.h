@@ -186,8 +186,8 @@ public:
     QSpinBox* SpinEdit19 = nullptr;
     QLineEdit* Edit7 = nullptr;
     QLabel* Label119 = nullptr;
-    QPushButton *Button23 = nullptr, *Button24 = nullptr, *Button26 = nullptr,
-                *Button27 = nullptr, *Button30 = nullptr, *Button31 = nullptr;
+    QPushButton *Button23 = nullptr, *Button24 = nullptr, *Button26 = nullptr, *Button27 = nullptr,
+                *Button30 = nullptr, *Button31 = nullptr;
     // The 2048-byte image of the *.tv files.
     QByteArray TvTable;
     // The single-channel read is the one waiting (else a range read).
@@ -206,12 +206,9 @@ public:
     void Timer2Timer(); // panel backup: one table request a tick
     void Timer3Timer(); // panel restore: one table a tick
     [[nodiscard]] BlockTransfer& blockTransfer() { return *m_blocks; }
-    [[nodiscard]] const panelbackup::PanelBackupRun& panelBackup() const
-    {
-        return *m_panelBackup;
-    }
-    QPushButton *Button34 = nullptr, *Button54 = nullptr, *Button35 = nullptr,
-                *Button55 = nullptr, *Button56 = nullptr, *Button57 = nullptr;
+    [[nodiscard]] const panelbackup::PanelBackupRun& panelBackup() const { return *m_panelBackup; }
+    QPushButton *Button34 = nullptr, *Button54 = nullptr, *Button35 = nullptr, *Button55 = nullptr,
+                *Button56 = nullptr, *Button57 = nullptr;
     QPushButton* cancelTransfer = nullptr;
     QLabel *Label92 = nullptr, *Label85 = nullptr, *transferProgress = nullptr;
     QLabel *Label93 = nullptr, *Label94 = nullptr, *Label95 = nullptr;

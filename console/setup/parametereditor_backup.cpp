@@ -11,8 +11,8 @@
 #include "platform/atomicfile.h"
 #include "platform/inifile.h"
 
-#include <QFile>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
@@ -95,11 +95,9 @@ void TSetup::buildBackupTab()
     auto* hint = new QLabel(QStringLiteral("数据恢复前请先确定当前数据没有用再做！"), tab);
     auto* controller = new QGroupBox(QStringLiteral("中控数据"), tab);
     Button34 = backupButton(QStringLiteral("Button34"), QStringLiteral("中控备份"), controller);
-    Button54 =
-        backupButton(QStringLiteral("Button54"), QStringLiteral("中控快速备份"), controller);
+    Button54 = backupButton(QStringLiteral("Button54"), QStringLiteral("中控快速备份"), controller);
     Button35 = backupButton(QStringLiteral("Button35"), QStringLiteral("中控恢复"), controller);
-    Button55 =
-        backupButton(QStringLiteral("Button55"), QStringLiteral("中控快速恢复"), controller);
+    Button55 = backupButton(QStringLiteral("Button55"), QStringLiteral("中控快速恢复"), controller);
     auto* cg = new QGridLayout(controller);
     cg->addWidget(Button34, 0, 0);
     cg->addWidget(Button54, 0, 1);
@@ -189,19 +187,20 @@ void TSetup::buildBackupTab()
 
 void TSetup::addBackupReadRows()
 {
-    m_ctx.link.addRow(this, {module::Main, command::MemoryReadBlock,
+    m_ctx.link.addRow(this, {module::Main,
+                             command::MemoryReadBlock,
                              QStringLiteral("a backup runs and the block is the one asked for"),
-                             {}, [this](const AnswerView& a) { m_blocks->blockAnswer(a); },
+                             {},
+                             [this](const AnswerView& a) { m_blocks->blockAnswer(a); },
                              QStringLiteral("TSetup")});
-    m_ctx.link.addRow(this, {module::Main, command::MemoryAcknowledge,
-                             QStringLiteral("a restore runs and data byte 0 = 0"),
-                             [this](const AnswerView& a) {
-                                 return m_blocks->active() &&
-                                        m_blocks->kind() == BlockTransfer::Kind::Restore &&
-                                        a.data(0) == 0;
-                             },
-                             [this](const AnswerView&) { m_blocks->acknowledged(); },
-                             QStringLiteral("TSetup")});
+    m_ctx.link.addRow(
+        this, {module::Main, command::MemoryAcknowledge,
+               QStringLiteral("a restore runs and data byte 0 = 0"),
+               [this](const AnswerView& a) {
+                   return m_blocks->active() && m_blocks->kind() == BlockTransfer::Kind::Restore &&
+                          a.data(0) == 0;
+               },
+               [this](const AnswerView&) { m_blocks->acknowledged(); }, QStringLiteral("TSetup")});
     // While a panel backup runs, the panel tables' answers fill its file.
     // The panel tabs' own rows for these answers hand them to
     // m_panelBackup->takeAnswer() as well.

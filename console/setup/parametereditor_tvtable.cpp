@@ -91,8 +91,10 @@ void TSetup::buildTvTableTab()
     singleGrid->addWidget(new QLabel(QStringLiteral("频率"), single), 1, 0);
     singleGrid->addWidget(Edit7, 1, 1);
     singleGrid->addWidget(new QLabel(QStringLiteral("赫兹"), single), 1, 2);
-    singleGrid->addWidget(Button30, 2, 1);
-    singleGrid->addWidget(Button31, 2, 2);
+    auto* singleButtons = new QHBoxLayout;
+    singleButtons->addWidget(Button30);
+    singleButtons->addWidget(Button31);
+    singleGrid->addLayout(singleButtons, 2, 1, 1, 2);
 
     Label119 = new QLabel(QStringLiteral("只有Varnel、Dovra 系列的中控才有此项功能！！！"), tab);
     Label119->setObjectName(QStringLiteral("Label119"));
@@ -223,9 +225,9 @@ void TSetup::Button24Click()
 void TSetup::Button26Click()
 {
     const std::optional<RowRange> range =
-        m_ctx.windows.FormDlg ? m_ctx.windows.FormDlg->ask(QStringLiteral("开始频道"),
-                                                           QStringLiteral("结束频道"))
-                              : std::nullopt;
+        m_ctx.windows.FormDlg
+            ? m_ctx.windows.FormDlg->ask(QStringLiteral("开始频道"), QStringLiteral("结束频道"))
+            : std::nullopt;
     if (!range)
         return;
     TvSingleRead = false;
@@ -240,13 +242,12 @@ void TSetup::Button26Click()
 void TSetup::Button27Click()
 {
     const std::optional<RowRange> range =
-        m_ctx.windows.FormDlg ? m_ctx.windows.FormDlg->ask(QStringLiteral("开始频道"),
-                                                           QStringLiteral("结束频道"))
-                              : std::nullopt;
+        m_ctx.windows.FormDlg
+            ? m_ctx.windows.FormDlg->ask(QStringLiteral("开始频道"), QStringLiteral("结束频道"))
+            : std::nullopt;
     if (!range)
         return;
-    runWrite(tvtable::rangeWrite(tvGridTexts(*StringGrid3), range->first, range->last),
-             kWriteDone);
+    runWrite(tvtable::rangeWrite(tvGridTexts(*StringGrid3), range->first, range->last), kWriteDone);
 }
 
 void TSetup::Button30Click()

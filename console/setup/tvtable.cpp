@@ -1,8 +1,8 @@
 #include "console/setup/tvtable.h"
 
+#include "busframe/frame.h"
 #include "console/link/commands.h"
 #include "console/tv/tvtuning.h"
-#include "busframe/frame.h"
 
 namespace console::tvtable
 {
@@ -82,8 +82,7 @@ WritePlan rangeWrite(const QStringList& texts, int first, int last)
 FileResult imageFromFile(const QByteArray& bytes)
 {
     if (bytes.size() < kImageBytes)
-        return {{},
-                QStringLiteral("文件长度不足 %1 字节，不是电视频道表文件！").arg(kImageBytes)};
+        return {{}, QStringLiteral("文件长度不足 %1 字节，不是电视频道表文件！").arg(kImageBytes)};
     return {bytes.left(kImageBytes), {}};
 }
 

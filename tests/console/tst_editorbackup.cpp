@@ -36,9 +36,9 @@ QByteArray blockBytes(int block)
 }
 
 struct BackupFixture : EditorFixture {
-    QList<int> asked;      // blocks asked for or written, in order
-    QSet<int> silent;      // blocks the controller does not answer
-    QByteArray written;    // the image the controller received
+    QList<int> asked;   // blocks asked for or written, in order
+    QSet<int> silent;   // blocks the controller does not answer
+    QByteArray written; // the image the controller received
     std::function<void(int block)> onRequest;
 
     explicit BackupFixture(int model)
@@ -120,8 +120,8 @@ private slots:
         QTest::newRow("start") << 0 << 255 << qint64(0) << QStringLiteral("第 0 / 255 块");
         QTest::newRow("a tenth in 10 s")
             << 25 << 250 << qint64(10000) << QStringLiteral("第 25 / 250 块，剩余约 90 秒");
-        QTest::newRow("rounded up") << 1 << 3 << qint64(700)
-                                    << QStringLiteral("第 1 / 3 块，剩余约 2 秒");
+        QTest::newRow("rounded up")
+            << 1 << 3 << qint64(700) << QStringLiteral("第 1 / 3 块，剩余约 2 秒");
         QTest::newRow("done") << 26 << 26 << qint64(5000) << QStringLiteral("第 26 / 26 块");
     }
     void progressTexts()
@@ -211,9 +211,9 @@ private slots:
         f.dialogs.files = {f.path(QStringLiteral("s.bak"))};
         f.press("Button54");
         QCOMPARE(f.asked, QList<int>{0});
-        f.receive(answerFrame(20, 18, bytes({129, 7}) + blockBytes(7)));  // not asked
+        f.receive(answerFrame(20, 18, bytes({129, 7}) + blockBytes(7)));       // not asked
         f.receive(answerFrame(20, 18, bytes({129, 0}) + QByteArray(20, 'x'))); // short
-        f.receive(answerFrame(20, 18, bytes({128, 0}) + blockBytes(0)));  // no marker
+        f.receive(answerFrame(20, 18, bytes({128, 0}) + blockBytes(0)));       // no marker
         QCOMPARE(f.port.written().size(), 1);
         f.silent.clear();
         f.receive(answerFrame(20, 18, bytes({129, 0}) + blockBytes(0)));
@@ -300,8 +300,9 @@ private slots:
         QTest::addColumn<QString>("button");
         QTest::addColumn<QString>("message");
         QTest::newRow("backup") << "Button34" << QStringLiteral("数据备份已取消，文件未写入");
-        QTest::newRow("restore")
-            << "Button35" << QStringLiteral("数据恢复已取消：已写入 6 / 255 块（到第 5 块）");
+        QTest::newRow("restore") << "Button35"
+                                 << QStringLiteral(
+                                        "数据恢复已取消：已写入 6 / 255 块（到第 5 块）");
     }
     void cancel()
     {
@@ -332,8 +333,9 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::newRow("backup") << "Button34"
                                 << QStringLiteral("数据备份中断：第 3 块无应答，文件未写入");
-        QTest::newRow("restore")
-            << "Button35" << QStringLiteral("数据恢复中断：第 3 块无应答，已写入 3 / 255 块");
+        QTest::newRow("restore") << "Button35"
+                                 << QStringLiteral(
+                                        "数据恢复中断：第 3 块无应答，已写入 3 / 255 块");
     }
     void stall()
     {
@@ -508,6 +510,23 @@ private slots:
         QVERIFY(f.port.written().isEmpty());
         QCOMPARE(f.dialogs.messages(), QStringList{message});
         QVERIFY(!f.editor().Timer3->isActive());
+    }
+
+    // Pictures of the channel table and backup tabs, mid-backup, on request.
+    void screenshots()
+    {
+        const QString dir = qEnvironmentVariable("SCREENSHOT_DIR");
+        if (dir.isEmpty())
+            QSKIP("set SCREENSHOT_DIR to write pictures of the editor's tabs");
+        BackupFixture f(9);
+        console::TSetup& e = f.editor();
+        e.show();
+        f.silent = {40};
+        f.backupTo("Button34", QStringLiteral("shot.bak"));
+        for (int tab : {10, 14}) {
+            e.PageControl1->setCurrentIndex(tab);
+            QVERIFY(e.grab().save(dir + QStringLiteral("/editor_tab%1.png").arg(tab + 1)));
+        }
     }
 };
 

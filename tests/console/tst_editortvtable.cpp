@@ -119,10 +119,9 @@ private slots:
         QTest::addColumn<int>("badChannel"); // -1: none
         QTest::addColumn<QStringList>("payloads");
         QTest::addColumn<QString>("error");
-        QTest::newRow("channels 2..4") << 2 << 4 << -1
-                                       << QStringList{"16 28 2 0 48", "16 28 3 0 64",
-                                                      "16 28 4 0 80", ""}
-                                       << QString();
+        QTest::newRow("channels 2..4")
+            << 2 << 4 << -1 << QStringList{"16 28 2 0 48", "16 28 3 0 64", "16 28 4 0 80", ""}
+            << QString();
         QTest::newRow("start after end: nothing but the end")
             << 9 << 4 << -1 << QStringList{""} << QString();
         QTest::newRow("bad last row refuses all")
@@ -202,8 +201,7 @@ private slots:
             f.grid().setCell(1, c + 1, QString::number(c + 1));
         f.chooseRange(2, 4); // channels 1..3
         f.press("Button27", 0);
-        QCOMPARE(f.sentPayloads(),
-                 (QStringList{"16 28 1 0 32", "16 28 2 0 48", "16 28 3 0 64"}));
+        QCOMPARE(f.sentPayloads(), (QStringList{"16 28 1 0 32", "16 28 2 0 48", "16 28 3 0 64"}));
         QCOMPARE(f.sentTimes(), (QList<qint64>{0, 300, 600}));
         QCOMPARE(f.elapsed(), qint64(600 + 300 + 500));
         QCOMPARE(f.dialogs.messages(), QStringList{kWriteDone});

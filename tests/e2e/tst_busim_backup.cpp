@@ -59,7 +59,8 @@ private slots:
             QVERIFY2(busim.ok(), qPrintable(busim.error()));
             QDir().mkpath(dir.filePath("a"));
             auto live = consoleOn(dir.filePath("a") + "/", busim);
-            QVERIFY2(live->state.Connected, qPrintable(live->link.device() + ": " + live->link.openError()));
+            QVERIFY2(live->state.Connected,
+                     qPrintable(live->link.device() + ": " + live->link.openError()));
             waitForStartUp(busim);
             QCOMPARE(live->state.ConXH, 9);
             live->dialogs.files = {bak};
@@ -82,7 +83,8 @@ private slots:
             QVERIFY(readAll(target) != memory);
             QDir().mkpath(dir.filePath("b"));
             auto live = consoleOn(dir.filePath("b") + "/", busim);
-            QVERIFY2(live->state.Connected, qPrintable(live->link.device() + ": " + live->link.openError()));
+            QVERIFY2(live->state.Connected,
+                     qPrintable(live->link.device() + ": " + live->link.openError()));
             waitForStartUp(busim);
             QCOMPARE(live->state.ConXH, 9);
             live->dialogs.files = {bak};

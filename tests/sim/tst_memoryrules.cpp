@@ -139,8 +139,7 @@ private slots:
         QCOMPARE(c.answersFor(payload({16, 29, 200})),
                  QList<QByteArray>{QByteArray::fromHex("FE1001 1D C8 0000 F6FF")});
         QVERIFY(c.answersFor(payload({16, 28, 200, 3, 28})).isEmpty());
-        QCOMPARE(c.answersFor(payload({16, 29, 200}))[0].mid(4, 3),
-                 QByteArray::fromHex("C8031C"));
+        QCOMPARE(c.answersFor(payload({16, 29, 200}))[0].mid(4, 3), QByteArray::fromHex("C8031C"));
         QCOMPARE(c.payloadLength(16, 28), 5);
         QCOMPARE(c.payloadLength(16, 29), 3);
         // Without the TV module the table is not there.
