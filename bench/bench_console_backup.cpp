@@ -100,6 +100,7 @@ void measure(const char* name, int baud, Console& c, const testsupport::BusimPro
                 "wire %8.0f + waits %6.0f = %8.0f ms | ratio %.3f\n",
                 name, baud, requests, answers, qlonglong(bytes), wall, wire, waits, floor,
                 wall / floor);
+    std::fflush(stdout);
 }
 
 void run(int baud)
