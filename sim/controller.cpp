@@ -28,6 +28,13 @@ constexpr quint8 kReadMic = 101;
 // The two bytes that mark a panel-information answer as genuine.
 constexpr quint8 kPanelMarker1 = 76;
 constexpr quint8 kPanelMarker2 = 116;
+MemoryOptions memoryOptionsFor(const ControllerOptions& options)
+{
+    MemoryOptions m = options.memory;
+    if (m.blocks < 0)
+        m.blocks = memoryBlocksForModel(options.modelBytes);
+    return m;
+}
 } // namespace
 
 QList<quint8> versionModules()
@@ -63,7 +70,7 @@ std::optional<std::array<quint8, 3>> modelBytesForCode(int code)
 Controller::Controller(ControllerOptions options)
     : m_options(std::move(options)), m_tv(m_options.tv, (m_options.edition & edition::kTv) != 0),
       m_projector({codeRowSizeFor(m_options.modelBytes), m_options.learnFails}),
-      m_startupDevice(m_options.startupDevice)
+      m_memory(memoryOptionsFor(m_options)), m_startupDevice(m_options.startupDevice)
 {
     // Volume sets are echoed with the level, as the read of that volume.
     m_params.addRule(
@@ -74,6 +81,7 @@ Controller::Controller(ControllerOptions options)
     addPanelRules(m_params, m_options);
     addSecurityRules(m_params, m_options);
     addProjectorRules(m_params);
+    addTvTableRules(m_params, (m_options.edition & edition::kTv) != 0);
 }
 
 bool Controller::handles(quint8 module) const
@@ -88,6 +96,8 @@ int Controller::payloadLength(quint8 module, quint8 command) const
     if (const int n = m_tv.payloadLength(module, command); n > 0)
         return n;
     if (const int n = m_projector.payloadLength(module, command); n > 0)
+        return n;
+    if (const int n = m_memory.payloadLength(module, command); n > 0)
         return n;
     switch (command) {
     case kVersion:
@@ -132,6 +142,8 @@ QList<QByteArray> Controller::answersFor(const QByteArray& payload)
     if (m_tv.handle(payload, &out))
         return out;
     if (m_projector.handle(payload, &out))
+        return out;
+    if (m_memory.handle(payload, &out))
         return out;
     m_params.handle(payload, &out);
     return out;

@@ -1,6 +1,7 @@
 #pragma once
 
 #include "sim/device.h"
+#include "sim/memoryrules.h"
 #include "sim/paramstore.h"
 #include "sim/projectorrules.h"
 #include "sim/tvrules.h"
@@ -37,6 +38,7 @@ struct ControllerOptions {
     TvOptions tv;
     // An infrared learning session ends in failure.
     bool learnFails = false;
+    MemoryOptions memory;
 };
 
 // Model answer bytes for a model code of the console (1, 6, 8, 9, 10, 16, 18).
@@ -69,6 +71,7 @@ public:
     [[nodiscard]] ParameterStore& parameters() { return m_params; }
     [[nodiscard]] const TvRules& tv() const { return m_tv; }
     [[nodiscard]] const ProjectorRules& projector() const { return m_projector; }
+    [[nodiscard]] const MemoryRules& memory() const { return m_memory; }
 
 private:
     [[nodiscard]] QByteArray versionAnswer(quint8 module) const;
@@ -80,6 +83,7 @@ private:
     ParameterStore m_params;
     TvRules m_tv;
     ProjectorRules m_projector;
+    MemoryRules m_memory;
     bool m_poweredOn = false;
     quint8 m_pcPresence = 0;
     quint8 m_startupDevice = 1;

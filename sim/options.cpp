@@ -47,6 +47,15 @@ const OptionInfo kOptionInfos[] = {
     {"network", "Network edition (edition bit 1).", nullptr},
     {"tv", "TV module fitted (edition bit 2).", nullptr},
     {"tv-scan-finds", "Channels a TV channel search finds and reports (default 6).", "n"},
+    {"memory-seed", "Seed of the controller memory's start contents (default 1).", "n"},
+    {"memory-dump",
+     "Write the controller memory's blocks to <file> at start and after every "
+     "block write.",
+     "file"},
+    {"pace-requests",
+     "With --baud, take a request as arrived when its last byte would have "
+     "crossed the wire.",
+     nullptr},
     {"write-protect", "Write-protection byte: 0 on, 255 off (default 255).", "byte"},
     {"firmware", "Controller firmware version (default 7.2.1).", "a.b.c"},
     {"module-version", "Version of module 2 or 16-50, e.g. 16=1.4.0 (repeatable).", "m=a.b.c"},
@@ -175,6 +184,12 @@ bool readController(const QCommandLineParser& p, ArgReader& r, ControllerOptions
             return r.fail(QStringLiteral("--module-version takes module 2 or 16 to 50"));
         c->moduleVersions.insert(quint8(module), v);
     }
+    int seed = int(c->memory.seed);
+    if (!r.integer("memory-seed", 0, 0x7FFFFFFF, &seed))
+        return false;
+    c->memory.seed = quint32(seed);
+    if (p.isSet(QStringLiteral("memory-dump")))
+        c->memory.dumpFile = p.value(QStringLiteral("memory-dump"));
     if (p.isSet(QStringLiteral("panel"))) {
         const QString kind = p.value(QStringLiteral("panel"));
         if (kind == QLatin1String("standard"))
@@ -253,6 +268,7 @@ ParseResult parseOptions(const QStringList& args, Options* options, QString* mes
     o.session.splitAnswers = p.isSet(QStringLiteral("split-answers"));
     o.session.garbage = p.isSet(QStringLiteral("garbage"));
     o.controllerOptions.learnFails = p.isSet(QStringLiteral("learn-fails"));
+    o.session.paceRequests = p.isSet(QStringLiteral("pace-requests"));
     if (!readController(p, r, &o.controllerOptions) || !readReader(p, r, &o.readerOptions) ||
         !readSession(r, &o.session) || !r.integer("swipe-every", 0, 3600000, &o.swipeEveryMs) ||
         !r.integer("present-every", 0, 3600000, &o.presentEveryMs))

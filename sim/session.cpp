@@ -37,6 +37,11 @@ QList<Outgoing> Session::receive(const QByteArray& bytes, qint64 nowMs)
     if (m_closing)
         return out;
     m_reader.feed(bytes);
+    qint64 arrived = nowMs;
+    if (m_options.paceRequests) {
+        m_inputFreeAt = std::max(m_inputFreeAt, nowMs) + wireMs(bytes.size());
+        arrived = m_inputFreeAt;
+    }
     for (;;) {
         QByteArray payload, dropped;
         const FrameReader::Verdict v = m_reader.next(&payload, &dropped);
@@ -50,7 +55,7 @@ QList<Outgoing> Session::receive(const QByteArray& bytes, qint64 nowMs)
         trace(nowMs, mark::kReceived,
               busframe::buildFrame(busframe::bytesOf(payload), int(payload.size()),
                                    FrameReader::kMaxPayload));
-        answer(payload, nowMs, &out);
+        answer(payload, arrived, &out);
         if (m_options.closeAfter > 0 && m_frames >= m_options.closeAfter) {
             m_closing = true;
             m_reader.reset();

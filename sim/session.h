@@ -19,6 +19,9 @@ struct SessionOptions {
     bool splitAnswers = false; // each answer in two writes, a pause between
     bool garbage = false;      // a chunk of junk goes out before the first answer
     int closeAfter = 0;        // close the line after this many request frames; 0: never
+    // With baud: a request counts as arrived when its last byte has crossed
+    // the wire (the pseudo-terminal hands it over at once).
+    bool paceRequests = false;
 };
 
 // One write on the line, due at a time in milliseconds of the caller's clock.
@@ -67,6 +70,7 @@ private:
     FrameReader m_reader;
     Trace m_trace;
     qint64 m_lineFreeAt = 0;
+    qint64 m_inputFreeAt = 0; // paceRequests: when the last byte received has crossed
     int m_frames = 0;
     int m_probes = 0;
     int m_answers = 0;

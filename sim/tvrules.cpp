@@ -1,6 +1,7 @@
 #include "sim/tvrules.h"
 
 #include "sim/device.h"
+#include "sim/paramstore.h"
 
 namespace sim
 {
@@ -47,6 +48,22 @@ bool TvRules::handle(const QByteArray& payload, QList<QByteArray>* answers)
     default:
         return false;
     }
+}
+
+void addTvTableRules(ParameterStore& store, bool fitted)
+{
+    constexpr quint8 kWriteChannel = 28;
+    constexpr quint8 kReadChannel = 29;
+    if (!fitted)
+        return;
+    ParameterStore::Rule rule;
+    rule.module = TvRules::kModule;
+    rule.readCommand = kReadChannel;
+    rule.writeCommand = kWriteChannel;
+    rule.initial = QByteArray(2, '\0');
+    rule.slotBytes = 1;
+    rule.writeLength = 5;
+    store.addRule(rule);
 }
 
 } // namespace sim

@@ -46,4 +46,11 @@ private:
     bool m_lastScanQuick = false;
 };
 
+class ParameterStore;
+
+// The TV channel table (module 16): [16, 28, channel, high, low] stores a
+// channel's frequency code, [16, 29, channel] is answered with the channel and
+// its code (0 before any write). Only with the TV module fitted.
+void addTvTableRules(ParameterStore& store, bool fitted);
+
 } // namespace sim

@@ -149,6 +149,22 @@ inline constexpr int TvTune = 30;          // parameters: frequency code, high b
 inline constexpr int TvScan = 46;          // parameter: TvScanQuick or TvScanFull
 inline constexpr int TvScanQuick = 1;
 inline constexpr int TvScanFull = 0;
+// Parameter editor: TV channel table, controller memory and panel table
+// backup. Module 16.
+inline constexpr int TvWriteTableChannel = 28; // channel, code high, code low
+inline constexpr int TvReadTableChannel = 29;  // channel; answered with channel, high, low
+// Module 20: the controller's memory in blocks of 128 bytes.
+inline constexpr int MemoryWriteBlock = 17; // marker, block, 128 bytes; acknowledged
+inline constexpr int MemoryReadBlock = 18;  // block; answered with marker, block, 128 bytes
+inline constexpr int MemoryBlockMarker = 129;
+inline constexpr int MemoryAcknowledge = 0; // answer to a block write, data byte 0 = 0
+// Module 2: the panel's command tables as a whole (write, read).
+inline constexpr int PanelTableWriteSwitch = 172;
+inline constexpr int PanelTableReadSwitch = 173;
+inline constexpr int PanelTableWriteEnvironment = 174;
+inline constexpr int PanelTableReadEnvironment = 175;
+inline constexpr int PanelTableWriteProjector = 176;
+inline constexpr int PanelTableReadProjector = 177;
 } // namespace command
 
 // Setup wizards: the panel's device-switch table and options, the projector's

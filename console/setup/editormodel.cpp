@@ -1,5 +1,7 @@
 #include "console/setup/editormodel.h"
 
+#include "console/setup/memorybackup.h"
+
 namespace console
 {
 
@@ -179,6 +181,7 @@ EditorModelSettings editorSettingsFor(int model, bool brenik)
                   << "Label96"
                   << "Label97";
     addProjectorTabSettings(model, s);
+    s.BackupLastBlock = backup::BackupLastBlock(model);
     s.known = true;
     return s;
 }

@@ -49,6 +49,9 @@ struct EditorModelSettings {
     int CodeRowSize = 64;                          // bytes of one RS-232 code row
     std::optional<std::array<int, 2>> detectTimes; // SpinEdit26, SpinEdit27
     QStringList show;                              // controls shown (infrared devices)
+
+    // Backup tab: the last block of the controller's memory (none: no backup).
+    std::optional<int> BackupLastBlock;
 };
 
 [[nodiscard]] EditorModelSettings editorSettingsFor(int model, bool brenik);

@@ -4,6 +4,7 @@
 #include "console/main/consolecontext.h"
 #include "console/main/infokeys.h"
 #include "console/setup/editormodel.h"
+#include "console/setup/panelbackup.h"
 #include "platform/stringgrid.h"
 
 #include <QCheckBox>
@@ -69,12 +70,18 @@ TSetup::TSetup(ConsoleContext& ctx, QWidget* parent)
     buildWizardTab();
     buildPriorityTab();
     buildSecurityTab();
+    buildTvTableTab();
+    buildBackupTab();
     addPowerReadRows();
+    // The panel backup's rows come before the panel tabs' own rows for the
+    // same answers, so that they take them while a panel backup runs.
+    addBackupReadRows();
     addPanelReadRows();
     addSecurityReadRows();
     addProjectorReadRows();
     addCodeReadRows();
     addIrLearnRows();
+    addTvTableReadRows();
 
     connect(&m_ctx.link, &ConsoleLink::editorStatus, this, &TSetup::showStatus);
     connect(&m_ctx.link, &ConsoleLink::modelAdapted, this, &TSetup::ChangeAboutConXH);
@@ -282,6 +289,7 @@ void TSetup::ChangeAboutConXH()
     applyPowerSettings(s);
     applyPanelSettings(s);
     applyProjectorSettings(s);
+    applyBackupSettings(s);
 }
 
 } // namespace console

@@ -10,6 +10,7 @@
 #include <QDialog>
 #include <QMap>
 #include <array>
+#include <memory>
 #include <optional>
 
 class QButtonGroup;
@@ -18,6 +19,7 @@ class QComboBox;
 class QGroupBox;
 class QLabel;
 class QLineEdit;
+class QProgressBar;
 class QPushButton;
 class QRadioButton;
 class QSpinBox;
@@ -35,6 +37,11 @@ namespace console
 
 struct ConsoleContext;
 struct EditorModelSettings;
+class BlockTransfer;
+namespace panelbackup
+{
+class PanelBackupRun;
+}
 
 // The parameter editor: one stay-on-top, fixed-size window of seventeen tabs.
 // A tab's "读取" sends the first request of its read chain (rows of
@@ -319,7 +326,8 @@ public:
     QPushButton* Button38 = nullptr;
     codes::CodeTable CodeTable;
     codes::RangeRead codeRead;
-    // The last side file opened or saved; the save dialogs start from it.
+    // The last side file opened or saved (code table, channel table, backup);
+    // the file dialogs start from it.
     QString SideFileName;
 
     std::array<QRadioButton*, 10> irDevices{}; // by IrDevice 1..9 (index 0 unused)
@@ -335,6 +343,50 @@ public:
     QLabel* Label80 = nullptr;
     QPushButton* Button33 = nullptr;
     QPushButton* Button37 = nullptr;
+
+    // TabSheet11 电视接收: the TV channel table (parametereditor_tvtable.cpp).
+    void Button23Click(); // 打开 (*.tv file)
+    void Button24Click(); // 保存
+    void Button26Click(); // range 读取
+    void Button27Click(); // range 写入
+    void Button30Click(); // single 读取
+    void Button31Click(); // single 写入
+    // The grid's texts → TvTable; false (with its message shown) on a bad row.
+    bool GridToTvTable();
+    void ShowTvTable();
+    void ReadTvChannel(int channel);
+    platform::StringGrid* StringGrid3 = nullptr;
+    QSpinBox* SpinEdit19 = nullptr;
+    QLineEdit* Edit7 = nullptr;
+    QLabel* Label119 = nullptr;
+    QPushButton *Button23 = nullptr, *Button24 = nullptr, *Button26 = nullptr, *Button27 = nullptr,
+                *Button30 = nullptr, *Button31 = nullptr;
+    // The 2048-byte image of the *.tv files.
+    QByteArray TvTable;
+    // The single-channel read is the one waiting (else a range read).
+    bool TvSingleRead = false;
+
+    // TabSheet15 数据备份与恢复 (parametereditor_backup.cpp).
+    void Button34Click(); // 中控备份
+    void Button54Click(); // 中控快速备份
+    void Button35Click(); // 中控恢复
+    void Button55Click(); // 中控快速恢复
+    void Button56Click(); // 面板数据备份
+    void Button57Click(); // 面板数据恢复
+    void cancelTransferClick();
+    void Timer2Timer(); // panel backup: one table request a tick
+    void Timer3Timer(); // panel restore: one table a tick
+    [[nodiscard]] BlockTransfer& blockTransfer() { return *m_blocks; }
+    [[nodiscard]] const panelbackup::PanelBackupRun& panelBackup() const { return *m_panelBackup; }
+    QPushButton *Button34 = nullptr, *Button54 = nullptr, *Button35 = nullptr, *Button55 = nullptr,
+                *Button56 = nullptr, *Button57 = nullptr;
+    QPushButton* cancelTransfer = nullptr;
+    QLabel *Label92 = nullptr, *Label85 = nullptr, *transferProgress = nullptr;
+    QLabel *Label93 = nullptr, *Label94 = nullptr, *Label95 = nullptr;
+    QProgressBar* ProgressBar1 = nullptr;
+    QTimer *Timer2 = nullptr, *Timer3 = nullptr;
+    // The last block of the model's memory; none on models without backup.
+    std::optional<int> BackupLastBlock;
 
 signals:
     // At the first showing while the panel is still unknown: the panel tabs
@@ -383,6 +435,20 @@ private:
     // aluminium panel); null while the panel tabs do not have it.
     [[nodiscard]] platform::StringGrid* panelProjectorGrid() const;
     [[nodiscard]] std::array<codes::PortMode, codes::kPortModes> portModes() const;
+    // TV channel table tab.
+    void buildTvTableTab();
+    void addTvTableReadRows();
+    void tvChannelAnswer(const busframe::AnswerView& a);
+    // Backup tab.
+    void buildBackupTab();
+    void addBackupReadRows();
+    void applyBackupSettings(const EditorModelSettings& s);
+    bool controllerBackupAllowed(const QString& refusal);
+    void startControllerBackup(bool quick);
+    void startControllerRestore(bool quick, const QString& refusal);
+    void blockTransferFinished(int outcome);
+    void showTransferProgress();
+    void setTransferRunning(bool running);
 
     // Sends the first request of a read after InvtDis.
     void startRead(std::initializer_list<int> firstRequest);
@@ -395,6 +461,14 @@ private:
     ReadChainTable m_reads;
     WriteSequencer* m_writer = nullptr;
     bool m_shownBefore = false;
+    // TV channel table: the last channel of a range read under way, or -1.
+    int m_tvRangeLast = -1;
+    // Backup tab.
+    BlockTransfer* m_blocks = nullptr;
+    std::unique_ptr<panelbackup::PanelBackupRun> m_panelBackup;
+    QString m_backupPath;
+    QList<QByteArray> m_panelRestore; // payloads still to send
+    qint64 m_transferStartedMs = 0;
 };
 
 } // namespace console

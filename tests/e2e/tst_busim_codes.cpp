@@ -11,6 +11,7 @@
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTemporaryDir>
+#include <QScopeGuard>
 #include <QtTest>
 
 using testsupport::BusimProcess;
@@ -71,6 +72,10 @@ private slots:
         e.ComboBox7->setCurrentIndex(0);
         e.ComboBox8->setCurrentIndex(0);
         e.Button17->click();
+        const auto traceOnFailure = qScopeGuard([&busim] {
+            if (QTest::currentTestFailed())
+                qWarning().noquote() << busim.errorOutput().right(3000);
+        });
         QTRY_COMPARE_WITH_TIMEOUT(e.Label3r->text(), QStringLiteral("读完成！"), 10000);
         QCOMPARE(e.CodeTable.image().mid(3 * 64, 6 * 64), written.mid(3 * 64, 6 * 64));
         for (int r = 4; r <= 9; ++r) {

@@ -78,6 +78,11 @@ void TestSession::timing_data()
     SessionOptions baud;
     baud.baud = 2400;
     QTest::newRow("2400 baud") << baud << kProbe << QStringList{"1038: FE 14 01 07 07 02 01 26 FF"};
+    // With paced requests the 7 request bytes take their 30 ms first.
+    SessionOptions pacedRequests = baud;
+    pacedRequests.paceRequests = true;
+    QTest::newRow("2400 baud, requests paced")
+        << pacedRequests << kProbe << QStringList{"1068: FE 14 01 07 07 02 01 26 FF"};
     SessionOptions split;
     split.splitAnswers = true;
     QTest::newRow("split answer") << split << kProbe

@@ -20,15 +20,17 @@ bool ScriptedDialogs::question(QWidget*, const QString& text, const QString& tit
     return answers.isEmpty() ? defaultAnswer : answers.takeFirst();
 }
 
-QString ScriptedDialogs::openFile(QWidget*, const QString& caption, const QString&, const QString&)
+QString ScriptedDialogs::openFile(QWidget*, const QString& caption, const QString& dir,
+                                  const QString&)
 {
-    shown.append({QStringLiteral("open"), caption, {}, platform::MessageIcon::None});
+    shown.append({QStringLiteral("open"), caption, {}, platform::MessageIcon::None, dir});
     return files.isEmpty() ? QString() : files.takeFirst();
 }
 
-QString ScriptedDialogs::saveFile(QWidget*, const QString& caption, const QString&, const QString&)
+QString ScriptedDialogs::saveFile(QWidget*, const QString& caption, const QString& dir,
+                                  const QString&)
 {
-    shown.append({QStringLiteral("save"), caption, {}, platform::MessageIcon::None});
+    shown.append({QStringLiteral("save"), caption, {}, platform::MessageIcon::None, dir});
     return files.isEmpty() ? QString() : files.takeFirst();
 }
 

@@ -20,6 +20,7 @@ public:
         QString text;
         QString title;
         platform::MessageIcon icon = platform::MessageIcon::None;
+        QString dir; // the folder or name a file dialog started from
     };
 
     void message(QWidget* parent, const QString& text, const QString& title,

@@ -1,0 +1,205 @@
+#include "console/setup/memorybackup.h"
+
+#include "console/link/commands.h"
+#include "console/link/consolelink.h"
+#include "platform/clock.h"
+
+#include <QTimer>
+#include <cmath>
+
+namespace console
+{
+
+namespace backup
+{
+
+std::optional<int> BackupLastBlock(int model)
+{
+    switch (model) {
+    case 9:
+    case 10:
+        return 254;
+    case 1:
+    case 16:
+        return 61;
+    default:
+        return std::nullopt;
+    }
+}
+
+QList<int> blockOrder(int lastBlock, bool quick)
+{
+    QList<int> order;
+    const int last = qBound(-1, lastBlock, kBlocks - 1);
+    for (int b = 0; b <= last; ++b) {
+        if (quick && b > kQuickFirstEnd && b < kQuickResume)
+            continue;
+        order.append(b);
+    }
+    return order;
+}
+
+QByteArray readRequest(int block)
+{
+    return busframe::payloadOf({module::Main, command::MemoryReadBlock, block});
+}
+
+QByteArray writeRequest(const QByteArray& image, int block)
+{
+    QByteArray p = busframe::payloadOf(
+        {module::Main, command::MemoryWriteBlock, command::MemoryBlockMarker, block});
+    p.append(image.mid(qsizetype(block) * kBlockBytes, kBlockBytes));
+    p.resize(4 + kBlockBytes, '\0');
+    return p;
+}
+
+QString progressText(int done, int total, qint64 elapsedMs)
+{
+    QString text = QStringLiteral("第 %1 / %2 块").arg(done).arg(total);
+    if (done > 0 && done < total) {
+        const double perBlock = double(elapsedMs) / done;
+        const int left = int(std::ceil(perBlock * (total - done) / 1000.0));
+        text += QStringLiteral("，剩余约 %1 秒").arg(left);
+    }
+    return text;
+}
+
+ImageResult imageFromFile(const QByteArray& bytes)
+{
+    if (bytes.size() != kImageBytes)
+        return {{},
+                QStringLiteral("该文件不是中控数据备份文件（应为 %1 字节，实为 %2 字节）！")
+                    .arg(kImageBytes)
+                    .arg(bytes.size())};
+    return {bytes, {}};
+}
+
+} // namespace backup
+
+BlockTransfer::BlockTransfer(ConsoleLink& link, platform::Clock& clock, QObject* parent)
+    : QObject(parent), m_link(link), m_clock(clock), m_repeat(new QTimer(this)),
+      m_image(backup::kImageBytes, '\0')
+{
+    m_repeat->setObjectName(QStringLiteral("blockRepeatTimer"));
+    m_repeat->setInterval(backup::kRepeatMs);
+    connect(m_repeat, &QTimer::timeout, this, &BlockTransfer::repeatTick);
+}
+
+void BlockTransfer::startBackup(const QList<int>& order)
+{
+    m_kind = Kind::Backup;
+    m_order = order;
+    m_position = 0;
+    m_repeats = 0;
+    m_cancel = false;
+    m_active = !order.isEmpty();
+    if (m_active)
+        sendCurrent();
+}
+
+void BlockTransfer::startRestore(const QList<int>& order, const QByteArray& image)
+{
+    m_kind = Kind::Restore;
+    m_order = order;
+    m_image = image;
+    m_image.resize(backup::kImageBytes, '\0');
+    m_position = 0;
+    m_repeats = 0;
+    m_cancel = false;
+    m_active = !order.isEmpty();
+    if (m_active)
+        sendCurrent();
+}
+
+int BlockTransfer::currentBlock() const
+{
+    if (m_order.isEmpty())
+        return 0;
+    return m_order[qMin(m_position, int(m_order.size()) - 1)];
+}
+
+void BlockTransfer::sendCurrent()
+{
+    const int block = currentBlock();
+    const QByteArray payload =
+        m_kind == Kind::Backup ? backup::readRequest(block) : backup::writeRequest(m_image, block);
+    m_repeat->start();
+    emit blockSent(block, m_position, total());
+    m_link.SendComm(busframe::bytesOf(payload), int(payload.size()));
+}
+
+bool BlockTransfer::blockAnswer(const busframe::AnswerView& answer)
+{
+    // FE 20 01 18 129 block, then the block's 128 bytes.
+    constexpr int kAnswerBytes = 6 + backup::kBlockBytes;
+    if (!m_active || m_kind != Kind::Backup || answer.size() < kAnswerBytes ||
+        answer.data(0) != command::MemoryBlockMarker || answer.data(1) != currentBlock())
+        return false;
+    const int block = currentBlock();
+    for (int i = 0; i < backup::kBlockBytes; ++i)
+        m_image[block * backup::kBlockBytes + i] = char(answer.data(2 + i));
+    advance(backup::kBackupGapMs);
+    return true;
+}
+
+bool BlockTransfer::acknowledged()
+{
+    if (!m_active || m_kind != Kind::Restore)
+        return false;
+    advance(backup::kRestoreGapMs);
+    return true;
+}
+
+void BlockTransfer::advance(int gapMs)
+{
+    m_repeat->stop();
+    m_repeats = 0;
+    const int block = currentBlock();
+    ++m_position;
+    emit progress(m_position, total(), block);
+    if (m_position >= total()) {
+        finish(Outcome::Completed);
+        return;
+    }
+    if (m_cancel) {
+        finish(Outcome::Cancelled);
+        return;
+    }
+    m_clock.sleep(gapMs);
+    // The sleep shows no input and dispatches nothing, but stay safe if a
+    // restart happened meanwhile.
+    if (m_active)
+        sendCurrent();
+}
+
+void BlockTransfer::cancel()
+{
+    if (m_active)
+        m_cancel = true;
+}
+
+void BlockTransfer::repeatTick()
+{
+    if (!m_active)
+        return;
+    if (m_cancel) {
+        finish(Outcome::Cancelled);
+        return;
+    }
+    if (m_repeats >= backup::kMaxRepeats) {
+        finish(Outcome::Stalled);
+        return;
+    }
+    ++m_repeats;
+    sendCurrent();
+}
+
+void BlockTransfer::finish(Outcome outcome)
+{
+    m_repeat->stop();
+    m_active = false;
+    m_cancel = false;
+    emit finished(outcome);
+}
+
+} // namespace console

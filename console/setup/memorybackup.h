@@ -1,0 +1,131 @@
+// Backup and restore of the controller's parameter memory, block by block. No widgets.
+#pragma once
+
+#include "busframe/frame.h"
+
+#include <QByteArray>
+#include <QList>
+#include <QObject>
+#include <QString>
+#include <optional>
+
+class QTimer;
+
+namespace platform
+{
+class Clock;
+}
+
+namespace console
+{
+
+class ConsoleLink;
+
+namespace backup
+{
+
+inline constexpr int kBlockBytes = 128;
+inline constexpr int kBlocks = 256;
+inline constexpr int kImageBytes = kBlockBytes * kBlocks; // a *.bak file
+// The quick order reads blocks 0..15 and then jumps to 245.
+inline constexpr int kQuickFirstEnd = 15;
+inline constexpr int kQuickResume = 245;
+// Sleeps before the next request: after a block answer, after an acknowledgement.
+inline constexpr int kBackupGapMs = 10;
+inline constexpr int kRestoreGapMs = 50;
+// A request without answer is sent again after this long, at most kMaxRepeats times.
+inline constexpr int kRepeatMs = 3000;
+inline constexpr int kMaxRepeats = 3;
+
+// The last block of the model's memory: 254 on models 9 and 10, 61 on 1 and
+// 16; the other models have no backup.
+[[nodiscard]] std::optional<int> BackupLastBlock(int model);
+// Blocks a transfer moves, in order: 0..last, or for the quick variant 0..15
+// and then 245..last (when the memory reaches that far).
+[[nodiscard]] QList<int> blockOrder(int lastBlock, bool quick);
+
+// [20, 18, block] and [20, 17, 129, block, the block's 128 bytes].
+[[nodiscard]] QByteArray readRequest(int block);
+[[nodiscard]] QByteArray writeRequest(const QByteArray& image, int block);
+
+// "第 n / m 块" and, once a block is done, the time left at the pace so far.
+[[nodiscard]] QString progressText(int done, int total, qint64 elapsedMs);
+
+// A restore file's bytes, or why they are not a backup image.
+struct ImageResult {
+    QByteArray image;
+    QString error;
+    [[nodiscard]] bool ok() const { return error.isEmpty(); }
+};
+[[nodiscard]] ImageResult imageFromFile(const QByteArray& bytes);
+
+} // namespace backup
+
+// One transfer of the controller's memory: a backup asks for each block of
+// its order and keeps the answers in the image; a restore writes each block
+// and sends the next when the controller acknowledged it. A request left
+// unanswered is repeated (repeatTick) and the transfer stops after
+// kMaxRepeats repeats. cancel() stops it after the current block.
+class BlockTransfer : public QObject
+{
+    Q_OBJECT
+public:
+    enum class Kind { Backup, Restore };
+    enum class Outcome { Completed, Cancelled, Stalled };
+
+    BlockTransfer(ConsoleLink& link, platform::Clock& clock, QObject* parent = nullptr);
+
+    // Both restart whatever ran. The backup keeps blocks it does not read as
+    // they were (BackupImage lives for the run).
+    void startBackup(const QList<int>& order);
+    void startRestore(const QList<int>& order, const QByteArray& image);
+
+    // A 20/18 answer: taken only while a backup runs and only for the block
+    // asked for; anything else is ignored (false).
+    bool blockAnswer(const busframe::AnswerView& answer);
+    // A 20/0 acknowledgement: taken only while a restore runs.
+    bool acknowledged();
+    // Stops after the block under way (at once when nothing is answered anymore).
+    void cancel();
+    // The repeat timer's tick: sends the unanswered request again, or stops.
+    void repeatTick();
+
+    [[nodiscard]] bool active() const { return m_active; }
+    [[nodiscard]] Kind kind() const { return m_kind; }
+    [[nodiscard]] const QByteArray& image() const { return m_image; }
+    [[nodiscard]] int done() const { return m_position; }
+    [[nodiscard]] int total() const { return int(m_order.size()); }
+    // The block being read or written (or the last one, once finished).
+    [[nodiscard]] int currentBlock() const;
+    // The last block read or acknowledged, -1 before the first.
+    [[nodiscard]] int lastDoneBlock() const
+    {
+        return m_position > 0 ? m_order.value(m_position - 1, -1) : -1;
+    }
+    [[nodiscard]] QTimer* repeatTimer() const { return m_repeat; }
+
+signals:
+    // Block `block` was sent (its request or its bytes).
+    void blockSent(int block, int done, int total);
+    // A block was read or acknowledged.
+    void progress(int done, int total, int block);
+    void finished(console::BlockTransfer::Outcome outcome);
+
+private:
+    void sendCurrent();
+    void advance(int gapMs);
+    void finish(Outcome outcome);
+
+    ConsoleLink& m_link;
+    platform::Clock& m_clock;
+    QTimer* m_repeat = nullptr;
+    Kind m_kind = Kind::Backup;
+    QList<int> m_order;
+    QByteArray m_image;
+    int m_position = 0; // blocks done
+    int m_repeats = 0;
+    bool m_active = false;
+    bool m_cancel = false;
+};
+
+} // namespace console

@@ -1,0 +1,442 @@
+// The parameter editor's backup tab: the controller's whole parameter memory
+// to a *.bak file and back, block by block (full or quick), and the panel's
+// three command tables to and from an INI file.
+#include "console/link/commands.h"
+#include "console/link/consolelink.h"
+#include "console/main/consolecontext.h"
+#include "console/setup/editormodel.h"
+#include "console/setup/memorybackup.h"
+#include "console/setup/panelbackup.h"
+#include "console/setup/parametereditor.h"
+#include "platform/atomicfile.h"
+#include "platform/inifile.h"
+
+#include <QDir>
+#include <QFile>
+#include <QFileInfo>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QTimer>
+#include <QVBoxLayout>
+
+namespace console
+{
+
+namespace
+{
+using busframe::AnswerView;
+
+const QString kNoBackup = QStringLiteral("该型号中控没有此功能！");
+const QString kBakFilter = QStringLiteral("Infra Files (*.bak)|*.BAK|All Files (*.*)|*.*");
+const QString kIniSaveFilter = QStringLiteral("Ini|*.ini");
+const QString kIniOpenFilter = QStringLiteral("INI|*.Ini");
+const QString kBackingUp = QStringLiteral("正在进行数据备份...");
+const QString kRestoring = QStringLiteral("正在进行数据恢复...");
+const QString kBackupDone = QStringLiteral("数据备份完成！");
+const QString kRestoreDone = QStringLiteral("数据恢复完成！");
+const QString kPanelRestoring = QStringLiteral("正在恢复面板投影机定义数据......");
+const QString kPanelRestoreDone = QStringLiteral("面板数据恢复完成");
+
+QPushButton* backupButton(const QString& name, const QString& text, QWidget* parent)
+{
+    auto* b = new QPushButton(text, parent);
+    b->setObjectName(name);
+    b->setAutoDefault(false);
+    return b;
+}
+
+QLabel* backupLabel(const QString& name, const QString& text, QWidget* parent)
+{
+    auto* l = new QLabel(text, parent);
+    l->setObjectName(name);
+    return l;
+}
+
+// The name the save dialog proposes: the last side file's folder and base
+// name with `suffix`, so that a code or channel table is never offered for
+// overwriting.
+QString proposedName(const QString& sideFile, const QString& suffix)
+{
+    if (sideFile.isEmpty())
+        return {};
+    const QFileInfo info(sideFile);
+    return info.dir().filePath(info.completeBaseName() + suffix);
+}
+
+// The chosen name with `suffix` appended when it has no dot.
+QString withSuffix(const QString& name, const QString& suffix)
+{
+    return QFileInfo(name).fileName().contains(QLatin1Char('.')) ? name : name + suffix;
+}
+
+// Writes `bytes` whole and reads them back; the error text when that failed.
+QString writeChecked(const QString& path, const QByteArray& bytes)
+{
+    QString error;
+    if (!platform::writeFileAtomically(path, bytes, &error))
+        return error.isEmpty() ? QStringLiteral("无法写入") : error;
+    QFile back(path);
+    if (!back.open(QIODevice::ReadOnly) || back.readAll() != bytes)
+        return QStringLiteral("写入后读回的内容不符");
+    return {};
+}
+} // namespace
+
+void TSetup::buildBackupTab()
+{
+    QWidget* tab = TabSheet[14];
+    m_blocks = new BlockTransfer(m_ctx.link, m_ctx.clock, this);
+    m_panelBackup = std::make_unique<panelbackup::PanelBackupRun>();
+
+    auto* hint = new QLabel(QStringLiteral("数据恢复前请先确定当前数据没有用再做！"), tab);
+    auto* controller = new QGroupBox(QStringLiteral("中控数据"), tab);
+    Button34 = backupButton(QStringLiteral("Button34"), QStringLiteral("中控备份"), controller);
+    Button54 = backupButton(QStringLiteral("Button54"), QStringLiteral("中控快速备份"), controller);
+    Button35 = backupButton(QStringLiteral("Button35"), QStringLiteral("中控恢复"), controller);
+    Button55 = backupButton(QStringLiteral("Button55"), QStringLiteral("中控快速恢复"), controller);
+    auto* cg = new QGridLayout(controller);
+    cg->addWidget(Button34, 0, 0);
+    cg->addWidget(Button54, 0, 1);
+    cg->addWidget(Button35, 1, 0);
+    cg->addWidget(Button55, 1, 1);
+
+    auto* panel = new QGroupBox(QStringLiteral("面板数据"), tab);
+    Button56 = backupButton(QStringLiteral("Button56"), QStringLiteral("面板数据备份"), panel);
+    Button57 = backupButton(QStringLiteral("Button57"), QStringLiteral("面板数据恢复"), panel);
+    auto* pg = new QVBoxLayout(panel);
+    pg->addWidget(Button56);
+    pg->addWidget(Button57);
+
+    auto* buttons = new QHBoxLayout;
+    buttons->addWidget(controller);
+    buttons->addWidget(panel);
+    buttons->addStretch();
+
+    auto* status = new QGroupBox(tab);
+    Label92 = backupLabel(QStringLiteral("Label92"), QStringLiteral("数据备份和恢复"), status);
+    Label85 = backupLabel(QStringLiteral("Label85"), {}, status);
+    Label85->setMinimumWidth(40);
+    ProgressBar1 = new QProgressBar(status);
+    ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
+    ProgressBar1->setRange(0, 253);
+    ProgressBar1->setValue(0);
+    ProgressBar1->setTextVisible(false);
+    transferProgress = backupLabel(QStringLiteral("transferProgress"), {}, status);
+    cancelTransfer = backupButton(QStringLiteral("cancelTransfer"), QStringLiteral("取消"), status);
+    cancelTransfer->setEnabled(false);
+    auto* sg = new QGridLayout(status);
+    sg->addWidget(Label92, 0, 0, 1, 2);
+    sg->addWidget(Label85, 0, 2);
+    sg->addWidget(ProgressBar1, 1, 0, 1, 3);
+    sg->addWidget(transferProgress, 2, 0, 1, 2);
+    sg->addWidget(cancelTransfer, 2, 2);
+    sg->setColumnStretch(1, 1);
+
+    Label93 = backupLabel(
+        QStringLiteral("Label93"),
+        QStringLiteral("数据备份和恢复的过程中，请不要对中控进行任何操作；若是网络型中控，"), tab);
+    Label94 = backupLabel(
+        QStringLiteral("Label94"),
+        QStringLiteral("请先拔出网线，再进行数据备份和恢复。若发现进程条长时间停止不前，"), tab);
+    Label95 = backupLabel(QStringLiteral("Label95"),
+                          QStringLiteral("表示备份或恢复已被外界因素打断，请重新进行。"), tab);
+    for (QLabel* l : {Label93, Label94, Label95})
+        l->setStyleSheet(QStringLiteral("color: red;"));
+
+    auto* layout = new QVBoxLayout(tab);
+    layout->addWidget(hint);
+    layout->addLayout(buttons);
+    layout->addWidget(status);
+    layout->addWidget(Label93);
+    layout->addWidget(Label94);
+    layout->addWidget(Label95);
+    layout->addStretch();
+
+    Timer2 = new QTimer(this);
+    Timer2->setObjectName(QStringLiteral("Timer2"));
+    Timer2->setInterval(panelbackup::kTimer2Ms);
+    Timer3 = new QTimer(this);
+    Timer3->setObjectName(QStringLiteral("Timer3"));
+    Timer3->setInterval(panelbackup::kTimer3Ms);
+    connect(Timer2, &QTimer::timeout, this, &TSetup::Timer2Timer);
+    connect(Timer3, &QTimer::timeout, this, &TSetup::Timer3Timer);
+
+    connect(Button34, &QPushButton::clicked, this, &TSetup::Button34Click);
+    connect(Button54, &QPushButton::clicked, this, &TSetup::Button54Click);
+    connect(Button35, &QPushButton::clicked, this, &TSetup::Button35Click);
+    connect(Button55, &QPushButton::clicked, this, &TSetup::Button55Click);
+    connect(Button56, &QPushButton::clicked, this, &TSetup::Button56Click);
+    connect(Button57, &QPushButton::clicked, this, &TSetup::Button57Click);
+    connect(cancelTransfer, &QPushButton::clicked, this, &TSetup::cancelTransferClick);
+    connect(m_blocks, &BlockTransfer::blockSent, this, [this](int block, int, int) {
+        if (m_blocks->kind() == BlockTransfer::Kind::Restore)
+            Label85->setText(QString::number(block));
+    });
+    connect(m_blocks, &BlockTransfer::progress, this, [this](int, int, int block) {
+        if (m_blocks->kind() == BlockTransfer::Kind::Backup)
+            Label85->setText(QString::number(block));
+        showTransferProgress();
+    });
+    connect(m_blocks, &BlockTransfer::finished, this,
+            [this](BlockTransfer::Outcome o) { blockTransferFinished(int(o)); });
+}
+
+void TSetup::addBackupReadRows()
+{
+    m_ctx.link.addRow(this, {module::Main,
+                             command::MemoryReadBlock,
+                             QStringLiteral("a backup runs and the block is the one asked for"),
+                             {},
+                             [this](const AnswerView& a) { m_blocks->blockAnswer(a); },
+                             QStringLiteral("TSetup")});
+    m_ctx.link.addRow(
+        this, {module::Main, command::MemoryAcknowledge,
+               QStringLiteral("a restore runs and data byte 0 = 0"),
+               [this](const AnswerView& a) {
+                   return m_blocks->active() && m_blocks->kind() == BlockTransfer::Kind::Restore &&
+                          a.data(0) == 0;
+               },
+               [this](const AnswerView&) { m_blocks->acknowledged(); }, QStringLiteral("TSetup")});
+    // While a panel backup runs, the panel tables' answers fill its file.
+    // The panel tabs' own rows for these answers hand them to
+    // m_panelBackup->takeAnswer() as well.
+    for (const int cmd : {command::PanelTableReadProjector, command::PanelTableReadSwitch,
+                          command::PanelTableReadEnvironment})
+        m_ctx.link.addRow(this, {module::Panel, cmd, QStringLiteral("a panel backup runs"),
+                                 [this](const AnswerView&) { return m_panelBackup->active(); },
+                                 [this](const AnswerView& a) { m_panelBackup->takeAnswer(a); },
+                                 QStringLiteral("TSetup")});
+}
+
+void TSetup::applyBackupSettings(const EditorModelSettings& s)
+{
+    BackupLastBlock = s.BackupLastBlock;
+    if (BackupLastBlock)
+        ProgressBar1->setMaximum(*BackupLastBlock);
+}
+
+void TSetup::setTransferRunning(bool running)
+{
+    for (QPushButton* b : {Button34, Button54, Button35, Button55, Button56, Button57})
+        b->setEnabled(!running);
+    cancelTransfer->setEnabled(running);
+}
+
+void TSetup::showTransferProgress()
+{
+    const int done = m_blocks->done();
+    const int total = m_blocks->total();
+    ProgressBar1->setMaximum(qMax(1, total));
+    ProgressBar1->setValue(done);
+    transferProgress->setText(
+        backup::progressText(done, total, m_ctx.clock.now() - m_transferStartedMs));
+}
+
+bool TSetup::controllerBackupAllowed(const QString& refusal)
+{
+    if (BackupLastBlock)
+        return true;
+    m_ctx.dialogs.message(this, refusal);
+    return false;
+}
+
+void TSetup::startControllerBackup(bool quick)
+{
+    if (!controllerBackupAllowed(kNoBackup))
+        return;
+    const QString chosen = m_ctx.dialogs.saveFile(
+        this, {}, proposedName(SideFileName, QStringLiteral(".bak")), kBakFilter);
+    if (chosen.isEmpty())
+        return;
+    SideFileName = withSuffix(chosen, QStringLiteral(".bak"));
+    m_backupPath = SideFileName;
+    m_transferStartedMs = m_ctx.clock.now();
+    setTransferRunning(true);
+    Label92->setText(kBackingUp);
+    m_blocks->startBackup(backup::blockOrder(*BackupLastBlock, quick));
+    showTransferProgress();
+}
+
+void TSetup::startControllerRestore(bool quick, const QString& refusal)
+{
+    if (!controllerBackupAllowed(refusal))
+        return;
+    const QString name = m_ctx.dialogs.openFile(this, {}, SideFileName, kBakFilter);
+    if (name.isEmpty())
+        return;
+    SideFileName = name;
+    QFile file(name);
+    if (!file.open(QIODevice::ReadOnly)) {
+        m_ctx.dialogs.message(this, QStringLiteral("无法打开文件：") + name);
+        return;
+    }
+    const backup::ImageResult r = backup::imageFromFile(file.read(backup::kImageBytes + 1));
+    if (!r.ok()) {
+        m_ctx.dialogs.message(this, r.error);
+        return;
+    }
+    m_transferStartedMs = m_ctx.clock.now();
+    setTransferRunning(true);
+    Label92->setText(kRestoring);
+    m_blocks->startRestore(backup::blockOrder(*BackupLastBlock, quick), r.image);
+    showTransferProgress();
+}
+
+void TSetup::blockTransferFinished(int outcome)
+{
+    const auto o = BlockTransfer::Outcome(outcome);
+    setTransferRunning(false);
+    const bool backing = m_blocks->kind() == BlockTransfer::Kind::Backup;
+    const int done = m_blocks->done();
+    const int block = m_blocks->currentBlock();
+    QString text;
+    if (backing) {
+        if (o == BlockTransfer::Outcome::Completed) {
+            const QString error = writeChecked(m_backupPath, m_blocks->image());
+            text = error.isEmpty() ? kBackupDone
+                                   : QStringLiteral("数据备份失败：文件 %1 未能写入（%2）！")
+                                         .arg(m_backupPath, error);
+        } else if (o == BlockTransfer::Outcome::Cancelled) {
+            text = QStringLiteral("数据备份已取消，文件未写入");
+        } else {
+            text = QStringLiteral("数据备份中断：第 %1 块无应答，文件未写入").arg(block);
+        }
+    } else {
+        if (o == BlockTransfer::Outcome::Completed)
+            text = kRestoreDone;
+        else if (o == BlockTransfer::Outcome::Cancelled)
+            text = QStringLiteral("数据恢复已取消：已写入 %1 / %2 块（到第 %3 块）")
+                       .arg(done)
+                       .arg(m_blocks->total())
+                       .arg(m_blocks->lastDoneBlock());
+        else
+            text = QStringLiteral("数据恢复中断：第 %1 块无应答，已写入 %2 / %3 块")
+                       .arg(block)
+                       .arg(done)
+                       .arg(m_blocks->total());
+    }
+    Label92->setText(text);
+    m_ctx.dialogs.message(this, text);
+}
+
+void TSetup::Button34Click()
+{
+    startControllerBackup(false);
+}
+
+void TSetup::Button54Click()
+{
+    startControllerBackup(true);
+}
+
+void TSetup::Button35Click()
+{
+    startControllerRestore(false, kNoBackup + QLatin1Char(' '));
+}
+
+void TSetup::Button55Click()
+{
+    startControllerRestore(true, kNoBackup);
+}
+
+void TSetup::cancelTransferClick()
+{
+    m_blocks->cancel();
+    if (m_panelBackup->active()) {
+        m_panelBackup->stop();
+        Timer2->stop();
+        setTransferRunning(false);
+        Label92->setText(QStringLiteral("面板数据备份已取消，文件未写入"));
+    }
+    if (Timer3->isActive()) {
+        Timer3->stop();
+        setTransferRunning(false);
+        Label92->setText(QStringLiteral("面板数据恢复已取消：已写入 %1 / 3 个表")
+                             .arg(3 - m_panelRestore.size()));
+        m_panelRestore.clear();
+    }
+}
+
+void TSetup::Button56Click()
+{
+    const QString chosen = m_ctx.dialogs.saveFile(
+        this, {}, proposedName(SideFileName, QStringLiteral(".ini")), kIniSaveFilter);
+    if (chosen.isEmpty())
+        return;
+    SideFileName = chosen;
+    m_backupPath = withSuffix(chosen, QStringLiteral(".ini"));
+    m_panelBackup->start(m_ctx.state.AluPanel);
+    setTransferRunning(true);
+    Label92->setText(QStringLiteral("正在备份面板投影机定义数据......"));
+    Timer2->start();
+}
+
+void TSetup::Timer2Timer()
+{
+    const panelbackup::PanelBackupRun::TickResult r = m_panelBackup->tick();
+    using Tick = panelbackup::PanelBackupRun::Tick;
+    switch (r.kind) {
+    case Tick::Idle:
+        Timer2->stop();
+        return;
+    case Tick::Send:
+        Label92->setText(r.status);
+        m_ctx.link.SendComm(busframe::bytesOf(r.request), int(r.request.size()));
+        return;
+    case Tick::Completed:
+    case Tick::Stalled: {
+        Timer2->stop();
+        setTransferRunning(false);
+        QString text = r.status;
+        if (r.kind == Tick::Completed) {
+            const QString error =
+                writeChecked(m_backupPath, panelbackup::iniText(m_panelBackup->tables()));
+            if (!error.isEmpty())
+                text = QStringLiteral("面板数据备份失败：文件 %1 未能写入（%2）！")
+                           .arg(m_backupPath, error);
+        }
+        Label92->setText(text);
+        m_ctx.dialogs.message(this, text);
+        return;
+    }
+    }
+}
+
+void TSetup::Button57Click()
+{
+    const QString name = m_ctx.dialogs.openFile(this, {}, SideFileName, kIniOpenFilter);
+    if (name.isEmpty())
+        return;
+    const platform::IniFile ini(name);
+    const panelbackup::ReadResult r = panelbackup::readTables(ini, m_ctx.state.AluPanel);
+    if (!r.ok()) {
+        m_ctx.dialogs.message(this, r.error);
+        return;
+    }
+    m_panelRestore = panelbackup::restorePayloads(r.tables);
+    setTransferRunning(true);
+    Label92->setText(kPanelRestoring);
+    Timer3->start();
+}
+
+void TSetup::Timer3Timer()
+{
+    if (m_panelRestore.isEmpty()) {
+        Timer3->stop();
+        return;
+    }
+    const QByteArray p = m_panelRestore.takeFirst();
+    m_ctx.link.SendComm(busframe::bytesOf(p), int(p.size()));
+    if (!m_panelRestore.isEmpty())
+        return;
+    Timer3->stop();
+    setTransferRunning(false);
+    Label92->setText(kPanelRestoreDone);
+    m_ctx.dialogs.message(this, kPanelRestoreDone);
+}
+
+} // namespace console
