@@ -54,7 +54,7 @@ void Decoder::decode(Entry& e) const
     e.module = byteAt(b, sent ? 2 : 1);
     e.command = byteAt(b, 3);
     const CommandName* c = find(e.module, e.command);
-    if (!c) {
+    if (!c || (sent && !c->request) || (!sent && !c->request && !c->answer)) {
         e.mark = Mark::Unknown;
         return;
     }

@@ -22,8 +22,8 @@ enum class Direction { Sent, Received };
 struct CommandName {
     int module;
     int command;
-    const char* request;
-    const char* answer; // null: the answer is named after the request
+    const char* request; // null: a code only the other side sends
+    const char* answer;  // null: the answer is named after the request
 };
 
 // Why an entry is marked for the installer's attention.
