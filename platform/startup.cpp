@@ -102,8 +102,8 @@ CommandLine parseCommandLine(const QStringList& arguments, const QString& progra
     const QCommandLineOption importReplace(
         QStringLiteral("replace"),
         QStringLiteral("With --import-mdb: the database afterwards holds exactly the old rows."));
-    const QCommandLineOption importYes(
-        QStringLiteral("yes"), QStringLiteral("With --import-mdb: stores without asking."));
+    const QCommandLineOption importYes(QStringLiteral("yes"),
+                                       QStringLiteral("With --import-mdb: stores without asking."));
     if (offersMdbImport) {
         parser.addOption(importMdb);
         parser.addOption(importReplace);
@@ -171,9 +171,8 @@ StartDecision prepareStart(int& argc, char* argv[], const ProgramFiles& files,
     QTextStream out(stdout);
     QTextStream err(stderr);
     StartDecision decision;
-    const CommandLine line =
-        parseCommandLine(QCoreApplication::arguments(), files.program, summary, out, err,
-                         files.importsMdb);
+    const CommandLine line = parseCommandLine(QCoreApplication::arguments(), files.program, summary,
+                                              out, err, files.importsMdb);
     if (!line.run) {
         decision.run = false;
         decision.exitCode = line.exitCode;

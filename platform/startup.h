@@ -35,8 +35,8 @@ struct CommandLine {
 
 struct StartDecision {
     bool run = true;
-    int exitCode = 0; // when !run
-    QString exeDir;   // the folder of the program's files, with a trailing '/'
+    int exitCode = 0;  // when !run
+    QString exeDir;    // the folder of the program's files, with a trailing '/'
     QString importMdb; // when set: import this file into the folder's database instead of running
     bool importReplace = false;
     bool importYes = false;

@@ -35,6 +35,11 @@ CardTools::CardTools(TfrmMain& form, CardContext& ctx) : QObject(&form), m_form(
     connect(actExportGrid, &QAction::triggered, this, &CardTools::exportGrid);
 }
 
+platform::linemonitor::TLineMonitor* CardTools::monitor() const
+{
+    return m_monitor;
+}
+
 void CardTools::openMonitor()
 {
     using platform::linemonitor::TLineMonitor;
@@ -71,8 +76,8 @@ void CardTools::exportGrid()
     const QString suggested =
         m_ctx.state.ExeDir + gridexport::fileNameFor(gridexport::kindOf(headings));
     const QString path =
-        m_ctx.dialogs.saveFile(&m_form, text(QT_TRANSLATE_NOOP("CardTools", "导出表格")),
-                               suggested, QStringLiteral("CSV (*.csv)"));
+        m_ctx.dialogs.saveFile(&m_form, text(QT_TRANSLATE_NOOP("CardTools", "导出表格")), suggested,
+                               QStringLiteral("CSV (*.csv)"));
     if (path.isEmpty())
         return;
     QString error;

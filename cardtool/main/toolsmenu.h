@@ -24,7 +24,7 @@ class CardTools : public QObject
 public:
     CardTools(TfrmMain& form, CardContext& ctx);
 
-    [[nodiscard]] platform::linemonitor::TLineMonitor* monitor() const { return m_monitor; }
+    [[nodiscard]] platform::linemonitor::TLineMonitor* monitor() const;
     void openMonitor();
     // Writes what the grid shows to a CSV file the user chooses.
     void exportGrid();

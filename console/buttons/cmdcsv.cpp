@@ -26,9 +26,9 @@ struct Range {
 
 QStringList makeColumns()
 {
-    QStringList c = {QStringLiteral("ConXH"),  QStringLiteral("ZhuButtonID"),
+    QStringList c = {QStringLiteral("ConXH"),    QStringLiteral("ZhuButtonID"),
                      QStringLiteral("ButtonID"), QStringLiteral("Shuma"),
-                     QStringLiteral("TV"),     QStringLiteral("Buttonname"),
+                     QStringLiteral("TV"),       QStringLiteral("Buttonname"),
                      QStringLiteral("KeJian")};
     for (int n = 1; n <= 10; ++n) {
         for (int k = 1; k <= 3; ++k)
@@ -131,9 +131,8 @@ Checked parse(const QByteArray& bytes)
     Checked result;
     const platform::csv::Parsed parsed = platform::csv::parse(bytes);
     if (!parsed.error.isEmpty()) {
-        result.fileError = QStringLiteral("第 %1 行：CSV 格式错误（%2）")
-                               .arg(parsed.errorLine)
-                               .arg(parsed.error);
+        result.fileError =
+            QStringLiteral("第 %1 行：CSV 格式错误（%2）").arg(parsed.errorLine).arg(parsed.error);
         return result;
     }
     if (parsed.records.isEmpty()) {
@@ -206,10 +205,9 @@ Checked parse(const QByteArray& bytes)
         }
         const auto seen = firstLineOfKey.constFind(row.key());
         if (seen != firstLineOfKey.constEnd()) {
-            result.refused.append(
-                {line, QStringLiteral("与第 %1 行的按钮相同（%2）。")
-                           .arg(seen.value())
-                           .arg(keyText(row.key()))});
+            result.refused.append({line, QStringLiteral("与第 %1 行的按钮相同（%2）。")
+                                             .arg(seen.value())
+                                             .arg(keyText(row.key()))});
             continue;
         }
         firstLineOfKey.insert(row.key(), line);
@@ -325,8 +323,9 @@ bool apply(QSqlDatabase& db, const QList<CmdRow>& incoming, Mode mode, QString* 
     QStringList binds;
     for (const QString& c : cols)
         binds << QLatin1Char(':') + c;
-    const QString insert = QStringLiteral("INSERT INTO CmdData (%1) VALUES (%2)")
-                               .arg(cols.join(QStringLiteral(", ")), binds.join(QStringLiteral(", ")));
+    const QString insert =
+        QStringLiteral("INSERT INTO CmdData (%1) VALUES (%2)")
+            .arg(cols.join(QStringLiteral(", ")), binds.join(QStringLiteral(", ")));
 
     if (!db.transaction())
         return fail(error, db.lastError().text());
@@ -341,8 +340,8 @@ bool apply(QSqlDatabase& db, const QList<CmdRow>& incoming, Mode mode, QString* 
     for (const CmdRow& row : incoming) {
         const auto bindAll = [&] {
             for (int c = 0; c < kColumnCount; ++c) {
-                const QVariant v = c == kNameColumn ? QVariant(row.name)
-                                                    : QVariant(row.numbers[numberIndex(c)]);
+                const QVariant v =
+                    c == kNameColumn ? QVariant(row.name) : QVariant(row.numbers[numberIndex(c)]);
                 q.bindValue(QLatin1Char(':') + cols[c], v);
             }
         };

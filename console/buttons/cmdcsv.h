@@ -45,8 +45,8 @@ struct Refused {
 struct Checked {
     QList<CmdRow> rows;
     QList<Refused> refused;
-    QString fileError;             // a file that is not such a table at all
-    QStringList ignoredColumns;    // columns of the file that CmdData does not have
+    QString fileError;          // a file that is not such a table at all
+    QStringList ignoredColumns; // columns of the file that CmdData does not have
     [[nodiscard]] bool ok() const { return fileError.isEmpty() && refused.isEmpty(); }
     // Every refusal, one line each, for a message or the terminal.
     [[nodiscard]] QString report() const;

@@ -63,10 +63,10 @@ int runCommand(const CommandOptions& options, QTextStream& out, QTextStream& err
 {
     const cmdcsv::Checked checked = readMdb(options.mdbPath);
     if (!checked.ignoredColumns.isEmpty())
-        out << QStringLiteral("不导入的列：%1\n").arg(checked.ignoredColumns.join(QStringLiteral(", ")));
+        out << QStringLiteral("不导入的列：%1\n")
+                   .arg(checked.ignoredColumns.join(QStringLiteral(", ")));
     if (!checked.ok()) {
-        err << checked.report() << '\n'
-            << QStringLiteral("没有导入任何数据。") << '\n';
+        err << checked.report() << '\n' << QStringLiteral("没有导入任何数据。") << '\n';
         err.flush();
         return 1;
     }

@@ -38,7 +38,6 @@ struct CommandOptions {
 // `dovra --import-mdb FILE`: prints what will change, asks on `in` unless
 // assumeYes, stores. Returns the exit code: 0 stored or nothing to do, 1 the
 // file or database could not be used or a row was refused, 3 declined.
-int runCommand(const CommandOptions& options, QTextStream& out, QTextStream& err,
-               QTextStream& in);
+int runCommand(const CommandOptions& options, QTextStream& out, QTextStream& err, QTextStream& in);
 
 } // namespace console::mdbimport

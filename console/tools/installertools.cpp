@@ -42,8 +42,8 @@ InstallerTools::InstallerTools(TForm1& form, ConsoleContext& ctx)
     actMonitor->setShortcutContext(Qt::WindowShortcut);
     // The shortcut works on the main window even while the pop-up menu is closed.
     form.addAction(actMonitor);
-    actExportModel = add(QT_TRANSLATE_NOOP("InstallerTools", "导出当前型号的按钮数据…"),
-                         "actExportModel");
+    actExportModel =
+        add(QT_TRANSLATE_NOOP("InstallerTools", "导出当前型号的按钮数据…"), "actExportModel");
     actExportAll = add(QT_TRANSLATE_NOOP("InstallerTools", "导出全部按钮数据…"), "actExportAll");
     actImportCsv = add(QT_TRANSLATE_NOOP("InstallerTools", "从 CSV 导入按钮数据…"), "actImportCsv");
     actImportMdb =
@@ -62,8 +62,7 @@ InstallerTools::InstallerTools(TForm1& form, ConsoleContext& ctx)
         if (inSettingsMode())
             openMonitor();
     });
-    connect(actExportModel, &QAction::triggered, this,
-            [this] { exportCsv(m_ctx.state.ConXH); });
+    connect(actExportModel, &QAction::triggered, this, [this] { exportCsv(m_ctx.state.ConXH); });
     connect(actExportAll, &QAction::triggered, this, [this] { exportCsv(std::nullopt); });
     connect(actImportCsv, &QAction::triggered, this, &InstallerTools::importCsv);
     connect(actImportMdb, &QAction::triggered, this, &InstallerTools::importMdb);
@@ -80,6 +79,11 @@ QString InstallerTools::databasePath() const
     return m_ctx.state.ExeDir + QStringLiteral("Data/Sysdata.db");
 }
 
+platform::linemonitor::TLineMonitor* InstallerTools::monitor() const
+{
+    return m_monitor;
+}
+
 void InstallerTools::openMonitor()
 {
     using platform::linemonitor::TLineMonitor;
@@ -89,10 +93,9 @@ void InstallerTools::openMonitor()
             platform::linemonitor::Decoder(consoleCommandNames()), m_ctx.clock, m_ctx.dialogs,
             [&link](TLineMonitor& w) {
                 return QList<QMetaObject::Connection>{
-                    QObject::connect(&link, &ConsoleLink::frameSent, &w,
-                                     [&w](const QByteArray& frame, const QString&) {
-                                         w.frameSent(frame);
-                                     }),
+                    QObject::connect(
+                        &link, &ConsoleLink::frameSent, &w,
+                        [&w](const QByteArray& frame, const QString&) { w.frameSent(frame); }),
                     QObject::connect(&link, &ConsoleLink::chunkReceived, &w,
                                      &TLineMonitor::chunkReceived)};
             },
@@ -106,8 +109,8 @@ void InstallerTools::openMonitor()
 void InstallerTools::exportCsv(std::optional<int> conXH)
 {
     const QString suggested =
-        m_ctx.state.ExeDir +
-        (conXH ? QStringLiteral("按钮数据_型号%1.csv").arg(*conXH) : QStringLiteral("按钮数据.csv"));
+        m_ctx.state.ExeDir + (conXH ? QStringLiteral("按钮数据_型号%1.csv").arg(*conXH)
+                                    : QStringLiteral("按钮数据.csv"));
     const QString path =
         m_ctx.dialogs.saveFile(&m_form, text(QT_TRANSLATE_NOOP("InstallerTools", "导出按钮数据")),
                                suggested, QStringLiteral("CSV (*.csv)"));
@@ -118,18 +121,18 @@ void InstallerTools::exportCsv(std::optional<int> conXH)
     if (connection.isOpen()) {
         QSqlDatabase db = connection.database();
         if (const auto rows = cmdcsv::readRows(db, conXH, &error)) {
-            if (platform::writeFileAtomically(path, platform::csv::utf8WithBom(cmdcsv::toCsv(*rows)),
-                                              &error)) {
-                m_ctx.dialogs.message(
-                    &m_form, text(QT_TRANSLATE_NOOP("InstallerTools", "已导出 %1 行到 %2"))
-                                 .arg(rows->size())
-                                 .arg(path));
+            if (platform::writeFileAtomically(
+                    path, platform::csv::utf8WithBom(cmdcsv::toCsv(*rows)), &error)) {
+                m_ctx.dialogs.message(&m_form,
+                                      text(QT_TRANSLATE_NOOP("InstallerTools", "已导出 %1 行到 %2"))
+                                          .arg(rows->size())
+                                          .arg(path));
                 return;
             }
         }
     }
-    m_ctx.dialogs.message(&m_form, text(QT_TRANSLATE_NOOP("InstallerTools", "导出失败：%1"))
-                                       .arg(error));
+    m_ctx.dialogs.message(&m_form,
+                          text(QT_TRANSLATE_NOOP("InstallerTools", "导出失败：%1")).arg(error));
 }
 
 void InstallerTools::importCsv()
@@ -170,9 +173,9 @@ void InstallerTools::importMdb()
 bool InstallerTools::importChecked(const cmdcsv::Checked& checked, cmdcsv::Mode mode)
 {
     if (!checked.ok()) {
-        m_ctx.dialogs.message(
-            &m_form, text(QT_TRANSLATE_NOOP("InstallerTools", "没有导入任何数据：\n%1"))
-                         .arg(checked.report()));
+        m_ctx.dialogs.message(&m_form,
+                              text(QT_TRANSLATE_NOOP("InstallerTools", "没有导入任何数据：\n%1"))
+                                  .arg(checked.report()));
         return false;
     }
     cmdcsv::Connection connection(databasePath());
@@ -198,8 +201,8 @@ bool InstallerTools::importChecked(const cmdcsv::Checked& checked, cmdcsv::Mode 
         }
     }
     m_ctx.dialogs.message(
-        &m_form, text(QT_TRANSLATE_NOOP("InstallerTools", "写入失败，数据库没有改变：%1"))
-                     .arg(error));
+        &m_form,
+        text(QT_TRANSLATE_NOOP("InstallerTools", "写入失败，数据库没有改变：%1")).arg(error));
     return false;
 }
 

@@ -30,7 +30,7 @@ public:
     InstallerTools(TForm1& form, ConsoleContext& ctx);
 
     // The monitor, made at its first opening; null before.
-    [[nodiscard]] platform::linemonitor::TLineMonitor* monitor() const { return m_monitor; }
+    [[nodiscard]] platform::linemonitor::TLineMonitor* monitor() const;
     void openMonitor();
     // Export of model `conXH` (every model when empty) to a file the user chooses.
     void exportCsv(std::optional<int> conXH);

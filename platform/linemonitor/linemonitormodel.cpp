@@ -66,9 +66,8 @@ void Decoder::decode(Entry& e) const
         e.name = name;
         return;
     }
-    const QString what =
-        c->answer ? translated(c->answer)
-                  : translated(c->request).remove(QLatin1String("%1")).trimmed();
+    const QString what = c->answer ? translated(c->answer)
+                                   : translated(c->request).remove(QLatin1String("%1")).trimmed();
     e.name = QCoreApplication::translate("LineMonitor", "应答：%1").arg(what);
 }
 
@@ -154,9 +153,10 @@ QString toText(const QList<const Entry*>& entries)
 {
     QString out;
     for (const Entry* e : entries) {
-        QString line = QStringLiteral("%1  %2  %3")
-                           .arg(e->ms, 10)
-                           .arg(directionText(e->direction), busframe::hexSpaced(e->bytes).trimmed());
+        QString line =
+            QStringLiteral("%1  %2  %3")
+                .arg(e->ms, 10)
+                .arg(directionText(e->direction), busframe::hexSpaced(e->bytes).trimmed());
         if (!e->name.isEmpty())
             line += QStringLiteral("  ") + e->name;
         if (e->mark != Mark::None)
@@ -169,8 +169,8 @@ QString toText(const QList<const Entry*>& entries)
 QString toCsv(const QList<const Entry*>& entries)
 {
     const auto tr = [](const char* s) { return QCoreApplication::translate("LineMonitor", s); };
-    QString out = csv::line({tr("时间(ms)"), tr("方向"), tr("模块"), tr("命令"), tr("数据"),
-                             tr("名称"), tr("标记")});
+    QString out = csv::line(
+        {tr("时间(ms)"), tr("方向"), tr("模块"), tr("命令"), tr("数据"), tr("名称"), tr("标记")});
     for (const Entry* e : entries) {
         out += csv::line({QString::number(e->ms), directionText(e->direction),
                           e->module >= 0 ? QString::number(e->module) : QString(),

@@ -49,11 +49,10 @@ public:
     {
         if (o != Qt::Horizontal || role != Qt::DisplayRole)
             return {};
-        static const char* const names[] = {QT_TRANSLATE_NOOP("LineMonitor", "时间(ms)"),
-                                            QT_TRANSLATE_NOOP("LineMonitor", "方向"),
-                                            QT_TRANSLATE_NOOP("LineMonitor", "数据"),
-                                            QT_TRANSLATE_NOOP("LineMonitor", "名称"),
-                                            QT_TRANSLATE_NOOP("LineMonitor", "标记")};
+        static const char* const names[] = {
+            QT_TRANSLATE_NOOP("LineMonitor", "时间(ms)"), QT_TRANSLATE_NOOP("LineMonitor", "方向"),
+            QT_TRANSLATE_NOOP("LineMonitor", "数据"), QT_TRANSLATE_NOOP("LineMonitor", "名称"),
+            QT_TRANSLATE_NOOP("LineMonitor", "标记")};
         return QCoreApplication::translate("LineMonitor", names[section]);
     }
 
@@ -247,8 +246,8 @@ void TLineMonitor::noteModule(int module)
     int at = 1;
     while (at < ModuleCombo->count() && ModuleCombo->itemData(at).toInt() < module)
         ++at;
-    ModuleCombo->insertItem(at, monitorText(QT_TRANSLATE_NOOP("LineMonitor", "模块 %1")).arg(module),
-                            module);
+    ModuleCombo->insertItem(
+        at, monitorText(QT_TRANSLATE_NOOP("LineMonitor", "模块 %1")).arg(module), module);
 }
 
 void TLineMonitor::setModuleFilter(std::optional<int> module)

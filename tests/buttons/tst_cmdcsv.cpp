@@ -53,7 +53,8 @@ private slots:
     void roundTripKeepsEveryColumn()
     {
         TempCmdDb source;
-        source.add(1, 0, 1, 0, 0, QStringLiteral("影碟机"), 1, {{17, 48, 0, 100}, {18, 50, 0, 60000}});
+        source.add(1, 0, 1, 0, 0, QStringLiteral("影碟机"), 1,
+                   {{17, 48, 0, 100}, {18, 50, 0, 60000}});
         source.add(1, 1, 3, 1, 0, QStringLiteral("播放, \"暂停\""), 0, {{16, 198, 2, 0}});
         source.add(6, 0, 1, 0, 1, QStringLiteral("电脑\n主机"), 1);
         const QList<CmdRow> before = rowsOf(source.path);
@@ -146,7 +147,8 @@ private slots:
         QTest::newRow("missing column")
             << QByteArray("ConXH,ZhuButtonID,ButtonID,Shuma,TV,Buttonname\n1,0,1,0,0,a\n")
             << "缺少列：KeJian, cmd11";
-        QTest::newRow("unclosed quote") << fileWith({}) + "1,\"open\n" << "CSV 格式错误";
+        QTest::newRow("unclosed quote") << fileWith({}) + "1,\"open\n"
+                                        << "CSV 格式错误";
         QTest::newRow("column twice") << QByteArray("ConXH,conxh\n") << "出现两次";
     }
     void refusesFilesThatAreNotTheTable()
@@ -177,8 +179,10 @@ private slots:
 
     void plansMergeAndReplace()
     {
-        const Checked current = parse(fileWith({validRow(1, "a"), validRow(2, "b"), validRow(3, "c")}));
-        const Checked incoming = parse(fileWith({validRow(2, "b"), validRow(3, "C"), validRow(4, "d")}));
+        const Checked current =
+            parse(fileWith({validRow(1, "a"), validRow(2, "b"), validRow(3, "c")}));
+        const Checked incoming =
+            parse(fileWith({validRow(2, "b"), validRow(3, "C"), validRow(4, "d")}));
         const Plan merge = plan(current.rows, incoming.rows, Mode::Merge);
         QCOMPARE(merge.added.size(), 1);
         QCOMPARE(merge.changed.size(), 1);
@@ -189,7 +193,8 @@ private slots:
         QCOMPARE(replace.removed.size(), 1);
         QCOMPARE(replace.removed[0].name, QStringLiteral("a"));
         QCOMPARE(replace.unchanged, 1);
-        QVERIFY(replace.describe().startsWith(QStringLiteral("新增 1 行，修改 1 行，删除 1 行，不变 1 行。")));
+        QVERIFY(replace.describe().startsWith(
+            QStringLiteral("新增 1 行，修改 1 行，删除 1 行，不变 1 行。")));
         QVERIFY(plan(current.rows, current.rows, Mode::Replace).changesNothing());
     }
 

@@ -35,9 +35,8 @@ private slots:
         QTest::addColumn<QString>("name");
         QTest::addColumn<int>("mark");
         const int sent = int(Direction::Sent), received = int(Direction::Received);
-        QTest::newRow("read on-delay, port 2")
-            << sent << busframe::buildFrame({20, 75, 2}) << 20 << "读取开机延时，端口 2"
-            << int(Mark::None);
+        QTest::newRow("read on-delay, port 2") << sent << busframe::buildFrame({20, 75, 2}) << 20
+                                               << "读取开机延时，端口 2" << int(Mark::None);
         QTest::newRow("handshake probe")
             << sent << hex("FE 01 14 07 00 1C FF") << 20 << "读取版本（握手）" << int(Mark::None);
         QTest::newRow("parameter-less request")
@@ -46,19 +45,20 @@ private slots:
             << received << hex("FE 14 01 4B 02 05") << 20 << "应答：开机延时" << int(Mark::None);
         QTest::newRow("answer named after the request")
             << received << hex("FE 14 01 53 01") << 20 << "应答：开机，参数" << int(Mark::None);
-        QTest::newRow("unknown request") << sent << busframe::buildFrame({20, 200, 1}) << 20 << ""
-                                         << int(Mark::Unknown);
+        QTest::newRow("unknown request")
+            << sent << busframe::buildFrame({20, 200, 1}) << 20 << "" << int(Mark::Unknown);
         QTest::newRow("unknown answer")
             << received << hex("FE 14 01 C8 00") << 20 << "" << int(Mark::Unknown);
-        QTest::newRow("bad checksum") << sent << hex("FE 01 14 07 00 1D FF") << -1 << ""
-                                      << int(Mark::Malformed);
-        QTest::newRow("no end byte") << sent << hex("FE 01 14 07 00 1C") << -1 << ""
-                                     << int(Mark::Malformed);
+        QTest::newRow("bad checksum")
+            << sent << hex("FE 01 14 07 00 1D FF") << -1 << "" << int(Mark::Malformed);
+        QTest::newRow("no end byte")
+            << sent << hex("FE 01 14 07 00 1C") << -1 << "" << int(Mark::Malformed);
         QTest::newRow("answer without start byte")
             << received << hex("14 01 07 07") << -1 << "" << int(Mark::Malformed);
-        QTest::newRow("answer too short") << received << hex("FE 14 01") << -1 << ""
-                                          << int(Mark::Malformed);
-        QTest::newRow("empty chunk") << received << QByteArray() << -1 << "" << int(Mark::Malformed);
+        QTest::newRow("answer too short")
+            << received << hex("FE 14 01") << -1 << "" << int(Mark::Malformed);
+        QTest::newRow("empty chunk")
+            << received << QByteArray() << -1 << "" << int(Mark::Malformed);
     }
     void decodes()
     {
@@ -81,7 +81,8 @@ private slots:
     {
         Model model(consoleDecoder());
         for (const CommandName& c : console::consoleCommandNames()) {
-            const Entry* e = model.add(Direction::Sent, busframe::buildFrame({c.module, c.command, 1}), 0);
+            const Entry* e =
+                model.add(Direction::Sent, busframe::buildFrame({c.module, c.command, 1}), 0);
             QVERIFY2(e->mark == Mark::None && !e->name.isEmpty(),
                      qPrintable(QStringLiteral("%1/%2").arg(c.module).arg(c.command)));
             QString expected = QCoreApplication::translate("LineMonitor", c.request);
@@ -150,12 +151,14 @@ private slots:
         model.add(Direction::Sent, busframe::buildFrame({20, 75, 2}), 12);
         model.add(Direction::Received, hex("FE 14 01 C8"), 40);
         const QList<const Entry*> all = model.filtered(std::nullopt);
-        QCOMPARE(toCsv(all), QStringLiteral("时间(ms),方向,模块,命令,数据,名称,标记\r\n"
-                                            "12,发送,20,75,FE 01 14 4B 02 62 FF,读取开机延时，端口 2,\r\n"
-                                            "40,接收,20,200,FE 14 01 C8,,未知命令\r\n"));
+        QCOMPARE(toCsv(all),
+                 QStringLiteral("时间(ms),方向,模块,命令,数据,名称,标记\r\n"
+                                "12,发送,20,75,FE 01 14 4B 02 62 FF,读取开机延时，端口 2,\r\n"
+                                "40,接收,20,200,FE 14 01 C8,,未知命令\r\n"));
         const QStringList lines = toText(all).split(QLatin1Char('\n'), Qt::SkipEmptyParts);
         QCOMPARE(lines.size(), 2);
-        QVERIFY(lines[0].endsWith(QStringLiteral("发送  FE 01 14 4B 02 62 FF  读取开机延时，端口 2")));
+        QVERIFY(
+            lines[0].endsWith(QStringLiteral("发送  FE 01 14 4B 02 62 FF  读取开机延时，端口 2")));
         QVERIFY(lines[1].endsWith(QStringLiteral("接收  FE 14 01 C8  [未知命令]")));
     }
 
@@ -264,7 +267,8 @@ private slots:
             for (int i = 0; i < 6; ++i)
                 f.link.send({20, 75, i});
             f.receive(hex("FE 14 01 C8"));
-            w.grab().save(qEnvironmentVariable("SCREENSHOT_DIR") + QStringLiteral("/linemonitor.png"));
+            w.grab().save(qEnvironmentVariable("SCREENSHOT_DIR") +
+                          QStringLiteral("/linemonitor.png"));
         }
     }
 

@@ -92,6 +92,7 @@ private slots:
     void showsPortableFolder();
     void buildFolderIsPortable();
     void installedCopySeedsTheUsersFolder();
+    void importsAnOldDatabaseWithoutDisplay();
 
 private:
     QTemporaryDir m_home; // XDG_DATA_HOME of every run
@@ -278,6 +279,47 @@ void TestCommandLine::installedCopySeedsTheUsersFolder()
     QCOMPARE(QFileInfo(user.filePath(QStringLiteral("Help"))).symLinkTarget(), share + "Help");
     QVERIFY2(!QFileInfo::exists(prefix.filePath(QStringLiteral("bin/Info.ini"))),
              "nothing is written beside an installed program");
+}
+
+// dovra --import-mdb runs mdb-export (here a stand-in first on PATH that prints
+// the committed fixture, see tests/buttons/tst_mdbimport.cpp), stores into the
+// folder's database and exits, with no display.
+void TestCommandLine::importsAnOldDatabaseWithoutDisplay()
+{
+    QTemporaryDir portable;
+    QTemporaryDir bin;
+    const QString fixture = qEnvironmentVariable("SOURCE_DIR") +
+                            QStringLiteral("/tests/buttons/fixtures/sysdata_mdb_cmddata.csv");
+    const QString db = portable.filePath(QStringLiteral("Data/Sysdata.db"));
+    QVERIFY(copyFile(
+        QDir(qEnvironmentVariable("EXE_DIR")).filePath(QStringLiteral("Data/Sysdata.db")), db));
+    QFile::setPermissions(db, QFile::ReadOwner | QFile::WriteOwner);
+    const QString script = bin.filePath(QStringLiteral("mdb-export"));
+    writeFile(script, QStringLiteral("#!/bin/sh\ncat '%1'\n").arg(fixture).toUtf8());
+    QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QString mdb = portable.filePath(QStringLiteral("old.mdb"));
+    writeFile(mdb, "stand-in");
+
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", bin.path().toUtf8() + ':' + path);
+    const QStringList args = {QStringLiteral("--portable"), portable.path(),
+                              QStringLiteral("--import-mdb"), mdb, QStringLiteral("--yes")};
+    const Run run = runProgram(builtProgram(QStringLiteral("dovra")), args, m_home.path());
+    qputenv("PATH", path);
+    QVERIFY2(run.finished, "the import must not open a window");
+    QCOMPARE(run.exitCode, 0);
+    QVERIFY2(run.out.contains(QStringLiteral("已写入。")), qPrintable(run.out + run.err));
+
+    // A second run finds nothing to change.
+    qputenv("PATH", bin.path().toUtf8() + ':' + path);
+    const Run again = runProgram(builtProgram(QStringLiteral("dovra")), args, m_home.path());
+    qputenv("PATH", path);
+    QCOMPARE(again.exitCode, 0);
+    QVERIFY2(again.out.contains(QStringLiteral("没有需要修改的内容。")), qPrintable(again.out));
+
+    const Run refused = runProgram(builtProgram(QStringLiteral("tagrel")),
+                                   {QStringLiteral("--import-mdb"), mdb}, m_home.path());
+    QCOMPARE(refused.exitCode, 2);
 }
 
 QTEST_GUILESS_MAIN(TestCommandLine)

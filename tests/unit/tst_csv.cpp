@@ -11,12 +11,18 @@ private slots:
     {
         QTest::addColumn<QString>("text");
         QTest::addColumn<QString>("field");
-        QTest::newRow("plain") << "影碟机" << "影碟机";
-        QTest::newRow("empty") << "" << "";
-        QTest::newRow("comma") << "a,b" << "\"a,b\"";
-        QTest::newRow("quote") << "say \"hi\"" << "\"say \"\"hi\"\"\"";
-        QTest::newRow("line break") << "a\nb" << "\"a\nb\"";
-        QTest::newRow("leading blank") << " a" << "\" a\"";
+        QTest::newRow("plain") << "影碟机"
+                               << "影碟机";
+        QTest::newRow("empty") << ""
+                               << "";
+        QTest::newRow("comma") << "a,b"
+                               << "\"a,b\"";
+        QTest::newRow("quote") << "say \"hi\""
+                               << "\"say \"\"hi\"\"\"";
+        QTest::newRow("line break") << "a\nb"
+                                    << "\"a\nb\"";
+        QTest::newRow("leading blank") << " a"
+                                       << "\" a\"";
     }
     void quotesOnlyWhatNeedsIt()
     {
@@ -30,20 +36,21 @@ private slots:
         QTest::addColumn<QByteArray>("bytes");
         QTest::addColumn<QList<QStringList>>("records");
         QTest::addColumn<QList<int>>("lines");
-        QTest::newRow("bom, crlf") << QByteArray("\xEF\xBB\xBF" "a,b\r\n1,2\r\n")
-                                   << QList<QStringList>{{"a", "b"}, {"1", "2"}} << QList<int>{1, 2};
-        QTest::newRow("lf, no final end") << QByteArray("a,b\n1,2")
-                                          << QList<QStringList>{{"a", "b"}, {"1", "2"}}
-                                          << QList<int>{1, 2};
+        QTest::newRow("bom, crlf")
+            << QByteArray("\xEF\xBB\xBF"
+                          "a,b\r\n1,2\r\n")
+            << QList<QStringList>{{"a", "b"}, {"1", "2"}} << QList<int>{1, 2};
+        QTest::newRow("lf, no final end")
+            << QByteArray("a,b\n1,2") << QList<QStringList>{{"a", "b"}, {"1", "2"}}
+            << QList<int>{1, 2};
         QTest::newRow("quoted comma, quote, break")
             << QByteArray("\"x,y\",\"he said \"\"no\"\"\",\"l1\nl2\"\nz,,\n")
             << QList<QStringList>{{"x,y", "he said \"no\"", "l1\nl2"}, {"z", "", ""}}
             << QList<int>{1, 3};
-        QTest::newRow("blank lines skipped") << QByteArray("a\n\n\nb\n")
-                                             << QList<QStringList>{{"a"}, {"b"}}
-                                             << QList<int>{1, 4};
-        QTest::newRow("chinese") << QByteArray("名称\n影碟机\n") << QList<QStringList>{{"名称"}, {"影碟机"}}
-                                 << QList<int>{1, 2};
+        QTest::newRow("blank lines skipped")
+            << QByteArray("a\n\n\nb\n") << QList<QStringList>{{"a"}, {"b"}} << QList<int>{1, 4};
+        QTest::newRow("chinese") << QByteArray("名称\n影碟机\n")
+                                 << QList<QStringList>{{"名称"}, {"影碟机"}} << QList<int>{1, 2};
     }
     void parses()
     {
