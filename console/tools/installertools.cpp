@@ -10,6 +10,7 @@
 #include "platform/linemonitor/linemonitorwindow.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QFile>
 #include <QMenu>
 #include <QPushButton>
@@ -38,10 +39,14 @@ InstallerTools::InstallerTools(TForm1& form, ConsoleContext& ctx)
     };
     QAction* separator = menu->addSeparator();
     actMonitor = add(QT_TRANSLATE_NOOP("InstallerTools", "线路监视"), "actMonitor");
-    actMonitor->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_M));
-    actMonitor->setShortcutContext(Qt::WindowShortcut);
-    // The shortcut works on the main window even while the pop-up menu is closed.
-    form.addAction(actMonitor);
+    actMonitor->setText(actMonitor->text() + QStringLiteral("\tCtrl+M"));
+    // The key lives on the main window itself: the menu's entries are hidden
+    // outside settings mode, and a hidden action's shortcut does nothing.
+    actMonitorKey = new QAction(&form);
+    actMonitorKey->setObjectName(QStringLiteral("actMonitorKey"));
+    actMonitorKey->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_M));
+    actMonitorKey->setShortcutContext(Qt::WindowShortcut);
+    form.addAction(actMonitorKey);
     actExportModel =
         add(QT_TRANSLATE_NOOP("InstallerTools", "导出当前型号的按钮数据…"), "actExportModel");
     actExportAll = add(QT_TRANSLATE_NOOP("InstallerTools", "导出全部按钮数据…"), "actExportAll");
@@ -58,10 +63,12 @@ InstallerTools::InstallerTools(TForm1& form, ConsoleContext& ctx)
     showTools();
     connect(menu, &QMenu::aboutToShow, this, showTools);
 
-    connect(actMonitor, &QAction::triggered, this, [this] {
+    const auto monitorAsked = [this] {
         if (inSettingsMode())
             openMonitor();
-    });
+    };
+    connect(actMonitor, &QAction::triggered, this, monitorAsked);
+    connect(actMonitorKey, &QAction::triggered, this, monitorAsked);
     connect(actExportModel, &QAction::triggered, this, [this] { exportCsv(m_ctx.state.ConXH); });
     connect(actExportAll, &QAction::triggered, this, [this] { exportCsv(std::nullopt); });
     connect(actImportCsv, &QAction::triggered, this, &InstallerTools::importCsv);

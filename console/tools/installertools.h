@@ -37,7 +37,8 @@ public:
     void importCsv();
     void importMdb();
 
-    QAction* actMonitor = nullptr;
+    QAction* actMonitor = nullptr;    // pop-up menu entry
+    QAction* actMonitorKey = nullptr; // Ctrl+M on the main window
     QAction* actExportModel = nullptr;
     QAction* actExportAll = nullptr;
     QAction* actImportCsv = nullptr;

@@ -60,9 +60,18 @@ void Decoder::decode(Entry& e) const
     }
     if (sent) {
         QString name = translated(c->request);
-        // The first parameter sits before the checksum and end byte.
-        if (name.contains(QLatin1String("%1")))
-            name = b.size() > 6 ? name.arg(byteAt(b, 4)) : name.arg(QStringLiteral("?"));
+        // The parameter bytes follow the command, before the checksum and end byte.
+        if (name.contains(QLatin1String("%1"))) {
+            const int n = c->parameterBytes;
+            if (b.size() < 6 + n) {
+                name = name.arg(QStringLiteral("?"));
+            } else {
+                int value = 0;
+                for (int i = 0; i < n; ++i)
+                    value = value * 256 + byteAt(b, 4 + i);
+                name = name.arg(value);
+            }
+        }
         e.name = name;
         return;
     }

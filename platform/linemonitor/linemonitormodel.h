@@ -24,6 +24,7 @@ struct CommandName {
     int command;
     const char* request; // null: a code only the other side sends
     const char* answer;  // null: the answer is named after the request
+    int parameterBytes = 1; // bytes of the "%1" parameter, high byte first
 };
 
 // Why an entry is marked for the installer's attention.

@@ -99,13 +99,13 @@ private slots:
         w.Tools->actMonitor->trigger();
         platform::linemonitor::TLineMonitor* monitor = w.Tools->monitor();
         QVERIFY(monitor && monitor->attached());
-        w.SendComm(reader::itemRequest(StoredList::SwipeRecords, 5));
+        w.SendComm(reader::itemRequest(StoredList::SwipeRecords, 300)); // index 01 2C
         w.CommImcsReceiveData(readerAnswer(reader::RecordsCleared));
         w.CommImcsReceiveData(readerAnswer(0x77));
         const auto& m = monitor->model();
         QCOMPARE(m.size(), 3);
         QCOMPARE(m.at(0).direction, Direction::Sent);
-        QCOMPARE(m.at(0).name, QStringLiteral("读取刷卡记录 5"));
+        QCOMPARE(m.at(0).name, QStringLiteral("读取刷卡记录 300"));
         QCOMPARE(m.at(1).name, QStringLiteral("应答：清空刷卡记录成功"));
         QCOMPARE(m.at(2).mark, Mark::Unknown);
 

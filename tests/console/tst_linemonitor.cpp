@@ -111,8 +111,8 @@ private slots:
         QCOMPARE(model.modules(), (QList<int>{20, 21}));
         const QList<const Entry*> main = model.filtered(20);
         QCOMPARE(main.size(), 2);
-        QCOMPARE(main[0]->seq, 0u);
-        QCOMPARE(main[1]->seq, 2u);
+        QCOMPARE(main[0]->seq, quint64(0));
+        QCOMPARE(main[1]->seq, quint64(2));
         QCOMPARE(model.filtered(std::nullopt).size(), 4);
     }
 
@@ -123,15 +123,15 @@ private slots:
         for (int i = 0; i < 5; ++i)
             model.add(Direction::Sent, busframe::buildFrame({20, 75, i}), i);
         QCOMPARE(model.size(), 3);
-        QCOMPARE(model.at(0).seq, 2u);
-        QCOMPARE(model.at(2).seq, 4u);
+        QCOMPARE(model.at(0).seq, quint64(2));
+        QCOMPARE(model.at(2).seq, quint64(4));
         QVERIFY(!model.bySeq(1));
         QCOMPARE(model.bySeq(3)->name, QStringLiteral("读取开机延时，端口 3"));
         model.clear();
         QCOMPARE(model.size(), 0);
         QVERIFY(!model.bySeq(4));
         // Numbering goes on after a clear.
-        QCOMPARE(model.add(Direction::Sent, hex("00"), 9)->seq, 5u);
+        QCOMPARE(model.add(Direction::Sent, hex("00"), 9)->seq, quint64(5));
     }
 
     void pausedRecordsNothing()
@@ -140,7 +140,7 @@ private slots:
         model.setPaused(true);
         QVERIFY(!model.add(Direction::Sent, busframe::buildFrame({20, 7, 0}), 0));
         QCOMPARE(model.size(), 0);
-        QCOMPARE(model.decodedCount(), 0u);
+        QCOMPARE(model.decodedCount(), quint64(0));
         model.setPaused(false);
         QVERIFY(model.add(Direction::Sent, busframe::buildFrame({20, 7, 0}), 0));
     }
@@ -175,7 +175,7 @@ private slots:
 
         f.form->enterSettingsMode();
         f.clock.advance(1000);
-        tools.actMonitor->trigger();
+        tools.actMonitorKey->trigger();
         TLineMonitor* monitor = tools.monitor();
         QVERIFY(monitor && monitor->isVisible() && monitor->attached());
         QCOMPARE(monitor->model().size(), 0);
@@ -201,7 +201,7 @@ private slots:
         QCOMPARE(monitor->model().decodedCount(), work);
         QCOMPARE(monitor->model().size(), 3);
 
-        tools.actMonitor->trigger();
+        tools.actMonitorKey->trigger();
         QVERIFY(monitor->attached());
         f.link.send({21, 97});
         QCOMPARE(monitor->model().size(), 4);
@@ -215,15 +215,17 @@ private slots:
         emit f.form->PopupMenu1->aboutToShow();
         QVERIFY(!tools.actMonitor->isVisible());
         QVERIFY(!tools.actImportMdb->isVisible());
-        tools.actMonitor->trigger();
+        tools.actMonitorKey->trigger();
         QVERIFY(!tools.monitor());
 
         f.form->enterSettingsMode();
         emit f.form->PopupMenu1->aboutToShow();
         QVERIFY(tools.actMonitor->isVisible());
         QVERIFY(tools.actExportAll->isVisible());
-        QCOMPARE(tools.actMonitor->shortcut(), QKeySequence(QStringLiteral("Ctrl+M")));
-        QVERIFY(f.form->actions().contains(tools.actMonitor));
+        QCOMPARE(tools.actMonitorKey->shortcut(), QKeySequence(QStringLiteral("Ctrl+M")));
+        QVERIFY(f.form->actions().contains(tools.actMonitorKey));
+        tools.actMonitorKey->trigger();
+        QVERIFY(tools.monitor() && tools.monitor()->isVisible());
     }
 
     void windowFiltersPausesClearsAndSaves()
@@ -282,8 +284,8 @@ private slots:
             w.frameSent(busframe::buildFrame({20, 75, i}));
         const QList<const Entry*> shown = w.shownEntries();
         QCOMPARE(shown.size(), 3);
-        QCOMPARE(shown.front()->seq, 2u);
-        QCOMPARE(shown.back()->seq, 4u);
+        QCOMPARE(shown.front()->seq, quint64(2));
+        QCOMPARE(shown.back()->seq, quint64(4));
     }
 };
 
