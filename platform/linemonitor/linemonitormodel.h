@@ -22,8 +22,8 @@ enum class Direction { Sent, Received };
 struct CommandName {
     int module;
     int command;
-    const char* request; // null: a code only the other side sends
-    const char* answer;  // null: the answer is named after the request
+    const char* request;    // null: a code only the other side sends
+    const char* answer;     // null: the answer is named after the request
     int parameterBytes = 1; // bytes of the "%1" parameter, high byte first
 };
 

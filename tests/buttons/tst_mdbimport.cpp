@@ -83,7 +83,8 @@ private slots:
         QCOMPARE(checked.ignoredColumns, QStringList{QStringLiteral("ID")});
         QCOMPARE(checked.rows.size(), 4);
         QCOMPARE(checked.rows[0].name, QStringLiteral("影碟机"));
-        QCOMPARE(checked.rows[0].text(cmdcsv::columns().indexOf(QStringLiteral("delay2"))), QStringLiteral("100"));
+        QCOMPARE(checked.rows[0].text(cmdcsv::columns().indexOf(QStringLiteral("delay2"))),
+                 QStringLiteral("100"));
         QCOMPARE(checked.rows[3].name, QStringLiteral("电脑 \"主机\""));
         QCOMPARE(checked.rows[3].text(cmdcsv::columns().indexOf(QStringLiteral("delay1"))),
                  QStringLiteral("60000"));

@@ -88,6 +88,8 @@ private slots:
 
     void parsesFolderOptions_data();
     void parsesFolderOptions();
+    void parsesImportOptions_data();
+    void parsesImportOptions();
 
     void showsPortableFolder();
     void buildFolderIsPortable();
@@ -218,6 +220,50 @@ void TestCommandLine::parsesFolderOptions()
     QCOMPARE(line.showFolder, showFolder);
     QCOMPARE(outText, QString());
     QCOMPARE(errText, QString());
+}
+
+void TestCommandLine::parsesImportOptions_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<bool>("offered");
+    QTest::addColumn<int>("exitCode"); // -1: runs
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<bool>("replace");
+    QTest::addColumn<bool>("yes");
+    const QString f = QStringLiteral("/old/Sysdata.mdb");
+    QTest::newRow("merge, asking")
+        << QStringList{"--import-mdb", f} << true << -1 << f << false << false;
+    QTest::newRow("replace, yes") << QStringList{"--import-mdb", f, "--replace", "--yes"} << true
+                                  << -1 << f << true << true;
+    QTest::newRow("no file") << QStringList{"--import-mdb"} << true << 2 << QString() << false
+                             << false;
+    QTest::newRow("--yes alone") << QStringList{"--yes"} << true << 2 << QString() << false
+                                 << false;
+    QTest::newRow("not offered (card tool)")
+        << QStringList{"--import-mdb", f} << false << 2 << QString() << false << false;
+}
+
+void TestCommandLine::parsesImportOptions()
+{
+    QFETCH(QStringList, args);
+    QFETCH(bool, offered);
+    QFETCH(int, exitCode);
+    QFETCH(QString, file);
+    QFETCH(bool, replace);
+    QFETCH(bool, yes);
+    QString outText, errText;
+    QTextStream out(&outText), err(&errText);
+    const platform::CommandLine line = platform::parseCommandLine(
+        QStringList{QStringLiteral("/usr/bin/dovra")} + args, QStringLiteral("dovra"),
+        QStringLiteral("summary"), out, err, offered);
+    QCOMPARE(line.run, exitCode < 0);
+    if (exitCode >= 0) {
+        QCOMPARE(line.exitCode, exitCode);
+        return;
+    }
+    QCOMPARE(line.importMdb, file);
+    QCOMPARE(line.importReplace, replace);
+    QCOMPARE(line.importYes, yes);
 }
 
 void TestCommandLine::showsPortableFolder()
