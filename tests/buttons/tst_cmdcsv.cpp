@@ -258,8 +258,12 @@ private slots:
         f.dialogs.clear();
         f.dialogs.answers = {true};
         tools.importCsv();
-        QCOMPARE(f.dialogs.shown[0].kind, QStringLiteral("question"));
-        QVERIFY(f.dialogs.shown[0].text.startsWith(QStringLiteral("新增 1 行，修改 0 行")));
+        QStringList kinds;
+        for (const auto& s : f.dialogs.shown)
+            kinds << s.kind;
+        QCOMPARE(kinds, (QStringList{"open", "question", "message"}));
+        QVERIFY(f.dialogs.shown[1].text.startsWith(QStringLiteral("新增 1 行，修改 0 行")));
+        QCOMPARE(f.dialogs.shown[2].text, QStringLiteral("已写入。"));
         QCOMPARE(rowsOf(f.path(QStringLiteral("Data/Sysdata.db"))).size(), 2);
 
         // Export of the current model writes the rows back with a byte-order mark.

@@ -96,8 +96,8 @@ private slots:
         QTest::addColumn<QString>("stderrText");
         QTest::addColumn<bool>("fileExists");
         QTest::addColumn<QString>("message");
-        QTest::newRow("mdb-export fails") << 1 << "Couldn't open database." << true
-                                          << "mdb-export 失败（1）：Couldn't open database.";
+        QTest::newRow("mdb-export fails") << 1 << "Could not open database." << true
+                                          << "mdb-export 失败（1）：Could not open database.";
         QTest::newRow("no such file") << 0 << "" << false << "找不到文件";
     }
     void reportsWhyNothingCouldBeRead()

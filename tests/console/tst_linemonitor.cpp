@@ -7,6 +7,7 @@
 
 #include <QAction>
 #include <QCheckBox>
+#include <QComboBox>
 #include <QMenu>
 #include <QtTest>
 
@@ -44,7 +45,7 @@ private slots:
         QTest::newRow("answer named by its own text")
             << received << hex("FE 14 01 4B 02 05") << 20 << "应答：开机延时" << int(Mark::None);
         QTest::newRow("answer named after the request")
-            << received << hex("FE 14 01 53 01") << 20 << "应答：开机，参数" << int(Mark::None);
+            << received << hex("FE 14 01 13") << 20 << "应答：写入报警器" << int(Mark::None);
         QTest::newRow("unknown request")
             << sent << busframe::buildFrame({20, 200, 1}) << 20 << "" << int(Mark::Unknown);
         QTest::newRow("unknown answer")
@@ -182,12 +183,13 @@ private slots:
 
         const qint64 sentAt = f.clock.now();
         f.link.send({20, 75, 2});
-        f.receive(hex("FE 14 01 4B 02 07"));
+        f.receive(hex("FE 02 01 07 01 02 03"));
         f.receive(hex("FE 14"));
         QCOMPARE(monitor->model().size(), 3);
         QCOMPARE(monitor->model().at(0).ms, sentAt);
         QCOMPARE(monitor->model().at(0).name, QStringLiteral("读取开机延时，端口 2"));
         QCOMPARE(monitor->model().at(1).direction, Direction::Received);
+        QCOMPARE(monitor->model().at(1).name, QStringLiteral("应答：面板版本"));
         QCOMPARE(monitor->model().at(2).mark, Mark::Malformed);
         QCOMPARE(monitor->shownEntries().size(), 3);
 
@@ -237,7 +239,7 @@ private slots:
         TLineMonitor& w = *f.form->Tools->monitor();
         f.link.send({20, 75, 2});
         f.link.send({21, 97});
-        f.receive(hex("FE 15 01 61 20"));
+        f.receive(hex("FE 15 01 C8"));
         QCOMPARE(w.ModuleCombo->count(), 3); // all, 20, 21
         w.setModuleFilter(21);
         QCOMPARE(w.shownEntries().size(), 2);
@@ -254,7 +256,7 @@ private slots:
         const QByteArray bytes = file.readAll();
         QVERIFY(bytes.startsWith("\xEF\xBB\xBF"));
         QCOMPARE(bytes.count("\r\n"), 3); // heading + the two shown rows
-        QVERIFY(QString::fromUtf8(bytes).contains(QStringLiteral("应答：音量")));
+        QVERIFY(QString::fromUtf8(bytes).contains(QStringLiteral("FE 15 01 C8,,未知命令")));
 
         w.PauseBox->setChecked(true);
         f.link.send({21, 97});
