@@ -174,7 +174,7 @@ TLineMonitor::TLineMonitor(Decoder decoder, Clock& clock, Dialogs& dialogs, Atta
     Table->horizontalHeader()->setStretchLastSection(true);
     Table->setColumnWidth(EntryTable::Time, 90);
     Table->setColumnWidth(EntryTable::Dir, 50);
-    Table->setColumnWidth(EntryTable::Bytes, 280);
+    Table->setColumnWidth(EntryTable::Bytes, 250);
     Table->setColumnWidth(EntryTable::Name, 220);
     column->addWidget(Table, 1);
 
