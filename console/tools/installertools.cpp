@@ -201,6 +201,9 @@ bool InstallerTools::importChecked(const cmdcsv::Checked& checked, cmdcsv::Mode 
                                  text(QT_TRANSLATE_NOOP("InstallerTools", "是否写入？"))))
                 return false;
             if (cmdcsv::apply(db, checked.rows, mode, &error)) {
+                // Entering settings mode again captions the main buttons from the new rows.
+                if (inSettingsMode())
+                    m_form.enterSettingsMode();
                 m_ctx.dialogs.message(&m_form,
                                       text(QT_TRANSLATE_NOOP("InstallerTools", "已写入。")));
                 return true;

@@ -257,6 +257,7 @@ private slots:
         f.dialogs.files = {f.path(QStringLiteral("in.csv"))};
         f.dialogs.clear();
         f.dialogs.answers = {true};
+        f.state.ConXH = 1;
         tools.importCsv();
         QStringList kinds;
         for (const auto& s : f.dialogs.shown)
@@ -265,9 +266,11 @@ private slots:
         QVERIFY(f.dialogs.shown[1].text.startsWith(QStringLiteral("新增 1 行，修改 0 行")));
         QCOMPARE(f.dialogs.shown[2].text, QStringLiteral("已写入。"));
         QCOMPARE(rowsOf(f.path(QStringLiteral("Data/Sysdata.db"))).size(), 2);
+        // The main buttons show the imported caption at once.
+        QCOMPARE(f.form->findChild<QToolButton*>(QStringLiteral("SpeedButton2"))->text(),
+                 QStringLiteral("投影机"));
 
         // Export of the current model writes the rows back with a byte-order mark.
-        f.state.ConXH = 1;
         f.dialogs.files = {f.path(QStringLiteral("out.csv"))};
         tools.actExportModel->trigger();
         const QByteArray out = f.readFile(QStringLiteral("out.csv"));
