@@ -18,6 +18,7 @@
 #include <QPushButton>
 #include <QScrollBar>
 #include <QTableView>
+#include <QTimer>
 #include <QVBoxLayout>
 #include <algorithm>
 #include <deque>
@@ -227,15 +228,22 @@ void TLineMonitor::chunkReceived(const QByteArray& chunk)
 
 void TLineMonitor::record(Direction direction, const QByteArray& bytes)
 {
-    QScrollBar* scroll = Table->verticalScrollBar();
-    const bool atBottom = scroll->value() == scroll->maximum();
     const Entry* e = m_model.add(direction, bytes, m_clock.now());
     if (!e)
         return;
     noteModule(e->module);
     m_table->appended(*e);
-    if (atBottom && isVisible())
-        Table->scrollToBottom();
+    // One scroll for a burst of entries, once the burst is shown.
+    if (!m_scrollPending && isVisible()) {
+        QScrollBar* scroll = Table->verticalScrollBar();
+        if (scroll->value() == scroll->maximum()) {
+            m_scrollPending = true;
+            QTimer::singleShot(0, this, [this] {
+                m_scrollPending = false;
+                Table->scrollToBottom();
+            });
+        }
+    }
 }
 
 void TLineMonitor::noteModule(int module)

@@ -76,6 +76,7 @@ private:
     QList<QMetaObject::Connection> m_connections;
     EntryTable* m_table = nullptr;
     QSet<int> m_knownModules;
+    bool m_scrollPending = false;
 };
 
 } // namespace platform::linemonitor
