@@ -84,7 +84,8 @@ ProgramFiles consoleFiles()
 {
     return {QStringLiteral("dovra"),
             {QStringLiteral("Info.ini"), QStringLiteral("ports.ini"),
-             QStringLiteral("Data/Sysdata.db")}};
+             QStringLiteral("Data/Sysdata.db")},
+            true};
 }
 
 ProgramFiles cardToolFiles()

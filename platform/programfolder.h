@@ -22,6 +22,7 @@ struct ProgramFiles {
     // executable makes that folder a portable one; in an installed program the
     // ones the data folder holds are the seeds of the user's copies.
     QStringList writable;
+    bool importsMdb = false; // takes --import-mdb (the console)
 };
 
 [[nodiscard]] ProgramFiles consoleFiles();  // dovra

@@ -72,7 +72,8 @@ QString programVersion()
 }
 
 CommandLine parseCommandLine(const QStringList& arguments, const QString& program,
-                             const QString& summary, QTextStream& out, QTextStream& err)
+                             const QString& summary, QTextStream& out, QTextStream& err,
+                             bool offersMdbImport)
 {
     QCommandLineParser parser;
     parser.setSingleDashWordOptionMode(QCommandLineParser::ParseAsLongOptions);
@@ -92,6 +93,22 @@ CommandLine parseCommandLine(const QStringList& arguments, const QString& progra
     parser.addOption(version);
     parser.addOption(portable);
     parser.addOption(showFolder);
+    const QCommandLineOption importMdb(
+        QStringLiteral("import-mdb"),
+        QStringLiteral("Imports the button commands of an old installation's Sysdata.mdb into "
+                       "Data/Sysdata.db (needs mdb-export from mdbtools), shows what will change, "
+                       "asks, and exits. Merges unless --replace."),
+        QStringLiteral("file"));
+    const QCommandLineOption importReplace(
+        QStringLiteral("replace"),
+        QStringLiteral("With --import-mdb: the database afterwards holds exactly the old rows."));
+    const QCommandLineOption importYes(QStringLiteral("yes"),
+                                       QStringLiteral("With --import-mdb: stores without asking."));
+    if (offersMdbImport) {
+        parser.addOption(importMdb);
+        parser.addOption(importReplace);
+        parser.addOption(importYes);
+    }
     addQtOptions(parser);
 
     CommandLine result;
@@ -130,6 +147,15 @@ CommandLine parseCommandLine(const QStringList& arguments, const QString& progra
     result.portableDir = parser.value(portable);
     if (parser.isSet(portable) && result.portableDir.isEmpty())
         return refuse(QStringLiteral("--portable needs a folder"));
+    if (offersMdbImport) {
+        result.importMdb = parser.value(importMdb);
+        if (parser.isSet(importMdb) && result.importMdb.isEmpty())
+            return refuse(QStringLiteral("--import-mdb needs a file"));
+        result.importReplace = parser.isSet(importReplace);
+        result.importYes = parser.isSet(importYes);
+        if ((result.importReplace || result.importYes) && result.importMdb.isEmpty())
+            return refuse(QStringLiteral("--replace and --yes go with --import-mdb"));
+    }
     return result;
 }
 
@@ -145,8 +171,8 @@ StartDecision prepareStart(int& argc, char* argv[], const ProgramFiles& files,
     QTextStream out(stdout);
     QTextStream err(stderr);
     StartDecision decision;
-    const CommandLine line =
-        parseCommandLine(QCoreApplication::arguments(), files.program, summary, out, err);
+    const CommandLine line = parseCommandLine(QCoreApplication::arguments(), files.program, summary,
+                                              out, err, files.importsMdb);
     if (!line.run) {
         decision.run = false;
         decision.exitCode = line.exitCode;
@@ -177,6 +203,9 @@ StartDecision prepareStart(int& argc, char* argv[], const ProgramFiles& files,
     // Lets the desktop match the windows to the menu entry <program>.desktop.
     QGuiApplication::setDesktopFileName(files.program);
     decision.exeDir = folder.dir;
+    decision.importMdb = line.importMdb;
+    decision.importReplace = line.importReplace;
+    decision.importYes = line.importYes;
     return decision;
 }
 

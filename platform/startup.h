@@ -19,6 +19,10 @@ struct CommandLine {
     int exitCode = 0; // when !run: 0 after --help/--version, 2 for a bad command line
     QString portableDir;
     bool showFolder = false; // --show-folder: print the folder of the files, then exit
+    // --import-mdb FILE [--replace] [--yes]: import an old Sysdata.mdb, then exit.
+    QString importMdb;
+    bool importReplace = false;
+    bool importYes = false;
 };
 
 // Reads `arguments` (the program's name first): --help and --version print to
@@ -27,12 +31,15 @@ struct CommandLine {
 // understands (-platform, -style, ...) are accepted and left to QApplication. Needs no display.
 [[nodiscard]] CommandLine parseCommandLine(const QStringList& arguments, const QString& program,
                                            const QString& summary, QTextStream& out,
-                                           QTextStream& err);
+                                           QTextStream& err, bool offersMdbImport = false);
 
 struct StartDecision {
     bool run = true;
-    int exitCode = 0; // when !run
-    QString exeDir;   // the folder of the program's files, with a trailing '/'
+    int exitCode = 0;  // when !run
+    QString exeDir;    // the folder of the program's files, with a trailing '/'
+    QString importMdb; // when set: import this file into the folder's database instead of running
+    bool importReplace = false;
+    bool importYes = false;
 };
 
 // Everything a program does before its QApplication exists: reads the command

@@ -2,6 +2,7 @@
 
 #include "busframe/serialport.h"
 #include "cardtool/link/cardstate.h"
+#include "cardtool/link/readerline.h"
 #include "cardtool/link/readersender.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
@@ -54,12 +55,14 @@ struct CardContext {
     platform::Clock& clock;
     platform::Dialogs& dialogs;
     ReaderSender sender;
+    ReaderLine line;
     CardWindows windows;
 
     // The main window's SendComm: frames and writes one payload, no wait.
     void SendComm(const QByteArray& payload)
     {
-        sender.send(busframe::bytesOf(payload), static_cast<int>(payload.size()));
+        emit line.frameSent(
+            sender.send(busframe::bytesOf(payload), static_cast<int>(payload.size())));
     }
 };
 

@@ -1,4 +1,5 @@
 #include "cardtool/main/mainwindow.h"
+#include "cardtool/main/toolsmenu.h"
 
 #include "cardtool/cards/backupfiles.h"
 #include "cardtool/cards/cardmessage.h"
@@ -215,6 +216,8 @@ void TfrmMain::buildMenu()
     connect(actQuerySchedules, &QAction::triggered, this,
             [this] { m_ctx.windows.frmclass->showModal(); });
 
+    Tools = new CardTools(*this, m_ctx);
+
     QMenu* help = bar->addMenu(QStringLiteral("帮助"));
     N8 = add(help, QStringLiteral("软件版本"), "N8");
     N9 = add(help, QStringLiteral("读取硬件版本"), "N9");
@@ -265,6 +268,7 @@ void TfrmMain::test_comport(int n)
 
 void TfrmMain::CommImcsReceiveData(const QByteArray& chunk)
 {
+    emit m_ctx.line.chunkReceived(chunk);
     ReaderEffects fx = m_parser.parse(chunk);
     if (!fx.backupWrites.isEmpty() && !writeBackupEntries(fx.backupWrites))
         fx = m_parser.backupWriteFailed();

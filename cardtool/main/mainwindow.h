@@ -17,6 +17,8 @@ class QTimer;
 namespace cardtool
 {
 
+class CardTools;
+
 // The card tool's main window: owner of the line, the grid every operation
 // re-lays, the card-holder entry, the status bar and the two pacing timers.
 class TfrmMain : public QMainWindow
@@ -117,6 +119,7 @@ public:
     QAction* actReadAllSchedules = nullptr;
     QAction* actQueryRecords = nullptr;
     QAction* actQuerySchedules = nullptr;
+    CardTools* Tools = nullptr; // 工具: line monitor, grid export
 
 protected:
     void closeEvent(QCloseEvent* event) override;

@@ -68,6 +68,7 @@ void ConsoleLink::addRow(QObject* owner, DispatchRow row)
 
 void ConsoleLink::CommImcsReceiveData(const QByteArray& chunk)
 {
+    emit chunkReceived(chunk);
     m_dispatcher.receive(chunk);
 }
 

@@ -91,6 +91,8 @@ public:
 signals:
     // After a frame was written, before the command delay.
     void frameSent(const QByteArray& frame, const QString& statusText);
+    // Every chunk from the line, before it is dispatched.
+    void chunkReceived(const QByteArray& chunk);
     // The handshake succeeded; `message` is the text to show.
     void connected(const QString& message);
     // A model answer was read; the state holds the new model.

@@ -1,4 +1,5 @@
 #include "busframe/lineport.h"
+#include "console/buttons/mdbimport.h"
 #include "console/link/consolelink.h"
 #include "console/main/consolecontext.h"
 #include "console/main/mainwindow.h"
@@ -12,6 +13,7 @@
 
 #include <QApplication>
 #include <QScreen>
+#include <QTextStream>
 
 int main(int argc, char* argv[])
 {
@@ -21,6 +23,16 @@ int main(int argc, char* argv[])
                                QStringLiteral("多媒体中央控制系统: the classroom AV console."));
     if (!start.run)
         return start.exitCode;
+    if (!start.importMdb.isEmpty()) {
+        // Only the import: no display needed.
+        QCoreApplication app(argc, argv);
+        QTextStream out(stdout), err(stderr), in(stdin);
+        return console::mdbimport::runCommand(
+            {start.importMdb, start.exeDir + QStringLiteral("Data/Sysdata.db"),
+             start.importReplace ? console::cmdcsv::Mode::Replace : console::cmdcsv::Mode::Merge,
+             start.importYes},
+            out, err, in);
+    }
 
     QApplication app(argc, argv);
     // The application's own title (task bar, message boxes without a title of

@@ -22,6 +22,7 @@ namespace console
 {
 
 class ButtonPanels;
+class InstallerTools;
 class ConsoleLink;
 struct ConsoleContext;
 struct ModelAnswer;
@@ -123,6 +124,7 @@ public:
     QAction* N1 = nullptr;
     QAction* N3 = nullptr;
     QTimer* Timer1 = nullptr;
+    InstallerTools* Tools = nullptr; // line monitor, button data export and import
 
 protected:
     void closeEvent(QCloseEvent* event) override;

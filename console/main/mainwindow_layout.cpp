@@ -2,6 +2,7 @@
 #include "console/link/consolelink.h"
 #include "console/main/mainwindow.h"
 #include "console/main/padlock.h"
+#include "console/tools/installertools.h"
 
 #include <QAction>
 #include <QGroupBox>
@@ -119,6 +120,7 @@ void TForm1::buildUi()
     N3 = named(PopupMenu1->addAction(QStringLiteral("最小化")), QStringLiteral("N3"));
     connect(N1, &QAction::triggered, this, &TForm1::N1Click);
     connect(N3, &QAction::triggered, this, &TForm1::N3Click);
+    Tools = new InstallerTools(*this, m_ctx);
 
     Timer1 = named(new QTimer(this), QStringLiteral("Timer1"));
     Timer1->setInterval(kPanelRetryMs);

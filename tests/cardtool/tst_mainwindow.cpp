@@ -78,8 +78,9 @@ private slots:
         QStringList menus;
         for (QAction* a : m->menuBar()->actions())
             menus.append(a->text());
+        // 工具 (line monitor, export) is the installer's addition before 帮助.
         QCOMPARE(menus, (QStringList{"软件", "操作", "设置", "卡备份与恢复", "课表卡操作",
-                                     "按日期查询", "帮助"}));
+                                     "按日期查询", "工具", "帮助"}));
         QCOMPARE(m->N4->text(), QStringLiteral("清空基本卡"));
         QCOMPARE(m->N9->text(), QStringLiteral("读取硬件版本"));
         // Every window exists once, hidden.

@@ -88,10 +88,13 @@ private slots:
 
     void parsesFolderOptions_data();
     void parsesFolderOptions();
+    void parsesImportOptions_data();
+    void parsesImportOptions();
 
     void showsPortableFolder();
     void buildFolderIsPortable();
     void installedCopySeedsTheUsersFolder();
+    void importsAnOldDatabaseWithoutDisplay();
 
 private:
     QTemporaryDir m_home; // XDG_DATA_HOME of every run
@@ -219,6 +222,50 @@ void TestCommandLine::parsesFolderOptions()
     QCOMPARE(errText, QString());
 }
 
+void TestCommandLine::parsesImportOptions_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<bool>("offered");
+    QTest::addColumn<int>("exitCode"); // -1: runs
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<bool>("replace");
+    QTest::addColumn<bool>("yes");
+    const QString f = QStringLiteral("/old/Sysdata.mdb");
+    QTest::newRow("merge, asking")
+        << QStringList{"--import-mdb", f} << true << -1 << f << false << false;
+    QTest::newRow("replace, yes") << QStringList{"--import-mdb", f, "--replace", "--yes"} << true
+                                  << -1 << f << true << true;
+    QTest::newRow("no file") << QStringList{"--import-mdb"} << true << 2 << QString() << false
+                             << false;
+    QTest::newRow("--yes alone") << QStringList{"--yes"} << true << 2 << QString() << false
+                                 << false;
+    QTest::newRow("not offered (card tool)")
+        << QStringList{"--import-mdb", f} << false << 2 << QString() << false << false;
+}
+
+void TestCommandLine::parsesImportOptions()
+{
+    QFETCH(QStringList, args);
+    QFETCH(bool, offered);
+    QFETCH(int, exitCode);
+    QFETCH(QString, file);
+    QFETCH(bool, replace);
+    QFETCH(bool, yes);
+    QString outText, errText;
+    QTextStream out(&outText), err(&errText);
+    const platform::CommandLine line = platform::parseCommandLine(
+        QStringList{QStringLiteral("/usr/bin/dovra")} + args, QStringLiteral("dovra"),
+        QStringLiteral("summary"), out, err, offered);
+    QCOMPARE(line.run, exitCode < 0);
+    if (exitCode >= 0) {
+        QCOMPARE(line.exitCode, exitCode);
+        return;
+    }
+    QCOMPARE(line.importMdb, file);
+    QCOMPARE(line.importReplace, replace);
+    QCOMPARE(line.importYes, yes);
+}
+
 void TestCommandLine::showsPortableFolder()
 {
     QTemporaryDir portable;
@@ -278,6 +325,47 @@ void TestCommandLine::installedCopySeedsTheUsersFolder()
     QCOMPARE(QFileInfo(user.filePath(QStringLiteral("Help"))).symLinkTarget(), share + "Help");
     QVERIFY2(!QFileInfo::exists(prefix.filePath(QStringLiteral("bin/Info.ini"))),
              "nothing is written beside an installed program");
+}
+
+// dovra --import-mdb runs mdb-export (here a stand-in first on PATH that prints
+// the committed fixture, see tests/buttons/tst_mdbimport.cpp), stores into the
+// folder's database and exits, with no display.
+void TestCommandLine::importsAnOldDatabaseWithoutDisplay()
+{
+    QTemporaryDir portable;
+    QTemporaryDir bin;
+    const QString fixture = qEnvironmentVariable("SOURCE_DIR") +
+                            QStringLiteral("/tests/buttons/fixtures/sysdata_mdb_cmddata.csv");
+    const QString db = portable.filePath(QStringLiteral("Data/Sysdata.db"));
+    QVERIFY(copyFile(
+        QDir(qEnvironmentVariable("EXE_DIR")).filePath(QStringLiteral("Data/Sysdata.db")), db));
+    QFile::setPermissions(db, QFile::ReadOwner | QFile::WriteOwner);
+    const QString script = bin.filePath(QStringLiteral("mdb-export"));
+    writeFile(script, QStringLiteral("#!/bin/sh\ncat '%1'\n").arg(fixture).toUtf8());
+    QFile::setPermissions(script, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+    const QString mdb = portable.filePath(QStringLiteral("old.mdb"));
+    writeFile(mdb, "stand-in");
+
+    const QByteArray path = qgetenv("PATH");
+    qputenv("PATH", bin.path().toUtf8() + ':' + path);
+    const QStringList args = {QStringLiteral("--portable"), portable.path(),
+                              QStringLiteral("--import-mdb"), mdb, QStringLiteral("--yes")};
+    const Run run = runProgram(builtProgram(QStringLiteral("dovra")), args, m_home.path());
+    qputenv("PATH", path);
+    QVERIFY2(run.finished, "the import must not open a window");
+    QCOMPARE(run.exitCode, 0);
+    QVERIFY2(run.out.contains(QStringLiteral("已写入。")), qPrintable(run.out + run.err));
+
+    // A second run finds nothing to change.
+    qputenv("PATH", bin.path().toUtf8() + ':' + path);
+    const Run again = runProgram(builtProgram(QStringLiteral("dovra")), args, m_home.path());
+    qputenv("PATH", path);
+    QCOMPARE(again.exitCode, 0);
+    QVERIFY2(again.out.contains(QStringLiteral("没有需要修改的内容。")), qPrintable(again.out));
+
+    const Run refused = runProgram(builtProgram(QStringLiteral("tagrel")),
+                                   {QStringLiteral("--import-mdb"), mdb}, m_home.path());
+    QCOMPARE(refused.exitCode, 2);
 }
 
 QTEST_GUILESS_MAIN(TestCommandLine)

@@ -1,0 +1,82 @@
+// TLineMonitor, the installer's line monitor: every frame sent and chunk
+// received, live, with pause, clear, module filter, copy and save.
+#pragma once
+
+#include "platform/linemonitor/linemonitormodel.h"
+
+#include <QList>
+#include <QMetaObject>
+#include <QSet>
+#include <QWidget>
+#include <functional>
+
+class QCheckBox;
+class QComboBox;
+class QPushButton;
+class QTableView;
+
+namespace platform
+{
+class Clock;
+class Dialogs;
+} // namespace platform
+
+namespace platform::linemonitor
+{
+
+class EntryTable;
+
+class TLineMonitor : public QWidget
+{
+    Q_OBJECT
+public:
+    // Connects the program's line signals to frameSent/chunkReceived; called
+    // each time the window is shown. The connections are dropped when it hides,
+    // so a closed monitor costs the line nothing.
+    using Attach = std::function<QList<QMetaObject::Connection>(TLineMonitor&)>;
+
+    TLineMonitor(Decoder decoder, Clock& clock, Dialogs& dialogs, Attach attach,
+                 QWidget* parent = nullptr, int capacity = Model::kDefaultCapacity);
+    ~TLineMonitor() override;
+
+    [[nodiscard]] const Model& model() const { return m_model; }
+    [[nodiscard]] bool attached() const { return !m_connections.isEmpty(); }
+    // The rows the table shows (after the filter), oldest first.
+    [[nodiscard]] QList<const Entry*> shownEntries() const;
+
+    void frameSent(const QByteArray& frame);
+    void chunkReceived(const QByteArray& chunk);
+
+    // Toolbar actions.
+    void clearClick();
+    void copySelection();
+    void saveClick();
+    void setModuleFilter(std::optional<int> module);
+
+    QCheckBox* PauseBox = nullptr;
+    QPushButton* ClearButton = nullptr;
+    QComboBox* ModuleCombo = nullptr;
+    QPushButton* CopyButton = nullptr;
+    QPushButton* SaveButton = nullptr;
+    QTableView* Table = nullptr;
+
+protected:
+    void showEvent(QShowEvent* event) override;
+    void hideEvent(QHideEvent* event) override;
+
+private:
+    void record(Direction direction, const QByteArray& bytes);
+    void noteModule(int module);
+    void detach();
+
+    Model m_model;
+    Clock& m_clock;
+    Dialogs& m_dialogs;
+    Attach m_attach;
+    QList<QMetaObject::Connection> m_connections;
+    EntryTable* m_table = nullptr;
+    QSet<int> m_knownModules;
+    bool m_scrollPending = false;
+};
+
+} // namespace platform::linemonitor
