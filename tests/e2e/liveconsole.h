@@ -4,6 +4,7 @@
 // folder of the test's own, for end-to-end tests.
 
 #include "busframe/lineport.h"
+#include "busimprocess.h"
 #include "console/link/consolelink.h"
 #include "console/main/consolecontext.h"
 #include "console/main/mainwindow.h"
@@ -14,6 +15,7 @@
 
 #include <QDialog>
 #include <QFile>
+#include <QTest>
 #include <memory>
 
 struct LiveConsole {
@@ -33,7 +35,22 @@ struct LiveConsole {
     explicit LiveConsole(const QString& exeDir) : ctx{state, clock, dialogs, shell, link, capture}
     {
         state.ExeDir = exeDir;
+        QObject::connect(&link, &console::ConsoleLink::frameSent, [this] { ++framesSent; });
         form = console::createConsoleWindows(ctx);
+    }
+
+    // The start-up conversation has ended: busim answered the microphone read,
+    // the console handled that answer (its volume answers leave nothing
+    // pending) and busim heard every frame the console sent. A test that
+    // writes before this may have start-up answers held back by its sleeps.
+    bool startupSettled(const testsupport::BusimProcess& busim, int timeoutMs = 8000)
+    {
+        return QTest::qWaitFor(
+            [&] {
+                return !busim.traced('>').filter(QStringLiteral("FE 15 01 65")).isEmpty() &&
+                       !state.VolumeSetPending && busim.receivedFrames().size() == framesSent;
+            },
+            timeoutMs);
     }
 
     platform::RealClock clock;
@@ -44,5 +61,6 @@ struct LiveConsole {
     console::ConsoleState state;
     console::ConsoleLink link{state, port, clock};
     console::ConsoleContext ctx;
+    qsizetype framesSent = 0;
     std::unique_ptr<console::TForm1> form; // destroyed first
 };

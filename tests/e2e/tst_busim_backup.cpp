@@ -35,11 +35,6 @@ std::unique_ptr<LiveConsole> consoleOn(const QString& exeDir, const BusimProcess
     live->form->startUp();
     return live;
 }
-// The start-up conversation ends with the microphone read.
-void waitForStartUp(const BusimProcess& busim)
-{
-    QTRY_VERIFY_WITH_TIMEOUT(!busim.traced('<').filter("FE 01 15 65 00 7B FF").isEmpty(), 5000);
-}
 } // namespace
 
 class TestBusimBackup : public QObject
@@ -61,7 +56,7 @@ private slots:
             auto live = consoleOn(dir.filePath("a") + "/", busim);
             QVERIFY2(live->state.Connected,
                      qPrintable(live->link.device() + ": " + live->link.openError()));
-            waitForStartUp(busim);
+            QVERIFY(live->startupSettled(busim));
             QCOMPARE(live->state.ConXH, 9);
             live->dialogs.files = {bak};
             live->ctx.windows.Setup->Button34->click();
@@ -85,7 +80,7 @@ private slots:
             auto live = consoleOn(dir.filePath("b") + "/", busim);
             QVERIFY2(live->state.Connected,
                      qPrintable(live->link.device() + ": " + live->link.openError()));
-            waitForStartUp(busim);
+            QVERIFY(live->startupSettled(busim));
             QCOMPARE(live->state.ConXH, 9);
             live->dialogs.files = {bak};
             live->ctx.windows.Setup->Button35->click();

@@ -9,9 +9,9 @@
 #include <QComboBox>
 #include <QLabel>
 #include <QPushButton>
+#include <QScopeGuard>
 #include <QSpinBox>
 #include <QTemporaryDir>
-#include <QScopeGuard>
 #include <QtTest>
 
 using testsupport::BusimProcess;
@@ -37,7 +37,7 @@ private slots:
         LiveConsole live(exeDir);
         live.form->startUp();
         QVERIFY(live.state.Connected);
-        QTRY_VERIFY_WITH_TIMEOUT(!busim.traced('<').filter("FE 01 15 65 00 7B FF").isEmpty(), 5000);
+        QVERIFY(live.startupSettled(busim));
         console::TSetup& e = *live.ctx.windows.Setup;
         QCOMPARE(e.CodeTable.rowSize(), 64);
         e.show();

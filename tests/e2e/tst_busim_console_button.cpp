@@ -99,7 +99,6 @@ void TestBusimConsoleButton::dvdButtonSendsItsStoredCommands()
     QVERIFY(LiveConsole::writeSettings(exeDir, busim.device(), 1));
 
     LiveConsole live(exeDir);
-    QSignalSpy sent(&live.link, &console::ConsoleLink::frameSent);
     console::TForm1* form = live.form.get();
     form->startUp();
     form->show();
@@ -111,13 +110,7 @@ void TestBusimConsoleButton::dvdButtonSendsItsStoredCommands()
     auto* dvd = form->findChild<QAbstractButton*>(QStringLiteral("SpeedButton1"));
     QVERIFY(dvd);
     QTRY_VERIFY_WITH_TIMEOUT(dvd->isVisible(), 2000);
-    // The start-up has settled once busim answered the microphone read, the
-    // console handled that answer (its volume answers leave nothing pending)
-    // and busim heard every frame the console sent.
-    QTRY_VERIFY_WITH_TIMEOUT(!busim.traced('>').filter(QStringLiteral("FE 15 01 65")).isEmpty(),
-                             5000);
-    QTRY_VERIFY_WITH_TIMEOUT(!live.state.VolumeSetPending, 2000);
-    QTRY_COMPARE_WITH_TIMEOUT(heard(busim).size(), sent.count(), 2000);
+    QVERIFY(live.startupSettled(busim));
     const qsizetype before = heard(busim).size();
 
     QTest::mouseClick(dvd, Qt::LeftButton);

@@ -36,7 +36,7 @@ private slots:
         live.form->startUp();
         QVERIFY(live.state.Connected);
         // The start-up conversation ends with the microphone read.
-        QTRY_VERIFY_WITH_TIMEOUT(!busim.traced('<').filter("FE 01 15 65 00 7B FF").isEmpty(), 5000);
+        QVERIFY(live.startupSettled(busim));
         QVERIFY(live.state.PanelInfoSeen);
         QVERIFY(live.state.BigPanel);
         console::TSetup& e = *live.ctx.windows.Setup;

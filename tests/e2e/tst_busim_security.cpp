@@ -57,7 +57,7 @@ private slots:
         LiveConsole live(exeDir);
         live.form->startUp();
         QVERIFY(live.state.Connected);
-        QTRY_VERIFY_WITH_TIMEOUT(!busim.traced('<').filter("FE 01 15 65 00 7B FF").isEmpty(), 5000);
+        QVERIFY(live.startupSettled(busim));
         QCOMPARE(live.state.ConXH, 9);
         QVERIFY(live.state.SecurityFirmware);
         console::TSetup& e = *live.ctx.windows.Setup;

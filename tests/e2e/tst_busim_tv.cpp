@@ -62,7 +62,7 @@ void TestBusimTv::channelFrequencyAndScan()
     live.form->startUp();
     QVERIFY(live.state.Connected);
     // The start-up conversation ends with the microphone read.
-    QTRY_VERIFY_WITH_TIMEOUT(!busim.traced('<').filter("FE 01 15 65 00 7B FF").isEmpty(), 5000);
+    QVERIFY(live.startupSettled(busim));
     QTRY_COMPARE_WITH_TIMEOUT(live.state.TVInt, 1, 2000);
     // The volume reads and their echoes are over.
     QVERIFY(lineQuiet(busim, 300, 5000));
