@@ -15,6 +15,16 @@ Chunker::Chunker(QObject* parent) : QObject(parent)
 
 void Chunker::feed(const QByteArray& bytes)
 {
+    // The line was quiet long enough since the last bytes, but the quiet timer
+    // has not run yet (a plain sleep held it back): those bytes are a chunk of
+    // their own and must not run into these.
+    if (!m_current.isEmpty() && m_sinceLastByte.isValid() &&
+        m_sinceLastByte.elapsed() >= kChunkQuietMs) {
+        m_ready.append(m_current);
+        m_current.clear();
+        m_deliver.start();
+    }
+    m_sinceLastByte.start();
     qsizetype pos = 0;
     while (pos < bytes.size()) {
         const qsizetype room = kMaxChunkBytes - m_current.size();

@@ -2,6 +2,7 @@
 
 #include "busframe/serialport.h"
 
+#include <QElapsedTimer>
 #include <QObject>
 #include <QTimer>
 
@@ -33,6 +34,7 @@ private:
     QList<QByteArray> m_ready;
     QTimer m_quiet;
     QTimer m_deliver;
+    QElapsedTimer m_sinceLastByte;
 };
 
 } // namespace busframe

@@ -36,19 +36,26 @@ struct LiveConsole {
     {
         state.ExeDir = exeDir;
         QObject::connect(&link, &console::ConsoleLink::frameSent, [this] { ++framesSent; });
+        QObject::connect(&link, &console::ConsoleLink::chunkReceived,
+                         [this](const QByteArray& chunk) { bytesHandled += chunk.size(); });
         form = console::createConsoleWindows(ctx);
     }
 
     // The start-up conversation has ended: busim answered the microphone read,
-    // the console handled that answer (its volume answers leave nothing
-    // pending) and busim heard every frame the console sent. A test that
-    // writes before this may have start-up answers held back by its sleeps.
+    // the console handled every byte busim answered (its volume answers leave
+    // nothing pending) and busim heard every frame the console sent. A test
+    // that writes before this may have start-up answers held back by its sleeps.
     bool startupSettled(const testsupport::BusimProcess& busim, int timeoutMs = 8000)
     {
         return QTest::qWaitFor(
             [&] {
-                return !busim.traced('>').filter(QStringLiteral("FE 15 01 65")).isEmpty() &&
-                       !state.VolumeSetPending && busim.receivedFrames().size() == framesSent;
+                const QStringList answers = busim.traced('>');
+                qsizetype answered = 0;
+                for (const QString& a : answers)
+                    answered += a.split(QLatin1Char(' '), Qt::SkipEmptyParts).size();
+                return !answers.filter(QStringLiteral("FE 15 01 65")).isEmpty() &&
+                       bytesHandled == answered && !state.VolumeSetPending &&
+                       busim.receivedFrames().size() == framesSent;
             },
             timeoutMs);
     }
@@ -62,5 +69,6 @@ struct LiveConsole {
     console::ConsoleLink link{state, port, clock};
     console::ConsoleContext ctx;
     qsizetype framesSent = 0;
+    qsizetype bytesHandled = 0;
     std::unique_ptr<console::TForm1> form; // destroyed first
 };
