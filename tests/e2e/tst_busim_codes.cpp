@@ -26,14 +26,7 @@ private slots:
         QVERIFY2(busim.ok(), qPrintable(busim.error()));
         QTemporaryDir dir;
         const QString exeDir = dir.path() + QLatin1Char('/');
-        {
-            QFile info(exeDir + "Info.ini");
-            QVERIFY(info.open(QIODevice::WriteOnly));
-            info.write("[Option]\r\nCOM=1\r\n");
-            QFile ports(exeDir + "ports.ini");
-            QVERIFY(ports.open(QIODevice::WriteOnly));
-            ports.write("[Ports]\r\nCOM1=" + busim.device().toLocal8Bit() + "\r\n");
-        }
+        QVERIFY(LiveConsole::writeSettings(exeDir, busim.device(), 1));
         LiveConsole live(exeDir);
         live.form->startUp();
         QVERIFY(live.state.Connected);
