@@ -5,6 +5,8 @@ namespace busframe
 
 Chunker::Chunker(QObject* parent) : QObject(parent)
 {
+    m_steady.start();
+    m_now = [this] { return m_steady.elapsed(); };
     m_quiet.setSingleShot(true);
     m_quiet.setInterval(kChunkQuietMs);
     connect(&m_quiet, &QTimer::timeout, this, &Chunker::onQuiet);
@@ -18,13 +20,13 @@ void Chunker::feed(const QByteArray& bytes)
     // The line was quiet long enough since the last bytes, but the quiet timer
     // has not run yet (a plain sleep held it back): those bytes are a chunk of
     // their own and must not run into these.
-    if (!m_current.isEmpty() && m_sinceLastByte.isValid() &&
-        m_sinceLastByte.elapsed() >= kChunkQuietMs) {
+    const qint64 now = m_now();
+    if (!m_current.isEmpty() && m_lastByteAt >= 0 && now - m_lastByteAt >= kChunkQuietMs) {
         m_ready.append(m_current);
         m_current.clear();
         m_deliver.start();
     }
-    m_sinceLastByte.start();
+    m_lastByteAt = now;
     qsizetype pos = 0;
     while (pos < bytes.size()) {
         const qsizetype room = kMaxChunkBytes - m_current.size();

@@ -6,6 +6,8 @@
 #include <QObject>
 #include <QTimer>
 
+#include <functional>
+
 namespace busframe
 {
 
@@ -24,6 +26,9 @@ public:
     void reset();
     // Hands on whatever is complete now (used by tests and at close).
     void flushPending();
+    // The monotonic millisecond source that measures the quiet gap between
+    // feeds; a steady clock unless a test sets its own.
+    void setNow(std::function<qint64()> now) { m_now = std::move(now); }
 
 private:
     void onQuiet();
@@ -34,7 +39,9 @@ private:
     QList<QByteArray> m_ready;
     QTimer m_quiet;
     QTimer m_deliver;
-    QElapsedTimer m_sinceLastByte;
+    QElapsedTimer m_steady;
+    std::function<qint64()> m_now;
+    qint64 m_lastByteAt = -1;
 };
 
 } // namespace busframe

@@ -30,6 +30,8 @@ private slots:
     void realDelayRunsTheEventLoopWithoutSpinning();
     void realSleepHoldsTimersAndChunksUntilItEnds();
     void realSleepDoesNotSpin();
+    void chunkerEndsAChunkAtAQuietGapHeldBackByASleep_data();
+    void chunkerEndsAChunkAtAQuietGapHeldBackByASleep();
     void virtualSleepsAreRecordedBetweenFrames();
     void virtualDelayDeliversScriptedAnswersAtTheirTime();
     void virtualSleepDeliversNothing();
@@ -79,6 +81,39 @@ void TestClock::realSleepDoesNotSpin()
     clock.sleep(300);
     const qint64 cpu = processCpuMs() - cpu0;
     QVERIFY2(cpu < 60, qPrintable(QStringLiteral("sleep used %1 ms CPU").arg(cpu)));
+}
+
+void TestClock::chunkerEndsAChunkAtAQuietGapHeldBackByASleep_data()
+{
+    QTest::addColumn<qint64>("gapMs");
+    QTest::addColumn<QList<QByteArray>>("expected");
+    const QByteArray first = hex("FE 15 01 61 14");
+    const QByteArray second = hex("FE 15 01 65 03");
+    QTest::newRow("bytes close together form one chunk")
+        << qint64(busframe::kChunkQuietMs - 1) << QList<QByteArray>{first + second};
+    QTest::newRow("a quiet gap ends the first chunk")
+        << qint64(busframe::kChunkQuietMs) << QList<QByteArray>{first, second};
+    QTest::newRow("a long sleep ends it too") << qint64(3000) << QList<QByteArray>{first, second};
+}
+
+// No event loop runs between the two feeds, as during a plain sleep: only the
+// measured gap can tell the answers apart.
+void TestClock::chunkerEndsAChunkAtAQuietGapHeldBackByASleep()
+{
+    QFETCH(qint64, gapMs);
+    QFETCH(QList<QByteArray>, expected);
+    qint64 now = 1000;
+    busframe::Chunker chunker;
+    chunker.setNow([&] { return now; });
+    QList<QByteArray> chunks;
+    chunker.setHandler([&](const QByteArray& c) { chunks.append(c); });
+
+    chunker.feed(hex("FE 15 01 61 14"));
+    now += gapMs;
+    chunker.feed(hex("FE 15 01 65 03"));
+    chunker.flushPending();
+
+    QCOMPARE(chunks, expected);
 }
 
 void TestClock::virtualSleepsAreRecordedBetweenFrames()
