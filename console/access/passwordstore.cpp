@@ -182,6 +182,52 @@ struct Candidate {
     bool matched = false;
 };
 
+// The typed text's digest under each distinct salt, cost and length.
+using Derived = QList<std::pair<Parts, QByteArray>>;
+
+const QByteArray* digestUnder(const Derived& derived, const Parts& key)
+{
+    const auto it = std::find_if(derived.begin(), derived.end(),
+                                 [&key](const auto& d) { return d.first.sameKeyAs(key); });
+    return it == derived.end() ? nullptr : &it->second;
+}
+
+QList<Candidate> storedCandidates(const platform::IniFile& ini, bool factoryOn)
+{
+    QList<Candidate> out;
+    for (const QString& key : {ik::Password, ik::FactoryPassword}) {
+        if (!ini.valueExists(ik::Option, key) || (key == ik::FactoryPassword && !factoryOn))
+            continue;
+        const QString stored = ini.readString(ik::Option, key);
+        out.append({key, stored, passwordhash::parse(stored)});
+    }
+    return out;
+}
+
+// The first matching hash whose salt differs from another stored hash's,
+// written again under that other salt from the digest already derived
+// (key and new value); nothing when all share one salt.
+std::optional<std::pair<QString, QString>> rekeyed(const QList<Candidate>& candidates,
+                                                   const Derived& derived)
+{
+    for (const Candidate& c : candidates) {
+        if (!c.matched || !c.parts)
+            continue;
+        for (const Candidate& other : candidates) {
+            if (&other == &c || !other.parts || other.parts->sameKeyAs(*c.parts))
+                continue;
+            const QByteArray* digest = digestUnder(derived, *other.parts);
+            if (!digest || digest->isEmpty())
+                continue;
+            Parts rekeyedParts = *other.parts;
+            rekeyedParts.digest = *digest;
+            return std::pair{c.key, passwordhash::compose(rekeyedParts)};
+        }
+        return std::nullopt;
+    }
+    return std::nullopt;
+}
+
 } // namespace
 
 PasswordStore::PasswordStore(platform::IniFile& ini, passwordhash::Cost cost)
@@ -227,30 +273,21 @@ QString PasswordStore::hashLike(const QString& plain, const QString& keyFrom)
 bool PasswordStore::check(const QString& typed)
 {
     migrate();
-    const QString section = ik::Option;
     const bool factoryOn = factoryPasswordEnabled();
-    if (factoryOn && !m_ini.valueExists(section, ik::FactoryPassword) &&
+    if (factoryOn && !m_ini.valueExists(ik::Option, ik::FactoryPassword) &&
         sameBytes(typed.toUtf8(), ik::FactoryPasswordDefault.toUtf8()))
         return true;
 
-    QList<Candidate> candidates;
-    for (const QString& key : {ik::Password, ik::FactoryPassword}) {
-        if (!m_ini.valueExists(section, key) || (key == ik::FactoryPassword && !factoryOn))
-            continue;
-        const QString stored = m_ini.readString(section, key);
-        candidates.append({key, stored, passwordhash::parse(stored)});
-    }
-
     // One derivation per distinct salt and cost; every candidate is looked
     // at, so the time does not tell which one matched.
-    QList<std::pair<Parts, QByteArray>> derived; // key → typed text's digest
+    QList<Candidate> candidates = storedCandidates(m_ini, factoryOn);
+    Derived derived;
     for (Candidate& c : candidates) {
         if (c.parts) {
-            auto it = std::find_if(derived.begin(), derived.end(),
-                                   [&c](const auto& d) { return d.first.sameKeyAs(*c.parts); });
-            if (it == derived.end())
-                it = derived.insert(derived.end(), {*c.parts, derive(typed, *c.parts)});
-            c.matched = sameBytes(it->second, c.parts->digest);
+            const QByteArray* digest = digestUnder(derived, *c.parts);
+            if (!digest)
+                digest = &derived.emplaceBack(*c.parts, derive(typed, *c.parts)).second;
+            c.matched = sameBytes(*digest, c.parts->digest);
         } else if (passwordhash::isHash(c.stored)) {
             // Written by another tool in a form we do not take apart.
             ++m_computations;
@@ -261,27 +298,8 @@ bool PasswordStore::check(const QString& typed)
                         (c.stored.isEmpty() && typed.isEmpty());
         }
     }
-
-    // A matching hash with a salt of its own is written again with the
-    // other's salt, from the digest just derived: later checks derive once.
-    for (const Candidate& c : candidates) {
-        if (!c.matched || !c.parts)
-            continue;
-        for (const Candidate& other : candidates) {
-            if (&other == &c || !other.parts || other.parts->sameKeyAs(*c.parts))
-                continue;
-            const auto it = std::find_if(derived.begin(), derived.end(), [&other](const auto& d) {
-                return d.first.sameKeyAs(*other.parts);
-            });
-            if (it == derived.end() || it->second.isEmpty())
-                continue;
-            Parts resalted = *other.parts;
-            resalted.digest = it->second;
-            m_ini.writeString(section, c.key, passwordhash::compose(resalted));
-            break;
-        }
-        break;
-    }
+    if (const auto rewrite = rekeyed(candidates, derived))
+        m_ini.writeString(ik::Option, rewrite->first, rewrite->second);
     return std::any_of(candidates.begin(), candidates.end(),
                        [](const Candidate& c) { return c.matched; });
 }
