@@ -82,15 +82,20 @@ void IniFile::reloadIfChanged() const
     m_stamp = stamp;
     m_lines.clear();
     m_utf8Bom = false;
+    m_keepOnDisk = false;
     QFile f(m_path);
-    if (exists && f.open(QIODevice::ReadOnly)) {
+    if (exists && !f.open(QIODevice::ReadOnly)) {
+        m_keepOnDisk = true; // unreadable, or a folder
+    } else if (exists) {
         QByteArray raw = f.readAll();
         QString text;
         if (raw.startsWith(kUtf8Bom)) {
             m_utf8Bom = true;
             text = QString::fromUtf8(raw.mid(kUtf8Bom.size()));
+            m_keepOnDisk = kUtf8Bom + text.toUtf8() != raw;
         } else {
             text = ansiCodec()->toUnicode(raw);
+            m_keepOnDisk = ansiCodec()->fromUnicode(text) != raw;
         }
         text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
         text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
@@ -347,6 +352,8 @@ bool IniFile::eraseSection(const QString& section)
 
 bool IniFile::save(std::vector<QString> lines)
 {
+    if (m_keepOnDisk)
+        return false;
     QString text;
     for (const QString& l : lines) {
         text += l;

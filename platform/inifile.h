@@ -18,7 +18,10 @@ namespace platform
 // - every write reaches the disk at once, replacing the file atomically;
 //   comments, order and unknown keys survive;
 // - on disk the text is GBK (GB18030) with CRLF lines; a file that starts with
-//   a UTF-8 byte-order mark is read as UTF-8 and written back so.
+//   a UTF-8 byte-order mark is read as UTF-8 and written back so;
+// - a file that cannot be read, or whose bytes are not all text in its
+//   encoding (binary junk, UTF-16, a stray byte), is read as far as it can be
+//   and never written: a write would lose what could not be read.
 // A second object on the same file sees the writes of the first: the file is
 // read again whenever it changed on disk. An unchanged file is parsed once and
 // indexed, so a read costs one stat of the file and a hash look-up, however
@@ -83,6 +86,7 @@ private:
     mutable QHash<QString, SectionIndex> m_index;
     mutable QStringList m_sectionNames; // every header, in file order
     mutable bool m_utf8Bom = false;
+    mutable bool m_keepOnDisk = false; // the file holds what a write would lose
     mutable bool m_loaded = false;
     mutable FileStamp m_stamp;
 };

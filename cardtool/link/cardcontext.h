@@ -1,5 +1,6 @@
 #pragma once
 
+#include "busframe/linekeeper.h"
 #include "busframe/serialport.h"
 #include "cardtool/link/cardstate.h"
 #include "cardtool/link/readerline.h"
@@ -46,7 +47,7 @@ struct CardWindows {
 // main window's sender.
 struct CardContext {
     CardContext(CardState& s, busframe::SerialPort& p, platform::Clock& c, platform::Dialogs& d)
-        : state(s), port(p), clock(c), dialogs(d), sender(p)
+        : state(s), port(p), clock(c), dialogs(d), sender(p), keeper(p)
     {
     }
 
@@ -55,6 +56,8 @@ struct CardContext {
     platform::Clock& clock;
     platform::Dialogs& dialogs;
     ReaderSender sender;
+    // Reports the found port's loss once and opens it again every 2 s.
+    busframe::LineKeeper keeper;
     ReaderLine line;
     CardWindows windows;
 

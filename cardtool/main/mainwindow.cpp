@@ -42,6 +42,8 @@ constexpr int kSecondProbeWaitMs = 300;
 
 const QString kConnectedText = QStringLiteral("软件与设备连接成功！");
 const QString kNotConnectedText = QStringLiteral("软件与设备连接失败！");
+const QString kLineLostText = QStringLiteral("与读卡器的连接已断开");
+const QString kReconnectingText = QStringLiteral("正在重新连接读卡器…");
 
 template <typename T> T* named(T* w, const char* name)
 {
@@ -76,6 +78,8 @@ TfrmMain::TfrmMain(CardContext& ctx, QWidget* parent)
     s.LiveRow = 1;
 
     m_ctx.port.setChunkHandler([this](const QByteArray& chunk) { CommImcsReceiveData(chunk); });
+    connect(&m_ctx.keeper, &busframe::LineKeeper::lineLost, this, &TfrmMain::lineLost);
+    connect(&m_ctx.keeper, &busframe::LineKeeper::lineReopened, this, &TfrmMain::lineReopened);
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     setFixedSize(kClientWidth, kClientHeight + menuBar()->sizeHint().height());
@@ -239,11 +243,16 @@ void TfrmMain::connectAtStart()
 
 void TfrmMain::check_Connect_comport()
 {
+    m_ctx.keeper.stop();
     for (int n = reader::kFirstComPort; n <= reader::kLastComPort; ++n) {
         if (m_ctx.state.Connected)
             break;
         test_comport(n);
     }
+    // The port the search leaves open is kept: its loss is reported and it
+    // is opened again until it comes back.
+    if (m_ctx.port.isOpen())
+        m_ctx.keeper.watch(m_lastDevice, reader::kBaudRate);
 }
 
 void TfrmMain::test_comport(int n)
@@ -255,6 +264,13 @@ void TfrmMain::test_comport(int n)
     clock.sleep(kSleepAfterSetupMs);
     if (!m_ctx.port.open(device, reader::kBaudRate))
         return; // missing, busy or not a serial device: skipped silently
+    m_lastDevice = device;
+    probeReader();
+}
+
+void TfrmMain::probeReader()
+{
+    platform::Clock& clock = m_ctx.clock;
     clock.sleep(kSleepAfterOpenMs);
     SendComm(reader::simple(reader::Version));
     clock.delay(kFirstProbeWaitMs);
@@ -262,6 +278,24 @@ void TfrmMain::test_comport(int n)
         return;
     SendComm(reader::simple(reader::Version));
     clock.delay(kSecondProbeWaitMs);
+}
+
+void TfrmMain::lineLost()
+{
+    m_ctx.state.Connected = false;
+    setPanel(0, kLineLostText);
+}
+
+void TfrmMain::lineReopened()
+{
+    CardState& s = m_ctx.state;
+    s.Connected = false;
+    s.HandshakePending = true;
+    setPanel(0, kReconnectingText);
+    probeReader();
+    // Lost again while probing: the loss text stays.
+    if (!s.Connected && !m_ctx.keeper.isLost())
+        setPanel(0, kNotConnectedText);
 }
 
 // --- receiving -------------------------------------------------------------
@@ -380,6 +414,7 @@ void TfrmMain::closeEvent(QCloseEvent* event)
 {
     Timer1->stop();
     Timer2->stop();
+    m_ctx.keeper.stop();
     m_ctx.port.close();
     QMainWindow::closeEvent(event);
 }

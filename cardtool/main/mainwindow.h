@@ -32,6 +32,9 @@ public:
     void connectAtStart();
     void check_Connect_comport();
     void test_comport(int n);
+    // The found port went away, or was opened again after that.
+    void lineLost();
+    void lineReopened();
 
     void SendComm(const QByteArray& payload) { m_ctx.SendComm(payload); }
     void CommImcsReceiveData(const QByteArray& chunk);
@@ -129,6 +132,8 @@ private:
     void buildMenu();
     void showCardNotification(const QString& card);
     void sendClock(int command);
+    // The two probes of the port search on the port just opened.
+    void probeReader();
     bool confirm(const QString& text);
     QString askBackupSaveFile();
     // Writes what an answer gives for the backup file; false when it could not.
@@ -136,6 +141,7 @@ private:
 
     CardContext& m_ctx;
     ReceiveParser m_parser;
+    QString m_lastDevice; // the device the port search opened last
     QLabel* m_panels[2] = {nullptr, nullptr};
 };
 

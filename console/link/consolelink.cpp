@@ -18,22 +18,22 @@ constexpr int kPanelMarker = 2;
 
 ConsoleLink::ConsoleLink(ConsoleState& state, busframe::SerialPort& port, platform::Clock& clock,
                          QObject* parent)
-    : QObject(parent), m_state(state), m_port(port), m_clock(clock), m_sender(port, clock)
+    : QObject(parent), m_state(state), m_port(port), m_clock(clock), m_sender(port, clock),
+      m_keeper(new busframe::LineKeeper(port, this))
 {
     qRegisterMetaType<console::ModelAnswer>();
     connect(&m_sender, &Sender::sent, this, &ConsoleLink::frameSent);
     m_port.setChunkHandler([this](const QByteArray& chunk) { CommImcsReceiveData(chunk); });
-    m_reopenTimer = new QTimer(this);
-    m_reopenTimer->setObjectName(QStringLiteral("reopenTimer"));
-    m_reopenTimer->setInterval(kReopenMs);
-    connect(m_reopenTimer, &QTimer::timeout, this, &ConsoleLink::reopenTick);
-    m_port.setLossHandler([this](const QString&) {
-        if (m_lost)
-            return;
-        m_lost = true;
+    connect(m_keeper, &busframe::LineKeeper::lineLost, this, [this] {
         m_state.Connected = false;
         emit lineLost();
-        m_reopenTimer->start();
+    });
+    connect(m_keeper, &busframe::LineKeeper::lineReopened, this, [this] {
+        if (m_handshake)
+            m_handshake->reopened();
+        emit lineReopened();
+        if (m_handshake)
+            m_handshake->probeAgain();
     });
     m_dispatcher.setNotAnswerHook([this](const busframe::AnswerView& a) {
         if (m_state.SetupOpen && a.marker() != kPanelMarker)
@@ -44,7 +44,6 @@ ConsoleLink::ConsoleLink(ConsoleState& state, busframe::SerialPort& port, platfo
 ConsoleLink::~ConsoleLink()
 {
     m_port.setChunkHandler({});
-    m_port.setLossHandler({});
 }
 
 void ConsoleLink::SendComm(std::span<const quint8> data, int count)
@@ -82,8 +81,11 @@ void ConsoleLink::openCommandDatabase(const QString& path)
 bool ConsoleLink::open_comport(platform::IniFile& info)
 {
     m_handshake = std::make_unique<Handshake>(m_state, m_port, m_clock, info, *this);
-    m_lost = false;
-    return m_handshake->open_comport();
+    m_keeper->stop();
+    const bool connected = m_handshake->open_comport();
+    if (m_port.isOpen())
+        m_keeper->watch(m_handshake->device(), m_handshake->baudRate());
+    return connected;
 }
 
 void ConsoleLink::handshakeAnswer(const busframe::AnswerView& answer)
@@ -104,17 +106,7 @@ QString ConsoleLink::openError() const
 
 void ConsoleLink::reopenTick()
 {
-    if (!m_lost || !m_handshake)
-        return;
-    // No second tick while the probes wait for their answers.
-    m_reopenTimer->stop();
-    if (!m_handshake->reopen()) {
-        m_reopenTimer->start();
-        return;
-    }
-    m_lost = false;
-    emit lineReopened();
-    m_handshake->probeAgain();
+    m_keeper->reopenTick();
 }
 
 void ConsoleLink::CommDatainv()

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "busframe/frame.h"
+#include "busframe/linekeeper.h"
 #include "busframe/serialport.h"
 #include "console/link/dispatcher.h"
 #include "console/link/handshake.h"
@@ -73,8 +74,8 @@ public:
 
     // While the line is lost, the port is opened again every kReopenMs; once it
     // opens, the handshake and the start-up conversation run again.
-    static constexpr int kReopenMs = 2000;
-    [[nodiscard]] bool lineIsLost() const { return m_lost; }
+    static constexpr int kReopenMs = busframe::LineKeeper::kReopenMs;
+    [[nodiscard]] bool lineIsLost() const { return m_keeper->isLost(); }
     // The reopen timer's tick.
     void reopenTick();
 
@@ -117,8 +118,7 @@ private:
     std::unique_ptr<Handshake> m_handshake;
     std::unique_ptr<ButtonDb> m_db;
     std::unique_ptr<CommandLibrary> m_library;
-    bool m_lost = false;
-    QTimer* m_reopenTimer = nullptr;
+    busframe::LineKeeper* m_keeper = nullptr; // a child: the reopen timer is found under the link
 };
 
 } // namespace console

@@ -33,20 +33,13 @@ bool Handshake::open_comport()
     return probe();
 }
 
-bool Handshake::reopen()
+void Handshake::reopened()
 {
-    if (m_device.isEmpty())
-        return false;
-    if (const busframe::OpenResult opened = m_port.open(m_device, m_baud); !opened) {
-        m_openError = opened.error;
-        return false;
-    }
     m_openError.clear();
     m_state.Connected = false;
     m_state.HandshakePending = true;
     // The conversation after the handshake runs as at start, volumes included.
     m_state.FirstPanelInfo = true;
-    return true;
 }
 
 bool Handshake::probeAgain()

@@ -36,9 +36,8 @@ public:
     // during each 300 ms wait. Returns Connected. Never throws, shows nothing.
     bool open_comport();
 
-    // Opens the port of the last open_comport again after the line was lost
-    // and makes the handshake pending again. False when it still cannot open.
-    bool reopen();
+    // The lost line was opened again: the handshake is pending again.
+    void reopened();
     // Probes after a reopen, as open_comport does.
     bool probeAgain();
 
@@ -47,6 +46,7 @@ public:
 
     // The device the last open_comport tried, empty when none.
     [[nodiscard]] const QString& device() const { return m_device; }
+    [[nodiscard]] int baudRate() const { return m_baud; }
     // Why the last open failed (the line's own text), empty when it opened.
     [[nodiscard]] const QString& openError() const { return m_openError; }
 

@@ -198,7 +198,7 @@ void TSetup::Button23Click()
         m_ctx.dialogs.message(this, QStringLiteral("无法打开文件：") + name);
         return;
     }
-    const tvtable::FileResult r = tvtable::imageFromFile(file.read(tvtable::kImageBytes));
+    const tvtable::FileResult r = tvtable::imageFromFile(file.read(tvtable::kImageBytes + 1));
     if (!r.ok()) {
         m_ctx.dialogs.message(this, r.error);
         return;

@@ -83,7 +83,9 @@ FileResult imageFromFile(const QByteArray& bytes)
 {
     if (bytes.size() < kImageBytes)
         return {{}, QStringLiteral("文件长度不足 %1 字节，不是电视频道表文件！").arg(kImageBytes)};
-    return {bytes.left(kImageBytes), {}};
+    if (bytes.size() > kImageBytes)
+        return {{}, QStringLiteral("文件长度超过 %1 字节，不是电视频道表文件！").arg(kImageBytes)};
+    return {bytes, {}};
 }
 
 } // namespace console::tvtable

@@ -65,6 +65,8 @@ struct FileResult {
     QString error;
     [[nodiscard]] bool ok() const { return error.isEmpty(); }
 };
+// `bytes` holds the file's first kImageBytes + 1 bytes: a *.tv file is
+// exactly kImageBytes long.
 [[nodiscard]] FileResult imageFromFile(const QByteArray& bytes);
 
 } // namespace console::tvtable

@@ -55,6 +55,10 @@ private slots:
     void setPasswordStoresOnlyTheHash_data();
     void setPasswordStoresOnlyTheHash();
     void hashOfAnotherAlgorithmOrOversizeIsRefused();
+    void sharedSaltStringsAreStandard();
+    void oneDerivationPerAttempt_data();
+    void oneDerivationPerAttempt();
+    void setPasswordSharesTheFactorySalt();
 
 private:
     std::unique_ptr<QTemporaryDir> m_dir;
@@ -241,6 +245,126 @@ void TestPasswordStore::hashOfAnotherAlgorithmOrOversizeIsRefused()
 
     const QString good = passwordhash::hash(QStringLiteral("abc"), passwordhash::minimal());
     QVERIFY(!passwordhash::verify(good + QString(200, QLatin1Char('A')), QStringLiteral("abc")));
+}
+
+// What the console writes is what libsodium itself writes and reads.
+void TestPasswordStore::sharedSaltStringsAreStandard()
+{
+    const QString own = passwordhash::hash(QStringLiteral("abc"), passwordhash::minimal());
+    const std::optional<passwordhash::Parts> parts = passwordhash::parse(own);
+    QVERIFY(parts);
+    QCOMPARE(passwordhash::compose(*parts), own);
+    QCOMPARE(passwordhash::derive(QStringLiteral("abc"), *parts), parts->digest);
+
+    passwordhash::Parts other = *parts;
+    other.digest = passwordhash::derive(QStringLiteral("xyz"), *parts);
+    const QString composed = passwordhash::compose(other);
+    QVERIFY(passwordhash::verify(composed, QStringLiteral("xyz")));
+    QVERIFY(!passwordhash::verify(composed, QStringLiteral("abc")));
+
+    for (const QString& bad :
+         {QStringLiteral("$argon2id$junk"), own + QLatin1Char('$'),
+          QString(own).replace(QStringLiteral("p=1"), QStringLiteral("p=2")),
+          QString(own).replace(QStringLiteral("v=19"), QStringLiteral("v=16")),
+          QStringLiteral("$argon2id$v=19$m=99999999999,t=1,p=1$c2FsdHNhbHRzYWx0c2FsdA$") +
+              QString(43, QLatin1Char('A'))})
+        QVERIFY2(!passwordhash::parse(bad), qPrintable(bad));
+}
+
+namespace
+{
+// Password and factory password keyed alike, as the console writes them.
+QStringList sharedPair(const QString& password, const QString& factory)
+{
+    passwordhash::Parts key =
+        *passwordhash::parse(passwordhash::hash(QStringLiteral("seed"), passwordhash::minimal()));
+    passwordhash::Parts a = key, b = key;
+    a.digest = passwordhash::derive(password, key);
+    b.digest = passwordhash::derive(factory, key);
+    return {QStringLiteral("Password=") + passwordhash::compose(a),
+            QStringLiteral("FactoryPassword=") + passwordhash::compose(b)};
+}
+} // namespace
+
+void TestPasswordStore::oneDerivationPerAttempt_data()
+{
+    QTest::addColumn<QStringList>("option");
+    QTest::addColumn<QString>("typed");
+    QTest::addColumn<bool>("accepted");
+    QTest::addColumn<int>("computations");
+    // A wrong attempt afterwards, on what the first one left in the file.
+    QTest::addColumn<int>("nextWrong");
+
+    const QStringList shared = sharedPair(QStringLiteral("abc"), QStringLiteral("room42"));
+    const auto own = [](const char* plain) {
+        return passwordhash::hash(QString::fromUtf8(plain), passwordhash::minimal());
+    };
+    const QStringList legacy{QStringLiteral("Password=") + own("abc"),
+                             QStringLiteral("FactoryPassword=") + own("room42")};
+
+    QTest::newRow("right user password") << shared << "abc" << true << 1 << 1;
+    QTest::newRow("right factory password") << shared << "room42" << true << 1 << 1;
+    QTest::newRow("wrong password") << shared << "abd" << false << 1 << 1;
+    QTest::newRow("factory password disabled")
+        << shared + QStringList{"FactoryPasswordEnabled=0"} << "room42" << false << 1 << 1;
+    QTest::newRow("built-in factory password")
+        << QStringList{shared[0]} << "dawnlit" << true << 0 << 1;
+    // Each clear value is hashed once, keyed like the other; then one check.
+    QTest::newRow("legacy clear values being migrated")
+        << QStringList{"Password=abc", "FactoryPassword=room42"} << "abc" << true << 3 << 1;
+    QTest::newRow("legacy clear password beside a hash")
+        << QStringList{"Password=abc", shared[1]} << "xyz" << false << 2 << 1;
+    // Separate salts from an earlier version: one derivation each until a
+    // right password lets the matching one be re-keyed for free.
+    QTest::newRow("separate salts, wrong") << legacy << "xyz" << false << 2 << 2;
+    QTest::newRow("separate salts, right user") << legacy << "abc" << true << 2 << 1;
+    QTest::newRow("separate salts, right factory") << legacy << "room42" << true << 2 << 1;
+}
+
+void TestPasswordStore::oneDerivationPerAttempt()
+{
+    QFETCH(QStringList, option);
+    QFETCH(QString, typed);
+    QFETCH(bool, accepted);
+    QFETCH(int, computations);
+    QFETCH(int, nextWrong);
+    writeInfo(m_path, option);
+    platform::IniFile ini(m_path);
+
+    PasswordStore first(ini, passwordhash::minimal());
+    QCOMPARE(first.check(typed), accepted);
+    QCOMPARE(first.hashComputations(), computations);
+
+    PasswordStore next(ini, passwordhash::minimal());
+    QVERIFY(!next.check(QStringLiteral("wrong")));
+    QCOMPARE(next.hashComputations(), nextWrong);
+    // Re-keying or migrating never changed which passwords open.
+    QCOMPARE(PasswordStore(ini, passwordhash::minimal()).check(typed), accepted);
+    const bool factoryOn = !option.contains(QStringLiteral("FactoryPasswordEnabled=0"));
+    QVERIFY(PasswordStore(ini, passwordhash::minimal()).check(QStringLiteral("abc")));
+    if (factoryOn && option.size() > 1)
+        QVERIFY(PasswordStore(ini, passwordhash::minimal()).check(QStringLiteral("room42")));
+}
+
+// A new settings password is keyed like the factory password, so both are
+// checked with one derivation.
+void TestPasswordStore::setPasswordSharesTheFactorySalt()
+{
+    writeInfo(m_path, {QStringLiteral("FactoryPassword=room42")});
+    platform::IniFile ini(m_path);
+    PasswordStore store(ini, passwordhash::minimal());
+    QVERIFY(store.setPassword(QStringLiteral("Lehrer5")));
+    const auto password =
+        passwordhash::parse(ini.readString(QStringLiteral("Option"), QStringLiteral("Password")));
+    const auto factory = passwordhash::parse(
+        ini.readString(QStringLiteral("Option"), QStringLiteral("FactoryPassword")));
+    QVERIFY(password && factory);
+    QVERIFY(password->sameKeyAs(*factory));
+    QVERIFY(password->digest != factory->digest);
+
+    PasswordStore again(ini, passwordhash::minimal());
+    QVERIFY(!again.check(QStringLiteral("wrong")));
+    QCOMPARE(again.hashComputations(), 1);
 }
 
 QTEST_GUILESS_MAIN(TestPasswordStore)

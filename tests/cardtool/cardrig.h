@@ -46,6 +46,11 @@ struct CardRig {
         if (f.open(QIODevice::WriteOnly))
             f.write(bytes);
     }
+    QByteArray readFile(const QString& name) const
+    {
+        QFile f(dir.filePath(name));
+        return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+    }
 };
 
 // FE 06 01 code data… checksum FF, as the reader answers.

@@ -1,5 +1,8 @@
 #include "cardrig.h"
 
+#include <QPushButton>
+#include <QSignalSpy>
+#include <QTimer>
 #include <QtTest>
 
 using namespace cardtool;
@@ -90,6 +93,105 @@ private slots:
         QVERIFY(rig.state.Connected);
         QCOMPARE(rig.main()->panelText(0), QStringLiteral("软件与设备连接成功！"));
         QVERIFY(rig.main()->SG->cell(0, 1).isEmpty()); // the handshake shows no version
+    }
+
+    // The found port goes away: reported once in panel 0, later frames are
+    // dropped as for a closed port, and the same port is tried every 2 s.
+    void lostLineReportedOnce()
+    {
+        CardRig rig;
+        rig.port.setPeer([](const QByteArray&) { return QList<QByteArray>{kVersion}; });
+        rig.main()->connectAtStart();
+        QVERIFY(rig.state.Connected);
+        QSignalSpy lost(&rig.ctx->keeper, &busframe::LineKeeper::lineLost);
+        QVERIFY(lost.isValid());
+        auto* timer = rig.ctx->keeper.findChild<QTimer*>(QStringLiteral("reopenTimer"));
+        QVERIFY(timer);
+        QVERIFY(!timer->isActive());
+
+        rig.port.loseLine();
+        rig.port.loseLine();
+        QCOMPARE(lost.count(), 1);
+        QVERIFY(!rig.state.Connected);
+        QCOMPARE(rig.main()->panelText(0), QStringLiteral("与读卡器的连接已断开"));
+        QVERIFY(timer->isActive());
+        QCOMPARE(timer->interval(), 2000);
+        QVERIFY(rig.dialogs.shown.isEmpty());
+
+        rig.port.clearWritten();
+        rig.main()->Button1->click(); // 读取时间
+        QVERIFY(rig.port.written().isEmpty());
+    }
+
+    // Each tick opens the same port again; once it opens, the reader is
+    // probed as at start and panel 0 follows.
+    void lostLineIsReopenedAndProbed()
+    {
+        CardRig rig;
+        rig.writeFile(QStringLiteral("ports.ini"), "[Ports]\r\nCOM2=/dev/reader\r\n");
+        bool readerAnswers = true;
+        rig.port.setPeer([&](const QByteArray&) {
+            return readerAnswers && rig.port.openedDevice() == QStringLiteral("/dev/reader")
+                       ? QList<QByteArray>{kVersion}
+                       : QList<QByteArray>{};
+        });
+        rig.main()->connectAtStart();
+        QVERIFY(rig.state.Connected);
+        rig.port.loseLine();
+
+        rig.port.failAll = true; // still unplugged
+        const int opensBefore = rig.port.openCalls();
+        rig.port.clearWritten();
+        rig.ctx->keeper.reopenTick();
+        QCOMPARE(rig.port.openCalls(), opensBefore + 1);
+        QVERIFY(rig.ctx->keeper.isLost());
+        QVERIFY(rig.port.written().isEmpty());
+        QCOMPARE(rig.main()->panelText(0), QStringLiteral("与读卡器的连接已断开"));
+
+        rig.port.failAll = false; // back
+        const qint64 at = rig.clock.now();
+        rig.ctx->keeper.reopenTick();
+        QVERIFY(!rig.ctx->keeper.isLost());
+        QCOMPARE(rig.port.openedDevice(), QStringLiteral("/dev/reader"));
+        QVERIFY(rig.state.Connected);
+        QVERIFY(!rig.state.HandshakePending);
+        QCOMPARE(rig.main()->panelText(0), QStringLiteral("软件与设备连接成功！"));
+        // The probe of the search: 100 ms after the open, then Delay(800).
+        QCOMPARE(rig.port.writtenHex(), QStringList{kProbe});
+        QCOMPARE(rig.port.writtenTimes(), QList<qint64>{at + 100});
+        QCOMPARE(rig.clock.now(), at + 900);
+        QVERIFY(rig.dialogs.shown.isEmpty());
+
+        // Opened again, but nobody answers the two probes: said in panel 0,
+        // and a later version answer still completes the handshake.
+        readerAnswers = false;
+        rig.port.loseLine();
+        rig.ctx->keeper.reopenTick();
+        QCOMPARE(rig.port.writtenHex().size(), 3);
+        QVERIFY(!rig.state.Connected);
+        QCOMPARE(rig.main()->panelText(0), QStringLiteral("软件与设备连接失败！"));
+        QVERIFY(rig.dialogs.shown.isEmpty());
+        rig.port.inject(kVersion);
+        rig.port.deliverDue();
+        QVERIFY(rig.state.Connected);
+        QCOMPARE(rig.main()->panelText(0), QStringLiteral("软件与设备连接成功！"));
+    }
+
+    // Closing the window while the line is lost ends the reopening.
+    void closingTheWindowEndsTheReopening()
+    {
+        CardRig rig;
+        rig.port.setPeer([](const QByteArray&) { return QList<QByteArray>{kVersion}; });
+        rig.main()->connectAtStart();
+        rig.port.loseLine();
+        QVERIFY(rig.ctx->keeper.isLost());
+        rig.main()->show();
+        rig.main()->close();
+        QVERIFY(!rig.ctx->keeper.isLost());
+        const int opens = rig.port.openCalls();
+        rig.ctx->keeper.reopenTick();
+        QCOMPARE(rig.port.openCalls(), opens);
+        QVERIFY(!rig.port.isOpen());
     }
 
     void closingTheWindowClosesThePort()

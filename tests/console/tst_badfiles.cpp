@@ -1,7 +1,14 @@
-#include "consolefixture.h"
+#include "console/setup/memorybackup.h"
+#include "console/setup/panelbackup.h"
+#include "console/setup/parametereditor.h"
+#include "console/wizards/codewizard.h"
+#include "console/wizards/templatewizard.h"
+#include "editorfixture.h"
+#include "support/badfile.h"
 
 #include "platform/inifile.h"
 
+#include <QListWidget>
 #include <QtTest>
 
 using testsupport::hex;
@@ -9,7 +16,7 @@ using testsupport::hex;
 namespace
 {
 
-enum class Shape { Missing, Empty, Truncated, Oversized, Garbage, Utf16, Folder };
+using testsupport::Shape;
 
 QByteArray goodFile(const QString& name)
 {
@@ -19,35 +26,108 @@ QByteArray goodFile(const QString& name)
     return "[Ports]\r\nCOM1=fake1\r\n";
 }
 
-QByteArray badBytes(const QByteArray& good, Shape shape)
+using testsupport::badBytes;
+
+// The side files and installation data the console reads after start.
+enum class SideFile { CodeTable, TvTable, MemoryBackup, PanelBackup, Templates, ProjectorCodes };
+
+QString sideFileName(SideFile kind)
 {
-    switch (shape) {
-    case Shape::Empty:
-        return {};
-    case Shape::Truncated:
-        return good.left(good.size() / 2 + 1);
-    case Shape::Oversized:
-        return good + QByteArray(3 * 1024 * 1024, 'x') + "\r\n";
-    case Shape::Garbage: {
-        QByteArray junk;
-        for (int i = 0; i < 8192; ++i)
-            junk.append(static_cast<char>((i * 7919 + 13) & 0xFF));
-        return junk;
-    }
-    case Shape::Utf16: {
-        const QString text = QString::fromLatin1(good);
-        QByteArray out("\xff\xfe", 2);
-        out.append(reinterpret_cast<const char*>(text.utf16()), text.size() * 2);
-        return out;
-    }
-    case Shape::Missing:
-    case Shape::Folder:
-        break;
+    switch (kind) {
+    case SideFile::CodeTable:
+        return QStringLiteral("codes.dat");
+    case SideFile::TvTable:
+        return QStringLiteral("channels.tv");
+    case SideFile::MemoryBackup:
+        return QStringLiteral("memory.bak");
+    case SideFile::PanelBackup:
+        return QStringLiteral("panel.ini");
+    case SideFile::Templates:
+        return QStringLiteral("SetUpModel.ini");
+    case SideFile::ProjectorCodes:
+        return QStringLiteral("232Code/Brand/M1.ini");
     }
     return {};
 }
 
+QByteArray goodSideFile(SideFile kind)
+{
+    QByteArray bytes;
+    switch (kind) {
+    case SideFile::CodeTable:
+    case SideFile::TvTable:
+        for (int i = 0; i < 2048; ++i)
+            bytes.append(char(i % 200 + 1));
+        return bytes;
+    case SideFile::MemoryBackup:
+        return QByteArray(console::backup::kImageBytes, '\x11');
+    case SideFile::PanelBackup:
+        return console::panelbackup::iniText(
+            {false, QByteArray(console::panelbackup::kProjectorValues, '\1'),
+             QByteArray(console::panelbackup::kSwitchValues, '\2'),
+             QByteArray(console::panelbackup::kEnvironmentValues, '\3')});
+    case SideFile::Templates:
+        return "[Option]\r\nModels=1\r\n[Model1]\r\nName=\xb1\xea\xd7\xbc\r\nexplain=x\r\n"
+               "Cmd1=17 48 1;18 50 1;19 52 0;16 198 2;16 16 2;\r\n"
+               "Cmd2=0 0 0;0 0 0;0 0 0;0 0 0;0 0 0;\r\nCmd3=0 0 0;0 0 0;0 0 0;0 0 0;0 0 0;\r\n"
+               "Cmd4=0 0 0;0 0 0;0 0 0;0 0 0;0 0 0;\r\nCmd5=0 0 0;0 0 0;0 0 0;0 0 0;0 0 0;\r\n"
+               "Cmd6=0 0 0;0 0 0;0 0 0;0 0 0;0 0 0;\r\nCmd7=0 0 0;0 0 0;0 0 0;0 0 0;0 0 0;\r\n";
+    case SideFile::ProjectorCodes:
+        return "[Option]\r\nexplain=ref\r\nOpen=02 50 4F 4E 03\r\nOpenLength=5\r\n"
+               "Close=02 50 4F 46 03\r\nCloseLength=5\r\nVideo=02 49 31 03\r\nVideoLength=4\r\n"
+               "Rgb=02 49 32 03\r\nRgbLength=4\r\nBaudRate=9600\r\nParity=0\r\n";
+    }
+    return {};
+}
+
+// Opens the file the way the user would; the editor's buttons ask the
+// scripted open dialog for it.
+void openSideFile(EditorFixture& f, SideFile kind)
+{
+    f.dialogs.files = {f.path(sideFileName(kind))};
+    switch (kind) {
+    case SideFile::CodeTable:
+        f.press("Button19", 0);
+        break;
+    case SideFile::TvTable:
+        f.press("Button23", 0);
+        break;
+    case SideFile::MemoryBackup:
+        f.press("Button35", 0);
+        break;
+    case SideFile::PanelBackup:
+        f.press("Button57", 0);
+        for (int tick = 0; tick < 3; ++tick)
+            f.editor().Timer3Timer();
+        break;
+    case SideFile::Templates: {
+        console::TForm13& wizard = *f.ctx->windows.Form13;
+        wizard.FormShow();
+        if (wizard.ListBox1->count() > 0) {
+            wizard.ListBox1->setCurrentRow(0);
+            wizard.ListBox1Click();
+        }
+        break;
+    }
+    case SideFile::ProjectorCodes: {
+        console::Tfullscr& wizard = *f.ctx->windows.fullscr;
+        wizard.FormShow();
+        if (wizard.ListBox1->count() > 0) {
+            wizard.ListBox1->setCurrentRow(0);
+            wizard.ListBox1Click();
+        }
+        if (wizard.ListBox2->count() > 0) {
+            wizard.ListBox2->setCurrentRow(0);
+            wizard.ListBox2Click();
+        }
+        break;
+    }
+    }
+}
+
 } // namespace
+
+Q_DECLARE_METATYPE(SideFile)
 
 // Every file the console reads at start, in every bad shape: the console comes
 // up, shows the usual failure or nothing, and leaves the file as it found it.
@@ -59,13 +139,8 @@ private slots:
     {
         QTest::addColumn<QString>("file");
         QTest::addColumn<Shape>("shape");
-        const QList<std::pair<const char*, Shape>> shapes = {
-            {"missing", Shape::Missing},     {"empty", Shape::Empty},
-            {"truncated", Shape::Truncated}, {"oversized", Shape::Oversized},
-            {"garbage", Shape::Garbage},     {"UTF-16", Shape::Utf16},
-            {"a folder", Shape::Folder}};
         for (const char* file : {"Info.ini", "ports.ini", "Data/Sysdata.db"})
-            for (const auto& [name, shape] : shapes)
+            for (const auto& [name, shape] : testsupport::badShapes())
                 QTest::addRow("%s %s", file, name) << QString::fromLatin1(file) << shape;
     }
 
@@ -115,6 +190,54 @@ private slots:
         // Whatever the settings said, the console reads its defaults where
         // they are unreadable and its window shows a caption.
         QVERIFY(!f.form->windowTitle().isEmpty());
+    }
+
+    // Every side file and installation file the console reads after start, in
+    // every bad shape: a message names the problem or the console goes on
+    // with its defaults; nothing is sent from a refused file; the file stays.
+    void readsABadSideFile_data()
+    {
+        QTest::addColumn<SideFile>("kind");
+        QTest::addColumn<Shape>("shape");
+        const QList<std::pair<const char*, SideFile>> kinds = {
+            {"*.dat", SideFile::CodeTable},          {"*.tv", SideFile::TvTable},
+            {"*.bak", SideFile::MemoryBackup},       {"panel ini", SideFile::PanelBackup},
+            {"SetUpModel.ini", SideFile::Templates}, {"232Code model", SideFile::ProjectorCodes}};
+        for (const auto& [kindName, kind] : kinds)
+            for (const auto& [shapeName, shape] : testsupport::badShapes(true))
+                QTest::addRow("%s %s", kindName, shapeName) << kind << shape;
+    }
+
+    void readsABadSideFile()
+    {
+        QFETCH(SideFile, kind);
+        QFETCH(Shape, shape);
+        if (shape == Shape::Unreadable && testsupport::runningAsRoot())
+            QSKIP("running as root: an unreadable file is readable to root");
+        EditorFixture f;
+        const QString path = f.path(sideFileName(kind));
+        QDir().mkpath(QFileInfo(path).absolutePath());
+        const QByteArray bytes = testsupport::makeBadFile(path, goodSideFile(kind), shape);
+        f.connectModel(9);
+
+        openSideFile(f, kind);
+
+        // An INI file with junk after its entries still holds them all.
+        const bool loads = shape == Shape::Oversized &&
+                           (kind == SideFile::PanelBackup || kind == SideFile::Templates ||
+                            kind == SideFile::ProjectorCodes);
+        const QStringList said = f.dialogs.messages();
+        if (loads) {
+            QVERIFY2(said.isEmpty() || said == QStringList{QStringLiteral("面板数据恢复完成")},
+                     qPrintable(said.join(QLatin1Char('|'))));
+        } else {
+            QVERIFY(f.port.written().isEmpty());
+            QVERIFY2(said.size() <= 1, qPrintable(said.join(QLatin1Char('|'))));
+            // A file the user picked is never refused in silence.
+            if (kind != SideFile::Templates && kind != SideFile::ProjectorCodes)
+                QCOMPARE(said.size(), 1);
+        }
+        QVERIFY(testsupport::keptAsItWas(path, shape, bytes));
     }
 };
 

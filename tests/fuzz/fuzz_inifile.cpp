@@ -1,7 +1,10 @@
 // An INI file of any content: every section and key can be read, and a value
-// written is read back while every other key keeps its value.
+// written is read back while every other key keeps its value; a file that
+// could not be written back unchanged is refused and left as it was.
 #include "fuzzsupport.h"
 #include "platform/inifile.h"
+
+#include <QFile>
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
@@ -27,9 +30,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             v.append(ini.readString(section, key));
         return v;
     }();
-    fuzzsupport::check(
-        ini.writeString(QStringLiteral("Fuzz"), QStringLiteral("Written"), QStringLiteral("值 1")),
-        "write");
+    if (!ini.writeString(QStringLiteral("Fuzz"), QStringLiteral("Written"),
+                         QStringLiteral("值 1"))) {
+        QFile f(path);
+        fuzzsupport::check(f.open(QIODevice::ReadOnly) &&
+                               f.readAll() == QByteArray(reinterpret_cast<const char*>(data),
+                                                         static_cast<qsizetype>(size)),
+                           "a refused write leaves the file");
+        return 0;
+    }
     fuzzsupport::check(ini.readString(QStringLiteral("Fuzz"), QStringLiteral("Written")) ==
                            QStringLiteral("值 1"),
                        "written value read back");

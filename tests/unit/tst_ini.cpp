@@ -3,6 +3,7 @@
 #include <QTemporaryDir>
 #include <QTextCodec>
 #include <QtTest>
+#include <unistd.h>
 
 #include <csignal>
 #include <sys/resource.h>
@@ -49,6 +50,9 @@ private slots:
     void utf8FileWithBomStaysUtf8();
     void failedWriteLeavesTheOldFileIntact();
     void garbageFileReadsAsDefaults();
+    void writesOnlyWhatReadsBackUnchanged_data();
+    void writesOnlyWhatReadsBackUnchanged();
+    void unreadableFileIsNeverReplaced();
     void repeatedSectionsAndKeysReadTheFirst();
     void readsFollowEveryKindOfWrite();
     void oddKeysReadAsAFreshReaderReadsThem_data();
@@ -195,8 +199,56 @@ void TestIni::garbageFileReadsAsDefaults()
     writeRaw(m_path, junk);
     IniFile ini(m_path);
     QCOMPARE(ini.readInteger(QStringLiteral("Option"), QStringLiteral("COM"), 0), 0);
-    QVERIFY(ini.writeInteger(QStringLiteral("Option"), QStringLiteral("COM"), 4));
-    QCOMPARE(ini.readInteger(QStringLiteral("Option"), QStringLiteral("COM"), 0), 4);
+    // Written back, the junk would come out changed: the file is kept instead.
+    QVERIFY(!ini.writeInteger(QStringLiteral("Option"), QStringLiteral("COM"), 4));
+    QCOMPARE(readRaw(m_path), junk);
+    QCOMPARE(ini.readInteger(QStringLiteral("Option"), QStringLiteral("COM"), 0), 0);
+}
+
+void TestIni::writesOnlyWhatReadsBackUnchanged_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<bool>("writable");
+    const QByteArray gbk = "[Option]\r\nTitle=\xc8\xfd\xc2\xa5\r\n";
+    QTest::newRow("GBK text") << gbk << true;
+    QTest::newRow("LF lines") << QByteArray("[Option]\nTitle=a\n") << true;
+    QTest::newRow("UTF-8 with BOM")
+        << QByteArray("\xef\xbb\xbf[Option]\r\nTitle=\xe4\xb8\x89\r\n") << true;
+    QTest::newRow("stray byte in GBK text") << gbk + "Note=\xc8\r\n" << false;
+    QTest::newRow("UTF-8 without BOM, odd length")
+        << QByteArray("[Option]\r\nTitle=\xe4\xb8\x89\r\n") << false;
+    QTest::newRow("UTF-16") << QByteArray("\xff\xfe[\0O\0]\0", 8) << false;
+    QTest::newRow("bad UTF-8 after a BOM")
+        << QByteArray("\xef\xbb\xbf[Option]\r\nT=\xff\r\n") << false;
+}
+
+// A write never changes what it does not mean to change: a file whose bytes
+// do not come back unchanged through its encoding is left alone.
+void TestIni::writesOnlyWhatReadsBackUnchanged()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(bool, writable);
+    writeRaw(m_path, file);
+    IniFile ini(m_path);
+    QCOMPARE(ini.writeInteger(QStringLiteral("Option"), QStringLiteral("COM"), 4), writable);
+    if (writable) {
+        QCOMPARE(ini.readInteger(QStringLiteral("Option"), QStringLiteral("COM"), 0), 4);
+        QVERIFY(readRaw(m_path).contains("COM=4\r\n"));
+    } else {
+        QCOMPARE(readRaw(m_path), file);
+    }
+}
+
+void TestIni::unreadableFileIsNeverReplaced()
+{
+    if (::geteuid() == 0)
+        QSKIP("running as root: an unreadable file is readable to root");
+    writeRaw(m_path, "[Option]\r\nCOM=1\r\n");
+    QVERIFY(QFile::setPermissions(m_path, QFileDevice::WriteOwner));
+    IniFile ini(m_path);
+    QVERIFY(!ini.writeInteger(QStringLiteral("Option"), QStringLiteral("COM"), 4));
+    QVERIFY(QFile::setPermissions(m_path, QFileDevice::ReadOwner | QFileDevice::WriteOwner));
+    QCOMPARE(readRaw(m_path), QByteArray("[Option]\r\nCOM=1\r\n"));
 }
 
 // Only the first section of a name is read, and in it the first key of a name.

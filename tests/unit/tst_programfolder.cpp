@@ -1,6 +1,7 @@
 // Where the programs keep their files: a portable folder or the user's data
 // folder of an installed program, seeded from the installed data.
 #include "platform/programfolder.h"
+#include "support/filesizelimit.h"
 
 #include <QDir>
 #include <QFile>
@@ -77,6 +78,7 @@ private slots:
     void brokenLinkIsRenewed();
     void seedCopiesAreWritableWhateverTheInstalledMode();
     void folderThatCannotBeCreatedIsReported();
+    void seedCopyIntoAFullDiskIsReported();
     void portableFolderIsNeverWritten();
     void missingPortableFolderIsReported();
 };
@@ -292,6 +294,36 @@ void TestProgramFolder::folderThatCannotBeCreatedIsReported()
     QVERIFY(!done.ok);
     QVERIFY2(done.error.contains(tree.home + QStringLiteral("/dovra")), qPrintable(done.error));
     QCOMPARE(done.copied, QStringList{});
+}
+
+// A disk that fills up while ports.ini is copied: the start says which file,
+// the user's earlier files stay, no half file is left, and the next start
+// with room copies it.
+void TestProgramFolder::seedCopyIntoAFullDiskIsReported()
+{
+    InstalledTree tree;
+    writeFile(tree.share + QStringLiteral("/ports.ini"),
+              "[Ports]\r\n; COM1=/dev/ttyUSB0\r\n; COM2=tcp:192.168.1.50:4001\r\n");
+    writeFile(tree.userFile(QStringLiteral("Info.ini")), "mine");
+    platform::FolderPreparation done;
+    {
+        // Info.ini is the user's and Data/Sysdata.db small enough: ports.ini fails.
+        testsupport::FileSizeLimit limit(20);
+        QVERIFY(limit.ok());
+        done = platform::prepareProgramFolder(platform::consoleFiles(), tree.installedFolder());
+    }
+    QVERIFY(!done.ok);
+    QVERIFY2(done.error.contains(tree.userFile(QStringLiteral("ports.ini"))),
+             qPrintable(done.error));
+    QCOMPARE(readFile(tree.userFile(QStringLiteral("Info.ini"))), QByteArray("mine"));
+    QCOMPARE(QDir(tree.home + QStringLiteral("/dovra")).entryList(QDir::Files),
+             QStringList{QStringLiteral("Info.ini")});
+
+    const platform::FolderPreparation again =
+        platform::prepareProgramFolder(platform::consoleFiles(), tree.installedFolder());
+    QVERIFY2(again.ok, qPrintable(again.error));
+    QCOMPARE(readFile(tree.userFile(QStringLiteral("ports.ini"))),
+             readFile(tree.share + QStringLiteral("/ports.ini")));
 }
 
 void TestProgramFolder::portableFolderIsNeverWritten()
