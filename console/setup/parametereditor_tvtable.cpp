@@ -247,6 +247,7 @@ void TSetup::Button27Click()
             : std::nullopt;
     if (!range)
         return;
+    // Not checked after the write: the range read asks for its range again.
     runWrite(tvtable::rangeWrite(tvGridTexts(*StringGrid3), range->first, range->last), kWriteDone);
 }
 
