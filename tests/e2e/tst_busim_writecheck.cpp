@@ -1,0 +1,136 @@
+// 写入后校验 against busim in real time: a clean start-up write on a model 9
+// controller passes; a controller that keeps one byte otherwise than written
+// (--store-wrong) is named in the report with both values; a read that stops
+// (--no-answer) ends in the time-out and is not reported as passed.
+#include "busimprocess.h"
+#include "console/setup/parametereditor.h"
+#include "liveconsole.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QSpinBox>
+#include <QTableWidget>
+#include <QTemporaryDir>
+#include <QtTest>
+
+using testsupport::BusimProcess;
+
+namespace
+{
+const QString kWriteDone = QStringLiteral("写入完成");
+const QString kPassed = QStringLiteral("校验通过");
+const QString kNotChecked =
+    QStringLiteral("校验未完成：读取超时，无法确认写入的数据是否已保存在中控里。");
+
+// A console connected to `busim`, its start-up conversation over, the editor
+// shown with 写入后校验 ticked and the start-up page filled with new values.
+struct Checked {
+    QTemporaryDir dir;
+    std::unique_ptr<LiveConsole> live;
+
+    bool start(const BusimProcess& busim)
+    {
+        const QString exeDir = dir.path() + QLatin1Char('/');
+        if (!LiveConsole::writeSettings(exeDir, busim.device(), 1))
+            return false;
+        live = std::make_unique<LiveConsole>(exeDir);
+        live->form->startUp();
+        if (!live->state.Connected || !live->startupSettled(busim) || live->state.ConXH != 9)
+            return false;
+        console::TSetup& e = editor();
+        e.show();
+        e.verifyAfterWrite->setChecked(true);
+        e.SpinEdit4->setValue(3);
+        e.SpinEdit5->setValue(5);
+        e.SpinEdit6->setValue(1);
+        e.CB1->setCurrentIndex(2);
+        e.SpinEdit7->setValue(20);
+        e.SpinEdit8->setValue(12);
+        e.CheckBox46->setChecked(true);
+        e.SpinEdit25->setValue(42);
+        return true;
+    }
+    console::TSetup& editor() const { return *live->ctx.windows.Setup; }
+    ~Checked()
+    {
+        if (live)
+            live->form.reset();
+    }
+};
+
+QList<QStringList> reportRows(const QDialog& dialog)
+{
+    QList<QStringList> rows;
+    const auto* table = dialog.findChild<QTableWidget*>(QStringLiteral("differences"));
+    for (int r = 0; table && r < table->rowCount(); ++r) {
+        QStringList row;
+        for (int c = 0; c < table->columnCount(); ++c)
+            row << table->item(r, c)->text();
+        rows << row;
+    }
+    return rows;
+}
+} // namespace
+
+class TestBusimWriteCheck : public QObject
+{
+    Q_OBJECT
+private slots:
+    void cleanWritePasses()
+    {
+        BusimProcess busim({"--trace", "--model", "9", "--digital", "--tv"});
+        QVERIFY2(busim.ok(), qPrintable(busim.error()));
+        Checked c;
+        QVERIFY(c.start(busim));
+        c.editor().Button6->click();
+        QTRY_COMPARE_WITH_TIMEOUT(c.live->dialogs.messages(), (QStringList{kWriteDone, kPassed}),
+                                  5000);
+        QVERIFY(c.live->dialogs.modals.isEmpty());
+        // The read put the controller's values in the controls: the ones written.
+        QCOMPARE(c.editor().SpinEdit7->value(), 20);
+        QCOMPARE(c.editor().SpinEdit25->value(), 42);
+    }
+
+    void wrongByteNamed()
+    {
+        // The master volume of the start-up write is kept with its low bit flipped.
+        BusimProcess busim(
+            {"--trace", "--model", "9", "--digital", "--tv", "--store-wrong", "21,109,2"});
+        QVERIFY2(busim.ok(), qPrintable(busim.error()));
+        Checked c;
+        QVERIFY(c.start(busim));
+        QList<QList<QStringList>> shown;
+        c.live->dialogs.whileModal = [&shown](QDialog& d) { shown << reportRows(d); };
+        c.editor().Button6->click();
+        QTRY_COMPARE_WITH_TIMEOUT(shown.size(), 1, 5000);
+        QCOMPARE(shown[0], (QList<QStringList>{{QStringLiteral("开机状态"),
+                                                QStringLiteral("主音量"), "20", "21"}}));
+        QCOMPARE(c.live->dialogs.messages(), QStringList{kWriteDone});
+    }
+
+    void readTimeoutIsNotAPass()
+    {
+        // The start-up read stops at the volumes.
+        BusimProcess busim(
+            {"--trace", "--model", "9", "--digital", "--tv", "--no-answer", "21,110"});
+        QVERIFY2(busim.ok(), qPrintable(busim.error()));
+        Checked c;
+        QVERIFY(c.start(busim));
+        c.editor().Button6->click();
+        QCOMPARE(c.live->dialogs.messages(), QStringList{kWriteDone});
+        // The volumes request has gone out and found no answer; the time-out's
+        // ticks are run here rather than waited for.
+        QTRY_VERIFY_WITH_TIMEOUT(!busim.traced('<').filter(QStringLiteral("FE 01 15 6E")).isEmpty(),
+                                 5000);
+        QVERIFY(c.editor().checkAwaitingRead());
+        for (int tick = 0; tick < 6; ++tick)
+            c.editor().Timer1Timer();
+        QTRY_COMPARE(c.live->dialogs.messages(), (QStringList{kWriteDone, kNotChecked}));
+        QVERIFY(c.live->dialogs.modals.isEmpty());
+        QCOMPARE(c.editor().Label3r->text(), QStringLiteral("超时！"));
+    }
+};
+
+QTEST_MAIN(TestBusimWriteCheck)
+#include "tst_busim_writecheck.moc"
