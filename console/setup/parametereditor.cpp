@@ -286,21 +286,32 @@ void TSetup::runWrite(const WritePlan& plan, const QString& doneText, const Writ
         m_ctx.dialogs.message(this, plan.error);
         return;
     }
-    const bool checking = verifyAfterWrite->isChecked() && check.read;
-    if (checking)
-        m_check.begin(check.tab, check.fields);
-    else
-        m_check.cancel(); // a write of its own ends a check still waiting
+    const bool checking = beginWriteCheck(check);
     if (!m_writer->run(plan.steps)) {
         m_check.cancel();
         return;
     }
     if (!doneText.isEmpty())
         m_ctx.dialogs.message(this, doneText);
-    if (!checking)
-        return;
     // The write's own sleeps are over; the read starts once its message is
     // closed, so that the report never opens on top of it.
+    readAfterWrite(checking, check);
+}
+
+bool TSetup::beginWriteCheck(const WriteCheckPlan& check)
+{
+    const bool checking = verifyAfterWrite->isChecked() && check.read;
+    if (checking)
+        m_check.begin(check.tab, check.fields);
+    else
+        m_check.cancel(); // a write of its own ends a check still waiting
+    return checking;
+}
+
+void TSetup::readAfterWrite(bool checking, const WriteCheckPlan& check)
+{
+    if (!checking)
+        return;
     m_check.awaitRead();
     check.read();
 }

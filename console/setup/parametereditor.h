@@ -468,6 +468,11 @@ private:
     // Runs a write plan: its error, or the sequence and then `doneText`; with
     // 写入后校验 ticked, then `check`'s read, whose end is compared.
     void runWrite(const WritePlan& plan, const QString& doneText, const WriteCheckPlan& check = {});
+    // The two halves of a write's check, for writes that end otherwise than
+    // runWrite: the snapshot before (true when the check is on), and the read
+    // after the write went out.
+    bool beginWriteCheck(const WriteCheckPlan& check);
+    void readAfterWrite(bool checking, const WriteCheckPlan& check);
     void verifyAfterWriteToggled(bool on);
     void finishWriteCheck(bool readCompleted);
     void showWriteCheckReport(const writecheck::Report& report);
@@ -487,6 +492,13 @@ private:
     [[nodiscard]] WriteCheckPlan priorityTableCheck();
     [[nodiscard]] WriteCheckPlan securityFlagsCheck();
     [[nodiscard]] WriteCheckPlan linkageCheck();
+    [[nodiscard]] WriteCheckPlan codeRowsCheck(const RowRange& range);
+    // Reads the code rows of `range`, then the port modes.
+    void readCodeRows(const RowRange& range);
+    [[nodiscard]] WriteCheckPlan tvChannelCheck();
+    [[nodiscard]] WriteCheckPlan tvRangeCheck(const RowRange& range);
+    // Asks for the TV channels of `range`, one a gap.
+    void readTvChannels(const RowRange& range);
     void showModal(QDialog* dialog);
     [[nodiscard]] PortDelays delaysOfPort(int port) const;
 

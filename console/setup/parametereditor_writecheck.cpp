@@ -3,12 +3,14 @@
 // read does not fill (or fills from elsewhere) is left out, with the reason;
 // a field neither written nor read keeps its value and cannot differ.
 #include "console/main/consolecontext.h"
+#include "console/setup/codetable.h"
 #include "console/setup/paneltables.h"
 #include "console/setup/parametereditor.h"
 #include "console/setup/powerparams.h"
 #include "console/setup/prioritytable.h"
 #include "console/setup/projectorparams.h"
 #include "console/setup/securityflags.h"
+#include "console/setup/tvtable.h"
 #include "console/setup/writecheckfields.h"
 #include "platform/stringgrid.h"
 
@@ -43,9 +45,18 @@ enum Page {
     DeviceSwitchPage = 7,
     PanelProjectorPage = 8,
     EnvironmentPage = 9,
+    TvPage = 10,
+    CodePage = 11,
     PriorityPage = 15,
     SecurityPage = 16,
 };
+// A channel's frequency as the grid shows a read one; a text that is no
+// frequency stays as typed (the write refuses it before anything is sent).
+QString tvFrequencyText(const QString& typed)
+{
+    const std::optional<quint16> code = tvtable::channelCode(typed);
+    return code ? tvtable::answerCellText(*code).trimmed() : typed;
+}
 } // namespace
 
 TSetup::WriteCheckPlan TSetup::delayCheck()
@@ -268,6 +279,60 @@ TSetup::WriteCheckPlan TSetup::linkageCheck()
                         {}};
     plan.fields << gridFields(afsg, QString(), 1, security::kLinkageRows, 1, security::kLinkageCols,
                               CellBase::Decimal);
+    return plan;
+}
+
+TSetup::WriteCheckPlan TSetup::tvChannelCheck()
+{
+    // The read asks for the channel in SpinEdit19, the one written.
+    const QLineEdit* frequency = Edit7;
+    return {PageControl1->tabText(TvPage),
+            [this] { Button30Click(); },
+            {spinField(SpinEdit19, QStringLiteral("频道")),
+             {QStringLiteral("Edit7"), QStringLiteral("频率(MHZ)"),
+              [frequency] { return tvFrequencyText(frequency->text()); }}}};
+}
+
+TSetup::WriteCheckPlan TSetup::tvRangeCheck(const RowRange& range)
+{
+    WriteCheckPlan plan{
+        PageControl1->tabText(TvPage), [this, range] { readTvChannels(range); }, {}};
+    const platform::StringGrid* grid = StringGrid3;
+    for (int channel = range.first; channel <= range.last; ++channel) {
+        if (channel + 1 >= grid->rowCount())
+            break;
+        plan.fields << Field{QStringLiteral("StringGrid3[%1]").arg(channel + 1),
+                             QStringLiteral("频道%1 频率(MHZ)").arg(channel), [grid, channel] {
+                                 return tvFrequencyText(grid->cell(1, channel + 1));
+                             }};
+    }
+    return plan;
+}
+
+TSetup::WriteCheckPlan TSetup::codeRowsCheck(const RowRange& range)
+{
+    WriteCheckPlan plan{
+        PageControl1->tabText(CodePage), [this, range] { readCodeRows(range); }, {}};
+    // A row as the grid shows it. The grid is the view of CodeTable: the
+    // write takes the grid into it first, and the read stores its rows there
+    // before the grid is redrawn, so the image holds what was sent and then
+    // what came back.
+    for (int row = range.first; row <= range.last; ++row) {
+        if (!CodeTable.rowInImage(row))
+            continue;
+        plan.fields << Field{QStringLiteral("StringGrid1[%1]").arg(row + 1),
+                             QStringLiteral("第%1行 (长度:指令)").arg(row + 1), [this, row] {
+                                 const codes::RowText t = CodeTable.rowText(row);
+                                 return (t.length + QLatin1Char(':') + t.command).trimmed();
+                             }};
+    }
+    plan.fields << comboField(ComboBox1, QStringLiteral("波特率1"))
+                << comboField(ComboBox6, QStringLiteral("校验位1"));
+    if (codes::hasThreePorts(m_ctx.state.ConXH))
+        plan.fields << comboField(ComboBox7, QStringLiteral("波特率2"))
+                    << comboField(ComboBox8, QStringLiteral("校验位2"))
+                    << comboField(ComboBox9, QStringLiteral("波特率3"))
+                    << comboField(ComboBox10, QStringLiteral("校验位3"));
     return plan;
 }
 

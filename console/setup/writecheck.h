@@ -10,8 +10,8 @@ namespace console::writecheck
 {
 
 inline const QString kPassedText = QStringLiteral("校验通过");
-inline const QString kNotCheckedText =
-    QStringLiteral("校验未完成：读取超时，无法确认写入的数据是否已保存在中控里。");
+inline const QString kNotCheckedText = QStringLiteral(
+    "校验未完成：未能读回全部数据（读取超时或出错），无法确认写入的数据是否已保存在中控里。");
 
 // One field of a tab as the write understands it: `value` gives the text of
 // the value the write would send for it (a number as the read shows it, a

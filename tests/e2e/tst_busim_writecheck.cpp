@@ -4,7 +4,9 @@
 // (--no-answer) ends in the time-out and is not reported as passed.
 #include "busimprocess.h"
 #include "console/setup/parametereditor.h"
+#include "console/setup/rowrangedialog.h"
 #include "liveconsole.h"
+#include "platform/stringgrid.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -21,8 +23,7 @@ namespace
 {
 const QString kWriteDone = QStringLiteral("写入完成");
 const QString kPassed = QStringLiteral("校验通过");
-const QString kNotChecked =
-    QStringLiteral("校验未完成：读取超时，无法确认写入的数据是否已保存在中控里。");
+const QString kNotChecked = console::writecheck::kNotCheckedText;
 
 // A console connected to `busim`, its start-up conversation over, the editor
 // shown with 写入后校验 ticked and the start-up page filled with new values.
@@ -108,6 +109,36 @@ private slots:
         QCOMPARE(shown[0], (QList<QStringList>{{QStringLiteral("开机状态"),
                                                 QStringLiteral("主音量"), "20", "21"}}));
         QCOMPARE(c.live->dialogs.messages(), QStringList{kWriteDone});
+    }
+
+    // A range of RS-232 code rows: the row read back is named whole, as the
+    // grid shows it (length, then the command bytes in hex).
+    void codeRowNamed()
+    {
+        // The first command byte of every code row written is kept flipped.
+        BusimProcess busim({"--trace", "--model", "9", "--store-wrong", "16,196,5"});
+        QVERIFY2(busim.ok(), qPrintable(busim.error()));
+        Checked c;
+        QVERIFY(c.start(busim));
+        console::TSetup& e = c.editor();
+        e.StringGrid1->setCell(1, 2, QStringLiteral("5"));
+        e.StringGrid1->setCell(2, 2, QStringLiteral("2 41 42 43 3"));
+        console::TFormDlg& dlg = *c.live->ctx.windows.FormDlg;
+        QList<QList<QStringList>> shown;
+        c.live->dialogs.whileModal = [&](QDialog& d) {
+            if (&d != &dlg) {
+                shown << reportRows(d);
+                return;
+            }
+            dlg.SpinEdit1->setValue(2); // row 2 alone (table row 1)
+            dlg.SpinEdit2->setValue(2);
+            dlg.Button1->click();
+        };
+        e.Button18->click();
+        QTRY_COMPARE_WITH_TIMEOUT(shown.size(), 1, 5000);
+        QCOMPARE(shown[0],
+                 (QList<QStringList>{{QStringLiteral("232码"), QStringLiteral("第2行 (长度:指令)"),
+                                      "05: 02 41 42 43 03", "05: 03 41 42 43 03"}}));
     }
 
     void readTimeoutIsNotAPass()
