@@ -11,6 +11,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QSpinBox>
 #include <QTableWidget>
@@ -139,6 +140,37 @@ private slots:
         QCOMPARE(shown[0],
                  (QList<QStringList>{{QStringLiteral("232码"), QStringLiteral("第2行 (长度:指令)"),
                                       "05: 02 41 42 43 03", "05: 03 41 42 43 03"}}));
+    }
+
+    // The TV channels, one and a range: frequencies typed in another form than
+    // the read shows them ("112.250", "55.25") are the same values.
+    void tvChannelsPass()
+    {
+        BusimProcess busim({"--trace", "--model", "9", "--digital", "--tv"});
+        QVERIFY2(busim.ok(), qPrintable(busim.error()));
+        Checked c;
+        QVERIFY(c.start(busim));
+        console::TSetup& e = c.editor();
+        e.SpinEdit19->setValue(5);
+        e.Edit7->setText(QStringLiteral("112.250"));
+        e.Button31->click();
+        QTRY_COMPARE_WITH_TIMEOUT(c.live->dialogs.messages(), (QStringList{kWriteDone, kPassed}),
+                                  5000);
+        QCOMPARE(e.Edit7->text().trimmed(), QStringLiteral("112.25"));
+
+        c.live->dialogs.clear();
+        e.StringGrid3->setCell(1, 4, QStringLiteral("55.25"));  // channel 3
+        e.StringGrid3->setCell(1, 5, QStringLiteral("0183.5")); // channel 4
+        console::TFormDlg& dlg = *c.live->ctx.windows.FormDlg;
+        c.live->dialogs.whileModal = [&](QDialog& d) {
+            QCOMPARE(&d, static_cast<QDialog*>(&dlg));
+            dlg.SpinEdit1->setValue(4);
+            dlg.SpinEdit2->setValue(5);
+            dlg.Button1->click();
+        };
+        e.Button27->click();
+        QTRY_COMPARE_WITH_TIMEOUT(c.live->dialogs.messages(), (QStringList{kWriteDone, kPassed}),
+                                  5000);
     }
 
     void readTimeoutIsNotAPass()
