@@ -4,6 +4,7 @@
 // clean read says "校验通过" and a read that times out is never a pass.
 #include "console/main/infokeys.h"
 #include "console/setup/parametereditor.h"
+#include "console/setup/rowrangedialog.h"
 #include "console/setup/writecheckdialog.h"
 #include "editorfixture.h"
 
@@ -178,6 +179,32 @@ private slots:
                  (QStringList{QStringLiteral("写入完成"), console::writecheck::kNotCheckedText}));
         QVERIFY(!f.dialogs.messages().contains(kPassed));
         QVERIFY(f.modals.isEmpty());
+        QVERIFY(!f.editor().checkAwaitingRead());
+    }
+
+    // A code row read back too short ends the read at once ("读取错误！"), with
+    // no time-out to follow: the check says it could not be done.
+    void shortCodeRowIsNotAPass()
+    {
+        EditorFixture f;
+        f.connectModel(9);
+        f.editor().verifyAfterWrite->setChecked(true);
+        f.port.setPeer([](const QByteArray& frame) {
+            QList<QByteArray> out;
+            if (payloadText(frame) == QStringLiteral("16 197 0"))
+                out << answerFrame(16, 197, bytes({0, 0, 5}));
+            return out;
+        });
+        f.dialogs.whileModal = [](QDialog& d) {
+            if (auto* dlg = qobject_cast<console::TFormDlg*>(&d)) {
+                dlg->SpinEdit1->setValue(1);
+                dlg->SpinEdit2->setValue(1);
+                dlg->Button1->click();
+            }
+        };
+        f.press("Button18", 3000);
+        QCOMPARE(f.editor().Label3r->text(), QStringLiteral("读取错误！"));
+        QCOMPARE(f.dialogs.messages(), QStringList{console::writecheck::kNotCheckedText});
         QVERIFY(!f.editor().checkAwaitingRead());
     }
 
