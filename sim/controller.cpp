@@ -116,15 +116,20 @@ int Controller::payloadLength(quint8 module, quint8 command) const
     return m_params.payloadLength(module, command);
 }
 
-QList<QByteArray> Controller::answersFor(const QByteArray& payload)
+QList<QByteArray> Controller::answersFor(const QByteArray& request)
 {
     QList<QByteArray> out;
-    if (payload.size() < 2)
+    if (request.size() < 2)
         return out;
-    const quint8 module = payloadByte(payload, 0);
-    const quint8 command = payloadByte(payload, 1);
-    if (!handles(module))
+    const quint8 module = payloadByte(request, 0);
+    const quint8 command = payloadByte(request, 1);
+    if (!handles(module) || m_options.unanswered.contains({module, command}))
         return out;
+    QByteArray payload = request;
+    if (const auto& wrong = m_options.storeWrong; wrong && wrong->module == module &&
+                                                  wrong->command == command &&
+                                                  wrong->byte < payload.size())
+        payload[wrong->byte] = char(payload[wrong->byte] ^ 0x01);
     if (command == kVersion) {
         out.append(versionAnswer(module));
         return out;

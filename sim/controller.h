@@ -38,6 +38,17 @@ struct ControllerOptions {
     TvOptions tv;
     // An infrared learning session ends in failure.
     bool learnFails = false;
+    // Fault for tests: payload byte `byte` (counted from 0, the module) of
+    // every request of this module and command is kept with its lowest bit
+    // flipped, so the controller holds another value than was written.
+    struct StoreWrong {
+        quint8 module = 0;
+        quint8 command = 0;
+        int byte = 2;
+    };
+    std::optional<StoreWrong> storeWrong;
+    // Fault for tests: requests of these (module, command) pairs get no answer.
+    QList<QPair<quint8, quint8>> unanswered;
     MemoryOptions memory;
 };
 

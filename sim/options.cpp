@@ -25,6 +25,12 @@ const char* const kDescription =
     "  before the first answer, so the peer sees it as a chunk of its own.\n"
     "  --split-answers writes each answer in two halves with a 150 ms pause.\n"
     "  --close-after N answers N request frames, then closes the line and exits.\n"
+    "  --store-wrong M,C,B keeps payload byte B (from 0: module, command, then\n"
+    "  the parameters) of every request of module M, command C with its lowest\n"
+    "  bit flipped: after --store-wrong 21,109,2 a start-up write of master\n"
+    "  volume 20 reads back as 21. All three numbers are decimal.\n"
+    "  --no-answer M,C ignores every request of module M, command C (repeatable):\n"
+    "  a read chain that asks for it stops there.\n"
     "\n"
     "The trace (--trace, on standard error) has one line per frame:\n"
     "seconds since start, then < received, > sent, ? junk dropped,\n"
@@ -81,6 +87,9 @@ const OptionInfo kOptionInfos[] = {
     {"split-answers", "Split each answer with a pause longer than 100 ms.", nullptr},
     {"garbage", "Send a chunk of junk before the first answer.", nullptr},
     {"close-after", "Close the line after <n> request frames.", "n"},
+    {"store-wrong",
+     "Keep payload byte <b> of requests <m>,<c> with its lowest bit flipped (see above).", "m,c,b"},
+    {"no-answer", "Ignore requests of module <m>, command <c> (repeatable).", "m,c"},
 };
 
 class ArgReader
@@ -190,6 +199,23 @@ bool readController(const QCommandLineParser& p, ArgReader& r, ControllerOptions
     c->memory.seed = quint32(seed);
     if (p.isSet(QStringLiteral("memory-dump")))
         c->memory.dumpFile = p.value(QStringLiteral("memory-dump"));
+    if (p.isSet(QStringLiteral("store-wrong"))) {
+        std::array<quint8, 3> v{};
+        if (!r.bytes3(p.value(QStringLiteral("store-wrong")), QLatin1Char(','), &v) || v[2] < 2)
+            return r.fail(QStringLiteral("--store-wrong takes module,command,byte with byte 2 "
+                                         "or more (a parameter byte), e.g. 21,109,2"));
+        c->storeWrong = ControllerOptions::StoreWrong{v[0], v[1], v[2]};
+    }
+    for (const QString& pair : p.values(QStringLiteral("no-answer"))) {
+        const QStringList parts = pair.split(QLatin1Char(','));
+        bool okModule = false;
+        bool okCommand = false;
+        const uint module = parts.value(0).trimmed().toUInt(&okModule);
+        const uint command = parts.value(1).trimmed().toUInt(&okCommand);
+        if (parts.size() != 2 || !okModule || !okCommand || module > 255 || command > 255)
+            return r.fail(QStringLiteral("--no-answer takes module,command, e.g. 21,110"));
+        c->unanswered.append({quint8(module), quint8(command)});
+    }
     if (p.isSet(QStringLiteral("panel"))) {
         const QString kind = p.value(QStringLiteral("panel"));
         if (kind == QLatin1String("standard"))

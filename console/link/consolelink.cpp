@@ -114,6 +114,7 @@ void ConsoleLink::CommDatainv()
     m_state.ReadTicks = 0;
     m_state.ReadPending = false;
     emit editorStatus(kReadDone);
+    emit editorReadComplete();
 }
 
 void ConsoleLink::showEditorStatus(const QString& text)

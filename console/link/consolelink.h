@@ -104,6 +104,8 @@ signals:
     void panelInfoReported(const QByteArray& answer, bool first);
     // Text for the parameter editor's status label.
     void editorStatus(const QString& text);
+    // A read of the parameter editor has handled its last answer.
+    void editorReadComplete();
     // The open line went away (adapter unplugged, connection reset). Once per loss.
     void lineLost();
     // The lost line was opened again (the handshake follows).

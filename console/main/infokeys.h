@@ -30,6 +30,9 @@ inline const QString FactoryPassword = QStringLiteral("FactoryPassword");
 inline const QString FactoryPasswordDefault = QStringLiteral("dawnlit");
 // 0 turns the factory password off; missing or any other value leaves it on.
 inline const QString FactoryPasswordEnabled = QStringLiteral("FactoryPasswordEnabled");
+// 1: the parameter editor reads a tab back after each write and compares.
+inline const QString VerifyAfterWrite = QStringLiteral("VerifyAfterWrite");
+constexpr int VerifyAfterWriteDefault = 0;
 
 // [System]
 // The read-first hint before the parameter editor: 0 opens the editor

@@ -44,7 +44,6 @@ struct EditorModelSettings {
     // (by object name); every other caption of the tab is enabled.
     QStringList disable;
 
-
     // Projector, RS-232 code and infrared tabs.
     int CodeRowSize = 64;                          // bytes of one RS-232 code row
     std::optional<std::array<int, 2>> detectTimes; // SpinEdit26, SpinEdit27

@@ -5,6 +5,7 @@
 #include "console/main/infokeys.h"
 #include "console/setup/editormodel.h"
 #include "console/setup/panelbackup.h"
+#include "console/setup/writecheckdialog.h"
 #include "platform/stringgrid.h"
 
 #include <QCheckBox>
@@ -85,6 +86,12 @@ TSetup::TSetup(ConsoleContext& ctx, QWidget* parent)
 
     connect(&m_ctx.link, &ConsoleLink::editorStatus, this, &TSetup::showStatus);
     connect(&m_ctx.link, &ConsoleLink::modelAdapted, this, &TSetup::ChangeAboutConXH);
+    // The check compares once the answer that ended the read has been handled
+    // whole (the priority table fills its grid after it ends the read).
+    connect(&m_ctx.link, &ConsoleLink::editorReadComplete, this, [this] {
+        if (m_check.awaitingRead())
+            QTimer::singleShot(0, this, [this] { finishWriteCheck(true); });
+    });
     connect(m_writer, &WriteSequencer::progress, this, [this](int step, int total) {
         showStatus(QStringLiteral("正在写入 %1/%2").arg(step).arg(total));
     });
@@ -124,6 +131,15 @@ void TSetup::buildFrame()
     Label20 = namedLabel(QStringLiteral("Label20"),
                          QStringLiteral("点\"读取\"后所显示的数据才是中控里的真正数据！"), this);
 
+    verifyAfterWrite = new QCheckBox(QStringLiteral("写入后校验"), this);
+    verifyAfterWrite->setObjectName(QStringLiteral("verifyAfterWrite"));
+    verifyAfterWrite->setToolTip(
+        QStringLiteral("写入后自动读取该页数据，并列出与写入值不同的项目"));
+    if (m_ctx.InfoIni)
+        verifyAfterWrite->setChecked(
+            m_ctx.InfoIni->readInteger(infokeys::Option, infokeys::VerifyAfterWrite,
+                                       infokeys::VerifyAfterWriteDefault) == 1);
+
     Timer1 = new QTimer(this);
     Timer1->setObjectName(QStringLiteral("Timer1"));
     Timer1->setInterval(kTimer1Ms);
@@ -136,7 +152,10 @@ void TSetup::buildFrame()
     hints->addWidget(Label103);
     hints->addWidget(Label20);
     auto* bottom = new QHBoxLayout;
-    bottom->addWidget(Label3r);
+    auto* status = new QVBoxLayout;
+    status->addWidget(Label3r);
+    status->addWidget(verifyAfterWrite);
+    bottom->addLayout(status);
     bottom->addLayout(hints, 1);
     bottom->addWidget(SpeedButton1, 0, Qt::AlignBottom);
     auto* layout = new QVBoxLayout(this);
@@ -144,6 +163,7 @@ void TSetup::buildFrame()
     layout->addLayout(bottom);
 
     connect(SpeedButton1, &QToolButton::clicked, this, &TSetup::SpeedButton1Click);
+    connect(verifyAfterWrite, &QCheckBox::toggled, this, &TSetup::verifyAfterWriteToggled);
 }
 
 void TSetup::FormCreate()
@@ -243,6 +263,8 @@ void TSetup::Timer1Timer()
         s.ReadTicks = 0;
         s.ReadPending = false;
         m_ctx.link.showEditorStatus(kTimeout);
+        if (m_check.awaitingRead())
+            finishWriteCheck(false);
     }
 }
 
@@ -258,14 +280,72 @@ void TSetup::startRead(std::initializer_list<int> firstRequest)
     m_ctx.link.send(firstRequest);
 }
 
-void TSetup::runWrite(const WritePlan& plan, const QString& doneText)
+void TSetup::runWrite(const WritePlan& plan, const QString& doneText, const WriteCheckPlan& check)
 {
     if (!plan.ok()) {
         m_ctx.dialogs.message(this, plan.error);
         return;
     }
-    if (m_writer->run(plan.steps) && !doneText.isEmpty())
+    const bool checking = beginWriteCheck(check);
+    if (!m_writer->run(plan.steps)) {
+        m_check.cancel();
+        return;
+    }
+    if (!doneText.isEmpty())
         m_ctx.dialogs.message(this, doneText);
+    // The write's own sleeps are over; the read starts once its message is
+    // closed, so that the report never opens on top of it.
+    readAfterWrite(checking, check);
+}
+
+bool TSetup::beginWriteCheck(const WriteCheckPlan& check)
+{
+    const bool checking = verifyAfterWrite->isChecked() && check.read;
+    if (checking)
+        m_check.begin(check.tab, check.fields);
+    else
+        m_check.cancel(); // a write of its own ends a check still waiting
+    return checking;
+}
+
+void TSetup::readAfterWrite(bool checking, const WriteCheckPlan& check)
+{
+    if (!checking)
+        return;
+    m_check.awaitRead();
+    check.read();
+}
+
+void TSetup::verifyAfterWriteToggled(bool on)
+{
+    if (m_ctx.InfoIni)
+        m_ctx.InfoIni->writeInteger(infokeys::Option, infokeys::VerifyAfterWrite, on ? 1 : 0);
+    if (!on)
+        m_check.cancel();
+}
+
+void TSetup::finishWriteCheck(bool readCompleted)
+{
+    if (!m_check.awaitingRead())
+        return;
+    showWriteCheckReport(m_check.finish(readCompleted));
+}
+
+void TSetup::showWriteCheckReport(const writecheck::Report& report)
+{
+    switch (report.outcome) {
+    case writecheck::Outcome::Passed:
+        m_ctx.dialogs.message(this, writecheck::kPassedText);
+        break;
+    case writecheck::Outcome::NotChecked:
+        m_ctx.dialogs.message(this, writecheck::kNotCheckedText);
+        break;
+    case writecheck::Outcome::Differs: {
+        WriteCheckDialog dialog(report, this);
+        m_ctx.dialogs.runModal(dialog);
+        break;
+    }
+    }
 }
 
 void TSetup::showModal(QDialog* dialog)

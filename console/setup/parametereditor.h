@@ -5,6 +5,7 @@
 
 #include "console/setup/codetable.h"
 #include "console/setup/readchain.h"
+#include "console/setup/writecheck.h"
 #include "console/setup/writesequence.h"
 
 #include <QDialog>
@@ -125,6 +126,10 @@ public:
     QLabel* Label103 = nullptr;
     QLabel* Label20 = nullptr;
     QTimer* Timer1 = nullptr;
+    // 写入后校验: each write is followed by its tab's read chain, and the
+    // fields that read back otherwise are listed. Kept in Info.ini.
+    QCheckBox* verifyAfterWrite = nullptr;
+    [[nodiscard]] bool checkAwaitingRead() const { return m_check.awaitingRead(); }
 
     // TabSheet1 常规.
     QLineEdit* Edit1 = nullptr;
@@ -452,13 +457,54 @@ private:
 
     // Sends the first request of a read after InvtDis.
     void startRead(std::initializer_list<int> firstRequest);
-    // Runs a write plan: its error, or the sequence and then `doneText`.
-    void runWrite(const WritePlan& plan, const QString& doneText);
+
+    // What the check after a write needs: the page's name, its read (the
+    // read button's handler) and the fields that read fills back.
+    struct WriteCheckPlan {
+        QString tab;
+        std::function<void()> read;
+        QList<writecheck::Field> fields;
+    };
+    // Runs a write plan: its error, or the sequence and then `doneText`; with
+    // 写入后校验 ticked, then `check`'s read, whose end is compared.
+    void runWrite(const WritePlan& plan, const QString& doneText, const WriteCheckPlan& check = {});
+    // The two halves of a write's check, for writes that end otherwise than
+    // runWrite: the snapshot before (true when the check is on), and the read
+    // after the write went out.
+    bool beginWriteCheck(const WriteCheckPlan& check);
+    void readAfterWrite(bool checking, const WriteCheckPlan& check);
+    void verifyAfterWriteToggled(bool on);
+    void finishWriteCheck(bool readCompleted);
+    void showWriteCheckReport(const writecheck::Report& report);
+    // The check plans of the pages (parametereditor_writecheck.cpp).
+    [[nodiscard]] WriteCheckPlan delayCheck();
+    [[nodiscard]] WriteCheckPlan startupCheck();
+    [[nodiscard]] WriteCheckPlan functionLockCheck();
+    [[nodiscard]] WriteCheckPlan commandListCheck();
+    [[nodiscard]] WriteCheckPlan keyModeCheck();
+    [[nodiscard]] WriteCheckPlan lampCheck();
+    [[nodiscard]] WriteCheckPlan panelOptionsCheck();
+    [[nodiscard]] WriteCheckPlan twoStateCheck();
+    [[nodiscard]] WriteCheckPlan deviceSwitchCheck();
+    [[nodiscard]] WriteCheckPlan panelProjectorCheck();
+    [[nodiscard]] WriteCheckPlan environmentCheck();
+    [[nodiscard]] WriteCheckPlan selectorCheck();
+    [[nodiscard]] WriteCheckPlan priorityTableCheck();
+    [[nodiscard]] WriteCheckPlan securityFlagsCheck();
+    [[nodiscard]] WriteCheckPlan linkageCheck();
+    [[nodiscard]] WriteCheckPlan codeRowsCheck(const RowRange& range);
+    // Reads the code rows of `range`, then the port modes.
+    void readCodeRows(const RowRange& range);
+    [[nodiscard]] WriteCheckPlan tvChannelCheck();
+    [[nodiscard]] WriteCheckPlan tvRangeCheck(const RowRange& range);
+    // Asks for the TV channels of `range`, one a gap.
+    void readTvChannels(const RowRange& range);
     void showModal(QDialog* dialog);
     [[nodiscard]] PortDelays delaysOfPort(int port) const;
 
     ConsoleContext& m_ctx;
     ReadChainTable m_reads;
+    writecheck::Run m_check;
     WriteSequencer* m_writer = nullptr;
     bool m_shownBefore = false;
     // TV channel table: the last channel of a range read under way, or -1.

@@ -205,6 +205,9 @@ void TSetup::addCodeReadRows()
             ShowCodeTable();
             m_ctx.state.ReadPending = false;
             m_ctx.link.showEditorStatus(kRowReadError);
+            // The read ends here without its time-out: a check waiting for it
+            // cannot be done.
+            finishWriteCheck(false);
             return;
         }
     };
@@ -251,11 +254,16 @@ void TSetup::Button17Click()
         m_ctx.dialogs.message(this, *error);
         return;
     }
-    const bool any = codeRead.start(*range);
+    readCodeRows(*range);
+}
+
+void TSetup::readCodeRows(const RowRange& range)
+{
+    const bool any = codeRead.start(range);
     InvtDis();
     // With no row chosen nothing is asked and the read's time-out tells it.
     if (any)
-        ReadCodeRow(range->first);
+        ReadCodeRow(range.first);
 }
 
 void TSetup::Button18Click()
@@ -276,9 +284,15 @@ void TSetup::Button18Click()
         m_ctx.dialogs.message(this, plan.error);
         return;
     }
+    const WriteCheckPlan check = codeRowsCheck(*range);
+    const bool checking = beginWriteCheck(check);
     showStatus(QStringLiteral("正在写入数据!..."));
-    if (writer().run(plan.steps))
-        showStatus(QStringLiteral("写入数据完成!"));
+    if (!writer().run(plan.steps)) {
+        m_check.cancel();
+        return;
+    }
+    showStatus(QStringLiteral("写入数据完成!"));
+    readAfterWrite(checking, check);
 }
 
 void TSetup::Button19Click()

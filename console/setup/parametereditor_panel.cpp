@@ -664,7 +664,7 @@ void TSetup::Button11Click()
     v.startupDevice = ComboBox11->currentIndex();
     v.brenik = m_ctx.state.IsBrenik;
     v.systemOffBeep = CheckBox50->isChecked();
-    runWrite(panel::optionsWrite(v), kWriteDone);
+    runWrite(panel::optionsWrite(v), kWriteDone, panelOptionsCheck());
 }
 
 void TSetup::Button28Click()
@@ -677,7 +677,7 @@ void TSetup::Button29Click()
     std::array<bool, panel::kTwoStateKeys> checked{};
     for (int k = 0; k < panel::kTwoStateKeys; ++k)
         checked[k] = twoStateBoxes[k]->isChecked();
-    runWrite(panel::twoStateWrite(checked), kWriteDone);
+    runWrite(panel::twoStateWrite(checked), kWriteDone, twoStateCheck());
 }
 
 void TSetup::Button21Click()
@@ -689,7 +689,7 @@ void TSetup::Button22Click()
 {
     const panel::CellRows rows = cellsOf(StringGrid2, panel::kDeviceRows, 1, panel::kDeviceCols);
     runWrite(panel::deviceSwitchWrite(m_ctx.state.AluPanel, rows, shownRows(StringGrid2)),
-             kWriteDone);
+             kWriteDone, deviceSwitchCheck());
 }
 
 void TSetup::Button7Click()
@@ -703,7 +703,7 @@ void TSetup::Button8Click()
     const panel::CellRows rows =
         alu ? cellsOf(SG6, panel::kAluProjectorRows, 0, panel::kAluProjectorCols)
             : cellsOf(SG3, panel::kProjectorRows, 1, panel::kProjectorCols);
-    runWrite(panel::projectorWrite(alu, rows), kWriteDone);
+    runWrite(panel::projectorWrite(alu, rows), kWriteDone, panelProjectorCheck());
 }
 
 void TSetup::Button12Click()
@@ -715,7 +715,7 @@ void TSetup::Button13Click()
 {
     runWrite(panel::environmentWrite(cellsOf(SG4, panel::kEnvironmentRows, 1, 3),
                                      cellsOf(SG5, panel::kEnvironmentRows, 1, 3)),
-             kWriteDone);
+             kWriteDone, environmentCheck());
 }
 
 } // namespace console

@@ -521,7 +521,7 @@ void TSetup::Button15Click()
         v.on[port] = p.on->value();
         v.off[port] = p.off->value();
     }
-    runWrite(power::delayWrite(m_ctx.state.ConXH, v), kWriteDone);
+    runWrite(power::delayWrite(m_ctx.state.ConXH, v), kWriteDone, delayCheck());
 }
 
 void TSetup::Button5Click()
@@ -544,7 +544,8 @@ void TSetup::Button6Click()
     v.siren = CheckBox47->isChecked();
     v.lamp = CheckBox48->isChecked();
     const ConsoleState& s = m_ctx.state;
-    runWrite(power::startupWrite(s.ConXH, s.IsBrenik, s.SecurityFirmware, v), kWriteDone);
+    runWrite(power::startupWrite(s.ConXH, s.IsBrenik, s.SecurityFirmware, v), kWriteDone,
+             startupCheck());
 }
 
 void TSetup::Button48Click()
@@ -554,7 +555,7 @@ void TSetup::Button48Click()
 
 void TSetup::Button49Click()
 {
-    runWrite(power::functionLockWrite(Setbit_OpenStaus(1)), kLockWriteDone);
+    runWrite(power::functionLockWrite(Setbit_OpenStaus(1)), kLockWriteDone, functionLockCheck());
 }
 
 void TSetup::Button3Click()
@@ -569,7 +570,7 @@ void TSetup::Button4Click()
         for (int row = 1; row <= power::kCommandRows; ++row)
             for (int col = 1; col <= 3; ++col)
                 cells << grid->cell(col, row);
-    runWrite(power::commandListWrite(Edit15->text(), cells), kWriteDone);
+    runWrite(power::commandListWrite(Edit15->text(), cells), kWriteDone, commandListCheck());
 }
 
 int TSetup::Setbit()

@@ -310,7 +310,7 @@ void TSetup::Button2Click()
     mode.vgaToVideo = SpinEdit2->value();
     mode.screenLinked = CheckBox1->isChecked();
     mode.detectProjector = CheckBox2->isChecked();
-    runWrite(projector::keyModeWrite(m_ctx.state.ConXH, mode), kWriteDone);
+    runWrite(projector::keyModeWrite(m_ctx.state.ConXH, mode), kWriteDone, keyModeCheck());
 }
 
 void TSetup::Button36Click()
@@ -320,11 +320,14 @@ void TSetup::Button36Click()
 
 void TSetup::Button25Click()
 {
-    runWrite(projector::lampWrite(Edit11->text(), Edit12->text(), Edit13->text()), kWriteDoneBang);
+    runWrite(projector::lampWrite(Edit11->text(), Edit12->text(), Edit13->text()), kWriteDoneBang,
+             lampCheck());
 }
 
 void TSetup::Button41Click()
 {
+    // No check after this write: its read (Button42Click) neither starts nor
+    // ends a read, so nothing tells when its answer is in.
     runWrite(projector::detectTimesWrite(SpinEdit26->value(), SpinEdit27->value()), kWriteDoneBang);
 }
 
@@ -399,6 +402,7 @@ void TSetup::Button39Click()
     const projector::PanelProjectorTable linked = projector::withScreenLink(
         current.table, ir ? projector::LinkControl::Infrared : projector::LinkControl::Serial);
     showPanelTable(*grid, linked);
+    // No check after the link: it has no read of its own.
     runWrite({projector::screenLinkWrite(linked), {}}, QStringLiteral("设置完成！"));
 }
 

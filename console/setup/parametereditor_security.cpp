@@ -310,7 +310,7 @@ void TSetup::Button45Click()
 
 void TSetup::Button46Click()
 {
-    runWrite(priority::selectorWrite(ComboBox12->currentIndex()), kWriteDone);
+    runWrite(priority::selectorWrite(ComboBox12->currentIndex()), kWriteDone, selectorCheck());
 }
 
 void TSetup::Button43Click()
@@ -324,7 +324,7 @@ void TSetup::Button44Click()
     for (int r = 0; r < priority::kRows; ++r)
         for (int c = 0; c < priority::kCols; ++c)
             cells[r][c] = SgSingerAuto->cell(c + 1, r + 1);
-    runWrite(priority::tableWrite(cells, m_rawDetection), kWriteDone);
+    runWrite(priority::tableWrite(cells, m_rawDetection), kWriteDone, priorityTableCheck());
 }
 
 void TSetup::Button50Click()
@@ -340,7 +340,7 @@ void TSetup::Button51Click()
         return;
     const security::FlagBytes bytes = {quint8(Setbit_anfang1()), quint8(Setbit_anfang2()),
                                        quint8(Setbit_anfang3()), quint8(Setbit_anfang4())};
-    runWrite(security::flagWrite(bytes), kFlagsWriteDone);
+    runWrite(security::flagWrite(bytes), kFlagsWriteDone, securityFlagsCheck());
 }
 
 void TSetup::Button52Click()
@@ -358,7 +358,7 @@ void TSetup::Button53Click()
     for (int r = 1; r <= security::kLinkageRows; ++r)
         for (int c = 1; c <= security::kLinkageCols; ++c)
             cells << afsg->cell(c, r);
-    runWrite(security::linkageWrite(cells), kWriteDone);
+    runWrite(security::linkageWrite(cells), kWriteDone, linkageCheck());
 }
 
 // ---- flag packing -------------------------------------------------------------

@@ -230,10 +230,15 @@ void TSetup::Button26Click()
             : std::nullopt;
     if (!range)
         return;
+    readTvChannels(*range);
+}
+
+void TSetup::readTvChannels(const RowRange& range)
+{
     TvSingleRead = false;
-    m_tvRangeLast = range->first <= range->last ? range->last : -1;
+    m_tvRangeLast = range.first <= range.last ? range.last : -1;
     InvtDis();
-    for (int channel = range->first; channel <= range->last; ++channel) {
+    for (int channel = range.first; channel <= range.last; ++channel) {
         ReadTvChannel(channel);
         m_ctx.clock.sleep(tvtable::kRangeReadGapMs);
     }
@@ -247,7 +252,8 @@ void TSetup::Button27Click()
             : std::nullopt;
     if (!range)
         return;
-    runWrite(tvtable::rangeWrite(tvGridTexts(*StringGrid3), range->first, range->last), kWriteDone);
+    runWrite(tvtable::rangeWrite(tvGridTexts(*StringGrid3), range->first, range->last), kWriteDone,
+             tvRangeCheck(*range));
 }
 
 void TSetup::Button30Click()
@@ -266,10 +272,13 @@ void TSetup::Button31Click()
         m_ctx.dialogs.message(this, tvtable::singleError());
         return;
     }
+    const WriteCheckPlan check = tvChannelCheck();
+    const bool checking = beginWriteCheck(check);
     const QByteArray p = tvtable::writeRequest(SpinEdit19->value(), *code);
     m_ctx.link.SendComm(busframe::bytesOf(p), int(p.size()));
     showStatus(kSingleWritten);
     m_ctx.dialogs.message(this, kWriteDone);
+    readAfterWrite(checking, check);
 }
 
 } // namespace console

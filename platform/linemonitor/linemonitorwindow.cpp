@@ -91,19 +91,30 @@ public:
 
     [[nodiscard]] bool passes(const Entry& e) const { return !m_filter || e.module == *m_filter; }
 
-    void appended(const Entry& e)
+    // Brings the rows up to the history: drops the rows of entries the
+    // history dropped to make room, then appends, in one insertion, the
+    // entries added since the last call that pass the filter.
+    void catchUp()
     {
-        // The model may have dropped its oldest entry to make room.
-        if (!m_rows.empty() && !m_model.bySeq(m_rows.front())) {
-            beginRemoveRows({}, 0, 0);
-            m_rows.pop_front();
+        size_t dropped = 0;
+        while (dropped < m_rows.size() && !m_model.bySeq(m_rows[dropped]))
+            ++dropped;
+        if (dropped > 0) {
+            beginRemoveRows({}, 0, static_cast<int>(dropped) - 1);
+            m_rows.erase(m_rows.begin(), m_rows.begin() + static_cast<std::ptrdiff_t>(dropped));
             endRemoveRows();
         }
-        if (!passes(e))
+        std::vector<quint64> fresh;
+        for (quint64 seq = std::max(m_nextSeq, m_model.firstSeq());
+             const Entry* e = m_model.bySeq(seq); ++seq)
+            if (passes(*e))
+                fresh.push_back(seq);
+        m_nextSeq = endSeq();
+        if (fresh.empty())
             return;
-        const int row = rowCount();
-        beginInsertRows({}, row, row);
-        m_rows.push_back(e.seq);
+        const int first = rowCount();
+        beginInsertRows({}, first, first + static_cast<int>(fresh.size()) - 1);
+        m_rows.insert(m_rows.end(), fresh.begin(), fresh.end());
         endInsertRows();
     }
 
@@ -115,13 +126,21 @@ public:
         for (qsizetype i = 0; i < m_model.size(); ++i)
             if (passes(m_model.at(i)))
                 m_rows.push_back(m_model.at(i).seq);
+        m_nextSeq = endSeq();
         endResetModel();
     }
 
 private:
+    // One past the newest entry of the history.
+    [[nodiscard]] quint64 endSeq() const
+    {
+        return m_model.firstSeq() + static_cast<quint64>(m_model.size());
+    }
+
     const Model& m_model;
     std::optional<int> m_filter;
     std::deque<quint64> m_rows;
+    quint64 m_nextSeq = 0; // the first entry not yet considered for a row
 };
 
 namespace
@@ -164,6 +183,10 @@ TLineMonitor::TLineMonitor(Decoder decoder, Clock& clock, Dialogs& dialogs, Atta
     column->addLayout(bar);
 
     m_table = new EntryTable(m_model, this);
+    m_flush = new QTimer(this);
+    m_flush->setSingleShot(true);
+    m_flush->setInterval(kFlushMs);
+    connect(m_flush, &QTimer::timeout, this, &TLineMonitor::showRecorded);
     Table = new QTableView(this);
     Table->setObjectName(QStringLiteral("Table"));
     Table->setModel(m_table);
@@ -232,17 +255,25 @@ void TLineMonitor::record(Direction direction, const QByteArray& bytes)
     if (!e)
         return;
     noteModule(e->module);
-    m_table->appended(*e);
+    // The rows follow in bursts: drawing the table at every frame would put
+    // its painting between a request and the next on a busy line.
+    if (!m_flush->isActive())
+        m_flush->start();
+}
+
+void TLineMonitor::showRecorded()
+{
+    m_flush->stop();
+    QScrollBar* scroll = Table->verticalScrollBar();
+    const bool atEnd = scroll->value() == scroll->maximum();
+    m_table->catchUp();
     // One scroll for a burst of entries, once the burst is shown.
-    if (!m_scrollPending && isVisible()) {
-        QScrollBar* scroll = Table->verticalScrollBar();
-        if (scroll->value() == scroll->maximum()) {
-            m_scrollPending = true;
-            QTimer::singleShot(0, this, [this] {
-                m_scrollPending = false;
-                Table->scrollToBottom();
-            });
-        }
+    if (atEnd && !m_scrollPending && isVisible()) {
+        m_scrollPending = true;
+        QTimer::singleShot(0, this, [this] {
+            m_scrollPending = false;
+            Table->scrollToBottom();
+        });
     }
 }
 
@@ -267,6 +298,8 @@ void TLineMonitor::setModuleFilter(std::optional<int> module)
 
 QList<const Entry*> TLineMonitor::shownEntries() const
 {
+    // Entries still waiting for their burst count as shown.
+    m_table->catchUp();
     QList<const Entry*> out;
     for (int r = 0; r < m_table->rowCount(); ++r)
         if (const Entry* e = m_table->entry(r))
@@ -277,6 +310,7 @@ QList<const Entry*> TLineMonitor::shownEntries() const
 void TLineMonitor::clearClick()
 {
     m_model.clear();
+    m_flush->stop();
     m_table->rebuild(std::nullopt);
     m_knownModules.clear();
     while (ModuleCombo->count() > 1)

@@ -14,6 +14,7 @@ class QCheckBox;
 class QComboBox;
 class QPushButton;
 class QTableView;
+class QTimer;
 
 namespace platform
 {
@@ -65,7 +66,13 @@ protected:
     void hideEvent(QHideEvent* event) override;
 
 private:
+    // Rows are added to the table at most this often; the history takes each
+    // entry at once.
+    static constexpr int kFlushMs = 50;
+
     void record(Direction direction, const QByteArray& bytes);
+    // Adds the entries recorded since the last burst to the table.
+    void showRecorded();
     void noteModule(int module);
     void detach();
 
@@ -75,6 +82,7 @@ private:
     Attach m_attach;
     QList<QMetaObject::Connection> m_connections;
     EntryTable* m_table = nullptr;
+    QTimer* m_flush = nullptr;
     QSet<int> m_knownModules;
     bool m_scrollPending = false;
 };

@@ -9,6 +9,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QMenu>
+#include <QTableView>
 #include <QtTest>
 
 using namespace platform::linemonitor;
@@ -271,9 +272,29 @@ private slots:
             for (int i = 0; i < 6; ++i)
                 f.link.send({20, 75, i});
             f.receive(hex("FE 14 01 C8"));
+            (void)w.shownEntries(); // the rows of the last burst
             w.grab().save(qEnvironmentVariable("SCREENSHOT_DIR") +
                           QStringLiteral("/linemonitor.png"));
         }
+    }
+
+    // A burst of frames reaches the table as one insertion, after the history
+    // has taken each frame at once.
+    void tableTakesABurstAtOnce()
+    {
+        testsupport::VirtualClock clock;
+        testsupport::ScriptedDialogs dialogs;
+        TLineMonitor w(consoleDecoder(), clock, dialogs, {});
+        QSignalSpy inserted(w.Table->model(), &QAbstractItemModel::rowsInserted);
+        QVERIFY(inserted.isValid());
+        for (int i = 0; i < 3; ++i)
+            w.frameSent(busframe::buildFrame({20, 75, i}));
+        QCOMPARE(w.model().size(), 3);
+        QCOMPARE(inserted.count(), 0);
+        QTRY_COMPARE(inserted.count(), 1);
+        QCOMPARE(inserted[0][1].toInt(), 0); // first row
+        QCOMPARE(inserted[0][2].toInt(), 2); // last row
+        QCOMPARE(w.Table->model()->rowCount(), 3);
     }
 
     // Rows shown stay in step with the history when the bound drops entries.

@@ -40,6 +40,9 @@ private slots:
     void powerAndPresenceAreKept();
     void startupDeviceWrittenIsReported();
     void newParameterRuleRoundTrip();
+    void storeWrongKeepsOneByteFlipped_data();
+    void storeWrongKeepsOneByteFlipped();
+    void unansweredRequestsAreIgnored();
 };
 
 void TestController::answers_data()
@@ -186,6 +189,59 @@ void TestController::newParameterRuleRoundTrip()
     QCOMPARE(hexList(c.answersFor(hex("02 A1 00"))), QStringList{"FE 02 01 A1 00 A4 FF"});
     QVERIFY(c.answersFor(hex("02 A0 FF")).isEmpty());
     QCOMPARE(hexList(c.answersFor(hex("02 A1 00"))), QStringList{"FE 02 01 A1 FF A3 FF"});
+}
+
+void TestController::storeWrongKeepsOneByteFlipped_data()
+{
+    QTest::addColumn<QString>("fault");
+    QTest::addColumn<QString>("write");
+    QTest::addColumn<QString>("read");
+    QTest::addColumn<QString>("answer");
+    // Start-up volumes 21,109 master 20 (0x14), mic 9, reverb 4; read 21,110.
+    QTest::newRow("master volume flipped") << "21,109,2"
+                                           << "15 6D 14 09 04"
+                                           << "15 6E 00"
+                                           << "FE 15 01 6E 15 09 04";
+    QTest::newRow("another byte of the same write") << "21,109,3"
+                                                    << "15 6D 14 09 04"
+                                                    << "15 6E 00"
+                                                    << "FE 15 01 6E 14 08 04";
+    QTest::newRow("another command is kept as written") << "21,109,2"
+                                                        << "14 54 C1"
+                                                        << "14 55 00"
+                                                        << "FE 14 01 55 C1";
+    QTest::newRow("past the payload: nothing changes") << "21,109,9"
+                                                       << "15 6D 14 09 04"
+                                                       << "15 6E 00"
+                                                       << "FE 15 01 6E 14 09 04";
+}
+
+void TestController::storeWrongKeepsOneByteFlipped()
+{
+    QFETCH(QString, fault);
+    QFETCH(QString, write);
+    QFETCH(QString, read);
+    QFETCH(QString, answer);
+    const QStringList f = fault.split(QLatin1Char(','));
+    ControllerOptions o = demoController();
+    o.storeWrong =
+        ControllerOptions::StoreWrong{quint8(f[0].toUInt()), quint8(f[1].toUInt()), f[2].toInt()};
+    Controller c(o);
+    (void)c.answersFor(hex(qPrintable(write)));
+    const QStringList got = hexList(c.answersFor(hex(qPrintable(read))));
+    QCOMPARE(got.size(), 1);
+    // The checksum is left out of the comparison.
+    QCOMPARE(got[0].left(got[0].size() - 6), answer);
+}
+
+void TestController::unansweredRequestsAreIgnored()
+{
+    ControllerOptions o = demoController();
+    o.unanswered = {{0x15, 0x6E}};
+    Controller c(o);
+    QVERIFY(c.answersFor(hex("15 6E 00")).isEmpty());
+    // Other requests of the module are answered as before.
+    QCOMPARE(c.answersFor(hex("15 65 00")).size(), 1);
 }
 
 QTEST_GUILESS_MAIN(TestController)

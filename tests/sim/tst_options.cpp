@@ -66,7 +66,13 @@ void TestOptions::faultsAndTransport()
                     "--swipe-every",
                     "700",
                     "--present-every",
-                    "900"},
+                    "900",
+                    "--store-wrong",
+                    "21,109,3",
+                    "--no-answer",
+                    "21,110",
+                    "--no-answer",
+                    "20,85"},
                    &o, &msg),
              ParseResult::Ok);
     QVERIFY(o.tcp);
@@ -80,6 +86,11 @@ void TestOptions::faultsAndTransport()
     QCOMPARE(o.readerOptions.seedCards, 12);
     QCOMPARE(o.swipeEveryMs, 700);
     QCOMPARE(o.presentEveryMs, 900);
+    QVERIFY(o.controllerOptions.storeWrong);
+    QCOMPARE(o.controllerOptions.storeWrong->module, quint8(21));
+    QCOMPARE(o.controllerOptions.storeWrong->command, quint8(109));
+    QCOMPARE(o.controllerOptions.storeWrong->byte, 3);
+    QCOMPARE(o.controllerOptions.unanswered, (QList<QPair<quint8, quint8>>{{21, 110}, {20, 85}}));
 }
 
 void TestOptions::rejected_data()
@@ -101,6 +112,13 @@ void TestOptions::rejected_data()
         << QStringList{"--module-version", "51=1.0.0"} << "--module-version";
     QTest::newRow("nothing on the line")
         << QStringList{"--no-controller", "--no-reader"} << "nothing";
+    QTest::newRow("store wrong: two numbers")
+        << QStringList{"--store-wrong", "21,109"} << "--store-wrong";
+    QTest::newRow("store wrong: the command byte")
+        << QStringList{"--store-wrong", "21,109,1"} << "--store-wrong";
+    QTest::newRow("no answer: module past a byte")
+        << QStringList{"--no-answer", "300,1"} << "--no-answer";
+    QTest::newRow("no answer: one number") << QStringList{"--no-answer", "21"} << "--no-answer";
     QTest::newRow("unknown option") << QStringList{"--fast"} << "fast";
     QTest::newRow("stray argument") << QStringList{"COM1"} << "COM1";
 }

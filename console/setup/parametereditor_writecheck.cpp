@@ -1,0 +1,339 @@
+// The parameter editor's check after a write: for each write, its page, its
+// read and the fields that read fills back. A field the write sends but the
+// read does not fill (or fills from elsewhere) is left out, with the reason;
+// a field neither written nor read keeps its value and cannot differ.
+#include "console/main/consolecontext.h"
+#include "console/setup/codetable.h"
+#include "console/setup/paneltables.h"
+#include "console/setup/parametereditor.h"
+#include "console/setup/powerparams.h"
+#include "console/setup/prioritytable.h"
+#include "console/setup/projectorparams.h"
+#include "console/setup/securityflags.h"
+#include "console/setup/tvtable.h"
+#include "console/setup/writecheckfields.h"
+#include "platform/stringgrid.h"
+
+#include <QCheckBox>
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+#include <QRadioButton>
+#include <QSpinBox>
+#include <QTabWidget>
+
+namespace console
+{
+
+using namespace writecheck;
+
+namespace
+{
+bool isOneOf(int model, std::initializer_list<int> models)
+{
+    return std::find(models.begin(), models.end(), model) != models.end();
+}
+
+// Page index of each tab, from 0.
+enum Page {
+    DelayPage = 1,
+    StartupPage = 2,
+    CommandListPage = 3,
+    ProjectorPage = 4,
+    PanelPage = 5,
+    TwoStatePage = 6,
+    DeviceSwitchPage = 7,
+    PanelProjectorPage = 8,
+    EnvironmentPage = 9,
+    TvPage = 10,
+    CodePage = 11,
+    PriorityPage = 15,
+    SecurityPage = 16,
+};
+// A channel's frequency as the grid shows a read one; a text that is no
+// frequency stays as typed (the write refuses it before anything is sent).
+QString tvFrequencyText(const QString& typed)
+{
+    const std::optional<quint16> code = tvtable::channelCode(typed);
+    return code ? tvtable::answerCellText(*code).trimmed() : typed;
+}
+} // namespace
+
+TSetup::WriteCheckPlan TSetup::delayCheck()
+{
+    WriteCheckPlan plan{PageControl1->tabText(DelayPage), [this] { Button14Click(); }, {}};
+    // The ports the model's write sends; its read asks for the same ones.
+    for (const int port : power::delayWritePorts(m_ctx.state.ConXH)) {
+        const PortDelays p = delaysOfPort(port);
+        plan.fields << spinField(p.on, QStringLiteral("端口%1 开机延时").arg(port))
+                    << spinField(p.off, QStringLiteral("端口%1 关机延时").arg(port));
+    }
+    return plan;
+}
+
+TSetup::WriteCheckPlan TSetup::startupCheck()
+{
+    const ConsoleState& s = m_ctx.state;
+    const int model = s.ConXH;
+    WriteCheckPlan plan{PageControl1->tabText(StartupPage), [this] { Button5Click(); }, {}};
+    plan.fields << spinField(SpinEdit4, QStringLiteral("视频通道"))
+                << spinField(SpinEdit5, QStringLiteral("音频通道"))
+                << spinField(SpinEdit6, QStringLiteral("监视通道"))
+                << comboField(CB1, QStringLiteral("VGA通道"));
+    // Volumes the write takes from the spins; the others go out as a fixed 4
+    // and read back as that, so they are left out.
+    if (isOneOf(model, {6, 8}) || (model == 1 && s.IsBrenik))
+        plan.fields << spinField(SpinEdit7, QStringLiteral("主音量"))
+                    << spinField(SpinEdit8, QStringLiteral("话筒音量"))
+                    << spinField(SpinEdit24, QStringLiteral("混响音量"));
+    else if (isOneOf(model, {9, 10}))
+        plan.fields << spinField(SpinEdit7, QStringLiteral("主音量"))
+                    << spinField(SpinEdit8, QStringLiteral("话筒音量"));
+    else if (isOneOf(model, {16, 18}))
+        plan.fields << spinField(SpinEdit7, QStringLiteral("主音量"));
+    if (isOneOf(model, {1, 6, 8, 9, 10, 16, 18}))
+        plan.fields << boxField(CheckBox46, QStringLiteral("非ATX电源"));
+    // With the security firmware the alarm flags are neither written nor read.
+    if (isOneOf(model, {1, 9, 10}) && !s.SecurityFirmware)
+        plan.fields << boxField(CheckBox47, QStringLiteral("警号"))
+                    << boxField(CheckBox48, QStringLiteral("警灯"));
+    // Model 1 reads the TV channel but does not write it.
+    if (isOneOf(model, {9, 10}))
+        plan.fields << spinField(SpinEdit25, QStringLiteral("电视频道"));
+    return plan;
+}
+
+TSetup::WriteCheckPlan TSetup::functionLockCheck()
+{
+    WriteCheckPlan plan{PageControl1->tabText(StartupPage) + QStringLiteral(" · 功能锁定"),
+                        [this] { Button48Click(); },
+                        {}};
+    // Bit 7 is always written as 1 and ignored when read: no field of its own.
+    for (QCheckBox* box : lockBoxes)
+        plan.fields << boxField(box);
+    return plan;
+}
+
+TSetup::WriteCheckPlan TSetup::commandListCheck()
+{
+    WriteCheckPlan plan{PageControl1->tabText(CommandListPage), [this] { Button3Click(); }, {}};
+    // The eight power-port boxes follow Edit15 on the read; Edit15 stands for them.
+    plan.fields << byteEditField(Edit15, QStringLiteral("开电模式"));
+    plan.fields << gridFields(SG1, QStringLiteral("开机指令"), 1, power::kCommandRows, 1, 3,
+                              CellBase::Decimal)
+                << gridFields(SG2, QStringLiteral("关机指令"), 1, power::kCommandRows, 1, 3,
+                              CellBase::Decimal);
+    return plan;
+}
+
+TSetup::WriteCheckPlan TSetup::keyModeCheck()
+{
+    WriteCheckPlan plan{PageControl1->tabText(ProjectorPage), [this] { Button1Click(); }, {}};
+    const QRadioButton* single = RadioButton2;
+    plan.fields << Field{
+        QStringLiteral("RadioButton2"), QStringLiteral("投影机单\\双键设置"),
+        [single] { return single->isChecked() ? QStringLiteral("单键") : QStringLiteral("双键"); }};
+    // The key counts read back only with 单键; with 双键 the read leaves them.
+    if (RadioButton2->isChecked())
+        plan.fields << spinField(SpinEdit1, QStringLiteral("视频转VGA键数"))
+                    << spinField(SpinEdit2, QStringLiteral("VGA转视频键数"));
+    if (projector::hasScreenLink(m_ctx.state.ConXH))
+        plan.fields << boxField(CheckBox1, QStringLiteral("电动幕与投影机连动"))
+                    << boxField(CheckBox2, QStringLiteral("自动检测投影开关状态"));
+    return plan;
+}
+
+TSetup::WriteCheckPlan TSetup::lampCheck()
+{
+    WriteCheckPlan plan{PageControl1->tabText(ProjectorPage) + QStringLiteral(" · 灯泡计数器"),
+                        [this] { Button36Click(); },
+                        {}};
+    // One field for the three edits: 1:60:00 is written as the 2:00:00 that reads back.
+    const QLineEdit *h = Edit11, *m = Edit12, *sec = Edit13;
+    plan.fields << Field{
+        QStringLiteral("Edit11"), QStringLiteral("投影机灯泡计数器时间"), [h, m, sec] {
+            const projector::LampParse p = projector::lampTotal(h->text(), m->text(), sec->text());
+            if (!p.ok())
+                return p.error;
+            const projector::LampTime t = projector::lampTimeOf(p.total);
+            return QStringLiteral("%1:%2:%3")
+                .arg(t.hours)
+                .arg(t.minutes, 2, 10, QLatin1Char('0'))
+                .arg(t.seconds, 2, 10, QLatin1Char('0'));
+        }};
+    return plan;
+}
+
+TSetup::WriteCheckPlan TSetup::panelOptionsCheck()
+{
+    const bool alu = m_ctx.state.AluPanel;
+    WriteCheckPlan plan{PageControl1->tabText(PanelPage), [this] { Button10Click(); }, {}};
+    plan.fields << boxField(CheckBox3, QStringLiteral("面板按键声"))
+                << boxField(CheckBox4, QStringLiteral("面板可切换监视"))
+                << comboField(ComboBox3, QStringLiteral("设备切换"))
+                << comboField(ComboBox4, QStringLiteral("环境控制"))
+                << comboField(ComboBox5, QStringLiteral("投影机"));
+    // The aluminium panel's read ends with the beep at system off; the standard
+    // panel's with the panel information, which carries the start-up device.
+    if (alu)
+        plan.fields << boxField(CheckBox50, QStringLiteral("系统关鸣叫"));
+    else
+        plan.fields << comboField(ComboBox11, QStringLiteral("开机设备号"));
+    return plan;
+}
+
+TSetup::WriteCheckPlan TSetup::twoStateCheck()
+{
+    WriteCheckPlan plan{PageControl1->tabText(TwoStatePage), [this] { Button28Click(); }, {}};
+    // Each box's tooltip names its device and key in full.
+    for (QCheckBox* box : twoStateBoxes)
+        plan.fields << boxField(box, box->toolTip());
+    return plan;
+}
+
+TSetup::WriteCheckPlan TSetup::deviceSwitchCheck()
+{
+    WriteCheckPlan plan{PageControl1->tabText(DeviceSwitchPage), [this] { Button21Click(); }, {}};
+    // Rows the panel does not have are not written.
+    plan.fields << gridFields(StringGrid2, QString(), 1, shownRows(StringGrid2), 1,
+                              panel::kDeviceCols, CellBase::Decimal);
+    for (int r = 0; r < shownRows(StringGrid2) && r < int(deviceLabels.size()); ++r)
+        for (int c = 0; c < panel::kDeviceCols; ++c) {
+            Field& f = plan.fields[r * panel::kDeviceCols + c];
+            f.label = QStringLiteral("%1 指令%2 第%3字节")
+                          .arg(deviceLabels[r]->text().trimmed())
+                          .arg(c / 3 + 1)
+                          .arg(c % 3 + 1);
+        }
+    return plan;
+}
+
+TSetup::WriteCheckPlan TSetup::panelProjectorCheck()
+{
+    WriteCheckPlan plan{PageControl1->tabText(PanelProjectorPage), [this] { Button7Click(); }, {}};
+    if (m_ctx.state.AluPanel)
+        plan.fields << gridFields(SG6, QStringLiteral("投影机"), 1, panel::kAluProjectorRows, 0,
+                                  panel::kAluProjectorCols - 1, CellBase::Decimal);
+    else
+        plan.fields << gridFields(SG3, QString(), 1, panel::kProjectorRows, 1,
+                                  panel::kProjectorCols, CellBase::Decimal);
+    return plan;
+}
+
+TSetup::WriteCheckPlan TSetup::environmentCheck()
+{
+    WriteCheckPlan plan{PageControl1->tabText(EnvironmentPage), [this] { Button12Click(); }, {}};
+    // Both tables are written and read whole, rows the model hides included.
+    plan.fields << gridFields(SG4, QStringLiteral("SG4"), 1, panel::kEnvironmentRows, 1, 3,
+                              CellBase::Decimal)
+                << gridFields(SG5, QStringLiteral("SG5"), 1, panel::kEnvironmentRows, 1, 3,
+                              CellBase::Decimal);
+    for (int i = 0; i < plan.fields.size(); ++i) {
+        const int row = (i / 3) % panel::kEnvironmentRows;
+        const QString table =
+            i < 3 * panel::kEnvironmentRows ? QStringLiteral("环境表1") : QStringLiteral("环境表2");
+        plan.fields[i].label = QStringLiteral("%1 %2 第%3字节")
+                                   .arg(table, environmentLabels[row]->text().trimmed())
+                                   .arg(i % 3 + 1);
+    }
+    return plan;
+}
+
+TSetup::WriteCheckPlan TSetup::selectorCheck()
+{
+    return {PageControl1->tabText(PriorityPage),
+            [this] { Button45Click(); },
+            {comboField(ComboBox12, QStringLiteral("信号切换优先表"))}};
+}
+
+TSetup::WriteCheckPlan TSetup::priorityTableCheck()
+{
+    WriteCheckPlan plan{PageControl1->tabText(PriorityPage), [this] { Button43Click(); }, {}};
+    // Each cell as the byte its column's rule sends, shown as the read shows it.
+    plan.fields << gridFields(
+        SgSingerAuto, QStringLiteral("优先级"), 1, priority::kRows, 1, priority::kCols,
+        CellBase::Hex, [](int col, const QString& text) {
+            const quint8 b = priority::columnRule(col, quint8(priority::HexCellToByte(text, col)));
+            return col == priority::Detection ? priority::detectionText(b) : priority::hexText(b);
+        });
+    return plan;
+}
+
+TSetup::WriteCheckPlan TSetup::securityFlagsCheck()
+{
+    static const QString rows[] = {QStringLiteral("状态反向"), QStringLiteral("防区有效"),
+                                   QStringLiteral("24小时布防"), QStringLiteral("初始状态")};
+    WriteCheckPlan plan{PageControl1->tabText(SecurityPage), [this] { Button50Click(); }, {}};
+    for (int r = 0; r < 4; ++r)
+        for (int bit = 0; bit < 8; ++bit)
+            plan.fields << boxField(securityFlagBoxes[r][bit],
+                                    rows[r] + QLatin1Char(' ') +
+                                        securityInputLabels[bit]->text().trimmed());
+    return plan;
+}
+
+TSetup::WriteCheckPlan TSetup::linkageCheck()
+{
+    WriteCheckPlan plan{PageControl1->tabText(SecurityPage) + QStringLiteral(" · 联动指令"),
+                        [this] { Button52Click(); },
+                        {}};
+    plan.fields << gridFields(afsg, QString(), 1, security::kLinkageRows, 1, security::kLinkageCols,
+                              CellBase::Decimal);
+    return plan;
+}
+
+TSetup::WriteCheckPlan TSetup::tvChannelCheck()
+{
+    // The read asks for the channel in SpinEdit19, the one written.
+    const QLineEdit* frequency = Edit7;
+    return {PageControl1->tabText(TvPage),
+            [this] { Button30Click(); },
+            {spinField(SpinEdit19, QStringLiteral("频道")),
+             {QStringLiteral("Edit7"), QStringLiteral("频率(MHZ)"),
+              [frequency] { return tvFrequencyText(frequency->text()); }}}};
+}
+
+TSetup::WriteCheckPlan TSetup::tvRangeCheck(const RowRange& range)
+{
+    WriteCheckPlan plan{
+        PageControl1->tabText(TvPage), [this, range] { readTvChannels(range); }, {}};
+    const platform::StringGrid* grid = StringGrid3;
+    for (int channel = range.first; channel <= range.last; ++channel) {
+        if (channel + 1 >= grid->rowCount())
+            break;
+        plan.fields << Field{QStringLiteral("StringGrid3[%1]").arg(channel + 1),
+                             QStringLiteral("频道%1 频率(MHZ)").arg(channel), [grid, channel] {
+                                 return tvFrequencyText(grid->cell(1, channel + 1));
+                             }};
+    }
+    return plan;
+}
+
+TSetup::WriteCheckPlan TSetup::codeRowsCheck(const RowRange& range)
+{
+    WriteCheckPlan plan{
+        PageControl1->tabText(CodePage), [this, range] { readCodeRows(range); }, {}};
+    // A row as the grid shows it. The grid is the view of CodeTable: the
+    // write takes the grid into it first, and the read stores its rows there
+    // before the grid is redrawn, so the image holds what was sent and then
+    // what came back.
+    for (int row = range.first; row <= range.last; ++row) {
+        if (!CodeTable.rowInImage(row))
+            continue;
+        plan.fields << Field{QStringLiteral("StringGrid1[%1]").arg(row + 1),
+                             QStringLiteral("第%1行 (长度:指令)").arg(row + 1), [this, row] {
+                                 const codes::RowText t = CodeTable.rowText(row);
+                                 return (t.length + QLatin1Char(':') + t.command).trimmed();
+                             }};
+    }
+    plan.fields << comboField(ComboBox1, QStringLiteral("波特率1"))
+                << comboField(ComboBox6, QStringLiteral("校验位1"));
+    if (codes::hasThreePorts(m_ctx.state.ConXH))
+        plan.fields << comboField(ComboBox7, QStringLiteral("波特率2"))
+                    << comboField(ComboBox8, QStringLiteral("校验位2"))
+                    << comboField(ComboBox9, QStringLiteral("波特率3"))
+                    << comboField(ComboBox10, QStringLiteral("校验位3"));
+    return plan;
+}
+
+} // namespace console
