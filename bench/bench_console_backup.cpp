@@ -4,7 +4,6 @@
 // between blocks (10 ms after an answer, 50 ms after an acknowledgement) and
 // the line port's 100 ms of quiet that ends each answer. Run by hand, offscreen:
 //   QT_QPA_PLATFORM=offscreen ./bench_console_backup [baud...]
-#include "busframe/lineport.h"
 #include "busimprocess.h"
 #include "console/link/consolelink.h"
 #include "console/main/consolecontext.h"
@@ -13,6 +12,7 @@
 #include "console/setup/memorybackup.h"
 #include "console/setup/parametereditor.h"
 #include "console/video/systemcapture.h"
+#include "liveconsole.h"
 #include "platform/clock.h"
 #include "support/scripteddialogs.h"
 
@@ -30,36 +30,7 @@ namespace
 constexpr double kBitsPerByte = 10.0; // 8-N-1
 constexpr int kQuietMs = 100;         // a chunk ends after this much quiet
 
-struct Console {
-    QTemporaryDir dir;
-    platform::RealClock clock;
-    testsupport::ScriptedDialogs dialogs;
-    testsupport::RecordingShell shell;
-    busframe::LinePort port;
-    console::ConsoleState state;
-    std::unique_ptr<console::ConsoleLink> link;
-    std::unique_ptr<console::CaptureDevices> capture = console::createSystemCaptureDevices();
-    std::unique_ptr<console::ConsoleContext> ctx;
-    std::unique_ptr<console::TForm1> form;
-
-    Console(const QString& device, int baud)
-    {
-        state.ExeDir = dir.path() + QLatin1Char('/');
-        {
-            QFile i(state.ExeDir + "Info.ini");
-            if (i.open(QIODevice::WriteOnly))
-                i.write("[Option]\r\nCOM=1\r\nBaudRate=" + QByteArray::number(baud) + "\r\n");
-            QFile p(state.ExeDir + "ports.ini");
-            if (p.open(QIODevice::WriteOnly))
-                p.write("[Ports]\r\nCOM1=" + device.toLocal8Bit() + "\r\n");
-        }
-        link = std::make_unique<console::ConsoleLink>(state, port, clock);
-        ctx.reset(new console::ConsoleContext{state, clock, dialogs, shell, *link, *capture});
-        form = console::createConsoleWindows(*ctx);
-        form->startUp();
-    }
-    ~Console() { form.reset(); }
-};
+using Console = bench::LiveConsole;
 
 qsizetype tracedBytes(const testsupport::BusimProcess& busim, char mark)
 {

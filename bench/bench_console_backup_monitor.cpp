@@ -7,7 +7,6 @@
 //   QT_QPA_PLATFORM=offscreen ./bench_console_backup_monitor [repeats (3)] [baud...]
 // Baud 0 is busim unpaced (the console's own waits and the line's 100 ms of
 // quiet only, where the monitor's cost shows most); the default is 0 and 9600.
-#include "busframe/lineport.h"
 #include "busimprocess.h"
 #include "console/link/consolelink.h"
 #include "console/main/consolecontext.h"
@@ -16,6 +15,7 @@
 #include "console/setup/parametereditor.h"
 #include "console/tools/installertools.h"
 #include "console/video/systemcapture.h"
+#include "liveconsole.h"
 #include "platform/clock.h"
 #include "platform/linemonitor/linemonitorwindow.h"
 #include "support/scripteddialogs.h"
@@ -35,37 +35,7 @@ namespace
 
 const QString kDone = QStringLiteral("数据备份完成！");
 
-struct Console {
-    QTemporaryDir dir;
-    platform::RealClock clock;
-    testsupport::ScriptedDialogs dialogs;
-    testsupport::RecordingShell shell;
-    busframe::LinePort port;
-    console::ConsoleState state;
-    std::unique_ptr<console::ConsoleLink> link;
-    std::unique_ptr<console::CaptureDevices> capture = console::createSystemCaptureDevices();
-    std::unique_ptr<console::ConsoleContext> ctx;
-    std::unique_ptr<console::TForm1> form;
-
-    Console(const QString& device, int baud)
-    {
-        state.ExeDir = dir.path() + QLatin1Char('/');
-        {
-            QFile i(state.ExeDir + "Info.ini");
-            if (i.open(QIODevice::WriteOnly))
-                i.write("[Option]\r\nCOM=1\r\nBaudRate=" + QByteArray::number(baud ? baud : 9600) +
-                        "\r\n");
-            QFile p(state.ExeDir + "ports.ini");
-            if (p.open(QIODevice::WriteOnly))
-                p.write("[Ports]\r\nCOM1=" + device.toLocal8Bit() + "\r\n");
-        }
-        link = std::make_unique<console::ConsoleLink>(state, port, clock);
-        ctx.reset(new console::ConsoleContext{state, clock, dialogs, shell, *link, *capture});
-        form = console::createConsoleWindows(*ctx);
-        form->startUp();
-    }
-    ~Console() { form.reset(); }
-};
+using Console = bench::LiveConsole;
 
 // CPU time of this process so far (user and system), in milliseconds: the
 // console's own work, which other load on the machine disturbs far less than

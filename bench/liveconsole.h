@@ -1,0 +1,55 @@
+#pragma once
+
+// A console with its main window started against a real line (busim on a
+// pseudo-terminal), in a folder of its own, for the benches that time whole
+// conversations on the wire.
+#include "busframe/lineport.h"
+#include "console/link/consolelink.h"
+#include "console/main/consolecontext.h"
+#include "console/main/mainwindow.h"
+#include "console/main/windowfactory.h"
+#include "console/video/systemcapture.h"
+#include "platform/clock.h"
+#include "support/scripteddialogs.h"
+
+#include <QFile>
+#include <QTemporaryDir>
+#include <memory>
+
+namespace bench
+{
+
+struct LiveConsole {
+    QTemporaryDir dir;
+    platform::RealClock clock;
+    testsupport::ScriptedDialogs dialogs;
+    testsupport::RecordingShell shell;
+    busframe::LinePort port;
+    console::ConsoleState state;
+    std::unique_ptr<console::ConsoleLink> link;
+    std::unique_ptr<console::CaptureDevices> capture = console::createSystemCaptureDevices();
+    std::unique_ptr<console::ConsoleContext> ctx;
+    std::unique_ptr<console::TForm1> form;
+
+    // baud 0: busim runs unpaced, the console's own port setting stays 9600.
+    LiveConsole(const QString& device, int baud)
+    {
+        state.ExeDir = dir.path() + QLatin1Char('/');
+        {
+            QFile i(state.ExeDir + "Info.ini");
+            if (i.open(QIODevice::WriteOnly))
+                i.write("[Option]\r\nCOM=1\r\nBaudRate=" + QByteArray::number(baud ? baud : 9600) +
+                        "\r\n");
+            QFile p(state.ExeDir + "ports.ini");
+            if (p.open(QIODevice::WriteOnly))
+                p.write("[Ports]\r\nCOM1=" + device.toLocal8Bit() + "\r\n");
+        }
+        link = std::make_unique<console::ConsoleLink>(state, port, clock);
+        ctx.reset(new console::ConsoleContext{state, clock, dialogs, shell, *link, *capture});
+        form = console::createConsoleWindows(*ctx);
+        form->startUp();
+    }
+    ~LiveConsole() { form.reset(); }
+};
+
+} // namespace bench
