@@ -2440,11 +2440,11 @@ Close other programs or use a more powerful PC!</translation>
     </message>
     <message>
         <source>命令</source>
-        <translation>Command</translation>
+        <translation>Cmd</translation>
     </message>
     <message>
         <source>参数</source>
-        <translation>Parameter</translation>
+        <translation>Param</translation>
     </message>
     <message>
         <source>设置中控开关机时对各个电源口供电的延时断开或闭合。</source>
@@ -2929,7 +2929,7 @@ tick &quot;Screen follows projector&quot;.</translation>
     </message>
     <message>
         <source>检测口</source>
-        <translation>Sense input</translation>
+        <translation>Sense</translation>
     </message>
     <message>
         <source>视频</source>
@@ -2941,7 +2941,7 @@ tick &quot;Screen follows projector&quot;.</translation>
     </message>
     <message>
         <source>监视</source>
-        <translation>Monitor</translation>
+        <translation>Mon.</translation>
     </message>
     <message>
         <source>红外</source>
@@ -2957,7 +2957,7 @@ tick &quot;Screen follows projector&quot;.</translation>
     </message>
     <message>
         <source>对应检测口</source>
-        <translation>Sense input</translation>
+        <translation>Sense</translation>
     </message>
     <message>
         <source>未用</source>
@@ -2973,7 +2973,7 @@ tick &quot;Screen follows projector&quot;.</translation>
     </message>
     <message>
         <source>视频展台</source>
-        <translation>Video presenter</translation>
+        <translation>Pres. V</translation>
     </message>
     <message>
         <source>录音机</source>
@@ -2985,7 +2985,7 @@ tick &quot;Screen follows projector&quot;.</translation>
     </message>
     <message>
         <source>台式电脑</source>
-        <translation>Desktop PC</translation>
+        <translation>Desktop</translation>
     </message>
     <message>
         <source>笔记本</source>
@@ -2993,7 +2993,7 @@ tick &quot;Screen follows projector&quot;.</translation>
     </message>
     <message>
         <source>数码DVD</source>
-        <translation>Digital DVD</translation>
+        <translation>DVD dig</translation>
     </message>
     <message>
         <source>电视</source>
@@ -3001,15 +3001,15 @@ tick &quot;Screen follows projector&quot;.</translation>
     </message>
     <message>
         <source>数码展台</source>
-        <translation>Digital presenter</translation>
+        <translation>Pres. D</translation>
     </message>
     <message>
         <source>前摄像头</source>
-        <translation>Front camera</translation>
+        <translation>Cam fr.</translation>
     </message>
     <message>
         <source>后摄像头</source>
-        <translation>Rear camera</translation>
+        <translation>Cam rear</translation>
     </message>
     <message>
         <source>视频1</source>
@@ -3081,15 +3081,15 @@ tick &quot;Screen follows projector&quot;.</translation>
     <name>Securityflags</name>
     <message>
         <source>门磁</source>
-        <translation>Door contact</translation>
+        <translation>Door</translation>
     </message>
     <message>
         <source>投影1</source>
-        <translation>Projector 1</translation>
+        <translation>Proj 1</translation>
     </message>
     <message>
         <source>投影2</source>
-        <translation>Projector 2</translation>
+        <translation>Proj 2</translation>
     </message>
     <message>
         <source>电脑</source>

@@ -146,7 +146,7 @@ Make a new backup, then restore.</translation>
     </message>
     <message>
         <source>卡备份与恢复</source>
-        <translation>Card backup</translation>
+        <translation>Backup</translation>
     </message>
     <message>
         <source>备份</source>
@@ -162,7 +162,7 @@ Make a new backup, then restore.</translation>
     </message>
     <message>
         <source>课表卡操作</source>
-        <translation>Schedule cards</translation>
+        <translation>Schedules</translation>
     </message>
     <message>
         <source>增加卡</source>
@@ -186,7 +186,7 @@ Make a new backup, then restore.</translation>
     </message>
     <message>
         <source>按日期查询</source>
-        <translation>Query by date</translation>
+        <translation>Query</translation>
     </message>
     <message>
         <source>查询刷卡记录</source>

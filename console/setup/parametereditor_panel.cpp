@@ -35,7 +35,7 @@ const platform::UiText kReadError{"ParameterEditor",
                                   QT_TRANSLATE_NOOP("ParameterEditor", "读取数据错误")};
 constexpr int kOneByteAnswer = 5;
 constexpr int kRowHeight = 22;
-constexpr int kLabelWidth = 84;
+constexpr int kLabelWidth = 104; // room for the longest English row name
 
 const platform::UiText kStandardDeviceSets[] = {
     {"ParameterEditor", QT_TRANSLATE_NOOP("ParameterEditor", "指令组1")},

@@ -2,7 +2,15 @@
 // translation, and no window then shows a Chinese text of its own.
 
 #include "cardrig.h"
+#include "cardtool/cards/addcard.h"
+#include "cardtool/cards/cardmessage.h"
+#include "cardtool/cards/classcardwindow.h"
+#include "cardtool/cards/daterangewindow.h"
+#include "cardtool/cards/deletecard.h"
+#include "cardtool/cards/hexconverter.h"
+#include "cardtool/cards/permissioncommands.h"
 #include "cardtool/link/settingskeys.h"
+#include "cardtool/main/mainwindow.h"
 #include "platform/language.h"
 #include "uitexts.h"
 
@@ -38,10 +46,17 @@ UiLanguage chooseIn(QTemporaryDir& dir, const QByteArray& language)
 QList<testsupport::ShownText> everyWindowText(const CardRig& rig)
 {
     const auto& w = rig.ctx->windows;
-    const QList<QWidget*> windows = {w.frmMain,         w.frmADDNewCard,    w.frmDelCard,
-                                     w.frmQXCmd,        w.frmShiToShiLiu,   w.frmMessage,
-                                     w.frmAddClassCard, w.frmEditClassCard, w.frmDelClassCard,
-                                     w.frmRecord,       w.frmclass};
+    const QList<QWidget*> windows = {w.frmMain.data(),
+                                     w.frmADDNewCard.data(),
+                                     w.frmDelCard.data(),
+                                     w.frmQXCmd.data(),
+                                     w.frmShiToShiLiu.data(),
+                                     w.frmMessage.data(),
+                                     w.frmAddClassCard.data(),
+                                     w.frmEditClassCard.data(),
+                                     w.frmDelClassCard.data(),
+                                     w.frmRecord.data(),
+                                     w.frmclass};
     QList<testsupport::ShownText> texts;
     for (QWidget* window : windows)
         if (window)
