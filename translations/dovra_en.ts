@@ -2404,11 +2404,11 @@ Close other programs or use a more powerful PC!</translation>
     </message>
     <message>
         <source>投影机视频</source>
-        <translation>Projector video</translation>
+        <translation>Proj. video</translation>
     </message>
     <message>
         <source>投影机RGB</source>
-        <translation>Projector RGB</translation>
+        <translation>Proj. RGB</translation>
     </message>
     <message>
         <source>提示：有些投影机的遥控器</source>
@@ -2420,7 +2420,7 @@ Close other programs or use a more powerful PC!</translation>
     </message>
     <message>
         <source>可把此栏的  投影机关  的指令1和</source>
-        <translation>commands 1 and 2 of Projector off</translation>
+        <translation>commands 1 and 2 of Proj. off</translation>
     </message>
     <message>
         <source>指令2 都改为：16   16   1 即可。</source>
@@ -2957,7 +2957,7 @@ tick &quot;Screen follows projector&quot;.</translation>
     </message>
     <message>
         <source>对应检测口</source>
-        <translation>Sense</translation>
+        <translation>Sense input</translation>
     </message>
     <message>
         <source>未用</source>
