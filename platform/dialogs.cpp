@@ -3,6 +3,7 @@
 #include <QDialog>
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QFileDialog>
 #include <QMessageBox>
 #include <QPushButton>
@@ -48,8 +49,8 @@ bool QtDialogs::question(QWidget* parent, const QString& text, const QString& ti
                          MessageIcon icon)
 {
     QMessageBox box(toQt(icon), titleOr(title), text, QMessageBox::Yes | QMessageBox::No, parent);
-    box.button(QMessageBox::Yes)->setText(QStringLiteral("是"));
-    box.button(QMessageBox::No)->setText(QStringLiteral("否"));
+    box.button(QMessageBox::Yes)->setText(QCoreApplication::translate("Dialogs", "是"));
+    box.button(QMessageBox::No)->setText(QCoreApplication::translate("Dialogs", "否"));
     return box.exec() == QMessageBox::Yes;
 }
 

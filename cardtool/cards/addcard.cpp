@@ -5,6 +5,7 @@
 #include "cardtool/main/mainwindow.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -18,13 +19,14 @@ namespace cardtool
 TfrmADDNewCard::TfrmADDNewCard(CardContext& ctx, QWidget* parent) : QDialog(parent), m_ctx(ctx)
 {
     setObjectName(QStringLiteral("frmADDNewCard"));
-    setWindowTitle(QStringLiteral("增加卡"));
+    setWindowTitle(QCoreApplication::translate("Addcard", "增加卡"));
     auto* column = new QVBoxLayout(this);
     auto* bar = new QMenuBar(this);
-    actConverter =
-        bar->addMenu(QStringLiteral("辅助工具"))->addAction(QStringLiteral("十进制转十六进制器"));
+    actConverter = bar->addMenu(QCoreApplication::translate("Addcard", "辅助工具"))
+                       ->addAction(QCoreApplication::translate("Addcard", "十进制转十六进制器"));
     actConverter->setObjectName(QStringLiteral("actConverter"));
-    actWriteCard = bar->addMenu(QStringLiteral("S70操作"))->addAction(QStringLiteral("发写卡命令"));
+    actWriteCard = bar->addMenu(QCoreApplication::translate("Addcard", "S70操作"))
+                       ->addAction(QCoreApplication::translate("Addcard", "发写卡命令"));
     actWriteCard->setObjectName(QStringLiteral("actWriteCard"));
     column->setMenuBar(bar);
 
@@ -32,7 +34,8 @@ TfrmADDNewCard::TfrmADDNewCard(CardContext& ctx, QWidget* parent) : QDialog(pare
     Edit1 = addCardField(form, this);
     ComboBox1 = addPermissionCombo(form, this);
     column->addLayout(form);
-    const ButtonRow row = addButtonRow(column, this, QStringLiteral("增    加"));
+    const ButtonRow row =
+        addButtonRow(column, this, QCoreApplication::translate("Addcard", "增    加"));
     Button1 = row.action;
     Button2 = row.cancel;
 

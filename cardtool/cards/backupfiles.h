@@ -2,6 +2,7 @@
 
 #include "cardtool/link/receiveparser.h"
 #include "platform/inifile.h"
+#include "platform/uitext.h"
 
 #include <QByteArray>
 #include <QList>
@@ -16,9 +17,11 @@ namespace cardtool::backupfiles
 // ten hex digits (card number, then permission byte).
 // Module backup: section "backup", "mokuai0" … "mokuai41" = 256 hex digits.
 
-inline const QString kDamagedText =
-    QStringLiteral("文件数据错误\r\n\r\n请重新备份数据，再进行恢复");
-inline const QString kNoCardsText = QStringLiteral("备份文件里没有卡号，没有恢复任何卡。");
+inline const platform::UiText kDamagedText{
+    "Backupfiles",
+    QT_TRANSLATE_NOOP("Backupfiles", "文件数据错误\r\n\r\n请重新备份数据，再进行恢复")};
+inline const platform::UiText kNoCardsText{
+    "Backupfiles", QT_TRANSLATE_NOOP("Backupfiles", "备份文件里没有卡号，没有恢复任何卡。")};
 
 using BackupCard = std::array<quint8, 5>;
 

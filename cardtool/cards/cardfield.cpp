@@ -2,6 +2,7 @@
 
 #include <QBoxLayout>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -25,7 +26,7 @@ QLineEdit* addCardField(QFormLayout* form, QWidget* owner)
 {
     auto* edit = new QLineEdit(owner);
     edit->setObjectName(QStringLiteral("Edit1"));
-    form->addRow(QStringLiteral("输入卡号(十六进制)"), edit);
+    form->addRow(QCoreApplication::translate("Cardfield", "输入卡号(十六进制)"), edit);
     return edit;
 }
 
@@ -33,9 +34,11 @@ QComboBox* addPermissionCombo(QFormLayout* form, QWidget* owner)
 {
     auto* combo = new QComboBox(owner);
     combo->setObjectName(QStringLiteral("ComboBox1"));
-    combo->addItems({QStringLiteral("管理员"), QStringLiteral("教师"), QStringLiteral("备用")});
+    combo->addItems({QCoreApplication::translate("Cardfield", "管理员"),
+                     QCoreApplication::translate("Cardfield", "教师"),
+                     QCoreApplication::translate("Cardfield", "备用")});
     combo->setCurrentIndex(0);
-    form->addRow(QStringLiteral("选择卡的权限"), combo);
+    form->addRow(QCoreApplication::translate("Cardfield", "选择卡的权限"), combo);
     return combo;
 }
 
@@ -48,7 +51,8 @@ QAction* addConverterMenu(QBoxLayout* column, QWidget* owner)
 {
     auto* bar = new QMenuBar(owner);
     QAction* action =
-        bar->addMenu(QStringLiteral("辅助工具"))->addAction(QStringLiteral("十进制转十六进制器"));
+        bar->addMenu(QCoreApplication::translate("Cardfield", "辅助工具"))
+            ->addAction(QCoreApplication::translate("Cardfield", "十进制转十六进制器"));
     action->setObjectName(QStringLiteral("actConverter"));
     column->setMenuBar(bar);
     return action;
@@ -58,7 +62,7 @@ ButtonRow addButtonRow(QBoxLayout* column, QWidget* owner, const QString& action
 {
     auto* row = new QHBoxLayout;
     ButtonRow buttons{new QPushButton(actionText, owner),
-                      new QPushButton(QStringLiteral("取    消"), owner)};
+                      new QPushButton(QCoreApplication::translate("Cardfield", "取    消"), owner)};
     buttons.action->setObjectName(QStringLiteral("Button1"));
     buttons.cancel->setObjectName(QStringLiteral("Button2"));
     for (QPushButton* b : {buttons.action, buttons.cancel}) {

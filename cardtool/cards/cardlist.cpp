@@ -3,6 +3,7 @@
 #include "cardtool/link/readercommands.h"
 #include "cardtool/link/settingskeys.h"
 
+#include <QCoreApplication>
 #include <QTextCodec>
 
 #include <algorithm>
@@ -53,11 +54,11 @@ EntryCheck checkEntry(const QString& card, const QString& name, const QString& u
     if (c.size() > 8)
         return {Field::Card, reader::kTooLongText};
     if (name.trimmed().isEmpty())
-        return {Field::Name, QStringLiteral("请输入姓名")};
+        return {Field::Name, QCoreApplication::translate("Cardlist", "请输入姓名")};
     if (unit.trimmed().isEmpty())
-        return {Field::Unit, QStringLiteral("请输入单位")};
+        return {Field::Unit, QCoreApplication::translate("Cardlist", "请输入单位")};
     if (number.trimmed().isEmpty())
-        return {Field::Number, QStringLiteral("请输入编号")};
+        return {Field::Number, QCoreApplication::translate("Cardlist", "请输入编号")};
     return {};
 }
 

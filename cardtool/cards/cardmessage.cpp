@@ -1,6 +1,7 @@
 #include "cardtool/cards/cardmessage.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QPlainTextEdit>
 #include <QResizeEvent>
 
@@ -15,13 +16,13 @@ constexpr int kMemoRightGap = 8;
 TfrmMessage::TfrmMessage(QWidget* parent) : QWidget(parent, Qt::Window)
 {
     setObjectName(QStringLiteral("frmMessage"));
-    setWindowTitle(QStringLiteral("信息"));
+    setWindowTitle(QCoreApplication::translate("Cardmessage", "信息"));
     resize(260, 300);
     Memo1 = new QPlainTextEdit(this);
     Memo1->setObjectName(QStringLiteral("Memo1"));
     Memo1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
     Memo1->setContextMenuPolicy(Qt::ActionsContextMenu);
-    actClear = new QAction(QStringLiteral("清除"), Memo1);
+    actClear = new QAction(QCoreApplication::translate("Cardmessage", "清除"), Memo1);
     actClear->setObjectName(QStringLiteral("actClear"));
     Memo1->addAction(actClear);
     connect(actClear, &QAction::triggered, this, &TfrmMessage::ClearClick);

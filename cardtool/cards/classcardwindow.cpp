@@ -6,6 +6,7 @@
 
 #include <QAction>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QDateEdit>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -35,9 +36,9 @@ QHBoxLayout* timeRow(QWidget* owner, QSpinBox* hour, QSpinBox* minute)
 {
     auto* row = new QHBoxLayout;
     row->addWidget(hour);
-    row->addWidget(new QLabel(QStringLiteral("时"), owner));
+    row->addWidget(new QLabel(QCoreApplication::translate("Classcardwindow", "时"), owner));
     row->addWidget(minute);
-    row->addWidget(new QLabel(QStringLiteral("分"), owner));
+    row->addWidget(new QLabel(QCoreApplication::translate("Classcardwindow", "分"), owner));
     row->addStretch(1);
     return row;
 }
@@ -59,13 +60,15 @@ ClassCardWindow::ClassCardWindow(CardContext& ctx, int command, const QString& c
     dtp1->setObjectName(QStringLiteral("dtp1"));
     dtp1->setCalendarPopup(true);
     dtp1->setDisplayFormat(QStringLiteral("yyyy-M-d"));
-    form->addRow(QStringLiteral("选择日期"), dtp1);
+    form->addRow(QCoreApplication::translate("Classcardwindow", "选择日期"), dtp1);
     SpinEdit1 = spin(this, "SpinEdit1", 23);
     SpinEdit2 = spin(this, "SpinEdit2", 59);
     SpinEdit3 = spin(this, "SpinEdit3", 23);
     SpinEdit4 = spin(this, "SpinEdit4", 59);
-    form->addRow(QStringLiteral("开始时间"), timeRow(this, SpinEdit1, SpinEdit2));
-    form->addRow(QStringLiteral("结束时间"), timeRow(this, SpinEdit3, SpinEdit4));
+    form->addRow(QCoreApplication::translate("Classcardwindow", "开始时间"),
+                 timeRow(this, SpinEdit1, SpinEdit2));
+    form->addRow(QCoreApplication::translate("Classcardwindow", "结束时间"),
+                 timeRow(this, SpinEdit3, SpinEdit4));
     column->addLayout(form);
 
     const ButtonRow row = addButtonRow(column, this, actionText);
@@ -121,22 +124,25 @@ void ClassCardWindow::hideEvent(QHideEvent* event)
 }
 
 TfrmAddClassCard::TfrmAddClassCard(CardContext& ctx, QWidget* parent)
-    : ClassCardWindow(ctx, reader::AddSchedule, QStringLiteral("增加课表卡"),
-                      QStringLiteral("增    加"), parent)
+    : ClassCardWindow(ctx, reader::AddSchedule,
+                      QCoreApplication::translate("Classcardwindow", "增加课表卡"),
+                      QCoreApplication::translate("Classcardwindow", "增    加"), parent)
 {
     setObjectName(QStringLiteral("frmAddClassCard"));
 }
 
 TfrmEditClassCard::TfrmEditClassCard(CardContext& ctx, QWidget* parent)
-    : ClassCardWindow(ctx, reader::EditSchedule, QStringLiteral("修改课表卡"),
-                      QStringLiteral("修    改"), parent)
+    : ClassCardWindow(ctx, reader::EditSchedule,
+                      QCoreApplication::translate("Classcardwindow", "修改课表卡"),
+                      QCoreApplication::translate("Classcardwindow", "修    改"), parent)
 {
     setObjectName(QStringLiteral("frmEditClassCard"));
 }
 
 TfrmDelClassCard::TfrmDelClassCard(CardContext& ctx, QWidget* parent)
-    : ClassCardWindow(ctx, reader::DeleteSchedule, QStringLiteral("删除课表卡"),
-                      QStringLiteral("删     除"), parent)
+    : ClassCardWindow(ctx, reader::DeleteSchedule,
+                      QCoreApplication::translate("Classcardwindow", "删除课表卡"),
+                      QCoreApplication::translate("Classcardwindow", "删     除"), parent)
 {
     setObjectName(QStringLiteral("frmDelClassCard"));
 }

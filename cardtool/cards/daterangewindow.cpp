@@ -4,6 +4,7 @@
 #include "cardtool/link/readercommands.h"
 #include "cardtool/main/mainwindow.h"
 
+#include <QCoreApplication>
 #include <QDateEdit>
 #include <QFormLayout>
 #include <QHBoxLayout>
@@ -35,10 +36,11 @@ DateRangeWindow::DateRangeWindow(CardContext& ctx, const QString& caption, QWidg
     auto* form = new QFormLayout;
     dtp1 = datePicker(this, "dtp1");
     dtp2 = datePicker(this, "dtp2");
-    form->addRow(QStringLiteral("开始日期"), dtp1);
-    form->addRow(QStringLiteral("结束日期"), dtp2);
+    form->addRow(QCoreApplication::translate("Daterangewindow", "开始日期"), dtp1);
+    form->addRow(QCoreApplication::translate("Daterangewindow", "结束日期"), dtp2);
     column->addLayout(form);
-    const ButtonRow row = addButtonRow(column, this, QStringLiteral("查     询"));
+    const ButtonRow row =
+        addButtonRow(column, this, QCoreApplication::translate("Daterangewindow", "查     询"));
     Button1 = row.action;
     Button2 = row.cancel;
     connect(Button1, &QPushButton::clicked, this, &DateRangeWindow::Button1Click);
@@ -69,7 +71,9 @@ void DateRangeWindow::Button2Click()
 }
 
 TfrmRecord::TfrmRecord(CardContext& ctx, QWidget* parent)
-    : DateRangeWindow(ctx, QStringLiteral("选择要查询的日期段(刷卡记录查询)"), parent)
+    : DateRangeWindow(
+          ctx, QCoreApplication::translate("Daterangewindow", "选择要查询的日期段(刷卡记录查询)"),
+          parent)
 {
     setObjectName(QStringLiteral("frmRecord"));
 }
@@ -82,7 +86,9 @@ QByteArray TfrmRecord::prepareQuery(const QDate& from, const QDate& to)
 }
 
 Tfrmclass::Tfrmclass(CardContext& ctx, QWidget* parent)
-    : DateRangeWindow(ctx, QStringLiteral("选择要查询的日期段(课表卡查询)"), parent)
+    : DateRangeWindow(
+          ctx, QCoreApplication::translate("Daterangewindow", "选择要查询的日期段(课表卡查询)"),
+          parent)
 {
     setObjectName(QStringLiteral("frmclass"));
 }

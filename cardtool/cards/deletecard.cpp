@@ -4,6 +4,7 @@
 #include "cardtool/cards/hexconverter.h"
 #include "cardtool/main/mainwindow.h"
 
+#include <QCoreApplication>
 #include <QFormLayout>
 #include <QHBoxLayout>
 #include <QLineEdit>
@@ -17,14 +18,15 @@ namespace cardtool
 TfrmDelCard::TfrmDelCard(CardContext& ctx, QWidget* parent) : QDialog(parent), m_ctx(ctx)
 {
     setObjectName(QStringLiteral("frmDelCard"));
-    setWindowTitle(QStringLiteral("删除卡"));
+    setWindowTitle(QCoreApplication::translate("Deletecard", "删除卡"));
     auto* column = new QVBoxLayout(this);
     actConverter = addConverterMenu(column, this);
 
     auto* form = new QFormLayout;
     Edit1 = addCardField(form, this);
     column->addLayout(form);
-    const ButtonRow row = addButtonRow(column, this, QStringLiteral("删    除"));
+    const ButtonRow row =
+        addButtonRow(column, this, QCoreApplication::translate("Deletecard", "删    除"));
     Button1 = row.action;
     Button2 = row.cancel;
 

@@ -2,6 +2,7 @@
 
 #include "platform/csv.h"
 
+#include <QCoreApplication>
 #include <algorithm>
 
 namespace cardtool::gridexport
@@ -13,9 +14,13 @@ GridKind kindOf(const QStringList& headings)
         if (headings.size() != static_cast<qsizetype>(names.size()))
             return false;
         qsizetype i = 0;
-        for (const char* n : names)
-            if (headings[i++] != QString::fromUtf8(n))
+        // The grid shows its headings in the UI language; either spelling names the grid.
+        for (const char* n : names) {
+            const QString& shown = headings[i++];
+            if (shown != QString::fromUtf8(n) &&
+                shown != QCoreApplication::translate("CardMainWindow", n))
                 return false;
+        }
         return true;
     };
     if (is({"卡号(十六进制)", "姓名", "单位", "编号"}))
@@ -33,17 +38,17 @@ QString fileNameFor(GridKind kind)
 {
     switch (kind) {
     case GridKind::CardHolders:
-        return QStringLiteral("持卡人名单.csv");
+        return QCoreApplication::translate("Gridexport", "持卡人名单.csv");
     case GridKind::BasicCards:
-        return QStringLiteral("基本卡.csv");
+        return QCoreApplication::translate("Gridexport", "基本卡.csv");
     case GridKind::SwipeRecords:
-        return QStringLiteral("刷卡记录.csv");
+        return QCoreApplication::translate("Gridexport", "刷卡记录.csv");
     case GridKind::ScheduleCards:
-        return QStringLiteral("课表卡.csv");
+        return QCoreApplication::translate("Gridexport", "课表卡.csv");
     case GridKind::Other:
         break;
     }
-    return QStringLiteral("表格.csv");
+    return QCoreApplication::translate("Gridexport", "表格.csv");
 }
 
 QByteArray toCsv(const QStringList& headings, const QList<QStringList>& rows)

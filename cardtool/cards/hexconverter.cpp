@@ -5,6 +5,7 @@
 #include "cardtool/cards/deletecard.h"
 #include "cardtool/link/readercommands.h"
 
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -16,9 +17,9 @@ TfrmShiToShiLiu::TfrmShiToShiLiu(CardContext& ctx, QWidget* parent)
     : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint), m_ctx(ctx)
 {
     setObjectName(QStringLiteral("frmShiToShiLiu"));
-    setWindowTitle(QStringLiteral("十进制转十六进制"));
+    setWindowTitle(QCoreApplication::translate("Hexconverter", "十进制转十六进制"));
     auto* row = new QHBoxLayout(this);
-    row->addWidget(new QLabel(QStringLiteral("输入十进制卡号"), this));
+    row->addWidget(new QLabel(QCoreApplication::translate("Hexconverter", "输入十进制卡号"), this));
     Edit1 = new QLineEdit(this);
     Edit1->setObjectName(QStringLiteral("Edit1"));
     row->addWidget(Edit1);

@@ -4,6 +4,7 @@
 #include "cardtool/main/mainwindow.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -22,11 +23,13 @@ constexpr int kRowHeight = 20;
 TfrmQXCmd::TfrmQXCmd(CardContext& ctx, QWidget* parent) : QDialog(parent), m_ctx(ctx)
 {
     setObjectName(QStringLiteral("frmQXCmd"));
-    setWindowTitle(QStringLiteral("设置权限对应的发送命令"));
+    setWindowTitle(QCoreApplication::translate("Permissioncommands", "设置权限对应的发送命令"));
     auto* column = new QVBoxLayout(this);
     ComboBox1 = new QComboBox(this);
     ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
-    ComboBox1->addItems({QStringLiteral("管理员"), QStringLiteral("教师"), QStringLiteral("备用")});
+    ComboBox1->addItems({QCoreApplication::translate("Permissioncommands", "管理员"),
+                         QCoreApplication::translate("Permissioncommands", "教师"),
+                         QCoreApplication::translate("Permissioncommands", "备用")});
     column->addWidget(ComboBox1);
 
     auto* gridRow = new QHBoxLayout;
@@ -36,7 +39,8 @@ TfrmQXCmd::TfrmQXCmd(CardContext& ctx, QWidget* parent) : QDialog(parent), m_ctx
     // The labels stand level with rows 1 to 3, below the heading row.
     labels->addSpacing(kRowHeight + sg->frameWidth());
     for (int r = 1; r <= 3; ++r) {
-        auto* l = new QLabel(QStringLiteral("命令%1").arg(r), this);
+        auto* l =
+            new QLabel(QCoreApplication::translate("Permissioncommands", "命令%1").arg(r), this);
         l->setFixedHeight(kRowHeight);
         labels->addWidget(l);
     }
@@ -52,7 +56,7 @@ TfrmQXCmd::TfrmQXCmd(CardContext& ctx, QWidget* parent) : QDialog(parent), m_ctx
     const int widths[] = {59, 60, 59};
     for (int c = 0; c < 3; ++c) {
         sg->setColWidth(c, widths[c]);
-        sg->setCell(c, 0, QStringLiteral("字节%1").arg(c + 1));
+        sg->setCell(c, 0, QCoreApplication::translate("Permissioncommands", "字节%1").arg(c + 1));
     }
     sg->setFixedSize(59 + 60 + 59 + 2 * sg->frameWidth(), 4 * kRowHeight + 2 * sg->frameWidth());
     sg->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
@@ -62,9 +66,9 @@ TfrmQXCmd::TfrmQXCmd(CardContext& ctx, QWidget* parent) : QDialog(parent), m_ctx
     fillZeros();
 
     auto* buttons = new QHBoxLayout;
-    Button1 = new QPushButton(QStringLiteral("读     取"), this);
-    Button2 = new QPushButton(QStringLiteral("保    存"), this);
-    Button3 = new QPushButton(QStringLiteral("取   消"), this);
+    Button1 = new QPushButton(QCoreApplication::translate("Permissioncommands", "读     取"), this);
+    Button2 = new QPushButton(QCoreApplication::translate("Permissioncommands", "保    存"), this);
+    Button3 = new QPushButton(QCoreApplication::translate("Permissioncommands", "取   消"), this);
     Button1->setObjectName(QStringLiteral("Button1"));
     Button2->setObjectName(QStringLiteral("Button2"));
     Button3->setObjectName(QStringLiteral("Button3"));
@@ -108,7 +112,8 @@ void TfrmQXCmd::Button2Click()
         for (int c = 0; c < 3; ++c) {
             if (!reader::commandByte(sg->cell(c, r),
                                      &bytes[static_cast<size_t>((r - 1) * 3 + c)])) {
-                m_ctx.dialogs.message(this, QStringLiteral("命令非数字！"));
+                m_ctx.dialogs.message(
+                    this, QCoreApplication::translate("Permissioncommands", "命令非数字！"));
                 return;
             }
         }

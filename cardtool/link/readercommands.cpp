@@ -2,6 +2,7 @@
 
 #include "busframe/frame.h"
 
+#include <QCoreApplication>
 #include <algorithm>
 #include <limits>
 #include <optional>
@@ -172,13 +173,13 @@ QString permissionName(quint8 permission)
 {
     switch (permission) {
     case Administrator:
-        return QStringLiteral("管理员");
+        return QCoreApplication::translate("Readercommands", "管理员");
     case Teacher:
-        return QStringLiteral("教师");
+        return QCoreApplication::translate("Readercommands", "教师");
     case Spare:
-        return QStringLiteral("备用");
+        return QCoreApplication::translate("Readercommands", "备用");
     default:
-        return QStringLiteral("未知");
+        return QCoreApplication::translate("Readercommands", "未知");
     }
 }
 
@@ -191,7 +192,7 @@ QString cardHex(quint8 b0, quint8 b1, quint8 b2, quint8 b3)
 
 QString swipeTimeText(int year, int month, int day, int hour, int minute, int second)
 {
-    return QStringLiteral("%1年%2月%3日  %4时%5分%6秒")
+    return QCoreApplication::translate("Readercommands", "%1年%2月%3日  %4时%5分%6秒")
         .arg(year)
         .arg(month)
         .arg(day)
@@ -203,7 +204,7 @@ QString swipeTimeText(int year, int month, int day, int hour, int minute, int se
 QString scheduleWindowText(int month, int day, int startHour, int startMinute, int endHour,
                            int endMinute)
 {
-    return QStringLiteral("%1月%2日 %3时%4分  至  %5时%6分")
+    return QCoreApplication::translate("Readercommands", "%1月%2日 %3时%4分  至  %5时%6分")
         .arg(month)
         .arg(day)
         .arg(startHour)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/uitext.h"
 #include <QByteArray>
 #include <QDate>
 #include <QDateTime>
@@ -115,14 +116,17 @@ struct ScheduleRecord {
 [[nodiscard]] QByteArray schedule(int command, const ScheduleRecord& r);
 // An end before the start is refused; equal times are accepted.
 [[nodiscard]] bool scheduleTimesValid(const ScheduleRecord& r);
-inline const QString kScheduleTimeText =
-    QStringLiteral("时间设置错误！\r\n结束时间要比开始时间晚。");
+inline const platform::UiText kScheduleTimeText{
+    "Readercommands",
+    QT_TRANSLATE_NOOP("Readercommands", "时间设置错误！\r\n结束时间要比开始时间晚。")};
 
 // Date-range queries: swipe records carry two-digit years, schedule cards
 // only months and days. Callers check that `to` is not before `from`.
 [[nodiscard]] QByteArray recordQuery(const QDate& from, const QDate& to);
 [[nodiscard]] QByteArray scheduleQuery(const QDate& from, const QDate& to);
-inline const QString kDateRangeText = QStringLiteral("日期选择错误！\r\n结束日期要比开始日期晚。");
+inline const platform::UiText kDateRangeText{
+    "Readercommands",
+    QT_TRANSLATE_NOOP("Readercommands", "日期选择错误！\r\n结束日期要比开始日期晚。")};
 
 // Commands bound to a permission (combo index 0 to 2): read 29/31/33 and
 // write 30/32/34 with nine command bytes.
@@ -149,10 +153,15 @@ enum class CardCheck { Ok, TooShort, TooLong, NotHex };
 [[nodiscard]] CardCheck checkCardNumber(const QString& text, CardBytes* out);
 [[nodiscard]] QString cardCheckMessage(CardCheck result);
 
-inline const QString kTooShortText =
-    QStringLiteral("卡号长度必须是8字节。\r\n若卡号本身字节长度不够8个字节，请在卡号前面补0 。");
-inline const QString kTooLongText = QStringLiteral("卡号长度必须是8字节 。");
-inline const QString kNotHexText = QStringLiteral("卡号错误！\r\n非十六进制数。");
+inline const platform::UiText kTooShortText{
+    "Readercommands",
+    QT_TRANSLATE_NOOP(
+        "Readercommands",
+        "卡号长度必须是8字节。\r\n若卡号本身字节长度不够8个字节，请在卡号前面补0 。")};
+inline const platform::UiText kTooLongText{
+    "Readercommands", QT_TRANSLATE_NOOP("Readercommands", "卡号长度必须是8字节 。")};
+inline const platform::UiText kNotHexText{
+    "Readercommands", QT_TRANSLATE_NOOP("Readercommands", "卡号错误！\r\n非十六进制数。")};
 
 // The decimal-to-hex converter: a signed 32-bit number (decimal with an
 // optional sign, or hex after '$') as eight hex digits; false when the text

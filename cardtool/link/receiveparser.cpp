@@ -3,6 +3,8 @@
 #include "busframe/frame.h"
 #include "cardtool/link/readercommands.h"
 #include "cardtool/link/settingskeys.h"
+#include "platform/uitext.h"
+#include <QCoreApplication>
 
 namespace cardtool
 {
@@ -13,7 +15,8 @@ namespace
 using namespace reader;
 
 const QString kLastBlockText = QStringLiteral("41");
-const QString kWriteFailedText = QStringLiteral("备份文件写入失败");
+const platform::UiText kWriteFailedText{"Receiveparser",
+                                        QT_TRANSLATE_NOOP("Receiveparser", "备份文件写入失败")};
 
 // What to show when the backup entries of `fx` cannot be written: what `fx`
 // shows so far, with the failure text.
@@ -41,38 +44,39 @@ QString statusText(int code, int status)
     case WriteByPresenting:
         switch (status) {
         case WaitingForCard:
-            return QStringLiteral("等待打卡");
+            return QCoreApplication::translate("Receiveparser", "等待打卡");
         case CardWritten:
-            return QStringLiteral("打卡完成");
+            return QCoreApplication::translate("Receiveparser", "打卡完成");
         case CardExists:
-            return QStringLiteral("此卡已存在");
+            return QCoreApplication::translate("Receiveparser", "此卡已存在");
         case CardsFull:
-            return QStringLiteral("基本卡已满");
+            return QCoreApplication::translate("Receiveparser", "基本卡已满");
         }
         break;
     case DeleteCard:
         if (status == 1)
-            return QStringLiteral("正在进行比较");
+            return QCoreApplication::translate("Receiveparser", "正在进行比较");
         break;
     case AddSchedule:
         if (status == 1)
-            return QStringLiteral("增加课表卡成功");
+            return QCoreApplication::translate("Receiveparser", "增加课表卡成功");
         if (status == 2)
-            return QStringLiteral("课表卡已满");
+            return QCoreApplication::translate("Receiveparser", "课表卡已满");
         break;
     case EditSchedule:
     case DeleteSchedule:
         if (status == 1)
-            return code == EditSchedule ? QStringLiteral("修改课表卡成功")
-                                        : QStringLiteral("删除课表卡成功");
+            return code == EditSchedule
+                       ? QCoreApplication::translate("Receiveparser", "修改课表卡成功")
+                       : QCoreApplication::translate("Receiveparser", "删除课表卡成功");
         if (status == 2)
-            return QStringLiteral("无此记录");
+            return QCoreApplication::translate("Receiveparser", "无此记录");
         if (status == 3)
-            return QStringLiteral("正在进行比较");
+            return QCoreApplication::translate("Receiveparser", "正在进行比较");
         break;
     case ClearSchedules:
         if (status == 1)
-            return QStringLiteral("清空课表卡成功");
+            return QCoreApplication::translate("Receiveparser", "清空课表卡成功");
         break;
     }
     return {};
@@ -82,19 +86,19 @@ QString fixedText(int code)
 {
     switch (code) {
     case ClockSet:
-        return QStringLiteral("修改时间成功");
+        return QCoreApplication::translate("Receiveparser", "修改时间成功");
     case RecordsCleared:
-        return QStringLiteral("清空刷卡记录成功");
+        return QCoreApplication::translate("Receiveparser", "清空刷卡记录成功");
     case CardNotFound:
-        return QStringLiteral("读卡器里没有此卡");
+        return QCoreApplication::translate("Receiveparser", "读卡器里没有此卡");
     case CardDeleted:
-        return QStringLiteral("删除此卡成功");
+        return QCoreApplication::translate("Receiveparser", "删除此卡成功");
     case ReaderInitialised:
-        return QStringLiteral("读卡器初始化成功");
+        return QCoreApplication::translate("Receiveparser", "读卡器初始化成功");
     case WriteAdminCommands:
     case WriteTeacherCommands:
     case WriteSpareCommands:
-        return QStringLiteral("开机命令修改成功");
+        return QCoreApplication::translate("Receiveparser", "开机命令修改成功");
     }
     return {};
 }
@@ -139,9 +143,10 @@ ReaderEffects ReceiveParser::parse(const QByteArray& chunk)
             // The store is full: resending the same card cannot succeed.
             m_state.Transfer = CardTransfer::None;
             fx.timer2 = TimerAction::Stop;
-            fx.panel1 = QStringLiteral("基本卡已满，恢复停止：已恢复%1/%2")
-                            .arg(m_state.ReadIndex - 1)
-                            .arg(m_state.ReadTotal);
+            fx.panel1 =
+                QCoreApplication::translate("Receiveparser", "基本卡已满，恢复停止：已恢复%1/%2")
+                    .arg(m_state.ReadIndex - 1)
+                    .arg(m_state.ReadTotal);
         }
         break;
     }
@@ -167,7 +172,7 @@ ReaderEffects ReceiveParser::parse(const QByteArray& chunk)
         break;
     case ReadTime:
         fx.cells.append({0, 1, swipeTimeText(v[9], v[8], v[7], v[6], v[5], v[4])});
-        fx.panel1 = QStringLiteral("读取时间成功");
+        fx.panel1 = QCoreApplication::translate("Receiveparser", "读取时间成功");
         break;
     case QueryRecords:
     case QuerySchedules:
@@ -192,7 +197,7 @@ ReaderEffects ReceiveParser::parse(const QByteArray& chunk)
         for (int i = 0; i < 9; ++i)
             bytes[static_cast<size_t>(i)] = v[4 + i];
         fx.permissionCommands = bytes;
-        fx.panel1 = QStringLiteral("读开机命令成功");
+        fx.panel1 = QCoreApplication::translate("Receiveparser", "读开机命令成功");
         break;
     }
     case ModuleBlockRead:
@@ -205,10 +210,10 @@ ReaderEffects ReceiveParser::parse(const QByteArray& chunk)
         if (m_state.restoring())
             restoreAdded(fx);
         else
-            fx.panel1 = QStringLiteral("增加卡成功");
+            fx.panel1 = QCoreApplication::translate("Receiveparser", "增加卡成功");
         break;
     case CardsCleared:
-        fx.panel1 = QStringLiteral("清空卡成功");
+        fx.panel1 = QCoreApplication::translate("Receiveparser", "清空卡成功");
         if (m_state.restoring())
             fx.timer2 = TimerAction::Start;
         break;
@@ -246,7 +251,7 @@ void ReceiveParser::versionAnswer(ReaderEffects& fx, const QByteArray& frame)
     if (m_state.HandshakePending) {
         m_state.Connected = true;
         m_state.HandshakePending = false;
-        fx.panel0 = QStringLiteral("软件与设备连接成功！");
+        fx.panel0 = QCoreApplication::translate("Receiveparser", "软件与设备连接成功！");
         return;
     }
     QString text = QStringLiteral("%1.%2.%3").arg(v[4]).arg(v[5]).arg(v[6]);
@@ -264,12 +269,13 @@ void ReceiveParser::liveSwipe(ReaderEffects& fx, const QByteArray& frame)
     const busframe::AnswerView v(frame);
     m_state.LiveRow += 1;
     const int row = m_state.LiveRow - 1;
-    fx.layout =
-        GridLayout{3,
-                   m_state.LiveRow,
-                   150,
-                   {QStringLiteral("卡号"), QStringLiteral("权限"), QStringLiteral("刷卡时间")},
-                   false};
+    fx.layout = GridLayout{3,
+                           m_state.LiveRow,
+                           150,
+                           {QCoreApplication::translate("Receiveparser", "卡号"),
+                            QCoreApplication::translate("Receiveparser", "权限"),
+                            QCoreApplication::translate("Receiveparser", "刷卡时间")},
+                           false};
     fx.cells.append({0, row, cardAt(v, 4)});
     fx.cells.append({1, row, permissionName(v[8])});
     fx.cells.append({2, row, swipeTimeText(v[14], v[13], v[12], v[11], v[10], v[9])});
@@ -280,7 +286,7 @@ void ReceiveParser::rangeAnswer(ReaderEffects& fx, const QByteArray& frame)
     const busframe::AnswerView v(frame);
     if (v[4] == 1) {
         if (v[5] == 0)
-            fx.panel1 = QStringLiteral("正在查找");
+            fx.panel1 = QCoreApplication::translate("Receiveparser", "正在查找");
         return;
     }
     if (v[4] != 2)
@@ -289,10 +295,10 @@ void ReceiveParser::rangeAnswer(ReaderEffects& fx, const QByteArray& frame)
     const int last = word(v, 7);
     // A last item before the first is no range at all: nothing to read.
     if ((first == 0 && last == 0) || last < first) {
-        fx.panel1 = QStringLiteral("记录数: 0");
+        fx.panel1 = QCoreApplication::translate("Receiveparser", "记录数: 0");
         return;
     }
-    fx.panel1 = QStringLiteral("记录数: %1").arg(last - first + 1);
+    fx.panel1 = QCoreApplication::translate("Receiveparser", "记录数: %1").arg(last - first + 1);
     m_state.ReadIndex = first;
     m_state.ReadTotal = last;
     m_state.RowOffset = first - 1;
@@ -303,7 +309,7 @@ void ReceiveParser::countAnswer(ReaderEffects& fx, const QByteArray& frame)
 {
     const busframe::AnswerView v(frame);
     m_state.ReadTotal = word(v, 4);
-    fx.panel1 = QStringLiteral("记录数: %1").arg(m_state.ReadTotal);
+    fx.panel1 = QCoreApplication::translate("Receiveparser", "记录数: %1").arg(m_state.ReadTotal);
     if (m_state.ReadTotal > 0) {
         startRecordTimer(fx);
     } else if (m_state.backingUp() && v.command() == CardCount) {
@@ -338,7 +344,8 @@ void ReceiveParser::basicItem(ReaderEffects& fx, const QByteArray& frame)
         return;
     m_state.ReadIndex = n;
     fx.rowCount = n + 1;
-    fx.panel1 = QStringLiteral("已读取%1/%2").arg(n).arg(m_state.ReadTotal);
+    fx.panel1 =
+        QCoreApplication::translate("Receiveparser", "已读取%1/%2").arg(n).arg(m_state.ReadTotal);
     fx.cells.append({0, n, cardAt(v, 6)});
     fx.cells.append({1, n, permissionName(v[10])});
 
@@ -356,7 +363,7 @@ void ReceiveParser::basicItem(ReaderEffects& fx, const QByteArray& frame)
 
     if (n == m_state.ReadTotal) {
         m_state.Transfer = CardTransfer::None;
-        fx.panel1 = QStringLiteral("读取完成");
+        fx.panel1 = QCoreApplication::translate("Receiveparser", "读取完成");
         fx.timer1 = TimerAction::Stop;
     } else {
         m_state.ReadIndex = n + 1;
@@ -372,7 +379,9 @@ void ReceiveParser::listItem(ReaderEffects& fx, const QByteArray& frame, int cod
         return; // outside the range asked for: no row to put it in
     m_state.ReadIndex = n;
     fx.rowCount = row + 1;
-    fx.panel1 = QStringLiteral("已读取%1/%2").arg(row).arg(m_state.ReadTotal - m_state.RowOffset);
+    fx.panel1 = QCoreApplication::translate("Receiveparser", "已读取%1/%2")
+                    .arg(row)
+                    .arg(m_state.ReadTotal - m_state.RowOffset);
     fx.cells.append({0, row, cardAt(v, 6)});
     fx.cells.append({1, row, permissionName(v[10])});
     if (code == RecordItem)
@@ -380,7 +389,7 @@ void ReceiveParser::listItem(ReaderEffects& fx, const QByteArray& frame, int cod
     else
         fx.cells.append({2, row, scheduleWindowText(v[11], v[12], v[13], v[14], v[15], v[16])});
     if (n == m_state.ReadTotal) {
-        fx.panel1 = QStringLiteral("读取完成");
+        fx.panel1 = QCoreApplication::translate("Receiveparser", "读取完成");
         fx.timer1 = TimerAction::Stop;
     } else {
         m_state.ReadIndex = n + 1;
@@ -389,7 +398,9 @@ void ReceiveParser::listItem(ReaderEffects& fx, const QByteArray& frame, int cod
 
 void ReceiveParser::restoreAdded(ReaderEffects& fx)
 {
-    fx.panel1 = QStringLiteral("已恢复%1/%2").arg(m_state.ReadIndex).arg(m_state.ReadTotal);
+    fx.panel1 = QCoreApplication::translate("Receiveparser", "已恢复%1/%2")
+                    .arg(m_state.ReadIndex)
+                    .arg(m_state.ReadTotal);
     m_state.ReadIndex += 1;
 }
 
@@ -405,12 +416,14 @@ void ReceiveParser::moduleBackupStep(ReaderEffects& fx, const QByteArray& frame)
     fx.backupWrites = {{keys::kModuleSection, keys::moduleBlockKey(block),
                         QString::fromLatin1(data.toHex().toUpper())}};
     m_writeFailure = WriteFailure{failedWrite(fx)}; // the failure text alone
-    fx.panel1 = QStringLiteral("模块备份: %1 / %2").arg(block).arg(kLastBlockText);
+    fx.panel1 = QCoreApplication::translate("Receiveparser", "模块备份: %1 / %2")
+                    .arg(block)
+                    .arg(kLastBlockText);
     if (block <= kModuleBlocks - 2) {
         fx.sleepBeforeSendMs = kModuleStepSleepMs;
         fx.send = moduleBlockRequest(block + 1);
     } else if (block == kModuleBlocks - 1) {
-        fx.message = QStringLiteral("模块备份完成");
+        fx.message = QCoreApplication::translate("Receiveparser", "模块备份完成");
     }
 }
 
@@ -426,7 +439,9 @@ void ReceiveParser::moduleRestoreStep(ReaderEffects& fx, const QByteArray& frame
 {
     const busframe::AnswerView v(frame);
     const int block = v[4];
-    fx.panel1 = QStringLiteral("模块恢复: %1 / %2").arg(block).arg(kLastBlockText);
+    fx.panel1 = QCoreApplication::translate("Receiveparser", "模块恢复: %1 / %2")
+                    .arg(block)
+                    .arg(kLastBlockText);
     if (m_moduleBlocks.isEmpty())
         return; // no module restore running
     if (block <= kModuleBlocks - 2) {
@@ -436,7 +451,7 @@ void ReceiveParser::moduleRestoreStep(ReaderEffects& fx, const QByteArray& frame
         }
     } else if (block == kModuleBlocks - 1) {
         m_moduleBlocks.clear();
-        fx.message = QStringLiteral("模块恢复完成");
+        fx.message = QCoreApplication::translate("Receiveparser", "模块恢复完成");
     }
 }
 
@@ -451,8 +466,8 @@ ReaderEffects ReceiveParser::recordTick()
     }
     if (m_repeats > kMaxItemRepeats) {
         fx.timer1 = TimerAction::Stop;
-        fx.panel1 =
-            QStringLiteral("读取中断：第%1条没有应答").arg(m_state.ReadIndex - m_state.RowOffset);
+        fx.panel1 = QCoreApplication::translate("Receiveparser", "读取中断：第%1条没有应答")
+                        .arg(m_state.ReadIndex - m_state.RowOffset);
         if (m_state.backingUp())
             m_state.endBackup();
         resetRepeats();
@@ -470,7 +485,7 @@ ReaderEffects ReceiveParser::restoreTick()
         fx.timer2 = TimerAction::Stop;
         m_state.Transfer = CardTransfer::None;
         m_restoreCards.clear();
-        fx.panel1 = QStringLiteral("恢复完成");
+        fx.panel1 = QCoreApplication::translate("Receiveparser", "恢复完成");
         return fx;
     }
     if (m_state.ReadIndex == m_restoreLastSent) {
@@ -481,10 +496,11 @@ ReaderEffects ReceiveParser::restoreTick()
     }
     if (m_restoreRepeats > kMaxItemRepeats) {
         fx.timer2 = TimerAction::Stop;
-        fx.panel1 = QStringLiteral("恢复中断：第%1张卡没有应答，已恢复%2/%3")
-                        .arg(m_state.ReadIndex)
-                        .arg(m_state.ReadIndex - 1)
-                        .arg(m_state.ReadTotal);
+        fx.panel1 =
+            QCoreApplication::translate("Receiveparser", "恢复中断：第%1张卡没有应答，已恢复%2/%3")
+                .arg(m_state.ReadIndex)
+                .arg(m_state.ReadIndex - 1)
+                .arg(m_state.ReadTotal);
         m_state.endRestore();
         cancelRestore();
         return fx;

@@ -1,12 +1,15 @@
 #include "busframe/lineport.h"
 #include "cardtool/link/cardcontext.h"
+#include "cardtool/link/settingskeys.h"
 #include "cardtool/main/windowfactory.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
+#include "platform/language.h"
 #include "platform/paths.h"
 #include "platform/startup.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QScreen>
 
 int main(int argc, char* argv[])
@@ -19,8 +22,10 @@ int main(int argc, char* argv[])
         return start.exitCode;
 
     QApplication app(argc, argv);
+    platform::installLanguage(app, start.exeDir + cardtool::keys::kCardFileName,
+                              QStringLiteral("tagrel"));
     // The name, not the display name: Qt would append a display name to every caption.
-    QApplication::setApplicationName(QStringLiteral("读卡器设置软件"));
+    QApplication::setApplicationName(QCoreApplication::translate("CardMain", "读卡器设置软件"));
 
     cardtool::CardState state;
     state.ExeDir = start.exeDir;

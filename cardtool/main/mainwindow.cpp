@@ -9,9 +9,11 @@
 #include "cardtool/link/readercommands.h"
 #include "cardtool/link/settingskeys.h"
 #include "platform/paths.h"
+#include "platform/uitext.h"
 
 #include <QAction>
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -40,10 +42,14 @@ constexpr int kSleepAfterOpenMs = 100;
 constexpr int kFirstProbeWaitMs = 800;
 constexpr int kSecondProbeWaitMs = 300;
 
-const QString kConnectedText = QStringLiteral("软件与设备连接成功！");
-const QString kNotConnectedText = QStringLiteral("软件与设备连接失败！");
-const QString kLineLostText = QStringLiteral("与读卡器的连接已断开");
-const QString kReconnectingText = QStringLiteral("正在重新连接读卡器…");
+const platform::UiText kConnectedText{"CardMainWindow",
+                                      QT_TRANSLATE_NOOP("CardMainWindow", "软件与设备连接成功！")};
+const platform::UiText kNotConnectedText{
+    "CardMainWindow", QT_TRANSLATE_NOOP("CardMainWindow", "软件与设备连接失败！")};
+const platform::UiText kLineLostText{"CardMainWindow",
+                                     QT_TRANSLATE_NOOP("CardMainWindow", "与读卡器的连接已断开")};
+const platform::UiText kReconnectingText{
+    "CardMainWindow", QT_TRANSLATE_NOOP("CardMainWindow", "正在重新连接读卡器…")};
 
 template <typename T> T* named(T* w, const char* name)
 {
@@ -57,7 +63,7 @@ TfrmMain::TfrmMain(CardContext& ctx, QWidget* parent)
     : QMainWindow(parent), m_ctx(ctx), m_parser(ctx.state)
 {
     setObjectName(QStringLiteral("frmMain"));
-    setWindowTitle(QStringLiteral("读卡器设置"));
+    setWindowTitle(QCoreApplication::translate("CardMainWindow", "读卡器设置"));
     buildControls();
     buildMenu();
 
@@ -105,9 +111,12 @@ void TfrmMain::buildControls()
 
     auto* buttons = new QHBoxLayout;
     const char* names[] = {"Button1", "Button2", "Button3", "Button4", "Button5", "Button6"};
-    const QString captions[] = {QStringLiteral("读取时间"), QStringLiteral("校对时间"),
-                                QStringLiteral("增加卡号"), QStringLiteral("删除卡号"),
-                                QStringLiteral("读取卡号"), QStringLiteral("读取刷卡记录")};
+    const QString captions[] = {QCoreApplication::translate("CardMainWindow", "读取时间"),
+                                QCoreApplication::translate("CardMainWindow", "校对时间"),
+                                QCoreApplication::translate("CardMainWindow", "增加卡号"),
+                                QCoreApplication::translate("CardMainWindow", "删除卡号"),
+                                QCoreApplication::translate("CardMainWindow", "读取卡号"),
+                                QCoreApplication::translate("CardMainWindow", "读取刷卡记录")};
     QPushButton** fields[] = {&Button1, &Button2, &Button3, &Button4, &Button5, &Button6};
     for (int i = 0; i < 6; ++i) {
         *fields[i] = named(new QPushButton(captions[i], central), names[i]);
@@ -127,14 +136,19 @@ void TfrmMain::buildControls()
     Edit2 = named(new QLineEdit(central), "Edit2");
     Edit3 = named(new QLineEdit(central), "Edit3");
     Edit4 = named(new QLineEdit(central), "Edit4");
-    Button7 = named(new QPushButton(QStringLiteral("保存"), central), "Button7");
-    entry->addWidget(new QLabel(QStringLiteral("卡号"), central), 0, 0);
+    Button7 = named(new QPushButton(QCoreApplication::translate("CardMainWindow", "保存"), central),
+                    "Button7");
+    entry->addWidget(new QLabel(QCoreApplication::translate("CardMainWindow", "卡号"), central), 0,
+                     0);
     entry->addWidget(Edit1, 0, 1);
-    entry->addWidget(new QLabel(QStringLiteral("姓名"), central), 0, 2);
+    entry->addWidget(new QLabel(QCoreApplication::translate("CardMainWindow", "姓名"), central), 0,
+                     2);
     entry->addWidget(Edit2, 0, 3);
-    entry->addWidget(new QLabel(QStringLiteral("单位"), central), 1, 0);
+    entry->addWidget(new QLabel(QCoreApplication::translate("CardMainWindow", "单位"), central), 1,
+                     0);
     entry->addWidget(Edit3, 1, 1);
-    entry->addWidget(new QLabel(QStringLiteral("编号"), central), 1, 2);
+    entry->addWidget(new QLabel(QCoreApplication::translate("CardMainWindow", "编号"), central), 1,
+                     2);
     entry->addWidget(Edit4, 1, 3);
     entry->addWidget(Button7, 1, 4);
     entry->setColumnStretch(1, 1);
@@ -165,40 +179,49 @@ void TfrmMain::buildMenu()
         return a;
     };
     QMenuBar* bar = menuBar();
-    QMenu* software = bar->addMenu(QStringLiteral("软件"));
-    connect(add(software, QStringLiteral("退出"), "actQuit"), &QAction::triggered, this,
-            &QWidget::close);
+    QMenu* software = bar->addMenu(QCoreApplication::translate("CardMainWindow", "软件"));
+    connect(add(software, QCoreApplication::translate("CardMainWindow", "退出"), "actQuit"),
+            &QAction::triggered, this, &QWidget::close);
 
-    QMenu* operate = bar->addMenu(QStringLiteral("操作"));
-    N4 = add(operate, QStringLiteral("清空基本卡"), "N4");
-    N5 = add(operate, QStringLiteral("清空刷卡记录"), "N5");
-    actClearSchedules = add(operate, QStringLiteral("清空课表卡"), "actClearSchedules");
-    N6 = add(operate, QStringLiteral("初始化读卡器"), "N6");
+    QMenu* operate = bar->addMenu(QCoreApplication::translate("CardMainWindow", "操作"));
+    N4 = add(operate, QCoreApplication::translate("CardMainWindow", "清空基本卡"), "N4");
+    N5 = add(operate, QCoreApplication::translate("CardMainWindow", "清空刷卡记录"), "N5");
+    actClearSchedules = add(operate, QCoreApplication::translate("CardMainWindow", "清空课表卡"),
+                            "actClearSchedules");
+    N6 = add(operate, QCoreApplication::translate("CardMainWindow", "初始化读卡器"), "N6");
     connect(N4, &QAction::triggered, this, &TfrmMain::N4Click);
     connect(N5, &QAction::triggered, this, &TfrmMain::N5Click);
     connect(N6, &QAction::triggered, this, &TfrmMain::N6Click);
 
-    QMenu* settings = bar->addMenu(QStringLiteral("设置"));
+    QMenu* settings = bar->addMenu(QCoreApplication::translate("CardMainWindow", "设置"));
     actPermissionCommands =
-        add(settings, QStringLiteral("设置权限对应的发送命令"), "actPermissionCommands");
+        add(settings, QCoreApplication::translate("CardMainWindow", "设置权限对应的发送命令"),
+            "actPermissionCommands");
 
-    QMenu* backup = bar->addMenu(QStringLiteral("卡备份与恢复"));
-    N13 = add(backup, QStringLiteral("备份"), "N13");
-    N14 = add(backup, QStringLiteral("恢复"), "N14");
-    QMenu* module = backup->addMenu(QStringLiteral("模块化"));
-    N26 = add(module, QStringLiteral("备份"), "N26");
-    N27 = add(module, QStringLiteral("恢复"), "N27");
+    QMenu* backup = bar->addMenu(QCoreApplication::translate("CardMainWindow", "卡备份与恢复"));
+    N13 = add(backup, QCoreApplication::translate("CardMainWindow", "备份"), "N13");
+    N14 = add(backup, QCoreApplication::translate("CardMainWindow", "恢复"), "N14");
+    QMenu* module = backup->addMenu(QCoreApplication::translate("CardMainWindow", "模块化"));
+    N26 = add(module, QCoreApplication::translate("CardMainWindow", "备份"), "N26");
+    N27 = add(module, QCoreApplication::translate("CardMainWindow", "恢复"), "N27");
 
-    QMenu* schedule = bar->addMenu(QStringLiteral("课表卡操作"));
-    actAddSchedule = add(schedule, QStringLiteral("增加卡"), "actAddSchedule");
-    actDeleteSchedule = add(schedule, QStringLiteral("删除卡"), "actDeleteSchedule");
-    actEditSchedule = add(schedule, QStringLiteral("修改卡"), "actEditSchedule");
-    actClearSchedules2 = add(schedule, QStringLiteral("清空卡"), "actClearSchedules2");
-    actReadAllSchedules = add(schedule, QStringLiteral("读取所有卡"), "actReadAllSchedules");
+    QMenu* schedule = bar->addMenu(QCoreApplication::translate("CardMainWindow", "课表卡操作"));
+    actAddSchedule =
+        add(schedule, QCoreApplication::translate("CardMainWindow", "增加卡"), "actAddSchedule");
+    actDeleteSchedule =
+        add(schedule, QCoreApplication::translate("CardMainWindow", "删除卡"), "actDeleteSchedule");
+    actEditSchedule =
+        add(schedule, QCoreApplication::translate("CardMainWindow", "修改卡"), "actEditSchedule");
+    actClearSchedules2 = add(schedule, QCoreApplication::translate("CardMainWindow", "清空卡"),
+                             "actClearSchedules2");
+    actReadAllSchedules = add(schedule, QCoreApplication::translate("CardMainWindow", "读取所有卡"),
+                              "actReadAllSchedules");
 
-    QMenu* query = bar->addMenu(QStringLiteral("按日期查询"));
-    actQueryRecords = add(query, QStringLiteral("查询刷卡记录"), "actQueryRecords");
-    actQuerySchedules = add(query, QStringLiteral("查询课表卡"), "actQuerySchedules");
+    QMenu* query = bar->addMenu(QCoreApplication::translate("CardMainWindow", "按日期查询"));
+    actQueryRecords = add(query, QCoreApplication::translate("CardMainWindow", "查询刷卡记录"),
+                          "actQueryRecords");
+    actQuerySchedules = add(query, QCoreApplication::translate("CardMainWindow", "查询课表卡"),
+                            "actQuerySchedules");
 
     connect(N13, &QAction::triggered, this, &TfrmMain::N13Click);
     connect(N14, &QAction::triggered, this, &TfrmMain::N14Click);
@@ -222,9 +245,9 @@ void TfrmMain::buildMenu()
 
     Tools = new CardTools(*this, m_ctx);
 
-    QMenu* help = bar->addMenu(QStringLiteral("帮助"));
-    N8 = add(help, QStringLiteral("软件版本"), "N8");
-    N9 = add(help, QStringLiteral("读取硬件版本"), "N9");
+    QMenu* help = bar->addMenu(QCoreApplication::translate("CardMainWindow", "帮助"));
+    N8 = add(help, QCoreApplication::translate("CardMainWindow", "软件版本"), "N8");
+    N9 = add(help, QCoreApplication::translate("CardMainWindow", "读取硬件版本"), "N9");
     connect(N8, &QAction::triggered, this, &TfrmMain::N8Click);
     connect(N9, &QAction::triggered, this, &TfrmMain::N9Click);
 }
@@ -368,7 +391,8 @@ void TfrmMain::showCardNotification(const QString& card)
 {
     Edit1->setText(card);
     if (TfrmMessage* msg = m_ctx.windows.frmMessage) {
-        msg->Memo1->appendPlainText(QStringLiteral("卡号:  ") + card);
+        msg->Memo1->appendPlainText(QCoreApplication::translate("CardMainWindow", "卡号:  ") +
+                                    card);
         msg->move(frameGeometry().left() + frameGeometry().width(), frameGeometry().top());
         msg->show();
     }

@@ -2,6 +2,7 @@
 #include "cardtool/cards/backupfiles.h"
 #include "cardtool/link/readercommands.h"
 #include "cardtool/main/mainwindow.h"
+#include <QCoreApplication>
 
 namespace cardtool
 {
@@ -46,9 +47,10 @@ void TfrmMain::N14Click()
         m_ctx.dialogs.message(this, backupfiles::kDamagedText);
         return;
     }
-    if (!confirm(
-            QStringLiteral("恢复将先清空读卡器里的全部基本卡，再写入备份文件中的%1张卡，是否继续？")
-                .arg(backup.cards.size())))
+    if (!confirm(QCoreApplication::translate(
+                     "CardMainWindow",
+                     "恢复将先清空读卡器里的全部基本卡，再写入备份文件中的%1张卡，是否继续？")
+                     .arg(backup.cards.size())))
         return;
     CardState& s = m_ctx.state;
     s.BackupFile = std::move(file);
@@ -84,9 +86,10 @@ void TfrmMain::N27Click()
         m_ctx.dialogs.message(this, backupfiles::kDamagedText);
         return;
     }
-    if (!confirm(
-            QStringLiteral("恢复将用备份文件中的数据改写读卡器模块的全部%1块存储数据，是否继续？")
-                .arg(blocks->size())))
+    if (!confirm(QCoreApplication::translate(
+                     "CardMainWindow",
+                     "恢复将用备份文件中的数据改写读卡器模块的全部%1块存储数据，是否继续？")
+                     .arg(blocks->size())))
         return;
     m_ctx.state.BackupFile = std::move(file);
     m_parser.setModuleBlocks(std::move(*blocks));

@@ -5,7 +5,9 @@
 #include "cardtool/cards/deletecard.h"
 #include "cardtool/link/readercommands.h"
 #include "cardtool/main/mainwindow.h"
+#include "platform/uitext.h"
 
+#include <QCoreApplication>
 #include <QFontMetrics>
 #include <QLineEdit>
 #include <QPushButton>
@@ -17,15 +19,17 @@ namespace cardtool
 namespace
 {
 
-const QString kCardHeading = QStringLiteral("卡号(十六进制)");
-const QString kPermissionHeading = QStringLiteral("权限");
+const platform::UiText kCardHeading{"CardMainWindow",
+                                    QT_TRANSLATE_NOOP("CardMainWindow", "卡号(十六进制)")};
+const platform::UiText kPermissionHeading{"CardMainWindow",
+                                          QT_TRANSLATE_NOOP("CardMainWindow", "权限")};
 
 } // namespace
 
 void TfrmMain::Button1Click()
 {
     m_ctx.state.LiveRow = 1;
-    layGrid({1, 2, 200, {QStringLiteral("读卡器时间")}});
+    layGrid({1, 2, 200, {QCoreApplication::translate("CardMainWindow", "读卡器时间")}});
     setPanel(1, {});
     SendComm(reader::simple(reader::ReadTime));
 }
@@ -72,17 +76,26 @@ void TfrmMain::Button6Click()
 
 void TfrmMain::layRecordGrid()
 {
-    layGrid({3, 2, 150, {kCardHeading, kPermissionHeading, QStringLiteral("刷卡时间")}});
+    layGrid({3,
+             2,
+             150,
+             {kCardHeading, kPermissionHeading,
+              QCoreApplication::translate("CardMainWindow", "刷卡时间")}});
 }
 
 void TfrmMain::layScheduleGrid()
 {
-    layGrid({3, 2, 157, {kCardHeading, kPermissionHeading, QStringLiteral("允许使用时间")}});
+    layGrid({3,
+             2,
+             157,
+             {kCardHeading, kPermissionHeading,
+              QCoreApplication::translate("CardMainWindow", "允许使用时间")}});
 }
 
 void TfrmMain::ClearSchedulesClick()
 {
-    if (!confirm(QStringLiteral("将清空读卡器里的全部课表卡，是否继续？")))
+    if (!confirm(QCoreApplication::translate("CardMainWindow",
+                                             "将清空读卡器里的全部课表卡，是否继续？")))
         return;
     setPanel(1, {});
     SendComm(reader::simple(reader::ClearSchedules));
@@ -101,7 +114,8 @@ bool TfrmMain::confirm(const QString& text)
 
 void TfrmMain::N4Click()
 {
-    if (!confirm(QStringLiteral("将清空读卡器里的全部基本卡，是否继续？")))
+    if (!confirm(QCoreApplication::translate("CardMainWindow",
+                                             "将清空读卡器里的全部基本卡，是否继续？")))
         return;
     // A card restore still waiting for its clear answer must not take this
     // clear as its own and write the old cards back.
@@ -116,7 +130,8 @@ void TfrmMain::N4Click()
 
 void TfrmMain::N5Click()
 {
-    if (!confirm(QStringLiteral("将清空读卡器里的全部刷卡记录，是否继续？")))
+    if (!confirm(QCoreApplication::translate("CardMainWindow",
+                                             "将清空读卡器里的全部刷卡记录，是否继续？")))
         return;
     setPanel(1, {});
     SendComm(reader::simple(reader::ClearRecords));
@@ -124,7 +139,8 @@ void TfrmMain::N5Click()
 
 void TfrmMain::N6Click()
 {
-    if (!confirm(QStringLiteral("初始化将清除读卡器里保存的数据，是否继续？")))
+    if (!confirm(QCoreApplication::translate("CardMainWindow",
+                                             "初始化将清除读卡器里保存的数据，是否继续？")))
         return;
     setPanel(1, {});
     sendClock(reader::Initialise);
@@ -133,13 +149,14 @@ void TfrmMain::N6Click()
 void TfrmMain::N8Click()
 {
     m_ctx.dialogs.message(
-        this, QStringLiteral("读卡器设置软件单机版\r\n\r\n通过计算机串口对读卡器进行设置"));
+        this, QCoreApplication::translate(
+                  "CardMainWindow", "读卡器设置软件单机版\r\n\r\n通过计算机串口对读卡器进行设置"));
 }
 
 void TfrmMain::N9Click()
 {
     m_ctx.state.LiveRow = 1;
-    layGrid({1, 2, 200, {QStringLiteral("硬件版本")}});
+    layGrid({1, 2, 200, {QCoreApplication::translate("CardMainWindow", "硬件版本")}});
     setPanel(1, {});
     SendComm(reader::simple(reader::Version));
 }
@@ -164,7 +181,7 @@ void TfrmMain::Button7Click()
     const QString value =
         cardlist::entryValue(Edit1->text(), Edit2->text(), Edit3->text(), Edit4->text());
     if (!cardlist::appendEntry(*m_ctx.state.CardFile, value)) {
-        m_ctx.dialogs.message(this, QStringLiteral("保存到ini出错"));
+        m_ctx.dialogs.message(this, QCoreApplication::translate("CardMainWindow", "保存到ini出错"));
         return; // the typed entry stays in the fields
     }
     dissg();
@@ -182,22 +199,28 @@ void TfrmMain::showStartGrid()
     layGrid({4,
              2,
              100,
-             {QStringLiteral("卡号(十六进制)"), QStringLiteral("姓名"), QStringLiteral("单位"),
-              QStringLiteral("编号")}});
+             {QCoreApplication::translate("CardMainWindow", "卡号(十六进制)"),
+              QCoreApplication::translate("CardMainWindow", "姓名"),
+              QCoreApplication::translate("CardMainWindow", "单位"),
+              QCoreApplication::translate("CardMainWindow", "编号")}});
 }
 
 void TfrmMain::dissg()
 {
     const QList<cardlist::CardHolder> list = cardlist::readAll(m_ctx.state.CardFile->path());
     if (list.isEmpty()) {
-        m_ctx.dialogs.message(this, QStringLiteral("没有info.ini文件或者info.ini文件没有卡号"));
+        m_ctx.dialogs.message(
+            this, QCoreApplication::translate("CardMainWindow",
+                                              "没有info.ini文件或者info.ini文件没有卡号"));
         return;
     }
     layGrid({4,
              2,
              100,
-             {QStringLiteral("卡号(十六进制)"), QStringLiteral("姓名"), QStringLiteral("单位"),
-              QStringLiteral("编号")}});
+             {QCoreApplication::translate("CardMainWindow", "卡号(十六进制)"),
+              QCoreApplication::translate("CardMainWindow", "姓名"),
+              QCoreApplication::translate("CardMainWindow", "单位"),
+              QCoreApplication::translate("CardMainWindow", "编号")}});
     const int n = static_cast<int>(list.size());
     SG->setUpdatesEnabled(false);
     SG->setRowCount(n + 2);

@@ -6,6 +6,7 @@
 #include "console/access/settingschoice.h"
 #include "console/main/consolecontext.h"
 
+#include <QCoreApplication>
 #include <QGuiApplication>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -20,10 +21,10 @@ TForm8::TForm8(ConsoleContext& ctx, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowCloseButtonHint), m_ctx(ctx)
 {
     setObjectName(QStringLiteral("Form8"));
-    setWindowTitle(QStringLiteral("口令输入"));
+    setWindowTitle(QCoreApplication::translate("Passwordwindow", "口令输入"));
     setModal(false);
 
-    Label1 = new QLabel(QStringLiteral("请输入口令："), this);
+    Label1 = new QLabel(QCoreApplication::translate("Passwordwindow", "请输入口令："), this);
     Label1->setObjectName(QStringLiteral("Label1"));
     Edit1 = new QLineEdit(this);
     Edit1->setObjectName(QStringLiteral("Edit1"));
@@ -35,9 +36,9 @@ TForm8::TForm8(ConsoleContext& ctx, QWidget* parent)
     Label2->setStyleSheet(QStringLiteral("color: red;"));
     Label2->setAlignment(Qt::AlignCenter);
 
-    Button1 = new QPushButton(QStringLiteral("确定"), this);
+    Button1 = new QPushButton(QCoreApplication::translate("Passwordwindow", "确定"), this);
     Button1->setObjectName(QStringLiteral("Button1"));
-    Button2 = new QPushButton(QStringLiteral("取消"), this);
+    Button2 = new QPushButton(QCoreApplication::translate("Passwordwindow", "取消"), this);
     Button2->setObjectName(QStringLiteral("Button2"));
     // Enter in the field is handled by Edit1KeyPress alone.
     Button1->setAutoDefault(false);
@@ -115,7 +116,7 @@ bool TForm8::passwordAccepted()
 void TForm8::Button1Click()
 {
     if (!passwordAccepted()) {
-        Label2->setText(QStringLiteral("口令错误！"));
+        Label2->setText(QCoreApplication::translate("Passwordwindow", "口令错误！"));
         return;
     }
     const bool software =

@@ -4,6 +4,7 @@
 #include "console/main/consolecontext.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
@@ -16,15 +17,18 @@ TfrmTishi::TfrmTishi(ConsoleContext& ctx, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowCloseButtonHint), m_ctx(ctx)
 {
     setObjectName(QStringLiteral("frmTishi"));
-    setWindowTitle(QStringLiteral("提示"));
+    setWindowTitle(QCoreApplication::translate("Readfirsthint", "提示"));
     setModal(false);
 
-    Label1 = new QLabel(QStringLiteral("点 \"读取\" 后所显示的数据才是中控里的真正数据！"), this);
+    Label1 = new QLabel(QCoreApplication::translate(
+                            "Readfirsthint", "点 \"读取\" 后所显示的数据才是中控里的真正数据！"),
+                        this);
     Label1->setObjectName(QStringLiteral("Label1"));
     Label1->setWordWrap(true);
-    CheckBox1 = new QCheckBox(QStringLiteral("下次不在提示此信息"), this);
+    CheckBox1 =
+        new QCheckBox(QCoreApplication::translate("Readfirsthint", "下次不在提示此信息"), this);
     CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
-    Button1 = new QPushButton(QStringLiteral("确     定"), this);
+    Button1 = new QPushButton(QCoreApplication::translate("Readfirsthint", "确     定"), this);
     Button1->setObjectName(QStringLiteral("Button1"));
 
     auto* bottom = new QHBoxLayout;

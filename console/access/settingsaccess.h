@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/uitext.h"
 #include <QString>
 
 namespace platform
@@ -20,7 +21,8 @@ enum class ControllerSettingsRoute { HintFirst, EditorDirectly };
 // The hint window's "do not show again" box: checked stores 0, unchecked 1.
 bool storeHintChoice(platform::IniFile& info, bool dontShowAgain);
 
-inline const QString kSettingsModeMessage = QStringLiteral("您正在进行软件参数设置！");
+inline const platform::UiText kSettingsModeMessage{
+    "Settingsaccess", QT_TRANSLATE_NOOP("Settingsaccess", "您正在进行软件参数设置！")};
 
 // The main window's side of software settings mode, as the steps it is made
 // of. The main window implements these; a step it leaves alone does nothing.

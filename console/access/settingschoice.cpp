@@ -3,6 +3,7 @@
 #include "console/access/passwordwindow.h"
 #include "console/main/consolecontext.h"
 
+#include <QCoreApplication>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QPushButton>
@@ -16,21 +17,23 @@ TfrmChoseSetup::TfrmChoseSetup(ConsoleContext& ctx, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowStaysOnTopHint | Qt::WindowCloseButtonHint), m_ctx(ctx)
 {
     setObjectName(QStringLiteral("frmChoseSetup"));
-    setWindowTitle(QStringLiteral("选择设置项目"));
+    setWindowTitle(QCoreApplication::translate("Settingschoice", "选择设置项目"));
     setModal(false);
 
     auto* group = new QGroupBox(this);
-    RadioButton1 = new QRadioButton(QStringLiteral("中控参数设置"), group);
+    RadioButton1 =
+        new QRadioButton(QCoreApplication::translate("Settingschoice", "中控参数设置"), group);
     RadioButton1->setObjectName(QStringLiteral("RadioButton1"));
-    RadioButton2 = new QRadioButton(QStringLiteral("软件参数设置"), group);
+    RadioButton2 =
+        new QRadioButton(QCoreApplication::translate("Settingschoice", "软件参数设置"), group);
     RadioButton2->setObjectName(QStringLiteral("RadioButton2"));
     auto* choices = new QVBoxLayout(group);
     choices->addWidget(RadioButton1);
     choices->addWidget(RadioButton2);
 
-    Button1 = new QPushButton(QStringLiteral("进    入"), this);
+    Button1 = new QPushButton(QCoreApplication::translate("Settingschoice", "进    入"), this);
     Button1->setObjectName(QStringLiteral("Button1"));
-    Button2 = new QPushButton(QStringLiteral("取    消"), this);
+    Button2 = new QPushButton(QCoreApplication::translate("Settingschoice", "取    消"), this);
     Button2->setObjectName(QStringLiteral("Button2"));
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();

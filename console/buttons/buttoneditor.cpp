@@ -6,6 +6,7 @@
 #include "console/main/consolecontext.h"
 
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -28,7 +29,9 @@ QLineEdit* makeEdit(QWidget* parent, const QString& name, int width)
     return e;
 }
 
-const char* const kPartNames[3] = {"模块码", "命令码", "参数"};
+const char* const kPartNames[3] = {QT_TRANSLATE_NOOP("Buttoneditor", "模块码"),
+                                   QT_TRANSLATE_NOOP("Buttoneditor", "命令码"),
+                                   QT_TRANSLATE_NOOP("Buttoneditor", "参数")};
 
 // Whole number in [lo, hi]; blanks around it allowed.
 std::optional<int> wholeNumber(const QString& text, int lo, int hi)
@@ -46,7 +49,7 @@ TMoyBtNa::TMoyBtNa(ConsoleContext& ctx, QWidget* parent)
     : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint), m_ctx(ctx)
 {
     setObjectName(QStringLiteral("MoyBtNa"));
-    setWindowTitle(QStringLiteral("按键数据"));
+    setWindowTitle(QCoreApplication::translate("Buttoneditor", "按键数据"));
     setWindowModality(Qt::NonModal);
     buildUi();
     clearjiemian();
@@ -61,42 +64,51 @@ void TMoyBtNa::buildUi()
     Edit4 = makeEdit(this, QStringLiteral("Edit4"), 0);
     Edit2->setReadOnly(true);
     Edit3->setReadOnly(true);
-    head->addWidget(new QLabel(QStringLiteral("父按键ID"), this), 0, 0);
+    head->addWidget(new QLabel(QCoreApplication::translate("Buttoneditor", "父按键ID"), this), 0,
+                    0);
     head->addWidget(Edit2, 0, 1, Qt::AlignLeft);
-    head->addWidget(new QLabel(QStringLiteral("本按键ID"), this), 1, 0);
+    head->addWidget(new QLabel(QCoreApplication::translate("Buttoneditor", "本按键ID"), this), 1,
+                    0);
     head->addWidget(Edit3, 1, 1, Qt::AlignLeft);
-    head->addWidget(new QLabel(QStringLiteral("本按键名称"), this), 2, 0);
+    head->addWidget(new QLabel(QCoreApplication::translate("Buttoneditor", "本按键名称"), this), 2,
+                    0);
     head->addWidget(Edit4, 2, 1);
-    CheckBox1 = new QCheckBox(QStringLiteral("本按键在软件界面上显示"), this);
+    CheckBox1 =
+        new QCheckBox(QCoreApplication::translate("Buttoneditor", "本按键在软件界面上显示"), this);
     CheckBox1->setObjectName(QStringLiteral("CheckBox1"));
     head->addWidget(CheckBox1, 3, 0, 1, 2);
     top->addLayout(head);
 
     auto* slotGrid = new QGridLayout;
     for (int n = 1; n <= kSlotCount; ++n) {
-        slotGrid->addWidget(new QLabel(QStringLiteral("发送指令%1").arg(n), this), n - 1, 0);
+        slotGrid->addWidget(
+            new QLabel(QCoreApplication::translate("Buttoneditor", "发送指令%1").arg(n), this),
+            n - 1, 0);
         for (int part = 1; part <= 3; ++part) {
             const int number = n == 1 ? 5 + part : 3 * n + 2 + part;
             QLineEdit* e = makeEdit(this, QStringLiteral("Edit%1").arg(number), 48);
-            e->setToolTip(QStringLiteral("发送指令%1 的%2")
-                              .arg(n)
-                              .arg(QString::fromUtf8(kPartNames[part - 1])));
+            e->setToolTip(
+                QCoreApplication::translate("Buttoneditor", "发送指令%1 的%2")
+                    .arg(n)
+                    .arg(QCoreApplication::translate("Buttoneditor", kPartNames[part - 1])));
             edits[number] = e;
             slotGrid->addWidget(e, n - 1, part);
         }
-        slotGrid->addWidget(new QLabel(QStringLiteral("延时"), this), n - 1, 4);
+        slotGrid->addWidget(new QLabel(QCoreApplication::translate("Buttoneditor", "延时"), this),
+                            n - 1, 4);
         const int number = n == 1 ? 5 : 34 + n;
         QLineEdit* d = makeEdit(this, QStringLiteral("Edit%1").arg(number), 64);
-        d->setToolTip(QStringLiteral("毫秒，0 到 %1").arg(kMaxCmdDelayMs));
+        d->setToolTip(
+            QCoreApplication::translate("Buttoneditor", "毫秒，0 到 %1").arg(kMaxCmdDelayMs));
         edits[number] = d;
         slotGrid->addWidget(d, n - 1, 5);
     }
     top->addLayout(slotGrid);
 
     auto* buttons = new QHBoxLayout;
-    Button1 = new QPushButton(QStringLiteral("修    改"), this);
+    Button1 = new QPushButton(QCoreApplication::translate("Buttoneditor", "修    改"), this);
     Button1->setObjectName(QStringLiteral("Button1"));
-    Button2 = new QPushButton(QStringLiteral("取    消"), this);
+    Button2 = new QPushButton(QCoreApplication::translate("Buttoneditor", "取    消"), this);
     Button2->setObjectName(QStringLiteral("Button2"));
     buttons->addStretch();
     buttons->addWidget(Button1);
@@ -167,7 +179,7 @@ void TMoyBtNa::showEditor()
 bool TMoyBtNa::readRecord(ButtonRecord& out)
 {
     auto refuse = [this](QLineEdit* field, const QString& text) {
-        m_ctx.dialogs.message(this, text, QStringLiteral("按键数据"),
+        m_ctx.dialogs.message(this, text, QCoreApplication::translate("Buttoneditor", "按键数据"),
                               platform::MessageIcon::Warning);
         field->setFocus();
         field->selectAll();
@@ -176,11 +188,11 @@ bool TMoyBtNa::readRecord(ButtonRecord& out)
     const auto zhu = wholeNumber(Edit2->text(), std::numeric_limits<int>::min(),
                                  std::numeric_limits<int>::max());
     if (!zhu)
-        return refuse(Edit2, QStringLiteral("“父按键ID”必须是整数。"));
+        return refuse(Edit2, QCoreApplication::translate("Buttoneditor", "“父按键ID”必须是整数。"));
     const auto id = wholeNumber(Edit3->text(), std::numeric_limits<int>::min(),
                                 std::numeric_limits<int>::max());
     if (!id)
-        return refuse(Edit3, QStringLiteral("“本按键ID”必须是整数。"));
+        return refuse(Edit3, QCoreApplication::translate("Buttoneditor", "“本按键ID”必须是整数。"));
     out.ZhuButtonID = *zhu;
     out.ButtonID = *id;
     out.Buttonname = Edit4->text().trimmed();
@@ -190,18 +202,21 @@ bool TMoyBtNa::readRecord(ButtonRecord& out)
             QLineEdit* e = commandEdit(n, part);
             const auto v = wholeNumber(e->text(), 0, 255);
             if (!v)
-                return refuse(e, QStringLiteral("“发送指令%1 的%2”必须是 0 到 255 之间的整数。")
-                                     .arg(n)
-                                     .arg(QString::fromUtf8(kPartNames[part - 1])));
+                return refuse(
+                    e, QCoreApplication::translate("Buttoneditor",
+                                                   "“发送指令%1 的%2”必须是 0 到 255 之间的整数。")
+                           .arg(n)
+                           .arg(QCoreApplication::translate("Buttoneditor", kPartNames[part - 1])));
             out.cmd[n - 1][part - 1] = *v;
         }
         QLineEdit* d = delayEdit(n);
         const auto v = wholeNumber(d->text(), 0, kMaxCmdDelayMs);
         if (!v)
-            return refuse(d,
-                          QStringLiteral("“发送指令%1 的延时”必须是 0 到 %2 之间的整数（毫秒）。")
-                              .arg(n)
-                              .arg(kMaxCmdDelayMs));
+            return refuse(
+                d, QCoreApplication::translate(
+                       "Buttoneditor", "“发送指令%1 的延时”必须是 0 到 %2 之间的整数（毫秒）。")
+                       .arg(n)
+                       .arg(kMaxCmdDelayMs));
         out.delay[n - 1] = *v;
     }
     return true;
@@ -217,15 +232,18 @@ void TMoyBtNa::Button1Click()
         switch (library->modifyORadd_button_data(
             {s.ConXH, r.ZhuButtonID, r.ButtonID, s.ShumaInt, s.TVInt}, r)) {
         case CommandLibrary::SaveResult::Modified:
-            m_ctx.dialogs.message(this, QStringLiteral("修改完成！"));
+            m_ctx.dialogs.message(this, QCoreApplication::translate("Buttoneditor", "修改完成！"));
             break;
         case CommandLibrary::SaveResult::Added:
-            m_ctx.dialogs.message(this, QStringLiteral("增加完成！"));
+            m_ctx.dialogs.message(this, QCoreApplication::translate("Buttoneditor", "增加完成！"));
             break;
         case CommandLibrary::SaveResult::Failed:
             // Nothing was stored: say so and keep the input for another try.
-            m_ctx.dialogs.message(this, QStringLiteral("按键数据保存失败：无法写入按键数据库。"),
-                                  QStringLiteral("按键数据"), platform::MessageIcon::Critical);
+            m_ctx.dialogs.message(this,
+                                  QCoreApplication::translate(
+                                      "Buttoneditor", "按键数据保存失败：无法写入按键数据库。"),
+                                  QCoreApplication::translate("Buttoneditor", "按键数据"),
+                                  platform::MessageIcon::Critical);
             return;
         }
     }

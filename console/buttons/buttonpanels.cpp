@@ -2,6 +2,7 @@
 
 #include "console/buttons/buttondb.h"
 
+#include <QCoreApplication>
 #include <QGroupBox>
 #include <QIcon>
 #include <QToolButton>
@@ -23,14 +24,28 @@ struct SubDesign {
 
 // Sub-buttons by ButtonID 21…42; the first ten carry digit pictures.
 constexpr SubDesign kSubDesign[22] = {
-    {10, 8, 16, 41, ""},          {11, 56, 16, 41, ""},          {12, 104, 16, 41, ""},
-    {13, 152, 16, 41, ""},        {14, 200, 16, 41, ""},         {15, 248, 16, 41, ""},
-    {16, 296, 16, 41, ""},        {17, 344, 16, 41, ""},         {18, 392, 16, 41, ""},
-    {19, 440, 16, 41, ""},        {20, 488, 16, 41, ""},         {21, 536, 16, 41, "-/--"},
-    {9, 8, 64, 65, "电源"},       {28, 80, 64, 113, "快退"},     {29, 208, 64, 113, "快进"},
-    {30, 336, 64, 113, "播放"},   {31, 464, 64, 113, "暂停"},    {44, 8, 112, 65, "投影"},
-    {32, 80, 112, 113, "上一首"}, {33, 208, 112, 113, "下一首"}, {34, 336, 112, 113, "停止"},
-    {35, 464, 112, 113, "出盒"},
+    {10, 8, 16, 41, ""},
+    {11, 56, 16, 41, ""},
+    {12, 104, 16, 41, ""},
+    {13, 152, 16, 41, ""},
+    {14, 200, 16, 41, ""},
+    {15, 248, 16, 41, ""},
+    {16, 296, 16, 41, ""},
+    {17, 344, 16, 41, ""},
+    {18, 392, 16, 41, ""},
+    {19, 440, 16, 41, ""},
+    {20, 488, 16, 41, ""},
+    {21, 536, 16, 41, "-/--"},
+    {9, 8, 64, 65, QT_TRANSLATE_NOOP("Buttonpanels", "电源")},
+    {28, 80, 64, 113, QT_TRANSLATE_NOOP("Buttonpanels", "快退")},
+    {29, 208, 64, 113, QT_TRANSLATE_NOOP("Buttonpanels", "快进")},
+    {30, 336, 64, 113, QT_TRANSLATE_NOOP("Buttonpanels", "播放")},
+    {31, 464, 64, 113, QT_TRANSLATE_NOOP("Buttonpanels", "暂停")},
+    {44, 8, 112, 65, QT_TRANSLATE_NOOP("Buttonpanels", "投影")},
+    {32, 80, 112, 113, QT_TRANSLATE_NOOP("Buttonpanels", "上一首")},
+    {33, 208, 112, 113, QT_TRANSLATE_NOOP("Buttonpanels", "下一首")},
+    {34, 336, 112, 113, QT_TRANSLATE_NOOP("Buttonpanels", "停止")},
+    {35, 464, 112, 113, QT_TRANSLATE_NOOP("Buttonpanels", "出盒")},
 };
 constexpr int kSubHeight = 41;
 constexpr int kDigitButtons = 10;
@@ -109,7 +124,7 @@ ButtonPanels::ButtonPanels(ButtonDb& db, QWidget* mainParent, QGroupBox* GB1) : 
             b->setIconSize(QSize(33, 33));
             b->setToolButtonStyle(Qt::ToolButtonIconOnly);
         }
-        b->setText(QString::fromUtf8(s.face));
+        b->setText(QCoreApplication::translate("Buttonpanels", s.face));
         *subs[i] = b;
         m_sub[i] = b;
     }

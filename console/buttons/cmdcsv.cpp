@@ -4,6 +4,7 @@
 #include "platform/csv.h"
 
 #include <QAtomicInt>
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QHash>
 #include <QMap>
@@ -109,7 +110,7 @@ QString CmdRow::text(int c) const
 
 QString keyText(const std::array<int, kKeyColumns>& k)
 {
-    return QStringLiteral("型号 %1，主按钮 %2，按钮 %3，数码 %4，电视 %5")
+    return QCoreApplication::translate("Cmdcsv", "型号 %1，主按钮 %2，按钮 %3，数码 %4，电视 %5")
         .arg(k[0])
         .arg(k[1])
         .arg(k[2])
@@ -123,7 +124,7 @@ QString Checked::report() const
     if (!fileError.isEmpty())
         lines << fileError;
     for (const Refused& r : refused)
-        lines << QStringLiteral("第 %1 行：%2").arg(r.line).arg(r.reason);
+        lines << QCoreApplication::translate("Cmdcsv", "第 %1 行：%2").arg(r.line).arg(r.reason);
     return lines.join(QLatin1Char('\n'));
 }
 
@@ -132,12 +133,13 @@ Checked parse(const QByteArray& bytes)
     Checked result;
     const platform::csv::Parsed parsed = platform::csv::parse(bytes);
     if (!parsed.error.isEmpty()) {
-        result.fileError =
-            QStringLiteral("第 %1 行：CSV 格式错误（%2）").arg(parsed.errorLine).arg(parsed.error);
+        result.fileError = QCoreApplication::translate("Cmdcsv", "第 %1 行：CSV 格式错误（%2）")
+                               .arg(parsed.errorLine)
+                               .arg(parsed.error);
         return result;
     }
     if (parsed.records.isEmpty()) {
-        result.fileError = QStringLiteral("文件是空的，没有标题行。");
+        result.fileError = QCoreApplication::translate("Cmdcsv", "文件是空的，没有标题行。");
         return result;
     }
 
@@ -157,7 +159,8 @@ Checked parse(const QByteArray& bytes)
         }
         const int index = static_cast<int>(c - cols.begin());
         if (at[index] >= 0) {
-            result.fileError = QStringLiteral("标题行中列 %1 出现两次。").arg(cols[index]);
+            result.fileError =
+                QCoreApplication::translate("Cmdcsv", "标题行中列 %1 出现两次。").arg(cols[index]);
             return result;
         }
         at[index] = f;
@@ -167,7 +170,8 @@ Checked parse(const QByteArray& bytes)
         if (at[c] < 0)
             missing << cols[c];
     if (!missing.isEmpty()) {
-        result.fileError = QStringLiteral("缺少列：%1").arg(missing.join(QStringLiteral(", ")));
+        result.fileError = QCoreApplication::translate("Cmdcsv", "缺少列：%1")
+                               .arg(missing.join(QStringLiteral(", ")));
         return result;
     }
 
@@ -176,9 +180,10 @@ Checked parse(const QByteArray& bytes)
         const QStringList& fields = parsed.records[r];
         const int line = parsed.lineNumbers[r];
         if (fields.size() != heading.size()) {
-            result.refused.append({line, QStringLiteral("有 %1 个字段，标题行有 %2 个。")
-                                             .arg(fields.size())
-                                             .arg(heading.size())});
+            result.refused.append(
+                {line, QCoreApplication::translate("Cmdcsv", "有 %1 个字段，标题行有 %2 个。")
+                           .arg(fields.size())
+                           .arg(heading.size())});
             continue;
         }
         CmdRow row;
@@ -192,7 +197,8 @@ Checked parse(const QByteArray& bytes)
             const std::optional<qint64> v = wholeNumber(text);
             const Range range = rangeOf(c);
             if (!v || *v < range.min || *v > range.max) {
-                problems << QStringLiteral("%1 = \"%2\" 不是 %3 到 %4 之间的整数")
+                problems << QCoreApplication::translate("Cmdcsv",
+                                                        "%1 = \"%2\" 不是 %3 到 %4 之间的整数")
                                 .arg(cols[c], text)
                                 .arg(range.min)
                                 .arg(range.max);
@@ -201,14 +207,16 @@ Checked parse(const QByteArray& bytes)
             row.numbers[numberIndex(c)] = static_cast<int>(*v);
         }
         if (!problems.isEmpty()) {
-            result.refused.append({line, problems.join(QStringLiteral("；"))});
+            result.refused.append(
+                {line, problems.join(QCoreApplication::translate("Cmdcsv", "；"))});
             continue;
         }
         const auto seen = firstLineOfKey.constFind(row.key());
         if (seen != firstLineOfKey.constEnd()) {
-            result.refused.append({line, QStringLiteral("与第 %1 行的按钮相同（%2）。")
-                                             .arg(seen.value())
-                                             .arg(keyText(row.key()))});
+            result.refused.append(
+                {line, QCoreApplication::translate("Cmdcsv", "与第 %1 行的按钮相同（%2）。")
+                           .arg(seen.value())
+                           .arg(keyText(row.key()))});
             continue;
         }
         firstLineOfKey.insert(row.key(), line);
@@ -263,24 +271,26 @@ QString toCsv(const QList<CmdRow>& rows)
 
 QString Plan::describe() const
 {
-    QString text = QStringLiteral("新增 %1 行，修改 %2 行，删除 %3 行，不变 %4 行。")
-                       .arg(added.size())
-                       .arg(changed.size())
-                       .arg(removed.size())
-                       .arg(unchanged);
+    QString text =
+        QCoreApplication::translate("Cmdcsv", "新增 %1 行，修改 %2 行，删除 %3 行，不变 %4 行。")
+            .arg(added.size())
+            .arg(changed.size())
+            .arg(removed.size())
+            .arg(unchanged);
     const auto list = [&](const QString& title, const QList<CmdRow>& rows) {
         constexpr int kShown = 10;
         if (rows.isEmpty())
             return;
-        text += QStringLiteral("\n%1：").arg(title);
+        text += QCoreApplication::translate("Cmdcsv", "\n%1：").arg(title);
         for (qsizetype i = 0; i < rows.size() && i < kShown; ++i)
             text += QStringLiteral("\n  %1  %2").arg(keyText(rows[i].key()), rows[i].name);
         if (rows.size() > kShown)
-            text += QStringLiteral("\n  …（另有 %1 行）").arg(rows.size() - kShown);
+            text += QCoreApplication::translate("Cmdcsv", "\n  …（另有 %1 行）")
+                        .arg(rows.size() - kShown);
     };
-    list(QStringLiteral("新增"), added);
-    list(QStringLiteral("修改"), changed);
-    list(QStringLiteral("删除"), removed);
+    list(QCoreApplication::translate("Cmdcsv", "新增"), added);
+    list(QCoreApplication::translate("Cmdcsv", "修改"), changed);
+    list(QCoreApplication::translate("Cmdcsv", "删除"), removed);
     return text;
 }
 
@@ -373,7 +383,7 @@ Connection::Connection(const QString& path) : m_name(nextConnectionName())
 {
     QSqlDatabase db = QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), m_name);
     if (!QFileInfo(path).isFile()) {
-        m_error = QStringLiteral("找不到数据库文件：%1").arg(path);
+        m_error = QCoreApplication::translate("Cmdcsv", "找不到数据库文件：%1").arg(path);
         return;
     }
     db.setDatabaseName(path);

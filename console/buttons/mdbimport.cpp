@@ -1,5 +1,6 @@
 #include "console/buttons/mdbimport.h"
 
+#include <QCoreApplication>
 #include <QFileInfo>
 #include <QProcess>
 #include <QSqlDatabase>
@@ -14,33 +15,37 @@ Exported exportCmdData(const QString& mdbPath, int timeoutMs)
     Exported result;
     const QFileInfo file(mdbPath);
     if (!file.isFile()) {
-        result.error = QStringLiteral("找不到文件：%1").arg(mdbPath);
+        result.error = QCoreApplication::translate("Mdbimport", "找不到文件：%1").arg(mdbPath);
         return result;
     }
     const QString program = QStandardPaths::findExecutable(kProgram);
     if (program.isEmpty()) {
-        result.error = QStringLiteral("找不到 mdb-export：请安装 mdbtools。");
+        result.error =
+            QCoreApplication::translate("Mdbimport", "找不到 mdb-export：请安装 mdbtools。");
         return result;
     }
     QProcess process;
     // An absolute path never reads as an option of mdb-export.
     process.start(program, {file.absoluteFilePath(), QStringLiteral("CmdData")});
     if (!process.waitForStarted(timeoutMs)) {
-        result.error = QStringLiteral("无法启动 mdb-export：%1").arg(process.errorString());
+        result.error = QCoreApplication::translate("Mdbimport", "无法启动 mdb-export：%1")
+                           .arg(process.errorString());
         return result;
     }
     process.closeWriteChannel();
     if (!process.waitForFinished(timeoutMs)) {
         process.kill();
         process.waitForFinished();
-        result.error = QStringLiteral("mdb-export 超时。");
+        result.error = QCoreApplication::translate("Mdbimport", "mdb-export 超时。");
         return result;
     }
     const QString errText = QString::fromLocal8Bit(process.readAllStandardError()).trimmed();
     if (process.exitStatus() != QProcess::NormalExit || process.exitCode() != 0) {
-        result.error = QStringLiteral("mdb-export 失败（%1）：%2")
-                           .arg(process.exitCode())
-                           .arg(errText.isEmpty() ? QStringLiteral("没有说明") : errText);
+        result.error =
+            QCoreApplication::translate("Mdbimport", "mdb-export 失败（%1）：%2")
+                .arg(process.exitCode())
+                .arg(errText.isEmpty() ? QCoreApplication::translate("Mdbimport", "没有说明")
+                                       : errText);
         return result;
     }
     result.csv = process.readAllStandardOutput();
@@ -63,10 +68,11 @@ int runCommand(const CommandOptions& options, QTextStream& out, QTextStream& err
 {
     const cmdcsv::Checked checked = readMdb(options.mdbPath);
     if (!checked.ignoredColumns.isEmpty())
-        out << QStringLiteral("不导入的列：%1\n")
+        out << QCoreApplication::translate("Mdbimport", "不导入的列：%1\n")
                    .arg(checked.ignoredColumns.join(QStringLiteral(", ")));
     if (!checked.ok()) {
-        err << checked.report() << '\n' << QStringLiteral("没有导入任何数据。") << '\n';
+        err << checked.report() << '\n'
+            << QCoreApplication::translate("Mdbimport", "没有导入任何数据。") << '\n';
         err.flush();
         return 1;
     }
@@ -80,35 +86,41 @@ int runCommand(const CommandOptions& options, QTextStream& out, QTextStream& err
     QString error;
     const auto current = cmdcsv::readRows(db, std::nullopt, &error);
     if (!current) {
-        err << QStringLiteral("无法读取 %1：%2").arg(options.dbPath, error) << '\n';
+        err << QCoreApplication::translate("Mdbimport", "无法读取 %1：%2")
+                   .arg(options.dbPath, error)
+            << '\n';
         err.flush();
         return 1;
     }
     const cmdcsv::Plan plan = cmdcsv::plan(*current, checked.rows, options.mode);
-    out << (options.mode == cmdcsv::Mode::Replace ? QStringLiteral("替换") : QStringLiteral("合并"))
-        << QStringLiteral("到 %1：").arg(options.dbPath) << plan.describe() << '\n';
+    out << (options.mode == cmdcsv::Mode::Replace
+                ? QCoreApplication::translate("Mdbimport", "替换")
+                : QCoreApplication::translate("Mdbimport", "合并"))
+        << QCoreApplication::translate("Mdbimport", "到 %1：").arg(options.dbPath)
+        << plan.describe() << '\n';
     if (plan.changesNothing()) {
-        out << QStringLiteral("没有需要修改的内容。") << '\n';
+        out << QCoreApplication::translate("Mdbimport", "没有需要修改的内容。") << '\n';
         out.flush();
         return 0;
     }
     if (!options.assumeYes) {
-        out << QStringLiteral("是否写入？[y/N] ");
+        out << QCoreApplication::translate("Mdbimport", "是否写入？[y/N] ");
         out.flush();
         const QString answer = in.readLine().trimmed();
         if (answer.compare(QLatin1String("y"), Qt::CaseInsensitive) != 0 &&
             answer.compare(QLatin1String("yes"), Qt::CaseInsensitive) != 0) {
-            out << QStringLiteral("未写入。") << '\n';
+            out << QCoreApplication::translate("Mdbimport", "未写入。") << '\n';
             out.flush();
             return 3;
         }
     }
     if (!cmdcsv::apply(db, checked.rows, options.mode, &error)) {
-        err << QStringLiteral("写入失败，数据库没有改变：%1").arg(error) << '\n';
+        err << QCoreApplication::translate("Mdbimport", "写入失败，数据库没有改变：%1").arg(error)
+            << '\n';
         err.flush();
         return 1;
     }
-    out << QStringLiteral("已写入。") << '\n';
+    out << QCoreApplication::translate("Mdbimport", "已写入。") << '\n';
     out.flush();
     return 0;
 }

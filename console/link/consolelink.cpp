@@ -5,13 +5,14 @@
 #include "console/main/consolestate.h"
 #include "platform/clock.h"
 #include "platform/inifile.h"
+#include "platform/uitext.h"
 
 namespace console
 {
 
 namespace
 {
-const QString kReadDone = QStringLiteral("读完成！");
+const platform::UiText kReadDone{"Consolelink", QT_TRANSLATE_NOOP("Consolelink", "读完成！")};
 // Answer marker of the panel's own traffic, which never touches the editor's status.
 constexpr int kPanelMarker = 2;
 } // namespace

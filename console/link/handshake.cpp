@@ -4,6 +4,7 @@
 #include "console/link/consolelink.h"
 #include "console/main/infokeys.h"
 #include "platform/paths.h"
+#include <QCoreApplication>
 
 namespace console
 {
@@ -63,7 +64,7 @@ void Handshake::handshakeAnswer(const busframe::AnswerView& answer)
     m_state.Connected = true;
     m_info.writeInteger(ik::Option, ik::COM, m_state.ComNumber);
     m_state.HandshakePending = false;
-    emit m_link.connected(QStringLiteral("电脑与中控连接成功！"));
+    emit m_link.connected(QCoreApplication::translate("Handshake", "电脑与中控连接成功！"));
     m_link.send({module::Main, command::PcPresence, command::PcArrived});
     m_clock.sleep(kBeforeModelRequestMs);
     m_link.send({module::Main, command::Model, 0});

@@ -1,13 +1,14 @@
 #include "console/link/sender.h"
 
 #include "busframe/hexformat.h"
+#include <QCoreApplication>
 
 namespace console
 {
 
 QString Sender::statusText(const QByteArray& frame)
 {
-    return QStringLiteral("发出指令：") + busframe::hexSpaced(frame);
+    return QCoreApplication::translate("Sender", "发出指令：") + busframe::hexSpaced(frame);
 }
 
 QByteArray Sender::send(std::span<const quint8> data, int count, int cmdDelayMs)

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "platform/uitext.h"
 #include <QString>
 #include <array>
 
@@ -14,7 +15,8 @@ inline const QString Control = QStringLiteral("Control");
 
 // [Option]
 inline const QString Title = QStringLiteral("Title");
-inline const QString TitleDefault = QStringLiteral("多媒体控制系统");
+inline const platform::UiText TitleDefault{"Infokeys",
+                                           QT_TRANSLATE_NOOP("Infokeys", "多媒体控制系统")};
 inline const QString COM = QStringLiteral("COM");
 constexpr int COMDefault = 0; // no port
 inline const QString BaudRate = QStringLiteral("BaudRate");

@@ -7,11 +7,13 @@
 #include "console/video/systemcapture.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
+#include "platform/language.h"
 #include "platform/paths.h"
 #include "platform/shell.h"
 #include "platform/startup.h"
 
 #include <QApplication>
+#include <QCoreApplication>
 #include <QScreen>
 #include <QTextStream>
 
@@ -26,6 +28,8 @@ int main(int argc, char* argv[])
     if (!start.importMdb.isEmpty()) {
         // Only the import: no display needed.
         QCoreApplication app(argc, argv);
+        platform::installLanguage(app, start.exeDir + QStringLiteral("Info.ini"),
+                                  QStringLiteral("dovra"));
         QTextStream out(stdout), err(stderr), in(stdin);
         return console::mdbimport::runCommand(
             {start.importMdb, start.exeDir + QStringLiteral("Data/Sysdata.db"),
@@ -35,10 +39,12 @@ int main(int argc, char* argv[])
     }
 
     QApplication app(argc, argv);
+    platform::installLanguage(app, start.exeDir + QStringLiteral("Info.ini"),
+                              QStringLiteral("dovra"));
     // The application's own title (task bar, message boxes without a title of
     // their own). Set as the name, not the display name: Qt appends a display
     // name to every window caption, and each caption must read as set.
-    QApplication::setApplicationName(QStringLiteral("多媒体中央控制系统"));
+    QApplication::setApplicationName(QCoreApplication::translate("Main", "多媒体中央控制系统"));
 
     platform::RealClock clock;
     platform::QtDialogs dialogs;

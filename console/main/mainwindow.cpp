@@ -9,9 +9,11 @@
 #include "console/main/modelanswer.h"
 #include "console/setup/parametereditor.h"
 #include "platform/paths.h"
+#include "platform/uitext.h"
 
 #include <QCloseEvent>
 #include <QContextMenuEvent>
+#include <QCoreApplication>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMenu>
@@ -27,9 +29,12 @@ namespace ik = infokeys;
 
 namespace
 {
-const QString kConnectFailed = QStringLiteral("软件与中控连接失败！");
-const QString kLineLost = QStringLiteral("与中控的连接已断开");
-const QString kMainCaption = QStringLiteral("多媒体中央控制系统");
+const platform::UiText kConnectFailed{"MainWindow",
+                                      QT_TRANSLATE_NOOP("MainWindow", "软件与中控连接失败！")};
+const platform::UiText kLineLost{"MainWindow",
+                                 QT_TRANSLATE_NOOP("MainWindow", "与中控的连接已断开")};
+const platform::UiText kMainCaption{"MainWindow",
+                                    QT_TRANSLATE_NOOP("MainWindow", "多媒体中央控制系统")};
 } // namespace
 
 // The main window's side of software settings mode.
@@ -150,7 +155,7 @@ void TForm1::startUp()
         QString text = kConnectFailed;
         // A port that would not open (missing, taken by another program) says why.
         if (!m_link.openError().isEmpty())
-            text += QStringLiteral("\r\nCOM%1（%2）：%3")
+            text += QCoreApplication::translate("MainWindow", "\r\nCOM%1（%2）：%3")
                         .arg(m_ctx.state.ComNumber)
                         .arg(m_link.device(), m_link.openError());
         m_ctx.dialogs.message(this, text);
@@ -304,7 +309,8 @@ void TForm1::closeEvent(QCloseEvent* event)
         event->accept();
         return;
     }
-    if (!m_ctx.dialogs.question(this, QStringLiteral("确定退出系统？"), QStringLiteral("提示"),
+    if (!m_ctx.dialogs.question(this, QCoreApplication::translate("MainWindow", "确定退出系统？"),
+                                QCoreApplication::translate("MainWindow", "提示"),
                                 platform::MessageIcon::Information)) {
         event->ignore();
         return;

@@ -21,6 +21,7 @@
 #include "console/wizards/customwizard.h"
 #include "console/wizards/templatewizard.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 #include <QGroupBox>
@@ -173,16 +174,18 @@ void TForm1::SpeedButton22Click()
 {
     const QString path = m_ctx.state.ExeDir + QStringLiteral("Help/") + m_helpFile;
     if (m_helpFile.isEmpty() || !QFileInfo(path).isFile()) {
-        m_ctx.dialogs.message(this,
-                              QStringLiteral("找不到帮助文档：%1\r\n请在 Info.ini 的 [Option] "
-                                             "HelpFile 中填写 Help 文件夹里的文档名。")
-                                  .arg(QDir::toNativeSeparators(path)));
+        m_ctx.dialogs.message(
+            this, QCoreApplication::translate("MainWindow",
+                                              "找不到帮助文档：%1\r\n请在 Info.ini 的 [Option] "
+                                              "HelpFile 中填写 Help 文件夹里的文档名。")
+                      .arg(QDir::toNativeSeparators(path)));
         return;
     }
     if (!m_ctx.shell.openDocument(path))
-        m_ctx.dialogs.message(
-            this, QStringLiteral("打开帮助文档出错，错误是由于系统资源占用太多引起的。\r\n"
-                                 "建议您关闭其它进程或选用配置更高的计算机！"));
+        m_ctx.dialogs.message(this, QCoreApplication::translate(
+                                        "MainWindow",
+                                        "打开帮助文档出错，错误是由于系统资源占用太多引起的。\r\n"
+                                        "建议您关闭其它进程或选用配置更高的计算机！"));
 }
 
 void TForm1::SpeedButton23Click()

@@ -3,8 +3,10 @@
 #include "console/main/mainwindow.h"
 #include "console/main/padlock.h"
 #include "console/tools/installertools.h"
+#include "platform/uitext.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QGroupBox>
 #include <QLabel>
 #include <QMenu>
@@ -21,8 +23,10 @@ namespace console
 namespace
 {
 
-const QString kWindowHint =
-    QStringLiteral("若主窗体的左下角出现一个红色的锁的图标，表示中控的\"写保护\"已打开！！！");
+const platform::UiText kWindowHint{
+    "MainWindow",
+    QT_TRANSLATE_NOOP("MainWindow",
+                      "若主窗体的左下角出现一个红色的锁的图标，表示中控的\"写保护\"已打开！！！")};
 
 template <typename T> T* named(T* w, const QString& name)
 {
@@ -62,9 +66,11 @@ void TForm1::buildUi()
         connect(s, &QSlider::valueChanged, this, [this, s] { TrackBarChange(s); });
         return s;
     };
-    TrackBarMic = makeSlider(QStringLiteral("TrackBarMic"), QStringLiteral("话筒"),
-                             QStringLiteral("Label3"), 68, &Label3);
-    TrackBarVol = makeSlider(QStringLiteral("TrackBarVol"), QStringLiteral("总音量"),
+    TrackBarMic =
+        makeSlider(QStringLiteral("TrackBarMic"), QCoreApplication::translate("MainWindow", "话筒"),
+                   QStringLiteral("Label3"), 68, &Label3);
+    TrackBarVol = makeSlider(QStringLiteral("TrackBarVol"),
+                             QCoreApplication::translate("MainWindow", "总音量"),
                              QStringLiteral("Label4"), 108, &Label4);
 
     auto makeButton = [this](const QString& name, const QString& text, const QString& hint, int x,
@@ -77,26 +83,36 @@ void TForm1::buildUi()
         return b;
     };
     // Power and information on the first row, help and leaving on the second.
-    SpeedButton24 = makeButton(QStringLiteral("SpeedButton24"), QStringLiteral("开机"),
-                               QStringLiteral("打开中控。"), 136, 160, &TForm1::SpeedButton24Click);
-    SpeedButton25 = makeButton(QStringLiteral("SpeedButton25"), QStringLiteral("关机"),
-                               QStringLiteral("关闭中控。"), 242, 160, &TForm1::SpeedButton25Click);
-    SpeedButton38 = makeButton(QStringLiteral("SpeedButton38"), QStringLiteral("硬件版本"),
-                               QStringLiteral("读取中控的硬件及相关的信息。"), 348, 160,
-                               &TForm1::SpeedButton38Click);
-    SpeedButton23 =
-        makeButton(QStringLiteral("SpeedButton23"), QStringLiteral("设置"),
-                   QStringLiteral("进入中控参数设置页面。"), 454, 160, &TForm1::SpeedButton23Click);
-    SpeedButton22 = makeButton(QStringLiteral("SpeedButton22"), QStringLiteral("帮助"), {}, 136,
-                               210, &TForm1::SpeedButton22Click, 135);
-    SpeedButton26 = makeButton(QStringLiteral("SpeedButton26"), QStringLiteral("最小"), {}, 277,
-                               210, &TForm1::SpeedButton26Click, 136);
-    SpeedButton27 =
-        makeButton(QStringLiteral("SpeedButton27"), QStringLiteral("退出"),
-                   QStringLiteral("退出软件。"), 419, 210, &TForm1::SpeedButton27Click, 135);
+    SpeedButton24 = makeButton(QStringLiteral("SpeedButton24"),
+                               QCoreApplication::translate("MainWindow", "开机"),
+                               QCoreApplication::translate("MainWindow", "打开中控。"), 136, 160,
+                               &TForm1::SpeedButton24Click);
+    SpeedButton25 = makeButton(QStringLiteral("SpeedButton25"),
+                               QCoreApplication::translate("MainWindow", "关机"),
+                               QCoreApplication::translate("MainWindow", "关闭中控。"), 242, 160,
+                               &TForm1::SpeedButton25Click);
+    SpeedButton38 = makeButton(
+        QStringLiteral("SpeedButton38"), QCoreApplication::translate("MainWindow", "硬件版本"),
+        QCoreApplication::translate("MainWindow", "读取中控的硬件及相关的信息。"), 348, 160,
+        &TForm1::SpeedButton38Click);
+    SpeedButton23 = makeButton(QStringLiteral("SpeedButton23"),
+                               QCoreApplication::translate("MainWindow", "设置"),
+                               QCoreApplication::translate("MainWindow", "进入中控参数设置页面。"),
+                               454, 160, &TForm1::SpeedButton23Click);
+    SpeedButton22 = makeButton(QStringLiteral("SpeedButton22"),
+                               QCoreApplication::translate("MainWindow", "帮助"), {}, 136, 210,
+                               &TForm1::SpeedButton22Click, 135);
+    SpeedButton26 = makeButton(QStringLiteral("SpeedButton26"),
+                               QCoreApplication::translate("MainWindow", "最小"), {}, 277, 210,
+                               &TForm1::SpeedButton26Click, 136);
+    SpeedButton27 = makeButton(QStringLiteral("SpeedButton27"),
+                               QCoreApplication::translate("MainWindow", "退出"),
+                               QCoreApplication::translate("MainWindow", "退出软件。"), 419, 210,
+                               &TForm1::SpeedButton27Click, 135);
 
-    Button1 = named(new QPushButton(QStringLiteral("退出软件参数设置模式"), this),
-                    QStringLiteral("Button1"));
+    Button1 = named(
+        new QPushButton(QCoreApplication::translate("MainWindow", "退出软件参数设置模式"), this),
+        QStringLiteral("Button1"));
     Button1->setGeometry(136, 270, 418, 40);
     Button1->setStyleSheet(QStringLiteral("color: red; font-weight: bold;"));
     connect(Button1, &QPushButton::clicked, this, &TForm1::Button1Click);
@@ -116,8 +132,10 @@ void TForm1::buildUi()
     Label2->setFrameShadow(QFrame::Sunken);
 
     PopupMenu1 = named(new QMenu(this), QStringLiteral("PopupMenu1"));
-    N1 = named(PopupMenu1->addAction(QStringLiteral("读取硬件资料")), QStringLiteral("N1"));
-    N3 = named(PopupMenu1->addAction(QStringLiteral("最小化")), QStringLiteral("N3"));
+    N1 = named(PopupMenu1->addAction(QCoreApplication::translate("MainWindow", "读取硬件资料")),
+               QStringLiteral("N1"));
+    N3 = named(PopupMenu1->addAction(QCoreApplication::translate("MainWindow", "最小化")),
+               QStringLiteral("N3"));
     connect(N1, &QAction::triggered, this, &TForm1::N1Click);
     connect(N3, &QAction::triggered, this, &TForm1::N3Click);
     Tools = new InstallerTools(*this, m_ctx);
@@ -137,17 +155,20 @@ void TForm1::createPanels()
         &TForm1::NoteBButtonInv,   &TForm1::PrjectButtonInv,   &TForm1::HuanjingButtonInv,
         &TForm1::JianshiButtonInv, &TForm1::VolButtonInv};
     const QString hints[11] = {
-        QStringLiteral("右键点击\"影碟机\"可选择它是视频DVD或是数码DVD。"),
-        QStringLiteral("选择\"录像机\"或\"电视\"进行操作。"),
-        QStringLiteral("右键点击\"展示台\"可选择它是视频展示台或是数码展示台。"),
-        QStringLiteral("选择\"录音机\"进行操作。"),
-        QStringLiteral("选择\"外接AV\"进行操作。"),
-        QStringLiteral("选择\"电脑\"进行操作。"),
-        QStringLiteral("选择\"笔记本\"进行操作。"),
-        QStringLiteral("对 投影机的一些相关操作！！"),
-        QStringLiteral("控制电动幕、灯光、窗帘。"),
-        QStringLiteral("进入视频监视窗口，前提是你的计算机已安装视频捕捉卡！！"),
-        QStringLiteral("控制中控的主音量和话筒音量等。")};
+        QCoreApplication::translate("MainWindow",
+                                    "右键点击\"影碟机\"可选择它是视频DVD或是数码DVD。"),
+        QCoreApplication::translate("MainWindow", "选择\"录像机\"或\"电视\"进行操作。"),
+        QCoreApplication::translate("MainWindow",
+                                    "右键点击\"展示台\"可选择它是视频展示台或是数码展示台。"),
+        QCoreApplication::translate("MainWindow", "选择\"录音机\"进行操作。"),
+        QCoreApplication::translate("MainWindow", "选择\"外接AV\"进行操作。"),
+        QCoreApplication::translate("MainWindow", "选择\"电脑\"进行操作。"),
+        QCoreApplication::translate("MainWindow", "选择\"笔记本\"进行操作。"),
+        QCoreApplication::translate("MainWindow", "对 投影机的一些相关操作！！"),
+        QCoreApplication::translate("MainWindow", "控制电动幕、灯光、窗帘。"),
+        QCoreApplication::translate("MainWindow",
+                                    "进入视频监视窗口，前提是你的计算机已安装视频捕捉卡！！"),
+        QCoreApplication::translate("MainWindow", "控制中控的主音量和话筒音量等。")};
     for (int d = 1; d <= 11; ++d) {
         QToolButton* b = m_panels->mainButton(d);
         b->setToolTip(hints[d - 1]);
@@ -156,8 +177,8 @@ void TForm1::createPanels()
     for (int id = 21; id <= 42; ++id)
         connect(m_panels->subButton(id), &QToolButton::clicked, this,
                 [this, id] { SubButtonClick(id); });
-    m_panels->SpeedButton44->setToolTip(
-        QStringLiteral("把你已选择的信号源投影到投影机，并把声音输出给功放。"));
+    m_panels->SpeedButton44->setToolTip(QCoreApplication::translate(
+        "MainWindow", "把你已选择的信号源投影到投影机，并把声音输出给功放。"));
 }
 
 } // namespace console

@@ -1,4 +1,5 @@
 #include "console/main/modelanswer.h"
+#include <QCoreApplication>
 
 namespace console
 {
@@ -28,33 +29,34 @@ ModelAnswer parseModelAnswer(const busframe::AnswerView& a)
         m.ShumaInt = (flags & 1) ? 1 : 0;
         m.TVInt = (flags & 4) ? 1 : 0;
         if (flags & 1)
-            m.productText += QStringLiteral("数码");
+            m.productText += QCoreApplication::translate("Modelanswer", "数码");
         if (flags & 2)
-            m.productText += QStringLiteral("网络");
+            m.productText += QCoreApplication::translate("Modelanswer", "网络");
         if (flags & 4)
-            m.productText += QStringLiteral("电视");
-        m.productText += QStringLiteral("中控");
+            m.productText += QCoreApplication::translate("Modelanswer", "电视");
+        m.productText += QCoreApplication::translate("Modelanswer", "中控");
     } else if (b3 == 6) {
         m.ConXH = 6;
-        m.productText = QStringLiteral("Sarmo 中控");
+        m.productText = QCoreApplication::translate("Modelanswer", "Sarmo 中控");
     } else if (b3 == 1 && b4 == 0 && b5 == 0) {
         m.ConXH = 1;
-        m.productText = QStringLiteral("Tolva 中控");
+        m.productText = QCoreApplication::translate("Modelanswer", "Tolva 中控");
     } else if (b3 == 1 && b4 == 1 && b5 == 0) {
         m.ConXH = 1;
         m.IsBrenik = true;
-        m.productText = QStringLiteral("Brenik 中控");
+        m.productText = QCoreApplication::translate("Modelanswer", "Brenik 中控");
     } else if (b3 == 0 && b4 == 8) {
         m.ConXH = 18;
-        m.productText = QStringLiteral("小型中控 Pirak");
+        m.productText = QCoreApplication::translate("Modelanswer", "小型中控 Pirak");
     } else if (b3 == 0 && b4 == 6) {
         m.ConXH = 16;
-        m.productText = QStringLiteral(" 微型中控 Lumet");
+        m.productText = QCoreApplication::translate("Modelanswer", " 微型中控 Lumet");
     } else {
         m.recognised = false;
     }
     if (m.recognised)
-        m.modelText = QStringLiteral("型号: %1%2%3").arg(b3).arg(b4).arg(b5);
+        m.modelText =
+            QCoreApplication::translate("Modelanswer", "型号: %1%2%3").arg(b3).arg(b4).arg(b5);
     return m;
 }
 
@@ -64,16 +66,17 @@ PanelInfo parsePanelInfo(const busframe::AnswerView& a)
     p.valid = a.data(2) == kPanelMarker1 && a.data(3) == kPanelMarker2;
     if (!p.valid)
         return p;
-    const QString keys = QStringLiteral("%1%2键面板").arg(a.data(5)).arg(a.data(6));
+    const QString keys =
+        QCoreApplication::translate("Modelanswer", "%1%2键面板").arg(a.data(5)).arg(a.data(6));
     if (a.data(4) == 0) {
         p.materialKnown = true;
-        p.panelText = QStringLiteral("面板类别: ") + keys;
+        p.panelText = QCoreApplication::translate("Modelanswer", "面板类别: ") + keys;
         p.bigPanel = a.data(5) == 4 && (a.data(6) == 7 || a.data(6) == 8);
     } else if (a.data(4) == 1) {
         p.materialKnown = true;
         p.aluminium = true;
         p.bigPanel = true;
-        p.panelText = QStringLiteral("面板类别: 铝 ") + keys;
+        p.panelText = QCoreApplication::translate("Modelanswer", "面板类别: 铝 ") + keys;
     }
     return p;
 }

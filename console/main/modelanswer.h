@@ -1,6 +1,7 @@
 #pragma once
 
 #include "busframe/frame.h"
+#include "platform/uitext.h"
 
 #include <QString>
 
@@ -37,6 +38,7 @@ struct PanelInfo {
 
 [[nodiscard]] PanelInfo parsePanelInfo(const busframe::AnswerView& answer);
 
-inline const QString kProductPrefix = QStringLiteral("产品类别:");
+inline const platform::UiText kProductPrefix{"Modelanswer",
+                                             QT_TRANSLATE_NOOP("Modelanswer", "产品类别:")};
 
 } // namespace console

@@ -6,6 +6,7 @@
 #include "console/main/infokeys.h"
 #include "console/main/modelanswer.h"
 
+#include <QCoreApplication>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -17,8 +18,11 @@
 namespace console
 {
 
-const QString TVer::kCaption = QStringLiteral("版本信息") + QString(48, QLatin1Char(' ')) +
-                               QStringLiteral("2007-03-12 Ver 1.23");
+QString TVer::caption()
+{
+    return QCoreApplication::translate("Versiondialog", "版本信息") +
+           QString(48, QLatin1Char(' ')) + QStringLiteral("2007-03-12 Ver 1.23");
+}
 
 namespace
 {
@@ -37,7 +41,7 @@ TVer::TVer(ConsoleContext& ctx, QWidget* parent)
       m_ctx(ctx)
 {
     setObjectName(QStringLiteral("Ver"));
-    setWindowTitle(kCaption);
+    setWindowTitle(caption());
 
     Label4 = makeLabel(QStringLiteral("Label4"), {}, this);
     QFont big = Label4->font();
@@ -51,9 +55,12 @@ TVer::TVer(ConsoleContext& ctx, QWidget* parent)
     Label3->setFont(second);
     Label3->setAlignment(Qt::AlignCenter);
 
-    Label6 = makeLabel(QStringLiteral("Label6"), QStringLiteral("产品类别:"), this);
-    Label5 = makeLabel(QStringLiteral("Label5"), QStringLiteral("型号:"), this);
-    Label7 = makeLabel(QStringLiteral("Label7"), QStringLiteral("面板类别:"), this);
+    Label6 = makeLabel(QStringLiteral("Label6"),
+                       QCoreApplication::translate("Versiondialog", "产品类别:"), this);
+    Label5 = makeLabel(QStringLiteral("Label5"),
+                       QCoreApplication::translate("Versiondialog", "型号:"), this);
+    Label7 = makeLabel(QStringLiteral("Label7"),
+                       QCoreApplication::translate("Versiondialog", "面板类别:"), this);
     for (QLabel* l : {Label6, Label5, Label7})
         l->setWordWrap(true);
 
@@ -61,13 +68,15 @@ TVer::TVer(ConsoleContext& ctx, QWidget* parent)
     line->setFrameShape(QFrame::HLine);
     line->setFrameShadow(QFrame::Sunken);
 
-    Label1 = makeLabel(QStringLiteral("Label1"), QStringLiteral("硬件模块版本"), this);
+    Label1 = makeLabel(QStringLiteral("Label1"),
+                       QCoreApplication::translate("Versiondialog", "硬件模块版本"), this);
     SpinEdit1 = new QSpinBox(this);
     SpinEdit1->setObjectName(QStringLiteral("SpinEdit1"));
     SpinEdit1->setRange(0, 50);
-    Button1 = new QPushButton(QStringLiteral("读取"), this);
+    Button1 = new QPushButton(QCoreApplication::translate("Versiondialog", "读取"), this);
     Button1->setObjectName(QStringLiteral("Button1"));
-    Button1->setToolTip(QStringLiteral("点击读取各个硬件模块的版本信息。"));
+    Button1->setToolTip(
+        QCoreApplication::translate("Versiondialog", "点击读取各个硬件模块的版本信息。"));
     Button1->setAutoDefault(false);
     Label2 = makeLabel(QStringLiteral("Label2"), {}, this);
     Label2->setMinimumWidth(120);

@@ -25,7 +25,7 @@ public:
     // `parent` is the main window; its caption becomes the second title line.
     explicit TVer(ConsoleContext& ctx, QWidget* parent = nullptr);
 
-    static const QString kCaption;
+    static QString caption();
 
     // Modules below 16 cannot be asked, except the panel module 2.
     [[nodiscard]] static bool canQuery(int module);

@@ -5,6 +5,7 @@
 #include "console/setup/conversions.h"
 #include "platform/atomicfile.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 
@@ -84,7 +85,8 @@ std::optional<QString> CodeTable::setFromText(const QList<RowText>& rows)
     for (int r = 0; r < count; ++r) {
         const int length = HexTextToInt(rows[r].length);
         if (length > m_rowSize - 1)
-            return QStringLiteral("第 %1 行的指令长度 %2 超过 %3（十六进制 %4），没有执行！")
+            return QCoreApplication::translate(
+                       "Codetable", "第 %1 行的指令长度 %2 超过 %3（十六进制 %4），没有执行！")
                 .arg(r + 1)
                 .arg(rows[r].length.trimmed())
                 .arg(m_rowSize - 1)
@@ -105,8 +107,9 @@ std::optional<QString> rangeError(const RowRange& range, int rowsInImage)
     if (range.first > range.last)
         return std::nullopt;
     if (range.first < 0 || range.last >= rowsInImage)
-        return QStringLiteral("此型号的232码表只有第 1～%1 行，所选的第 %2～%3 行超出范围，"
-                              "没有发送！")
+        return QCoreApplication::translate(
+                   "Codetable", "此型号的232码表只有第 1～%1 行，所选的第 %2～%3 行超出范围，"
+                                "没有发送！")
             .arg(rowsInImage)
             .arg(range.first + 1)
             .arg(range.last + 1);
@@ -203,12 +206,15 @@ LoadResult loadCodeFile(const QString& path)
 {
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return {{}, QStringLiteral("无法打开文件 %1：%2").arg(path, file.errorString())};
+        return {{},
+                QCoreApplication::translate("Codetable", "无法打开文件 %1：%2")
+                    .arg(path, file.errorString())};
     // One byte more than the image tells a longer file from an exact one.
     const QByteArray bytes = file.read(kImageBytes + 1);
     if (bytes.size() != kImageBytes)
         return {{},
-                QStringLiteral("文件 %1 不是232码表文件（应为 %2 字节），没有载入！")
+                QCoreApplication::translate("Codetable",
+                                            "文件 %1 不是232码表文件（应为 %2 字节），没有载入！")
                     .arg(QFileInfo(path).fileName())
                     .arg(kImageBytes)};
     return {bytes, {}};
@@ -219,7 +225,7 @@ std::optional<QString> saveCodeFile(const QString& path, const QByteArray& image
     QString error;
     if (platform::writeFileAtomically(path, image, &error))
         return std::nullopt;
-    return QStringLiteral("文件 %1 没有保存：%2").arg(path, error);
+    return QCoreApplication::translate("Codetable", "文件 %1 没有保存：%2").arg(path, error);
 }
 
 QString withDatExtension(const QString& path)

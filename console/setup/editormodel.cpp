@@ -1,24 +1,41 @@
 #include "console/setup/editormodel.h"
 
 #include "console/setup/memorybackup.h"
+#include "platform/uitext.h"
+#include <QCoreApplication>
 
 namespace console
 {
 
 namespace
 {
-const QString kL1 = QStringLiteral(
-    "0： 主机本身       1：投影        4：电动幕上        5：电动幕下       7：电子锁");
-const QString kL2 = QStringLiteral("0： 主机本身     1：投影机      2：设备      3：功放      "
-                                   "4：电动幕上      5：电动幕下     6：电子锁");
-const QString kL3 = QStringLiteral(
-    "0： 主机本身  1：投影机   2：设备    4：电动幕上   5：电动幕下   7：电子锁  8：K1  9：K2");
-const QString kL4 = QStringLiteral("0： 主机本身  1：投影机   2：设备    4：电动幕上   5：电动幕下 "
-                                   "  7：电子锁  8：K1  9：K2  10：K3");
-const QString kL5 =
-    QStringLiteral("0： 主机本身       1：投影机/设备      4：电动幕上        5：电动幕下");
-const QString kL6 = QStringLiteral(
-    "0： 主机本身       1：投影机        2：设备       4：电动幕上        5：电动幕下");
+const platform::UiText kL1{
+    "Editormodel",
+    QT_TRANSLATE_NOOP(
+        "Editormodel",
+        "0： 主机本身       1：投影        4：电动幕上        5：电动幕下       7：电子锁")};
+const platform::UiText kL2{
+    "Editormodel",
+    QT_TRANSLATE_NOOP("Editormodel", "0： 主机本身     1：投影机      2：设备      3：功放      "
+                                     "4：电动幕上      5：电动幕下     6：电子锁")};
+const platform::UiText kL3{
+    "Editormodel",
+    QT_TRANSLATE_NOOP("Editormodel", "0： 主机本身  1：投影机   2：设备    4：电动幕上   "
+                                     "5：电动幕下   7：电子锁  8：K1  9：K2")};
+const platform::UiText kL4{
+    "Editormodel",
+    QT_TRANSLATE_NOOP("Editormodel",
+                      "0： 主机本身  1：投影机   2：设备    4：电动幕上   5：电动幕下 "
+                      "  7：电子锁  8：K1  9：K2  10：K3")};
+const platform::UiText kL5{
+    "Editormodel",
+    QT_TRANSLATE_NOOP("Editormodel",
+                      "0： 主机本身       1：投影机/设备      4：电动幕上        5：电动幕下")};
+const platform::UiText kL6{
+    "Editormodel",
+    QT_TRANSLATE_NOOP(
+        "Editormodel",
+        "0： 主机本身       1：投影机        2：设备       4：电动幕上        5：电动幕下")};
 
 CommandRows rows(std::initializer_list<std::array<int, 3>> listed)
 {
@@ -49,10 +66,13 @@ const QStringList kPort6Or7 = {"Edit8", "SpinEdit20", "SpinEdit21"};
 const QStringList kTvChannel = {"SpinEdit25"};
 
 // Panel tabs.
-const std::array<QString, 3> kTolvaStartupNotes = {
-    QStringLiteral("例如：要开中控后，电脑的灯亮，则把开机设备号选为3。"),
-    QStringLiteral("4 ：笔记本 "),
-    QStringLiteral("0 ：影碟机      1：视频展示台        2：数码展示台      3：电脑")};
+const std::array<platform::UiText, 3> kTolvaStartupNotes = {
+    {{"Editormodel",
+      QT_TRANSLATE_NOOP("Editormodel", "例如：要开中控后，电脑的灯亮，则把开机设备号选为3。")},
+     {"Editormodel", QT_TRANSLATE_NOOP("Editormodel", "4 ：笔记本 ")},
+     {"Editormodel",
+      QT_TRANSLATE_NOOP("Editormodel",
+                        "0 ：影碟机      1：视频展示台        2：数码展示台      3：电脑")}}};
 const QStringList kEnvironmentLabels3To8 = {"Label28", "Label29", "Label30",
                                             "Label31", "Label32", "Label33"};
 // The projector, RS-232 code and infrared tabs of a known model.
@@ -91,7 +111,7 @@ void addProjectorTabSettings(int model, EditorModelSettings& s)
 EditorModelSettings editorSettingsFor(int model, bool brenik)
 {
     EditorModelSettings s;
-    s.caption = QStringLiteral("设置向导");
+    s.caption = QCoreApplication::translate("Editormodel", "设置向导");
     switch (model) {
     case 1:
         s.Edit8 = QStringLiteral("7");
@@ -110,7 +130,8 @@ EditorModelSettings editorSettingsFor(int model, bool brenik)
         s.SG1 = kS1On;
         s.SG2 = kS1Off;
         s.ComboBox11Items = QStringList{"0", "1", "2", "3", "4"};
-        s.startupDeviceNotes = kTolvaStartupNotes;
+        s.startupDeviceNotes = {kTolvaStartupNotes[0], kTolvaStartupNotes[1],
+                                kTolvaStartupNotes[2]};
         break;
     case 6:
         s.Edit8 = QStringLiteral("6");
@@ -153,7 +174,7 @@ EditorModelSettings editorSettingsFor(int model, bool brenik)
     case 16:
     case 18:
         if (model == 18)
-            s.caption = QStringLiteral(" 设置向导");
+            s.caption = QCoreApplication::translate("Editormodel", " 设置向导");
         s.hide << kPort6Or7 << kPort3 << kPorts8And9 << kPort10 << "SpinEdit8"
                << "SpinEdit24" << kTvChannel << "GroupBox15";
         if (model == 16)

@@ -3,6 +3,7 @@
 #include "busframe/frame.h"
 #include "console/link/commands.h"
 
+#include <QCoreApplication>
 #include <QMap>
 
 namespace console::ir
@@ -19,13 +20,27 @@ struct DeviceKey {
 
 // Keys of the transport group, whose code depends on the device.
 const QMap<int, DeviceKey> kTransport = {
-    {10, {"1", 11, 41, -1}},      {11, {"2", 12, 42, -1}},    {12, {"3", 13, 43, -1}},
-    {13, {"4", 14, 44, -1}},      {14, {"5", 15, 45, -1}},    {15, {"6", 16, 46, -1}},
-    {16, {"7", 17, 47, -1}},      {17, {"8", 18, 48, -1}},    {18, {"9", 19, 49, -1}},
-    {19, {"0", 10, 40, -1}},      {20, {"F", 21, 51, -1}},    {21, {"-/--", 20, 50, -1}},
-    {22, {"快进", 30, 60, 76}},   {23, {"快退", 29, 59, 75}}, {24, {"上一曲", 22, 52, 79}},
-    {25, {"下一曲", 23, 53, -1}}, {26, {"播放", 27, 57, 73}}, {27, {"暂停", 28, 58, 74}},
-    {28, {"停止", 26, 56, 72}},   {29, {"出盒", 25, 55, 71}}, {30, {"电源", 24, 54, 70}},
+    {10, {"1", 11, 41, -1}},
+    {11, {"2", 12, 42, -1}},
+    {12, {"3", 13, 43, -1}},
+    {13, {"4", 14, 44, -1}},
+    {14, {"5", 15, 45, -1}},
+    {15, {"6", 16, 46, -1}},
+    {16, {"7", 17, 47, -1}},
+    {17, {"8", 18, 48, -1}},
+    {18, {"9", 19, 49, -1}},
+    {19, {"0", 10, 40, -1}},
+    {20, {"F", 21, 51, -1}},
+    {21, {"-/--", 20, 50, -1}},
+    {22, {QT_TRANSLATE_NOOP("Irlearn", "快进"), 30, 60, 76}},
+    {23, {QT_TRANSLATE_NOOP("Irlearn", "快退"), 29, 59, 75}},
+    {24, {QT_TRANSLATE_NOOP("Irlearn", "上一曲"), 22, 52, 79}},
+    {25, {QT_TRANSLATE_NOOP("Irlearn", "下一曲"), 23, 53, -1}},
+    {26, {QT_TRANSLATE_NOOP("Irlearn", "播放"), 27, 57, 73}},
+    {27, {QT_TRANSLATE_NOOP("Irlearn", "暂停"), 28, 58, 74}},
+    {28, {QT_TRANSLATE_NOOP("Irlearn", "停止"), 26, 56, 72}},
+    {29, {QT_TRANSLATE_NOOP("Irlearn", "出盒"), 25, 55, 71}},
+    {30, {QT_TRANSLATE_NOOP("Irlearn", "电源"), 24, 54, 70}},
 };
 
 struct FixedKey {
@@ -33,16 +48,35 @@ struct FixedKey {
     int code;
 };
 const QMap<int, FixedKey> kFixed = {
-    {51, {"录音", 77}},       {31, {"投影机开", 0}},     {32, {"投影机关", 1}},
-    {33, {"投影视频", 2}},    {34, {"投影RGB", 3}},      {60, {"投影S端子", 4}},
-    {43, {"电源", 63}},       {44, {"焦距远", 61}},      {45, {"焦距近", 62}},
-    {46, {"景宽", 69}},       {47, {"景窄", 68}},        {48, {"自动调焦", 66}},
-    {49, {"主灯", 65}},       {50, {"背灯", 64}},        {35, {"窗帘1电源", 110}},
-    {36, {"窗帘1开", 111}},   {37, {"窗帘1关", 112}},    {38, {"窗帘1停", 113}},
-    {39, {"窗帘2电源", 114}}, {40, {"窗帘2开", 115}},    {41, {"窗帘2关", 116}},
-    {42, {"窗帘2停", 117}},   {61, {"电源", 101}},       {56, {"主音量减", 102}},
-    {55, {"主音量加", 103}},  {58, {"话筒音量减", 104}}, {57, {"话筒音量加", 105}},
-    {54, {"频道加", 8}},      {59, {"频道减", 9}},
+    {51, {QT_TRANSLATE_NOOP("Irlearn", "录音"), 77}},
+    {31, {QT_TRANSLATE_NOOP("Irlearn", "投影机开"), 0}},
+    {32, {QT_TRANSLATE_NOOP("Irlearn", "投影机关"), 1}},
+    {33, {QT_TRANSLATE_NOOP("Irlearn", "投影视频"), 2}},
+    {34, {QT_TRANSLATE_NOOP("Irlearn", "投影RGB"), 3}},
+    {60, {QT_TRANSLATE_NOOP("Irlearn", "投影S端子"), 4}},
+    {43, {QT_TRANSLATE_NOOP("Irlearn", "电源"), 63}},
+    {44, {QT_TRANSLATE_NOOP("Irlearn", "焦距远"), 61}},
+    {45, {QT_TRANSLATE_NOOP("Irlearn", "焦距近"), 62}},
+    {46, {QT_TRANSLATE_NOOP("Irlearn", "景宽"), 69}},
+    {47, {QT_TRANSLATE_NOOP("Irlearn", "景窄"), 68}},
+    {48, {QT_TRANSLATE_NOOP("Irlearn", "自动调焦"), 66}},
+    {49, {QT_TRANSLATE_NOOP("Irlearn", "主灯"), 65}},
+    {50, {QT_TRANSLATE_NOOP("Irlearn", "背灯"), 64}},
+    {35, {QT_TRANSLATE_NOOP("Irlearn", "窗帘1电源"), 110}},
+    {36, {QT_TRANSLATE_NOOP("Irlearn", "窗帘1开"), 111}},
+    {37, {QT_TRANSLATE_NOOP("Irlearn", "窗帘1关"), 112}},
+    {38, {QT_TRANSLATE_NOOP("Irlearn", "窗帘1停"), 113}},
+    {39, {QT_TRANSLATE_NOOP("Irlearn", "窗帘2电源"), 114}},
+    {40, {QT_TRANSLATE_NOOP("Irlearn", "窗帘2开"), 115}},
+    {41, {QT_TRANSLATE_NOOP("Irlearn", "窗帘2关"), 116}},
+    {42, {QT_TRANSLATE_NOOP("Irlearn", "窗帘2停"), 117}},
+    {61, {QT_TRANSLATE_NOOP("Irlearn", "电源"), 101}},
+    {56, {QT_TRANSLATE_NOOP("Irlearn", "主音量减"), 102}},
+    {55, {QT_TRANSLATE_NOOP("Irlearn", "主音量加"), 103}},
+    {58, {QT_TRANSLATE_NOOP("Irlearn", "话筒音量减"), 104}},
+    {57, {QT_TRANSLATE_NOOP("Irlearn", "话筒音量加"), 105}},
+    {54, {QT_TRANSLATE_NOOP("Irlearn", "频道加"), 8}},
+    {59, {QT_TRANSLATE_NOOP("Irlearn", "频道减"), 9}},
 };
 
 QList<int> range(int from, int to)
@@ -88,8 +122,8 @@ QString keyCaption(int device, int button)
     if (button == 24 && device == Tape)
         return QStringLiteral("A/B");
     if (auto it = kTransport.constFind(button); it != kTransport.cend())
-        return QString::fromUtf8(it->caption);
-    return QString::fromUtf8(kFixed.value(button).caption);
+        return QCoreApplication::translate("Irlearn", it->caption);
+    return QCoreApplication::translate("Irlearn", kFixed.value(button).caption);
 }
 
 std::optional<int> keyCode(int device, int button)
@@ -154,11 +188,11 @@ std::optional<int> testCommand(int model, int device)
 std::optional<QString> learnStatus(int command, int value)
 {
     if (command == command::IrLearnProgress && value == 0)
-        return QStringLiteral("正在学习...");
+        return QCoreApplication::translate("Irlearn", "正在学习...");
     if (command == command::IrLearn && value == 0)
-        return QStringLiteral("学习成功");
+        return QCoreApplication::translate("Irlearn", "学习成功");
     if (command == command::IrLearn && value == 1)
-        return QStringLiteral("学习失败");
+        return QCoreApplication::translate("Irlearn", "学习失败");
     return std::nullopt;
 }
 

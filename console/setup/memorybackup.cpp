@@ -4,6 +4,7 @@
 #include "console/link/consolelink.h"
 #include "platform/clock.h"
 
+#include <QCoreApplication>
 #include <QTimer>
 #include <cmath>
 
@@ -55,11 +56,12 @@ QByteArray writeRequest(const QByteArray& image, int block)
 
 QString progressText(int done, int total, qint64 elapsedMs)
 {
-    QString text = QStringLiteral("第 %1 / %2 块").arg(done).arg(total);
+    QString text =
+        QCoreApplication::translate("Memorybackup", "第 %1 / %2 块").arg(done).arg(total);
     if (done > 0 && done < total) {
         const double perBlock = double(elapsedMs) / done;
         const int left = int(std::ceil(perBlock * (total - done) / 1000.0));
-        text += QStringLiteral("，剩余约 %1 秒").arg(left);
+        text += QCoreApplication::translate("Memorybackup", "，剩余约 %1 秒").arg(left);
     }
     return text;
 }
@@ -68,7 +70,8 @@ ImageResult imageFromFile(const QByteArray& bytes)
 {
     if (bytes.size() != kImageBytes)
         return {{},
-                QStringLiteral("该文件不是中控数据备份文件（应为 %1 字节，实为 %2 字节）！")
+                QCoreApplication::translate(
+                    "Memorybackup", "该文件不是中控数据备份文件（应为 %1 字节，实为 %2 字节）！")
                     .arg(kImageBytes)
                     .arg(bytes.size())};
     return {bytes, {}};

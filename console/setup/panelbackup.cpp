@@ -2,6 +2,8 @@
 
 #include "console/link/commands.h"
 #include "platform/inifile.h"
+#include "platform/uitext.h"
+#include <QCoreApplication>
 
 namespace console::panelbackup
 {
@@ -17,16 +19,19 @@ constexpr int kFirstValue = 5;
 
 struct Step {
     int readCommand;
-    QString sending; // Label92 while the step's table is asked for
-    QString name;    // the table, in the message of a stalled backup
+    platform::UiText sending; // Label92 while the step's table is asked for
+    platform::UiText name;    // the table, in the message of a stalled backup
 };
 const Step kSteps[] = {
-    {command::PanelTableReadProjector, QStringLiteral("正在备份面板投影机定义数据......"),
-     QStringLiteral("面板投影机定义")},
-    {command::PanelTableReadSwitch, QStringLiteral("正在备份面板设备定义数据......"),
-     QStringLiteral("面板设备定义")},
-    {command::PanelTableReadEnvironment, QStringLiteral("正在备份面板环境定义数据......"),
-     QStringLiteral("面板环境定义")},
+    {command::PanelTableReadProjector,
+     {"Panelbackup", QT_TRANSLATE_NOOP("Panelbackup", "正在备份面板投影机定义数据......")},
+     {"Panelbackup", QT_TRANSLATE_NOOP("Panelbackup", "面板投影机定义")}},
+    {command::PanelTableReadSwitch,
+     {"Panelbackup", QT_TRANSLATE_NOOP("Panelbackup", "正在备份面板设备定义数据......")},
+     {"Panelbackup", QT_TRANSLATE_NOOP("Panelbackup", "面板设备定义")}},
+    {command::PanelTableReadEnvironment,
+     {"Panelbackup", QT_TRANSLATE_NOOP("Panelbackup", "正在备份面板环境定义数据......")},
+     {"Panelbackup", QT_TRANSLATE_NOOP("Panelbackup", "面板环境定义")}},
 };
 constexpr int kStepCount = 3;
 
@@ -72,12 +77,17 @@ ReadResult readTables(const platform::IniFile& ini, bool aluminiumPanel)
 {
     for (const QString& section : {kPrj, kQiehuan, kPan})
         if (!ini.sectionExists(section))
-            return {{}, QStringLiteral("该文件不是面板数据备份文件：缺少 [%1]！").arg(section)};
+            return {{},
+                    QCoreApplication::translate("Panelbackup",
+                                                "该文件不是面板数据备份文件：缺少 [%1]！")
+                        .arg(section)};
     const bool fileAluminium = ini.readInteger(kPrj, kAluminium, 0) == 1;
     if (fileAluminium != aluminiumPanel)
         return {{},
-                fileAluminium ? QStringLiteral("该文件是铝面板的备份，当前面板不是铝面板！")
-                              : QStringLiteral("该文件是普通面板的备份，当前面板是铝面板！")};
+                fileAluminium ? QCoreApplication::translate(
+                                    "Panelbackup", "该文件是铝面板的备份，当前面板不是铝面板！")
+                              : QCoreApplication::translate(
+                                    "Panelbackup", "该文件是普通面板的备份，当前面板是铝面板！")};
     ReadResult r;
     r.tables.aluminium = fileAluminium;
     QString missing;
@@ -88,7 +98,9 @@ ReadResult readTables(const platform::IniFile& ini, bool aluminiumPanel)
     if (missing.isEmpty())
         r.tables.environment = sectionValues(ini, kPan, kEnvironmentValues, &missing);
     if (!missing.isEmpty())
-        return {{}, QStringLiteral("面板数据备份文件不完整：缺少 %1！").arg(missing)};
+        return {{},
+                QCoreApplication::translate("Panelbackup", "面板数据备份文件不完整：缺少 %1！")
+                    .arg(missing)};
     return r;
 }
 
@@ -117,15 +129,19 @@ PanelBackupRun::TickResult PanelBackupRun::tick()
         return {};
     if (m_step >= kStepCount) {
         m_active = false;
-        return {Tick::Completed, {}, QStringLiteral("面板数据备份完成")};
+        return {
+            Tick::Completed, {}, QCoreApplication::translate("Panelbackup", "面板数据备份完成")};
     }
     const Step& s = kSteps[m_step];
     if (m_sentInStep > kMaxRepeats) {
         m_active = false;
-        return {Tick::Stalled, {}, QStringLiteral("面板数据备份中断：%1数据无应答").arg(s.name)};
+        return {Tick::Stalled,
+                {},
+                QCoreApplication::translate("Panelbackup", "面板数据备份中断：%1数据无应答")
+                    .arg(s.name.text())};
     }
     ++m_sentInStep;
-    return {Tick::Send, busframe::payloadOf({module::Panel, s.readCommand, 0}), s.sending};
+    return {Tick::Send, busframe::payloadOf({module::Panel, s.readCommand, 0}), s.sending.text()};
 }
 
 bool PanelBackupRun::takeAnswer(const busframe::AnswerView& answer)

@@ -3,16 +3,22 @@
 #include "console/link/commands.h"
 #include "console/setup/conversions.h"
 #include "console/setup/powerparams.h"
+#include "platform/uitext.h"
+#include <QCoreApplication>
 
 namespace console::panel
 {
 
 namespace
 {
-const QString kDeviceTable = QStringLiteral("设备切换定义");
-const QString kProjectorTable = QStringLiteral("投影机定义");
-const QString kEnvironmentFirst = QStringLiteral("环境定义指令1");
-const QString kEnvironmentSecond = QStringLiteral("环境定义指令2");
+const platform::UiText kDeviceTable{"Paneltables",
+                                    QT_TRANSLATE_NOOP("Paneltables", "设备切换定义")};
+const platform::UiText kProjectorTable{"Paneltables",
+                                       QT_TRANSLATE_NOOP("Paneltables", "投影机定义")};
+const platform::UiText kEnvironmentFirst{"Paneltables",
+                                         QT_TRANSLATE_NOOP("Paneltables", "环境定义指令1")};
+const platform::UiText kEnvironmentSecond{"Paneltables",
+                                          QT_TRANSLATE_NOOP("Paneltables", "环境定义指令2")};
 
 QByteArray header(int command, int count)
 {
@@ -93,35 +99,53 @@ EnvironmentDefaults environment(int rows, QStringList labels,
 
 QString cellName(const QString& table, int row, int col)
 {
-    return QStringLiteral("%1第%2行第%3列").arg(table).arg(row).arg(col);
+    return QCoreApplication::translate("Paneltables", "%1第%2行第%3列")
+        .arg(table)
+        .arg(row)
+        .arg(col);
 }
 
 // ---- panel kind -----------------------------------------------------------
 
 QStringList bigPanelLabels()
 {
-    return {QStringLiteral("影碟机"), QStringLiteral("录像机"), QStringLiteral("展示台"),
-            QStringLiteral("录音机"), QStringLiteral("外接AV"), QStringLiteral("电脑"),
-            QStringLiteral("笔记本")};
+    return {QCoreApplication::translate("Paneltables", "影碟机"),
+            QCoreApplication::translate("Paneltables", "录像机"),
+            QCoreApplication::translate("Paneltables", "展示台"),
+            QCoreApplication::translate("Paneltables", "录音机"),
+            QCoreApplication::translate("Paneltables", "外接AV"),
+            QCoreApplication::translate("Paneltables", "电脑"),
+            QCoreApplication::translate("Paneltables", "笔记本")};
 }
 
 QStringList aluminiumDeviceLabels()
 {
-    return {QStringLiteral("手动"), QStringLiteral("自动")};
+    return {QCoreApplication::translate("Paneltables", "手动"),
+            QCoreApplication::translate("Paneltables", "自动")};
 }
 
 QStringList aluminiumEnvironmentLabels()
 {
-    return {QStringLiteral("电动幕上"),   QStringLiteral("电动幕下"),    QStringLiteral("声音加"),
-            QStringLiteral("声音减"),     QStringLiteral("话筒音加"),    QStringLiteral("话筒音减"),
-            QStringLiteral("电脑开\\关"), QStringLiteral("电子锁开\\关")};
+    return {QCoreApplication::translate("Paneltables", "电动幕上"),
+            QCoreApplication::translate("Paneltables", "电动幕下"),
+            QCoreApplication::translate("Paneltables", "声音加"),
+            QCoreApplication::translate("Paneltables", "声音减"),
+            QCoreApplication::translate("Paneltables", "话筒音加"),
+            QCoreApplication::translate("Paneltables", "话筒音减"),
+            QCoreApplication::translate("Paneltables", "电脑开\\关"),
+            QCoreApplication::translate("Paneltables", "电子锁开\\关")};
 }
 
 QStringList formEnvironmentLabels()
 {
-    return {QStringLiteral("电动幕上"), QStringLiteral("电动幕下"), QStringLiteral("窗帘1开"),
-            QStringLiteral("窗帘1关"),  QStringLiteral("灯光1"),    QStringLiteral("灯光2"),
-            QStringLiteral("电脑开"),   QStringLiteral("电脑关")};
+    return {QCoreApplication::translate("Paneltables", "电动幕上"),
+            QCoreApplication::translate("Paneltables", "电动幕下"),
+            QCoreApplication::translate("Paneltables", "窗帘1开"),
+            QCoreApplication::translate("Paneltables", "窗帘1关"),
+            QCoreApplication::translate("Paneltables", "灯光1"),
+            QCoreApplication::translate("Paneltables", "灯光2"),
+            QCoreApplication::translate("Paneltables", "电脑开"),
+            QCoreApplication::translate("Paneltables", "电脑关")};
 }
 
 PanelKind panelKindFor(int model, bool aluminium, int tens, int ones)
@@ -142,14 +166,19 @@ PanelKind panelKindFor(int model, bool aluminium, int tens, int ones)
     }
     k.big = false;
     if (model == 16)
-        k.labels = {QStringLiteral("AV1"), QStringLiteral("AV2"), QStringLiteral("电脑"),
-                    QStringLiteral("笔记本")};
+        k.labels = {QStringLiteral("AV1"), QStringLiteral("AV2"),
+                    QCoreApplication::translate("Paneltables", "电脑"),
+                    QCoreApplication::translate("Paneltables", "笔记本")};
     else if (model == 1)
-        k.labels = {QStringLiteral("DVD"), QStringLiteral("视频展台"), QStringLiteral("数码展台"),
-                    QStringLiteral("电脑"), QStringLiteral("笔记本")};
+        k.labels = {QStringLiteral("DVD"), QCoreApplication::translate("Paneltables", "视频展台"),
+                    QCoreApplication::translate("Paneltables", "数码展台"),
+                    QCoreApplication::translate("Paneltables", "电脑"),
+                    QCoreApplication::translate("Paneltables", "笔记本")};
     else
-        k.labels = {QStringLiteral("AV1"), QStringLiteral("AV2"), QStringLiteral("自动"),
-                    QStringLiteral("电脑"), QStringLiteral("笔记本")};
+        k.labels = {QStringLiteral("AV1"), QStringLiteral("AV2"),
+                    QCoreApplication::translate("Paneltables", "自动"),
+                    QCoreApplication::translate("Paneltables", "电脑"),
+                    QCoreApplication::translate("Paneltables", "笔记本")};
     k.deviceRows = static_cast<int>(k.labels.size());
     return k;
 }
@@ -213,16 +242,25 @@ WritePlan optionsWrite(const OptionValues& v)
 QStringList twoStateKeyNames()
 {
     QStringList names;
-    const QStringList devices = {QStringLiteral("影碟机"), QStringLiteral("录像机"),
-                                 QStringLiteral("展示台"), QStringLiteral("录音机"),
-                                 QStringLiteral("外接AV"), QStringLiteral("电脑"),
-                                 QStringLiteral("笔记本")};
+    const QStringList devices = {QCoreApplication::translate("Paneltables", "影碟机"),
+                                 QCoreApplication::translate("Paneltables", "录像机"),
+                                 QCoreApplication::translate("Paneltables", "展示台"),
+                                 QCoreApplication::translate("Paneltables", "录音机"),
+                                 QCoreApplication::translate("Paneltables", "外接AV"),
+                                 QCoreApplication::translate("Paneltables", "电脑"),
+                                 QCoreApplication::translate("Paneltables", "笔记本")};
     for (const QString& d : devices)
-        names << d + QStringLiteral("电源") << d + QStringLiteral("出盒")
-              << d + QStringLiteral("播放");
-    names << QStringLiteral("电动幕上") << QStringLiteral("电动幕下") << QStringLiteral("窗帘1开")
-          << QStringLiteral("窗帘1关") << QStringLiteral("窗帘2开") << QStringLiteral("窗帘2关")
-          << QStringLiteral("灯光1") << QStringLiteral("灯光2");
+        names << d + QCoreApplication::translate("Paneltables", "电源")
+              << d + QCoreApplication::translate("Paneltables", "出盒")
+              << d + QCoreApplication::translate("Paneltables", "播放");
+    names << QCoreApplication::translate("Paneltables", "电动幕上")
+          << QCoreApplication::translate("Paneltables", "电动幕下")
+          << QCoreApplication::translate("Paneltables", "窗帘1开")
+          << QCoreApplication::translate("Paneltables", "窗帘1关")
+          << QCoreApplication::translate("Paneltables", "窗帘2开")
+          << QCoreApplication::translate("Paneltables", "窗帘2关")
+          << QCoreApplication::translate("Paneltables", "灯光1")
+          << QCoreApplication::translate("Paneltables", "灯光2");
     return names;
 }
 
@@ -361,8 +399,10 @@ DeviceSwitchDefaults InvMianBan_Small_Panel_Dovra(bool digital)
     const int d = digital ? 3 : 2;
     DeviceSwitchDefaults m;
     m.rows = 5;
-    m.labels = QStringList{QStringLiteral("AV"), QStringLiteral("展台"), QStringLiteral("自动"),
-                           QStringLiteral("电脑"), QStringLiteral("笔记本")};
+    m.labels = QStringList{QStringLiteral("AV"), QCoreApplication::translate("Paneltables", "展台"),
+                           QCoreApplication::translate("Paneltables", "自动"),
+                           QCoreApplication::translate("Paneltables", "电脑"),
+                           QCoreApplication::translate("Paneltables", "笔记本")};
     m.startupItem = 2;
     m.systemOffBeepShown = false;
     m.cells = {
@@ -380,8 +420,10 @@ DeviceSwitchDefaults InvMianBan_Small_Panel_Quelt(bool digital)
     const int d = digital ? 3 : 2;
     DeviceSwitchDefaults m;
     m.rows = 5;
-    m.labels = QStringList{QStringLiteral("AV1"), QStringLiteral("AV2"), QStringLiteral("展台"),
-                           QStringLiteral("电脑"), QStringLiteral("笔记本")};
+    m.labels = QStringList{QStringLiteral("AV1"), QStringLiteral("AV2"),
+                           QCoreApplication::translate("Paneltables", "展台"),
+                           QCoreApplication::translate("Paneltables", "电脑"),
+                           QCoreApplication::translate("Paneltables", "笔记本")};
     m.startupItem = 2;
     m.systemOffBeepShown = false;
     m.cells = {
@@ -412,8 +454,10 @@ DeviceSwitchDefaults InvMianBan_Tolva()
     DeviceSwitchDefaults m;
     m.rows = 5;
     m.labels =
-        QStringList{QStringLiteral("DVD"), QStringLiteral("视频展台"), QStringLiteral("数码展台"),
-                    QStringLiteral("电脑"), QStringLiteral("笔记本")};
+        QStringList{QStringLiteral("DVD"), QCoreApplication::translate("Paneltables", "视频展台"),
+                    QCoreApplication::translate("Paneltables", "数码展台"),
+                    QCoreApplication::translate("Paneltables", "电脑"),
+                    QCoreApplication::translate("Paneltables", "笔记本")};
     m.startupItem = 2;
     m.systemOffBeepShown = false;
     m.cells = {
@@ -430,8 +474,10 @@ DeviceSwitchDefaults InvMianBan_Lumet()
 {
     DeviceSwitchDefaults m;
     m.rows = 4;
-    m.labels = QStringList{QStringLiteral("AV1"), QStringLiteral("展台"), QStringLiteral("电脑"),
-                           QStringLiteral("笔记本")};
+    m.labels =
+        QStringList{QStringLiteral("AV1"), QCoreApplication::translate("Paneltables", "展台"),
+                    QCoreApplication::translate("Paneltables", "电脑"),
+                    QCoreApplication::translate("Paneltables", "笔记本")};
     m.startupItem = 2;
     m.systemOffBeepShown = false;
     m.cells = {
@@ -517,8 +563,10 @@ EnvironmentDefaults InvHuanjingData_Tolva()
     const std::initializer_list<std::array<int, 3>> rows = {
         {20, 66, 69}, {20, 67, 69}, {20, 81, 6}, {20, 81, 7}};
     return environment(4,
-                       {QStringLiteral("幕上"), QStringLiteral("幕下"), QStringLiteral("电脑开"),
-                        QStringLiteral("电子锁开")},
+                       {QCoreApplication::translate("Paneltables", "幕上"),
+                        QCoreApplication::translate("Paneltables", "幕下"),
+                        QCoreApplication::translate("Paneltables", "电脑开"),
+                        QCoreApplication::translate("Paneltables", "电子锁开")},
                        rows, rows);
 }
 
@@ -527,8 +575,10 @@ EnvironmentDefaults InvHuanjingData_Lumet()
     const std::initializer_list<std::array<int, 3>> rows = {
         {20, 66, 69}, {20, 67, 69}, {21, 98, 1}, {21, 99, 1}};
     return environment(4,
-                       {QStringLiteral("幕上"), QStringLiteral("幕下"), QStringLiteral("音量+"),
-                        QStringLiteral("音量-")},
+                       {QCoreApplication::translate("Paneltables", "幕上"),
+                        QCoreApplication::translate("Paneltables", "幕下"),
+                        QCoreApplication::translate("Paneltables", "音量+"),
+                        QCoreApplication::translate("Paneltables", "音量-")},
                        rows, rows);
 }
 

@@ -7,9 +7,11 @@
 #include "console/setup/panelbackup.h"
 #include "console/setup/writecheckdialog.h"
 #include "platform/stringgrid.h"
+#include "platform/uitext.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
@@ -25,21 +27,30 @@ namespace console
 
 namespace
 {
-const QString kReading = QStringLiteral("正在读取...");
-const QString kTimeout = QStringLiteral("超时！");
+const platform::UiText kReading{"ParameterEditor",
+                                QT_TRANSLATE_NOOP("ParameterEditor", "正在读取...")};
+const platform::UiText kTimeout{"ParameterEditor", QT_TRANSLATE_NOOP("ParameterEditor", "超时！")};
 
 // Tab captions in page order.
-const std::array<QString, TSetup::kTabCount> kTabCaptions = {
-    QStringLiteral("常规"),           QStringLiteral("开关机供电延时"),
-    QStringLiteral("开机状态"),       QStringLiteral("开关机"),
-    QStringLiteral("投影机"),         QStringLiteral("面板"),
-    QStringLiteral("面板双态键"),     QStringLiteral("面板设备切换定义"),
-    QStringLiteral("面板投影机定义"), QStringLiteral("面板环境定义"),
-    QStringLiteral("电视接收"),       QStringLiteral("232码"),
-    QStringLiteral("红外学习"),       QStringLiteral("中控设置向导"),
-    QStringLiteral("数据备份与恢复"), QStringLiteral("信号切换"),
-    QStringLiteral("安防设置"),
-};
+const std::array<platform::UiText, TSetup::kTabCount> kTabCaptions = {{
+    {"ParameterEditor", QT_TRANSLATE_NOOP("ParameterEditor", "常规")},
+    {"ParameterEditor", QT_TRANSLATE_NOOP("ParameterEditor", "开关机供电延时")},
+    {"ParameterEditor", QT_TRANSLATE_NOOP("ParameterEditor", "开机状态")},
+    {"ParameterEditor", QT_TRANSLATE_NOOP("ParameterEditor", "开关机")},
+    {"ParameterEditor", QT_TRANSLATE_NOOP("ParameterEditor", "投影机")},
+    {"ParameterEditor", QT_TRANSLATE_NOOP("ParameterEditor", "面板")},
+    {"ParameterEditor", QT_TRANSLATE_NOOP("ParameterEditor", "面板双态键")},
+    {"ParameterEditor", QT_TRANSLATE_NOOP("ParameterEditor", "面板设备切换定义")},
+    {"ParameterEditor", QT_TRANSLATE_NOOP("ParameterEditor", "面板投影机定义")},
+    {"ParameterEditor", QT_TRANSLATE_NOOP("ParameterEditor", "面板环境定义")},
+    {"ParameterEditor", QT_TRANSLATE_NOOP("ParameterEditor", "电视接收")},
+    {"ParameterEditor", QT_TRANSLATE_NOOP("ParameterEditor", "232码")},
+    {"ParameterEditor", QT_TRANSLATE_NOOP("ParameterEditor", "红外学习")},
+    {"ParameterEditor", QT_TRANSLATE_NOOP("ParameterEditor", "中控设置向导")},
+    {"ParameterEditor", QT_TRANSLATE_NOOP("ParameterEditor", "数据备份与恢复")},
+    {"ParameterEditor", QT_TRANSLATE_NOOP("ParameterEditor", "信号切换")},
+    {"ParameterEditor", QT_TRANSLATE_NOOP("ParameterEditor", "安防设置")},
+}};
 
 QLabel* namedLabel(const QString& name, const QString& text, QWidget* parent)
 {
@@ -56,7 +67,7 @@ TSetup::TSetup(ConsoleContext& ctx, QWidget* parent)
       m_writer(new WriteSequencer(ctx.link, ctx.clock, this))
 {
     setObjectName(QStringLiteral("Setup"));
-    setWindowTitle(QStringLiteral("设置向导 "));
+    setWindowTitle(QCoreApplication::translate("ParameterEditor", "设置向导 "));
     setFixedSize(kWidth, kHeight);
 
     buildFrame();
@@ -93,7 +104,8 @@ TSetup::TSetup(ConsoleContext& ctx, QWidget* parent)
             QTimer::singleShot(0, this, [this] { finishWriteCheck(true); });
     });
     connect(m_writer, &WriteSequencer::progress, this, [this](int step, int total) {
-        showStatus(QStringLiteral("正在写入 %1/%2").arg(step).arg(total));
+        showStatus(
+            QCoreApplication::translate("ParameterEditor", "正在写入 %1/%2").arg(step).arg(total));
     });
     connect(m_writer, &WriteSequencer::finished, this, [this] { showStatus(QString()); });
 
@@ -117,24 +129,30 @@ void TSetup::buildFrame()
 
     SpeedButton1 = new QToolButton(this);
     SpeedButton1->setObjectName(QStringLiteral("SpeedButton1"));
-    SpeedButton1->setText(QStringLiteral("关闭"));
+    SpeedButton1->setText(QCoreApplication::translate("ParameterEditor", "关闭"));
     SpeedButton1->setMinimumWidth(80);
     Label3r = namedLabel(QStringLiteral("Label3r"), {}, this);
     Label3r->setStyleSheet(QStringLiteral("color: red;"));
     Label3r->setMinimumWidth(200);
-    Label102 = namedLabel(
-        QStringLiteral("Label102"),
-        QStringLiteral("点击     写入    过10秒后，可点击    读取 ，查看前后的数据进行比较，"),
-        this);
-    Label103 = namedLabel(QStringLiteral("Label103"),
-                          QStringLiteral("若没变化，表示数据已成功写入！！"), this);
+    Label102 =
+        namedLabel(QStringLiteral("Label102"),
+                   QCoreApplication::translate(
+                       "ParameterEditor",
+                       "点击     写入    过10秒后，可点击    读取 ，查看前后的数据进行比较，"),
+                   this);
+    Label103 = namedLabel(
+        QStringLiteral("Label103"),
+        QCoreApplication::translate("ParameterEditor", "若没变化，表示数据已成功写入！！"), this);
     Label20 = namedLabel(QStringLiteral("Label20"),
-                         QStringLiteral("点\"读取\"后所显示的数据才是中控里的真正数据！"), this);
+                         QCoreApplication::translate(
+                             "ParameterEditor", "点\"读取\"后所显示的数据才是中控里的真正数据！"),
+                         this);
 
-    verifyAfterWrite = new QCheckBox(QStringLiteral("写入后校验"), this);
+    verifyAfterWrite =
+        new QCheckBox(QCoreApplication::translate("ParameterEditor", "写入后校验"), this);
     verifyAfterWrite->setObjectName(QStringLiteral("verifyAfterWrite"));
-    verifyAfterWrite->setToolTip(
-        QStringLiteral("写入后自动读取该页数据，并列出与写入值不同的项目"));
+    verifyAfterWrite->setToolTip(QCoreApplication::translate(
+        "ParameterEditor", "写入后自动读取该页数据，并列出与写入值不同的项目"));
     if (m_ctx.InfoIni)
         verifyAfterWrite->setChecked(
             m_ctx.InfoIni->readInteger(infokeys::Option, infokeys::VerifyAfterWrite,

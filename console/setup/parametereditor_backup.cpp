@@ -10,7 +10,9 @@
 #include "console/setup/parametereditor.h"
 #include "platform/atomicfile.h"
 #include "platform/inifile.h"
+#include "platform/uitext.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
@@ -30,16 +32,23 @@ namespace
 {
 using busframe::AnswerView;
 
-const QString kNoBackup = QStringLiteral("该型号中控没有此功能！");
+const platform::UiText kNoBackup{"ParameterEditor",
+                                 QT_TRANSLATE_NOOP("ParameterEditor", "该型号中控没有此功能！")};
 const QString kBakFilter = QStringLiteral("Infra Files (*.bak)|*.BAK|All Files (*.*)|*.*");
 const QString kIniSaveFilter = QStringLiteral("Ini|*.ini");
 const QString kIniOpenFilter = QStringLiteral("INI|*.Ini");
-const QString kBackingUp = QStringLiteral("正在进行数据备份...");
-const QString kRestoring = QStringLiteral("正在进行数据恢复...");
-const QString kBackupDone = QStringLiteral("数据备份完成！");
-const QString kRestoreDone = QStringLiteral("数据恢复完成！");
-const QString kPanelRestoring = QStringLiteral("正在恢复面板投影机定义数据......");
-const QString kPanelRestoreDone = QStringLiteral("面板数据恢复完成");
+const platform::UiText kBackingUp{"ParameterEditor",
+                                  QT_TRANSLATE_NOOP("ParameterEditor", "正在进行数据备份...")};
+const platform::UiText kRestoring{"ParameterEditor",
+                                  QT_TRANSLATE_NOOP("ParameterEditor", "正在进行数据恢复...")};
+const platform::UiText kBackupDone{"ParameterEditor",
+                                   QT_TRANSLATE_NOOP("ParameterEditor", "数据备份完成！")};
+const platform::UiText kRestoreDone{"ParameterEditor",
+                                    QT_TRANSLATE_NOOP("ParameterEditor", "数据恢复完成！")};
+const platform::UiText kPanelRestoring{
+    "ParameterEditor", QT_TRANSLATE_NOOP("ParameterEditor", "正在恢复面板投影机定义数据......")};
+const platform::UiText kPanelRestoreDone{"ParameterEditor",
+                                         QT_TRANSLATE_NOOP("ParameterEditor", "面板数据恢复完成")};
 
 QPushButton* backupButton(const QString& name, const QString& text, QWidget* parent)
 {
@@ -78,10 +87,10 @@ QString writeChecked(const QString& path, const QByteArray& bytes)
 {
     QString error;
     if (!platform::writeFileAtomically(path, bytes, &error))
-        return error.isEmpty() ? QStringLiteral("无法写入") : error;
+        return error.isEmpty() ? QCoreApplication::translate("ParameterEditor", "无法写入") : error;
     QFile back(path);
     if (!back.open(QIODevice::ReadOnly) || back.readAll() != bytes)
-        return QStringLiteral("写入后读回的内容不符");
+        return QCoreApplication::translate("ParameterEditor", "写入后读回的内容不符");
     return {};
 }
 } // namespace
@@ -92,21 +101,32 @@ void TSetup::buildBackupTab()
     m_blocks = new BlockTransfer(m_ctx.link, m_ctx.clock, this);
     m_panelBackup = std::make_unique<panelbackup::PanelBackupRun>();
 
-    auto* hint = new QLabel(QStringLiteral("数据恢复前请先确定当前数据没有用再做！"), tab);
-    auto* controller = new QGroupBox(QStringLiteral("中控数据"), tab);
-    Button34 = backupButton(QStringLiteral("Button34"), QStringLiteral("中控备份"), controller);
-    Button54 = backupButton(QStringLiteral("Button54"), QStringLiteral("中控快速备份"), controller);
-    Button35 = backupButton(QStringLiteral("Button35"), QStringLiteral("中控恢复"), controller);
-    Button55 = backupButton(QStringLiteral("Button55"), QStringLiteral("中控快速恢复"), controller);
+    auto* hint = new QLabel(
+        QCoreApplication::translate("ParameterEditor", "数据恢复前请先确定当前数据没有用再做！"),
+        tab);
+    auto* controller =
+        new QGroupBox(QCoreApplication::translate("ParameterEditor", "中控数据"), tab);
+    Button34 = backupButton(QStringLiteral("Button34"),
+                            QCoreApplication::translate("ParameterEditor", "中控备份"), controller);
+    Button54 =
+        backupButton(QStringLiteral("Button54"),
+                     QCoreApplication::translate("ParameterEditor", "中控快速备份"), controller);
+    Button35 = backupButton(QStringLiteral("Button35"),
+                            QCoreApplication::translate("ParameterEditor", "中控恢复"), controller);
+    Button55 =
+        backupButton(QStringLiteral("Button55"),
+                     QCoreApplication::translate("ParameterEditor", "中控快速恢复"), controller);
     auto* cg = new QGridLayout(controller);
     cg->addWidget(Button34, 0, 0);
     cg->addWidget(Button54, 0, 1);
     cg->addWidget(Button35, 1, 0);
     cg->addWidget(Button55, 1, 1);
 
-    auto* panel = new QGroupBox(QStringLiteral("面板数据"), tab);
-    Button56 = backupButton(QStringLiteral("Button56"), QStringLiteral("面板数据备份"), panel);
-    Button57 = backupButton(QStringLiteral("Button57"), QStringLiteral("面板数据恢复"), panel);
+    auto* panel = new QGroupBox(QCoreApplication::translate("ParameterEditor", "面板数据"), tab);
+    Button56 = backupButton(QStringLiteral("Button56"),
+                            QCoreApplication::translate("ParameterEditor", "面板数据备份"), panel);
+    Button57 = backupButton(QStringLiteral("Button57"),
+                            QCoreApplication::translate("ParameterEditor", "面板数据恢复"), panel);
     auto* pg = new QVBoxLayout(panel);
     pg->addWidget(Button56);
     pg->addWidget(Button57);
@@ -117,7 +137,8 @@ void TSetup::buildBackupTab()
     buttons->addStretch();
 
     auto* status = new QGroupBox(tab);
-    Label92 = backupLabel(QStringLiteral("Label92"), QStringLiteral("数据备份和恢复"), status);
+    Label92 = backupLabel(QStringLiteral("Label92"),
+                          QCoreApplication::translate("ParameterEditor", "数据备份和恢复"), status);
     Label85 = backupLabel(QStringLiteral("Label85"), {}, status);
     Label85->setMinimumWidth(40);
     ProgressBar1 = new QProgressBar(status);
@@ -126,7 +147,8 @@ void TSetup::buildBackupTab()
     ProgressBar1->setValue(0);
     ProgressBar1->setTextVisible(false);
     transferProgress = backupLabel(QStringLiteral("transferProgress"), {}, status);
-    cancelTransfer = backupButton(QStringLiteral("cancelTransfer"), QStringLiteral("取消"), status);
+    cancelTransfer = backupButton(QStringLiteral("cancelTransfer"),
+                                  QCoreApplication::translate("ParameterEditor", "取消"), status);
     cancelTransfer->setEnabled(false);
     auto* sg = new QGridLayout(status);
     sg->addWidget(Label92, 0, 0, 1, 2);
@@ -136,14 +158,20 @@ void TSetup::buildBackupTab()
     sg->addWidget(cancelTransfer, 2, 2);
     sg->setColumnStretch(1, 1);
 
-    Label93 = backupLabel(
-        QStringLiteral("Label93"),
-        QStringLiteral("数据备份和恢复的过程中，请不要对中控进行任何操作；若是网络型中控，"), tab);
+    Label93 = backupLabel(QStringLiteral("Label93"),
+                          QCoreApplication::translate(
+                              "ParameterEditor",
+                              "数据备份和恢复的过程中，请不要对中控进行任何操作；若是网络型中控，"),
+                          tab);
     Label94 = backupLabel(
         QStringLiteral("Label94"),
-        QStringLiteral("请先拔出网线，再进行数据备份和恢复。若发现进程条长时间停止不前，"), tab);
+        QCoreApplication::translate(
+            "ParameterEditor", "请先拔出网线，再进行数据备份和恢复。若发现进程条长时间停止不前，"),
+        tab);
     Label95 = backupLabel(QStringLiteral("Label95"),
-                          QStringLiteral("表示备份或恢复已被外界因素打断，请重新进行。"), tab);
+                          QCoreApplication::translate(
+                              "ParameterEditor", "表示备份或恢复已被外界因素打断，请重新进行。"),
+                          tab);
     for (QLabel* l : {Label93, Label94, Label95})
         l->setStyleSheet(QStringLiteral("color: red;"));
 
@@ -271,7 +299,8 @@ void TSetup::startControllerRestore(bool quick, const QString& refusal)
     SideFileName = name;
     QFile file(name);
     if (!file.open(QIODevice::ReadOnly)) {
-        m_ctx.dialogs.message(this, QStringLiteral("无法打开文件：") + name);
+        m_ctx.dialogs.message(
+            this, QCoreApplication::translate("ParameterEditor", "无法打开文件：") + name);
         return;
     }
     const backup::ImageResult r = backup::imageFromFile(file.read(backup::kImageBytes + 1));
@@ -297,24 +326,30 @@ void TSetup::blockTransferFinished(int outcome)
     if (backing) {
         if (o == BlockTransfer::Outcome::Completed) {
             const QString error = writeChecked(m_backupPath, m_blocks->image());
-            text = error.isEmpty() ? kBackupDone
-                                   : QStringLiteral("数据备份失败：文件 %1 未能写入（%2）！")
-                                         .arg(m_backupPath, error);
+            text = error.isEmpty()
+                       ? kBackupDone
+                       : QCoreApplication::translate("ParameterEditor",
+                                                     "数据备份失败：文件 %1 未能写入（%2）！")
+                             .arg(m_backupPath, error);
         } else if (o == BlockTransfer::Outcome::Cancelled) {
-            text = QStringLiteral("数据备份已取消，文件未写入");
+            text = QCoreApplication::translate("ParameterEditor", "数据备份已取消，文件未写入");
         } else {
-            text = QStringLiteral("数据备份中断：第 %1 块无应答，文件未写入").arg(block);
+            text = QCoreApplication::translate("ParameterEditor",
+                                               "数据备份中断：第 %1 块无应答，文件未写入")
+                       .arg(block);
         }
     } else {
         if (o == BlockTransfer::Outcome::Completed)
             text = kRestoreDone;
         else if (o == BlockTransfer::Outcome::Cancelled)
-            text = QStringLiteral("数据恢复已取消：已写入 %1 / %2 块（到第 %3 块）")
+            text = QCoreApplication::translate("ParameterEditor",
+                                               "数据恢复已取消：已写入 %1 / %2 块（到第 %3 块）")
                        .arg(done)
                        .arg(m_blocks->total())
                        .arg(m_blocks->lastDoneBlock());
         else
-            text = QStringLiteral("数据恢复中断：第 %1 块无应答，已写入 %2 / %3 块")
+            text = QCoreApplication::translate("ParameterEditor",
+                                               "数据恢复中断：第 %1 块无应答，已写入 %2 / %3 块")
                        .arg(block)
                        .arg(done)
                        .arg(m_blocks->total());
@@ -350,13 +385,15 @@ void TSetup::cancelTransferClick()
         m_panelBackup->stop();
         Timer2->stop();
         setTransferRunning(false);
-        Label92->setText(QStringLiteral("面板数据备份已取消，文件未写入"));
+        Label92->setText(
+            QCoreApplication::translate("ParameterEditor", "面板数据备份已取消，文件未写入"));
     }
     if (Timer3->isActive()) {
         Timer3->stop();
         setTransferRunning(false);
-        Label92->setText(QStringLiteral("面板数据恢复已取消：已写入 %1 / 3 个表")
-                             .arg(3 - m_panelRestore.size()));
+        Label92->setText(
+            QCoreApplication::translate("ParameterEditor", "面板数据恢复已取消：已写入 %1 / 3 个表")
+                .arg(3 - m_panelRestore.size()));
         m_panelRestore.clear();
     }
 }
@@ -371,7 +408,8 @@ void TSetup::Button56Click()
     m_backupPath = withSuffix(chosen, QStringLiteral(".ini"));
     m_panelBackup->start(m_ctx.state.AluPanel);
     setTransferRunning(true);
-    Label92->setText(QStringLiteral("正在备份面板投影机定义数据......"));
+    Label92->setText(
+        QCoreApplication::translate("ParameterEditor", "正在备份面板投影机定义数据......"));
     Timer2->start();
 }
 
@@ -396,7 +434,8 @@ void TSetup::Timer2Timer()
             const QString error =
                 writeChecked(m_backupPath, panelbackup::iniText(m_panelBackup->tables()));
             if (!error.isEmpty())
-                text = QStringLiteral("面板数据备份失败：文件 %1 未能写入（%2）！")
+                text = QCoreApplication::translate("ParameterEditor",
+                                                   "面板数据备份失败：文件 %1 未能写入（%2）！")
                            .arg(m_backupPath, error);
         }
         Label92->setText(text);

@@ -7,8 +7,10 @@
 #include "console/setup/parametereditor.h"
 #include "console/setup/rowrangedialog.h"
 #include "platform/stringgrid.h"
+#include "platform/uitext.h"
 
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -26,11 +28,17 @@ using busframe::AnswerView;
 
 const QStringList kBauds = {"600",  "1200",  "1800",  "2400",  "4800",  "7200",
                             "9600", "19200", "38400", "57600", "115200"};
-const QStringList kParities = {QStringLiteral("无"), QStringLiteral("奇"), QStringLiteral("偶"),
-                               QStringLiteral("标记"), QStringLiteral("空")};
+const platform::UiText kParities[] = {
+    {"ParameterEditor", QT_TRANSLATE_NOOP("ParameterEditor", "无")},
+    {"ParameterEditor", QT_TRANSLATE_NOOP("ParameterEditor", "奇")},
+    {"ParameterEditor", QT_TRANSLATE_NOOP("ParameterEditor", "偶")},
+    {"ParameterEditor", QT_TRANSLATE_NOOP("ParameterEditor", "标记")},
+    {"ParameterEditor", QT_TRANSLATE_NOOP("ParameterEditor", "空")}};
 const QString kFileFilter = QStringLiteral("Infra Files (*.dat *.DAT);;All Files (*)");
-const QString kReadingRow = QStringLiteral("正在读取数据!...");
-const QString kRowReadError = QStringLiteral("读取错误！");
+const platform::UiText kReadingRow{"ParameterEditor",
+                                   QT_TRANSLATE_NOOP("ParameterEditor", "正在读取数据!...")};
+const platform::UiText kRowReadError{"ParameterEditor",
+                                     QT_TRANSLATE_NOOP("ParameterEditor", "读取错误！")};
 
 QPushButton* namedButton(const QString& name, const QString& text, QWidget* parent)
 {
@@ -81,21 +89,27 @@ void TSetup::buildCodeTab()
     StringGrid1->setColWidth(1, 70);
     StringGrid1->setColWidth(2, 1400);
 
-    auto* modes = new QGroupBox(QStringLiteral("工作模式"), tab);
+    auto* modes = new QGroupBox(QCoreApplication::translate("ParameterEditor", "工作模式"), tab);
     ComboBox1 = namedCombo(QStringLiteral("ComboBox1"), kBauds, modes);
-    ComboBox6 = namedCombo(QStringLiteral("ComboBox6"), kParities, modes);
+    ComboBox6 = namedCombo(QStringLiteral("ComboBox6"), platform::translated(kParities), modes);
     ComboBox7 = namedCombo(QStringLiteral("ComboBox7"), kBauds, modes);
-    ComboBox8 = namedCombo(QStringLiteral("ComboBox8"), kParities, modes);
+    ComboBox8 = namedCombo(QStringLiteral("ComboBox8"), platform::translated(kParities), modes);
     ComboBox9 = namedCombo(QStringLiteral("ComboBox9"), kBauds, modes);
-    ComboBox10 = namedCombo(QStringLiteral("ComboBox10"), kParities, modes);
-    Label66 = namedLabel(QStringLiteral("Label66"), QStringLiteral("波特率2"), modes);
-    Label67 = namedLabel(QStringLiteral("Label67"), QStringLiteral("校验位2"), modes);
-    Label83 = namedLabel(QStringLiteral("Label83"), QStringLiteral("波特率3"), modes);
-    Label84 = namedLabel(QStringLiteral("Label84"), QStringLiteral("校验位3"), modes);
+    ComboBox10 = namedCombo(QStringLiteral("ComboBox10"), platform::translated(kParities), modes);
+    Label66 = namedLabel(QStringLiteral("Label66"),
+                         QCoreApplication::translate("ParameterEditor", "波特率2"), modes);
+    Label67 = namedLabel(QStringLiteral("Label67"),
+                         QCoreApplication::translate("ParameterEditor", "校验位2"), modes);
+    Label83 = namedLabel(QStringLiteral("Label83"),
+                         QCoreApplication::translate("ParameterEditor", "波特率3"), modes);
+    Label84 = namedLabel(QStringLiteral("Label84"),
+                         QCoreApplication::translate("ParameterEditor", "校验位3"), modes);
     auto* modeGrid = new QGridLayout(modes);
-    modeGrid->addWidget(new QLabel(QStringLiteral("波特率1"), modes), 0, 0);
+    modeGrid->addWidget(
+        new QLabel(QCoreApplication::translate("ParameterEditor", "波特率1"), modes), 0, 0);
     modeGrid->addWidget(ComboBox1, 1, 0);
-    modeGrid->addWidget(new QLabel(QStringLiteral("校验位1"), modes), 2, 0);
+    modeGrid->addWidget(
+        new QLabel(QCoreApplication::translate("ParameterEditor", "校验位1"), modes), 2, 0);
     modeGrid->addWidget(ComboBox6, 3, 0);
     modeGrid->addWidget(Label66, 4, 0);
     modeGrid->addWidget(ComboBox7, 5, 0);
@@ -106,11 +120,16 @@ void TSetup::buildCodeTab()
     modeGrid->addWidget(Label84, 10, 0);
     modeGrid->addWidget(ComboBox10, 11, 0);
 
-    Button17 = namedButton(QStringLiteral("Button17"), QStringLiteral("读取"), tab);
-    Button18 = namedButton(QStringLiteral("Button18"), QStringLiteral("写入"), tab);
-    Button19 = namedButton(QStringLiteral("Button19"), QStringLiteral("打开"), tab);
-    Button20 = namedButton(QStringLiteral("Button20"), QStringLiteral("保存"), tab);
-    Button38 = namedButton(QStringLiteral("Button38"), QStringLiteral("232码写入向导"), tab);
+    Button17 = namedButton(QStringLiteral("Button17"),
+                           QCoreApplication::translate("ParameterEditor", "读取"), tab);
+    Button18 = namedButton(QStringLiteral("Button18"),
+                           QCoreApplication::translate("ParameterEditor", "写入"), tab);
+    Button19 = namedButton(QStringLiteral("Button19"),
+                           QCoreApplication::translate("ParameterEditor", "打开"), tab);
+    Button20 = namedButton(QStringLiteral("Button20"),
+                           QCoreApplication::translate("ParameterEditor", "保存"), tab);
+    Button38 = namedButton(QStringLiteral("Button38"),
+                           QCoreApplication::translate("ParameterEditor", "232码写入向导"), tab);
     auto* right = new QVBoxLayout;
     right->addWidget(modes);
     right->addStretch();
@@ -135,14 +154,16 @@ void TSetup::buildCodeTab()
 
 void TSetup::FormCreateCodesAndIr()
 {
-    StringGrid1->setCell(0, 0, QStringLiteral("位置"));
-    StringGrid1->setCell(1, 0, QStringLiteral("指令长度"));
-    StringGrid1->setCell(2, 0, QStringLiteral("   232指令"));
+    StringGrid1->setCell(0, 0, QCoreApplication::translate("ParameterEditor", "位置"));
+    StringGrid1->setCell(1, 0, QCoreApplication::translate("ParameterEditor", "指令长度"));
+    StringGrid1->setCell(2, 0, QCoreApplication::translate("ParameterEditor", "   232指令"));
     // The command column is wide enough for the longest code: its heading
     // stays at the left, where it is seen.
     StringGrid1->item(0, 2)->setTextAlignment(Qt::AlignVCenter | Qt::AlignLeft);
-    const QStringList named = {QStringLiteral(" 1 (投影开)"), QStringLiteral(" 2 (投影关)"),
-                               QStringLiteral(" 3 (视频)"), QStringLiteral(" 4 (RGB)")};
+    const QStringList named = {QCoreApplication::translate("ParameterEditor", " 1 (投影开)"),
+                               QCoreApplication::translate("ParameterEditor", " 2 (投影关)"),
+                               QCoreApplication::translate("ParameterEditor", " 3 (视频)"),
+                               QStringLiteral(" 4 (RGB)")};
     for (int row = 1; row <= codes::kGridRows; ++row) {
         StringGrid1->setCell(0, row,
                              row <= named.size() ? named[row - 1]
@@ -247,7 +268,8 @@ void TSetup::Button17Click()
     if (!dlg)
         return;
     const std::optional<RowRange> range =
-        dlg->ask(QStringLiteral("开始行"), QStringLiteral("结束行"));
+        dlg->ask(QCoreApplication::translate("ParameterEditor", "开始行"),
+                 QCoreApplication::translate("ParameterEditor", "结束行"));
     if (!range)
         return;
     if (const auto error = codes::rangeError(*range, CodeTable.rowsInImage())) {
@@ -272,7 +294,8 @@ void TSetup::Button18Click()
     if (!dlg)
         return;
     const std::optional<RowRange> range =
-        dlg->ask(QStringLiteral("开始行"), QStringLiteral("结束行"));
+        dlg->ask(QCoreApplication::translate("ParameterEditor", "开始行"),
+                 QCoreApplication::translate("ParameterEditor", "结束行"));
     if (!range)
         return;
     if (const auto error = GridToCodeTable()) {
@@ -286,12 +309,12 @@ void TSetup::Button18Click()
     }
     const WriteCheckPlan check = codeRowsCheck(*range);
     const bool checking = beginWriteCheck(check);
-    showStatus(QStringLiteral("正在写入数据!..."));
+    showStatus(QCoreApplication::translate("ParameterEditor", "正在写入数据!..."));
     if (!writer().run(plan.steps)) {
         m_check.cancel();
         return;
     }
-    showStatus(QStringLiteral("写入数据完成!"));
+    showStatus(QCoreApplication::translate("ParameterEditor", "写入数据完成!"));
     readAfterWrite(checking, check);
 }
 

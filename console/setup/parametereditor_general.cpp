@@ -9,7 +9,9 @@
 #include "console/wizards/codewizard.h"
 #include "console/wizards/customwizard.h"
 #include "console/wizards/templatewizard.h"
+#include "platform/uitext.h"
 
+#include <QCoreApplication>
 #include <QFormLayout>
 #include <QGroupBox>
 #include <QGuiApplication>
@@ -24,12 +26,20 @@ namespace console
 
 namespace
 {
-const QString kPasswordsDiffer = QStringLiteral("口令检验不正确！");
-const QString kPasswordChanged = QStringLiteral("口令修改成功！");
-const QString kPasswordNotStored = QStringLiteral("口令未能保存，请检查Info.ini是否可写！");
-const QString kTitleNotStored = QStringLiteral("标题未能保存，请检查Info.ini是否可写！");
-const QString kTitleLineBreak = QStringLiteral("标题不能含有换行！");
-const QString kPasswordLineBreak = QStringLiteral("口令不能含有换行！");
+const platform::UiText kPasswordsDiffer{"ParameterEditor",
+                                        QT_TRANSLATE_NOOP("ParameterEditor", "口令检验不正确！")};
+const platform::UiText kPasswordChanged{"ParameterEditor",
+                                        QT_TRANSLATE_NOOP("ParameterEditor", "口令修改成功！")};
+const platform::UiText kPasswordNotStored{
+    "ParameterEditor",
+    QT_TRANSLATE_NOOP("ParameterEditor", "口令未能保存，请检查Info.ini是否可写！")};
+const platform::UiText kTitleNotStored{
+    "ParameterEditor",
+    QT_TRANSLATE_NOOP("ParameterEditor", "标题未能保存，请检查Info.ini是否可写！")};
+const platform::UiText kTitleLineBreak{"ParameterEditor",
+                                       QT_TRANSLATE_NOOP("ParameterEditor", "标题不能含有换行！")};
+const platform::UiText kPasswordLineBreak{
+    "ParameterEditor", QT_TRANSLATE_NOOP("ParameterEditor", "口令不能含有换行！")};
 
 // A line break in a value would start a new line, and with it a new key, in Info.ini.
 bool hasLineBreak(const QString& text)
@@ -59,21 +69,24 @@ QLineEdit* maskedEdit(const QString& name, QWidget* parent)
 void TSetup::buildGeneralTab()
 {
     QWidget* tab = TabSheet[0];
-    auto* titleBox = new QGroupBox(QStringLiteral("标题"), tab);
+    auto* titleBox = new QGroupBox(QCoreApplication::translate("ParameterEditor", "标题"), tab);
     Edit1 = new QLineEdit(titleBox);
     Edit1->setObjectName(QStringLiteral("Edit1"));
-    Button9 = namedButton(QStringLiteral("Button9"), QStringLiteral("修改"), titleBox);
+    Button9 = namedButton(QStringLiteral("Button9"),
+                          QCoreApplication::translate("ParameterEditor", "修改"), titleBox);
     auto* titleRow = new QHBoxLayout(titleBox);
     titleRow->addWidget(Edit1, 1);
     titleRow->addWidget(Button9);
 
-    auto* passwordBox = new QGroupBox(QStringLiteral("修改口令"), tab);
+    auto* passwordBox =
+        new QGroupBox(QCoreApplication::translate("ParameterEditor", "修改口令"), tab);
     Edit9 = maskedEdit(QStringLiteral("Edit9"), passwordBox);
     Edit10 = maskedEdit(QStringLiteral("Edit10"), passwordBox);
-    Button32 = namedButton(QStringLiteral("Button32"), QStringLiteral("修改"), passwordBox);
+    Button32 = namedButton(QStringLiteral("Button32"),
+                           QCoreApplication::translate("ParameterEditor", "修改"), passwordBox);
     auto* form = new QFormLayout;
-    form->addRow(QStringLiteral("新口令："), Edit9);
-    form->addRow(QStringLiteral("口令确认："), Edit10);
+    form->addRow(QCoreApplication::translate("ParameterEditor", "新口令："), Edit9);
+    form->addRow(QCoreApplication::translate("ParameterEditor", "口令确认："), Edit10);
     auto* passwordRow = new QHBoxLayout(passwordBox);
     passwordRow->addLayout(form, 1);
     passwordRow->addWidget(Button32, 0, Qt::AlignBottom);
@@ -92,11 +105,14 @@ void TSetup::buildGeneralTab()
 void TSetup::buildWizardTab()
 {
     QWidget* tab = TabSheet[13];
-    Label80 = new QLabel(QStringLiteral("进行设置向导前，请先打开中控！"), tab);
+    Label80 = new QLabel(
+        QCoreApplication::translate("ParameterEditor", "进行设置向导前，请先打开中控！"), tab);
     Label80->setObjectName(QStringLiteral("Label80"));
     Label80->setStyleSheet(QStringLiteral("color: red;"));
-    Button33 = namedButton(QStringLiteral("Button33"), QStringLiteral("调用固定模板设置"), tab);
-    Button37 = namedButton(QStringLiteral("Button37"), QStringLiteral("自定义设置"), tab);
+    Button33 = namedButton(QStringLiteral("Button33"),
+                           QCoreApplication::translate("ParameterEditor", "调用固定模板设置"), tab);
+    Button37 = namedButton(QStringLiteral("Button37"),
+                           QCoreApplication::translate("ParameterEditor", "自定义设置"), tab);
     for (QPushButton* b : {Button33, Button37})
         b->setMinimumSize(180, 40);
 

@@ -5,9 +5,11 @@
 #include "console/main/consolecontext.h"
 #include "console/setup/irlearn.h"
 #include "console/setup/parametereditor.h"
+#include "platform/uitext.h"
 
 #include <QButtonGroup>
 #include <QCheckBox>
+#include <QCoreApplication>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -23,7 +25,8 @@ namespace
 {
 using busframe::AnswerView;
 
-const QString kNoKeyChosen = QStringLiteral("你还没选择要红外学习的按键！");
+const platform::UiText kNoKeyChosen{
+    "ParameterEditor", QT_TRANSLATE_NOOP("ParameterEditor", "你还没选择要红外学习的按键！")};
 
 struct DeviceButton {
     int number; // RadioButton<number>
@@ -31,9 +34,15 @@ struct DeviceButton {
     const char* caption;
 };
 const DeviceButton kDeviceButtons[] = {
-    {3, ir::Dvd, "影碟机\\DVD"}, {4, ir::VcrTv, "录像机\\电视"}, {5, ir::Presenter, "展示台"},
-    {6, ir::Tape, "录音机"},     {7, ir::Projector, "投影机"},   {8, ir::Curtain1, "窗帘1"},
-    {9, ir::Curtain2, "窗帘2"},  {52, ir::Amplifier, "功放"},    {53, ir::ChannelStep, "频道加减"},
+    {3, ir::Dvd, QT_TRANSLATE_NOOP("ParameterEditor", "影碟机\\DVD")},
+    {4, ir::VcrTv, QT_TRANSLATE_NOOP("ParameterEditor", "录像机\\电视")},
+    {5, ir::Presenter, QT_TRANSLATE_NOOP("ParameterEditor", "展示台")},
+    {6, ir::Tape, QT_TRANSLATE_NOOP("ParameterEditor", "录音机")},
+    {7, ir::Projector, QT_TRANSLATE_NOOP("ParameterEditor", "投影机")},
+    {8, ir::Curtain1, QT_TRANSLATE_NOOP("ParameterEditor", "窗帘1")},
+    {9, ir::Curtain2, QT_TRANSLATE_NOOP("ParameterEditor", "窗帘2")},
+    {52, ir::Amplifier, QT_TRANSLATE_NOOP("ParameterEditor", "功放")},
+    {53, ir::ChannelStep, QT_TRANSLATE_NOOP("ParameterEditor", "频道加减")},
 };
 
 // The device whose key set shows a key button first: its caption at creation.
@@ -50,11 +59,12 @@ void TSetup::buildIrLearnTab()
 {
     QWidget* tab = TabSheet[12];
 
-    auto* devices = new QGroupBox(QStringLiteral("设备选择"), tab);
+    auto* devices = new QGroupBox(QCoreApplication::translate("ParameterEditor", "设备选择"), tab);
     auto* deviceLayout = new QVBoxLayout(devices);
     auto* deviceGroup = new QButtonGroup(this);
     for (const DeviceButton& d : kDeviceButtons) {
-        auto* b = new QRadioButton(QString::fromUtf8(d.caption), devices);
+        auto* b =
+            new QRadioButton(QCoreApplication::translate("ParameterEditor", d.caption), devices);
         b->setObjectName(QStringLiteral("RadioButton%1").arg(d.number));
         deviceGroup->addButton(b);
         deviceLayout->addWidget(b);
@@ -64,7 +74,7 @@ void TSetup::buildIrLearnTab()
     }
     deviceLayout->addStretch();
 
-    auto* keys = new QGroupBox(QStringLiteral("按键选择"), tab);
+    auto* keys = new QGroupBox(QCoreApplication::translate("ParameterEditor", "按键选择"), tab);
     auto* keyGrid = new QGridLayout(keys);
     irKeyGroup = new QButtonGroup(this);
     // Each device's keys take the first cells of the grid, so the grid is
@@ -79,13 +89,13 @@ void TSetup::buildIrLearnTab()
     keyGrid->setRowStretch(6, 1);
     keyGrid->setColumnStretch(4, 1);
 
-    Button16 = new QPushButton(QStringLiteral("红外学习"), tab);
+    Button16 = new QPushButton(QCoreApplication::translate("ParameterEditor", "红外学习"), tab);
     Button16->setObjectName(QStringLiteral("Button16"));
     Button16->setAutoDefault(false);
-    Button47 = new QPushButton(QStringLiteral("红外测试"), tab);
+    Button47 = new QPushButton(QCoreApplication::translate("ParameterEditor", "红外测试"), tab);
     Button47->setObjectName(QStringLiteral("Button47"));
     Button47->setAutoDefault(false);
-    CheckBox5 = new QCheckBox(QStringLiteral("特殊码"), tab);
+    CheckBox5 = new QCheckBox(QCoreApplication::translate("ParameterEditor", "特殊码"), tab);
     CheckBox5->setObjectName(QStringLiteral("CheckBox5"));
     IrHint = new QLabel(tab);
     IrHint->setObjectName(QStringLiteral("IrHint"));
@@ -160,7 +170,7 @@ void TSetup::Button16Click()
     const QByteArray payload = ir::learnPayload(IrLearnCmd[2], CheckBox5->isChecked());
     IrLearnCmd[1] = quint8(payload[1]);
     m_ctx.link.SendComm(busframe::bytesOf(payload), int(payload.size()));
-    m_ctx.link.showEditorStatus(QStringLiteral("与主机通信中..."));
+    m_ctx.link.showEditorStatus(QCoreApplication::translate("ParameterEditor", "与主机通信中..."));
 }
 
 void TSetup::Button47Click()

@@ -9,9 +9,11 @@
 #include "console/setup/paneltables.h"
 #include "console/setup/parametereditor.h"
 #include "platform/stringgrid.h"
+#include "platform/uitext.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -27,16 +29,24 @@ namespace
 {
 using busframe::AnswerView;
 
-const QString kWriteDone = QStringLiteral("写入完成");
-const QString kReadError = QStringLiteral("读取数据错误");
+const platform::UiText kWriteDone{"ParameterEditor",
+                                  QT_TRANSLATE_NOOP("ParameterEditor", "写入完成")};
+const platform::UiText kReadError{"ParameterEditor",
+                                  QT_TRANSLATE_NOOP("ParameterEditor", "读取数据错误")};
 constexpr int kOneByteAnswer = 5;
 constexpr int kRowHeight = 22;
-constexpr int kLabelWidth = 84;
+constexpr int kLabelWidth = 104; // room for the longest English row name
 
-const QStringList kStandardDeviceSets = {QStringLiteral("指令组1"), QStringLiteral("指令组2"),
-                                         QStringLiteral("用户自定义")};
-const QStringList kAluminiumDeviceSets = {QStringLiteral("默认"), QStringLiteral("用户自定义")};
-const QStringList kDefaultOrUser = {QStringLiteral("默认"), QStringLiteral("用户自定义")};
+const platform::UiText kStandardDeviceSets[] = {
+    {"ParameterEditor", QT_TRANSLATE_NOOP("ParameterEditor", "指令组1")},
+    {"ParameterEditor", QT_TRANSLATE_NOOP("ParameterEditor", "指令组2")},
+    {"ParameterEditor", QT_TRANSLATE_NOOP("ParameterEditor", "用户自定义")}};
+const platform::UiText kAluminiumDeviceSets[] = {
+    {"ParameterEditor", QT_TRANSLATE_NOOP("ParameterEditor", "默认")},
+    {"ParameterEditor", QT_TRANSLATE_NOOP("ParameterEditor", "用户自定义")}};
+const platform::UiText kDefaultOrUser[] = {
+    {"ParameterEditor", QT_TRANSLATE_NOOP("ParameterEditor", "默认")},
+    {"ParameterEditor", QT_TRANSLATE_NOOP("ParameterEditor", "用户自定义")}};
 
 QPushButton* namedButton(const QString& name, const QString& text, QWidget* parent)
 {
@@ -102,7 +112,8 @@ platform::StringGrid* panelGrid(const QString& name, int rows, int cols, int fix
 
 // Headings "指令1" .. over each command's three cells.
 void commandHeadings(platform::StringGrid* g, int commands, int firstCol,
-                     const QString& format = QStringLiteral("指令%1"))
+                     const QString& format = QCoreApplication::translate("ParameterEditor",
+                                                                         "指令%1"))
 {
     for (int k = 0; k < commands; ++k) {
         g->setCell(firstCol + 3 * k, 0, format.arg(k + 1));
@@ -179,34 +190,49 @@ void TSetup::buildPanelTabs()
     // TabSheet6 面板.
     {
         QWidget* tab = TabSheet[5];
-        CheckBox3 = namedBox(QStringLiteral("CheckBox3"), QStringLiteral("面板按键声"), tab);
-        CheckBox4 = namedBox(QStringLiteral("CheckBox4"), QStringLiteral("面板可切换监视"), tab);
-        CheckBox50 = namedBox(QStringLiteral("CheckBox50"), QStringLiteral("系统关鸣叫"), tab);
+        CheckBox3 = namedBox(QStringLiteral("CheckBox3"),
+                             QCoreApplication::translate("ParameterEditor", "面板按键声"), tab);
+        CheckBox4 = namedBox(QStringLiteral("CheckBox4"),
+                             QCoreApplication::translate("ParameterEditor", "面板可切换监视"), tab);
+        CheckBox50 = namedBox(QStringLiteral("CheckBox50"),
+                              QCoreApplication::translate("ParameterEditor", "系统关鸣叫"), tab);
         CheckBox50->hide();
-        ComboBox3 = namedCombo(QStringLiteral("ComboBox3"), kStandardDeviceSets, tab);
-        ComboBox4 = namedCombo(QStringLiteral("ComboBox4"), kDefaultOrUser, tab);
-        ComboBox5 = namedCombo(QStringLiteral("ComboBox5"), kDefaultOrUser, tab);
+        ComboBox3 =
+            namedCombo(QStringLiteral("ComboBox3"), platform::translated(kStandardDeviceSets), tab);
+        ComboBox4 =
+            namedCombo(QStringLiteral("ComboBox4"), platform::translated(kDefaultOrUser), tab);
+        ComboBox5 =
+            namedCombo(QStringLiteral("ComboBox5"), platform::translated(kDefaultOrUser), tab);
         ComboBox11 =
             namedCombo(QStringLiteral("ComboBox11"), {"1", "2", "3", "4", "5", "6", "7"}, tab);
         ComboBox11->setMinimumWidth(60);
-        Label91 = namedLabel(QStringLiteral("Label91"), QStringLiteral("开机设备号"), tab);
+        Label91 = namedLabel(QStringLiteral("Label91"),
+                             QCoreApplication::translate("ParameterEditor", "开机设备号"), tab);
 
-        auto* sets = new QGroupBox(QStringLiteral("面板指令组"), tab);
+        auto* sets =
+            new QGroupBox(QCoreApplication::translate("ParameterEditor", "面板指令组"), tab);
         auto* grid = new QGridLayout(sets);
-        grid->addWidget(new QLabel(QStringLiteral("设备切换"), sets), 0, 0);
+        grid->addWidget(
+            new QLabel(QCoreApplication::translate("ParameterEditor", "设备切换"), sets), 0, 0);
         grid->addWidget(ComboBox3, 0, 1);
-        grid->addWidget(new QLabel(QStringLiteral("环境控制"), sets), 1, 0);
+        grid->addWidget(
+            new QLabel(QCoreApplication::translate("ParameterEditor", "环境控制"), sets), 1, 0);
         grid->addWidget(ComboBox4, 1, 1);
-        grid->addWidget(new QLabel(QStringLiteral("投影机"), sets), 2, 0);
+        grid->addWidget(new QLabel(QCoreApplication::translate("ParameterEditor", "投影机"), sets),
+                        2, 0);
         grid->addWidget(ComboBox5, 2, 1);
         grid->setColumnStretch(2, 1);
 
         const QString notes[] = {
-            QStringLiteral("开机设备号是指：每次开中控后，面板的设备选择指示"),
-            QStringLiteral("灯亮在哪一盏上。"),
-            QStringLiteral("例如：要开中控后，电脑的灯亮，则把开机设备号选为6。"),
-            QStringLiteral("5：外接AV       6：电脑             7：笔记本"),
-            QStringLiteral("1 ：影碟机      2：录象机        3：展示台      4：录音机"),
+            QCoreApplication::translate("ParameterEditor",
+                                        "开机设备号是指：每次开中控后，面板的设备选择指示"),
+            QCoreApplication::translate("ParameterEditor", "灯亮在哪一盏上。"),
+            QCoreApplication::translate("ParameterEditor",
+                                        "例如：要开中控后，电脑的灯亮，则把开机设备号选为6。"),
+            QCoreApplication::translate("ParameterEditor",
+                                        "5：外接AV       6：电脑             7：笔记本"),
+            QCoreApplication::translate(
+                "ParameterEditor", "1 ：影碟机      2：录象机        3：展示台      4：录音机"),
         };
         for (int i = 0; i < 5; ++i)
             startupNotes[i] = namedLabel(QStringLiteral("Label%1").arg(108 + i), notes[i], tab);
@@ -215,8 +241,10 @@ void TSetup::buildPanelTabs()
         startup->addWidget(ComboBox11);
         startup->addStretch();
 
-        Button10 = namedButton(QStringLiteral("Button10"), QStringLiteral("读取"), tab);
-        Button11 = namedButton(QStringLiteral("Button11"), QStringLiteral("写入"), tab);
+        Button10 = namedButton(QStringLiteral("Button10"),
+                               QCoreApplication::translate("ParameterEditor", "读取"), tab);
+        Button11 = namedButton(QStringLiteral("Button11"),
+                               QCoreApplication::translate("ParameterEditor", "写入"), tab);
         auto* layout = new QVBoxLayout(tab);
         layout->addWidget(CheckBox3);
         layout->addWidget(CheckBox4);
@@ -233,15 +261,19 @@ void TSetup::buildPanelTabs()
     // TabSheet7 面板双态键.
     {
         QWidget* tab = TabSheet[6];
-        auto* devices = new QGroupBox(QStringLiteral("设备"), tab);
+        auto* devices = new QGroupBox(QCoreApplication::translate("ParameterEditor", "设备"), tab);
         auto* grid = new QGridLayout(devices);
         const QStringList names = panel::twoStateKeyNames();
-        const QStringList deviceNames = {QStringLiteral("影碟机"), QStringLiteral("录像机"),
-                                         QStringLiteral("展示台"), QStringLiteral("录音机"),
-                                         QStringLiteral("外接AV"), QStringLiteral("电脑"),
-                                         QStringLiteral("笔记本")};
-        const QStringList keys = {QStringLiteral("电源"), QStringLiteral("出盒"),
-                                  QStringLiteral("播放")};
+        const QStringList deviceNames = {QCoreApplication::translate("ParameterEditor", "影碟机"),
+                                         QCoreApplication::translate("ParameterEditor", "录像机"),
+                                         QCoreApplication::translate("ParameterEditor", "展示台"),
+                                         QCoreApplication::translate("ParameterEditor", "录音机"),
+                                         QCoreApplication::translate("ParameterEditor", "外接AV"),
+                                         QCoreApplication::translate("ParameterEditor", "电脑"),
+                                         QCoreApplication::translate("ParameterEditor", "笔记本")};
+        const QStringList keys = {QCoreApplication::translate("ParameterEditor", "电源"),
+                                  QCoreApplication::translate("ParameterEditor", "出盒"),
+                                  QCoreApplication::translate("ParameterEditor", "播放")};
         for (int k = 0; k < panel::kTwoStateKeys; ++k) {
             const bool deviceKey = k < 21;
             QWidget* parent = deviceKey ? static_cast<QWidget*>(devices) : tab;
@@ -254,21 +286,26 @@ void TSetup::buildPanelTabs()
             for (int j = 0; j < 3; ++j)
                 grid->addWidget(twoStateBoxes[d * 3 + j], d, j + 1);
         }
-        auto* environment = new QGroupBox(QStringLiteral("环境"), tab);
+        auto* environment =
+            new QGroupBox(QCoreApplication::translate("ParameterEditor", "环境"), tab);
         auto* envGrid = new QGridLayout(environment);
         for (int k = 21; k < panel::kTwoStateKeys; ++k) {
             twoStateBoxes[k]->setParent(environment);
             envGrid->addWidget(twoStateBoxes[k], (k - 21) / 2, (k - 21) % 2);
         }
-        Button28 = namedButton(QStringLiteral("Button28"), QStringLiteral("读取"), tab);
-        Button29 = namedButton(QStringLiteral("Button29"), QStringLiteral("写入"), tab);
+        Button28 = namedButton(QStringLiteral("Button28"),
+                               QCoreApplication::translate("ParameterEditor", "读取"), tab);
+        Button29 = namedButton(QStringLiteral("Button29"),
+                               QCoreApplication::translate("ParameterEditor", "写入"), tab);
         auto* boxes = new QHBoxLayout;
         boxes->addWidget(devices);
         boxes->addWidget(environment, 0, Qt::AlignTop);
         boxes->addStretch();
         auto* layout = new QVBoxLayout(tab);
         layout->addWidget(
-            new QLabel(QStringLiteral("打勾的按键为双态键（按一下开，再按一下关）。"), tab));
+            new QLabel(QCoreApplication::translate("ParameterEditor",
+                                                   "打勾的按键为双态键（按一下开，再按一下关）。"),
+                       tab));
         layout->addLayout(boxes);
         layout->addStretch();
         layout->addLayout(readWriteRow(Button28, Button29));
@@ -286,15 +323,19 @@ void TSetup::buildPanelTabs()
             deviceLabels[r] = namedLabel(QStringLiteral("Label%1").arg(41 + r), big[r], tab);
             labels << deviceLabels[r];
         }
-        Button21 = namedButton(QStringLiteral("Button21"), QStringLiteral("读取"), tab);
-        Button22 = namedButton(QStringLiteral("Button22"), QStringLiteral("写入"), tab);
+        Button21 = namedButton(QStringLiteral("Button21"),
+                               QCoreApplication::translate("ParameterEditor", "读取"), tab);
+        Button22 = namedButton(QStringLiteral("Button22"),
+                               QCoreApplication::translate("ParameterEditor", "写入"), tab);
         auto* table = new QHBoxLayout;
         table->addLayout(rowLabelColumn(labels));
         table->addWidget(StringGrid2, 0, Qt::AlignTop);
         table->addStretch();
         auto* layout = new QVBoxLayout(tab);
         layout->addWidget(new QLabel(
-            QStringLiteral("每个设备键最多5条指令，每条指令为：模块号  命令号  参数。"), tab));
+            QCoreApplication::translate(
+                "ParameterEditor", "每个设备键最多5条指令，每条指令为：模块号  命令号  参数。"),
+            tab));
         layout->addLayout(table);
         layout->addStretch();
         layout->addLayout(readWriteRow(Button21, Button22));
@@ -305,31 +346,37 @@ void TSetup::buildPanelTabs()
         QWidget* tab = TabSheet[8];
         SG3 = panelGrid(QStringLiteral("SG3"), panel::kProjectorRows, panel::kProjectorCols, 1, 50,
                         tab);
-        commandHeadings(SG3, 2, 1, QStringLiteral("指      令     %1"));
+        commandHeadings(SG3, 2, 1,
+                        QCoreApplication::translate("ParameterEditor", "指      令     %1"));
         SG6 = panelGrid(QStringLiteral("SG6"), panel::kAluProjectorRows, panel::kAluProjectorCols,
                         0, 42, tab);
         commandHeadings(SG6, 5, 0);
         SG6->hide();
-        const QStringList names = {QStringLiteral("投影机开"), QStringLiteral("投影机关"),
-                                   QStringLiteral("投影机视频"), QStringLiteral("投影机RGB")};
+        const QStringList names = {QCoreApplication::translate("ParameterEditor", "投影机开"),
+                                   QCoreApplication::translate("ParameterEditor", "投影机关"),
+                                   QCoreApplication::translate("ParameterEditor", "投影机视频"),
+                                   QCoreApplication::translate("ParameterEditor", "投影机RGB")};
         QList<QLabel*> labels;
         for (int r = 0; r < panel::kProjectorRows; ++r) {
             projectorLabels[r] =
                 namedLabel(QStringLiteral("projectorLabel%1").arg(r + 1), names[r], tab);
             labels << projectorLabels[r];
         }
-        Button7 = namedButton(QStringLiteral("Button7"), QStringLiteral("读取"), tab);
-        Button8 = namedButton(QStringLiteral("Button8"), QStringLiteral("写入"), tab);
+        Button7 = namedButton(QStringLiteral("Button7"),
+                              QCoreApplication::translate("ParameterEditor", "读取"), tab);
+        Button8 = namedButton(QStringLiteral("Button8"),
+                              QCoreApplication::translate("ParameterEditor", "写入"), tab);
         auto* table = new QHBoxLayout;
         table->addLayout(rowLabelColumn(labels));
         table->addWidget(SG3, 0, Qt::AlignTop);
         table->addWidget(SG6, 0, Qt::AlignTop);
         table->addStretch();
         auto* hint = new QVBoxLayout;
-        for (const QString& line : {QStringLiteral("提示：有些投影机的遥控器"),
-                                    QStringLiteral("关   要连续按两下才可关。这时，"),
-                                    QStringLiteral("可把此栏的  投影机关  的指令1和"),
-                                    QStringLiteral("指令2 都改为：16   16   1 即可。")})
+        for (const QString& line :
+             {QCoreApplication::translate("ParameterEditor", "提示：有些投影机的遥控器"),
+              QCoreApplication::translate("ParameterEditor", "关   要连续按两下才可关。这时，"),
+              QCoreApplication::translate("ParameterEditor", "可把此栏的  投影机关  的指令1和"),
+              QCoreApplication::translate("ParameterEditor", "指令2 都改为：16   16   1 即可。")})
             hint->addWidget(new QLabel(line, tab));
         auto* layout = new QVBoxLayout(tab);
         layout->addLayout(table);
@@ -346,7 +393,7 @@ void TSetup::buildPanelTabs()
         SG5 = panelGrid(QStringLiteral("SG5"), panel::kEnvironmentRows, panel::kCommandCols, 1, 50,
                         tab);
         commandHeadings(SG4, 1, 1);
-        SG5->setCell(1, 0, QStringLiteral("指令2"));
+        SG5->setCell(1, 0, QCoreApplication::translate("ParameterEditor", "指令2"));
         SG5->setSpan(0, 1, 1, 3);
         QList<QLabel*> labels;
         const QStringList names = panel::formEnvironmentLabels();
@@ -354,8 +401,10 @@ void TSetup::buildPanelTabs()
             environmentLabels[r] = namedLabel(QStringLiteral("Label%1").arg(26 + r), names[r], tab);
             labels << environmentLabels[r];
         }
-        Button12 = namedButton(QStringLiteral("Button12"), QStringLiteral("读取"), tab);
-        Button13 = namedButton(QStringLiteral("Button13"), QStringLiteral("写入"), tab);
+        Button12 = namedButton(QStringLiteral("Button12"),
+                               QCoreApplication::translate("ParameterEditor", "读取"), tab);
+        Button13 = namedButton(QStringLiteral("Button13"),
+                               QCoreApplication::translate("ParameterEditor", "写入"), tab);
         auto* table = new QHBoxLayout;
         table->addLayout(rowLabelColumn(labels));
         table->addWidget(SG4, 0, Qt::AlignTop);
@@ -573,7 +622,8 @@ void TSetup::applyPanelKind(const panel::PanelKind& kind)
     Label91->setVisible(!alu);
     ComboBox11->setVisible(!alu);
     CheckBox4->setVisible(!alu);
-    const QStringList& sets = alu ? kAluminiumDeviceSets : kStandardDeviceSets;
+    const QStringList sets = alu ? platform::translated(kAluminiumDeviceSets)
+                                 : platform::translated(kStandardDeviceSets);
     if (ComboBox3->count() != sets.size()) {
         ComboBox3->clear();
         ComboBox3->addItems(sets);

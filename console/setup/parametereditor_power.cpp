@@ -9,9 +9,11 @@
 #include "console/setup/parametereditor.h"
 #include "console/setup/powerparams.h"
 #include "platform/stringgrid.h"
+#include "platform/uitext.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -29,8 +31,10 @@ namespace
 {
 using busframe::AnswerView;
 
-const QString kWriteDone = QStringLiteral("写入完成");
-const QString kLockWriteDone = QStringLiteral("写入完成！");
+const platform::UiText kWriteDone{"ParameterEditor",
+                                  QT_TRANSLATE_NOOP("ParameterEditor", "写入完成")};
+const platform::UiText kLockWriteDone{"ParameterEditor",
+                                      QT_TRANSLATE_NOOP("ParameterEditor", "写入完成！")};
 // Frame bytes a one-byte answer uses: FE module flag command value.
 constexpr int kOneByteAnswer = 5;
 
@@ -81,9 +85,9 @@ platform::StringGrid* commandGrid(const QString& name, QWidget* parent)
     g->setRowCount(power::kCommandRows + 1);
     g->setFixedCols(1);
     g->setFixedRows(1);
-    g->setCell(1, 0, QStringLiteral("模块"));
-    g->setCell(2, 0, QStringLiteral("命令"));
-    g->setCell(3, 0, QStringLiteral("参数"));
+    g->setCell(1, 0, QCoreApplication::translate("ParameterEditor", "模块"));
+    g->setCell(2, 0, QCoreApplication::translate("ParameterEditor", "命令"));
+    g->setCell(3, 0, QCoreApplication::translate("ParameterEditor", "参数"));
     for (int row = 1; row <= power::kCommandRows; ++row)
         g->setCell(0, row, QString::number(row));
     g->setEditable(true);
@@ -105,7 +109,9 @@ void TSetup::buildDelayTab()
 {
     QWidget* tab = TabSheet[1];
     auto* note =
-        new QLabel(QStringLiteral("设置中控开关机时对各个电源口供电的延时断开或闭合。"), tab);
+        new QLabel(QCoreApplication::translate(
+                       "ParameterEditor", "设置中控开关机时对各个电源口供电的延时断开或闭合。"),
+                   tab);
 
     struct Column {
         QLineEdit** number;
@@ -129,11 +135,15 @@ void TSetup::buildDelayTab()
         {&Edit18, "Edit18", "10", &SpinEdit31, "SpinEdit31", &SpinEdit32, "SpinEdit32"},
     };
 
-    auto* box = new QGroupBox(QStringLiteral("供电延时（秒）"), tab);
+    auto* box =
+        new QGroupBox(QCoreApplication::translate("ParameterEditor", "供电延时（秒）"), tab);
     auto* grid = new QGridLayout(box);
-    grid->addWidget(new QLabel(QStringLiteral("电源口"), box), 0, 0);
-    grid->addWidget(new QLabel(QStringLiteral("开机延时"), box), 1, 0);
-    grid->addWidget(new QLabel(QStringLiteral("关机延时"), box), 2, 0);
+    grid->addWidget(new QLabel(QCoreApplication::translate("ParameterEditor", "电源口"), box), 0,
+                    0);
+    grid->addWidget(new QLabel(QCoreApplication::translate("ParameterEditor", "开机延时"), box), 1,
+                    0);
+    grid->addWidget(new QLabel(QCoreApplication::translate("ParameterEditor", "关机延时"), box), 2,
+                    0);
     int col = 1;
     for (const Column& c : columns) {
         auto* number = new QLineEdit(QString::fromLatin1(c.text), box);
@@ -156,8 +166,10 @@ void TSetup::buildDelayTab()
 
     Label54 = namedLabel(QStringLiteral("Label54"), {}, tab);
     Label54->setWordWrap(true);
-    Button14 = namedButton(QStringLiteral("Button14"), QStringLiteral("读取"), tab);
-    Button15 = namedButton(QStringLiteral("Button15"), QStringLiteral("写入"), tab);
+    Button14 = namedButton(QStringLiteral("Button14"),
+                           QCoreApplication::translate("ParameterEditor", "读取"), tab);
+    Button15 = namedButton(QStringLiteral("Button15"),
+                           QCoreApplication::translate("ParameterEditor", "写入"), tab);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(Button14);
@@ -178,30 +190,40 @@ void TSetup::buildStartupTab()
 {
     QWidget* tab = TabSheet[2];
 
-    auto* state = new QGroupBox(QStringLiteral("开机状态"), tab);
+    auto* state = new QGroupBox(QCoreApplication::translate("ParameterEditor", "开机状态"), tab);
     SpinEdit4 = namedSpin(QStringLiteral("SpinEdit4"), 7, state);
     SpinEdit5 = namedSpin(QStringLiteral("SpinEdit5"), 7, state);
     SpinEdit6 = namedSpin(QStringLiteral("SpinEdit6"), 7, state);
     CB1 = new QComboBox(state);
     CB1->setObjectName(QStringLiteral("CB1"));
-    CB1->addItems({QStringLiteral("关闭\\RGB0"), QStringLiteral("电脑"), QStringLiteral("笔记本"),
-                   QStringLiteral("展示台")});
+    CB1->addItems({QCoreApplication::translate("ParameterEditor", "关闭\\RGB0"),
+                   QCoreApplication::translate("ParameterEditor", "电脑"),
+                   QCoreApplication::translate("ParameterEditor", "笔记本"),
+                   QCoreApplication::translate("ParameterEditor", "展示台")});
     SpinEdit7 = namedSpin(QStringLiteral("SpinEdit7"), 31, state);
     SpinEdit8 = namedSpin(QStringLiteral("SpinEdit8"), 31, state);
     SpinEdit24 = namedSpin(QStringLiteral("SpinEdit24"), 31, state);
     SpinEdit25 = namedSpin(QStringLiteral("SpinEdit25"), 255, state);
-    Label11 = namedLabel(QStringLiteral("Label11"), QStringLiteral("主音量"), state);
-    Label12 = namedLabel(QStringLiteral("Label12"), QStringLiteral("话筒音量"), state);
-    Label89 = namedLabel(QStringLiteral("Label89"), QStringLiteral("混响音量"), state);
-    Label90 = namedLabel(QStringLiteral("Label90"), QStringLiteral("电视频道"), state);
+    Label11 = namedLabel(QStringLiteral("Label11"),
+                         QCoreApplication::translate("ParameterEditor", "主音量"), state);
+    Label12 = namedLabel(QStringLiteral("Label12"),
+                         QCoreApplication::translate("ParameterEditor", "话筒音量"), state);
+    Label89 = namedLabel(QStringLiteral("Label89"),
+                         QCoreApplication::translate("ParameterEditor", "混响音量"), state);
+    Label90 = namedLabel(QStringLiteral("Label90"),
+                         QCoreApplication::translate("ParameterEditor", "电视频道"), state);
     auto* grid = new QGridLayout(state);
-    grid->addWidget(new QLabel(QStringLiteral("视频通道"), state), 0, 0);
+    grid->addWidget(new QLabel(QCoreApplication::translate("ParameterEditor", "视频通道"), state),
+                    0, 0);
     grid->addWidget(SpinEdit4, 0, 1);
-    grid->addWidget(new QLabel(QStringLiteral("音频通道"), state), 1, 0);
+    grid->addWidget(new QLabel(QCoreApplication::translate("ParameterEditor", "音频通道"), state),
+                    1, 0);
     grid->addWidget(SpinEdit5, 1, 1);
-    grid->addWidget(new QLabel(QStringLiteral("监视通道"), state), 2, 0);
+    grid->addWidget(new QLabel(QCoreApplication::translate("ParameterEditor", "监视通道"), state),
+                    2, 0);
     grid->addWidget(SpinEdit6, 2, 1);
-    grid->addWidget(new QLabel(QStringLiteral("VGA通道"), state), 3, 0);
+    grid->addWidget(new QLabel(QCoreApplication::translate("ParameterEditor", "VGA通道"), state), 3,
+                    0);
     grid->addWidget(CB1, 3, 1);
     grid->addWidget(Label11, 0, 2);
     grid->addWidget(SpinEdit7, 0, 3);
@@ -213,20 +235,26 @@ void TSetup::buildStartupTab()
     grid->addWidget(SpinEdit25, 3, 3);
     grid->setColumnStretch(4, 1);
 
-    auto* powerMode = new QGroupBox(QStringLiteral("电源模式"), tab);
-    CheckBox46 = namedBox(QStringLiteral("CheckBox46"), QStringLiteral("非ATX电源"), powerMode);
+    auto* powerMode =
+        new QGroupBox(QCoreApplication::translate("ParameterEditor", "电源模式"), tab);
+    CheckBox46 = namedBox(QStringLiteral("CheckBox46"),
+                          QCoreApplication::translate("ParameterEditor", "非ATX电源"), powerMode);
     (new QVBoxLayout(powerMode))->addWidget(CheckBox46);
 
-    GroupBox15 = new QGroupBox(QStringLiteral("报警信号"), tab);
+    GroupBox15 = new QGroupBox(QCoreApplication::translate("ParameterEditor", "报警信号"), tab);
     GroupBox15->setObjectName(QStringLiteral("GroupBox15"));
-    CheckBox47 = namedBox(QStringLiteral("CheckBox47"), QStringLiteral("警号"), GroupBox15);
-    CheckBox48 = namedBox(QStringLiteral("CheckBox48"), QStringLiteral("警灯"), GroupBox15);
+    CheckBox47 = namedBox(QStringLiteral("CheckBox47"),
+                          QCoreApplication::translate("ParameterEditor", "警号"), GroupBox15);
+    CheckBox48 = namedBox(QStringLiteral("CheckBox48"),
+                          QCoreApplication::translate("ParameterEditor", "警灯"), GroupBox15);
     auto* alarm = new QHBoxLayout(GroupBox15);
     alarm->addWidget(CheckBox47);
     alarm->addWidget(CheckBox48);
 
-    Button5 = namedButton(QStringLiteral("Button5"), QStringLiteral("读取"), tab);
-    Button6 = namedButton(QStringLiteral("Button6"), QStringLiteral("写入"), tab);
+    Button5 = namedButton(QStringLiteral("Button5"),
+                          QCoreApplication::translate("ParameterEditor", "读取"), tab);
+    Button6 = namedButton(QStringLiteral("Button6"),
+                          QCoreApplication::translate("ParameterEditor", "写入"), tab);
     auto* stateButtons = new QHBoxLayout;
     stateButtons->addWidget(powerMode);
     stateButtons->addWidget(GroupBox15);
@@ -234,24 +262,27 @@ void TSetup::buildStartupTab()
     stateButtons->addWidget(Button5, 0, Qt::AlignBottom);
     stateButtons->addWidget(Button6, 0, Qt::AlignBottom);
 
-    GroupBox13 = new QGroupBox(QStringLiteral("中控部分功能锁定/解锁"), tab);
+    GroupBox13 =
+        new QGroupBox(QCoreApplication::translate("ParameterEditor", "中控部分功能锁定/解锁"), tab);
     GroupBox13->setObjectName(QStringLiteral("GroupBox13"));
     const std::pair<const char*, QString> lock[] = {
-        {"CheckBox36", QStringLiteral("允许开中控")},
-        {"CheckBox37", QStringLiteral("面板可开投影机")},
-        {"CheckBox38", QStringLiteral("面板可开计算机")},
-        {"CheckBox39", QStringLiteral("面板可开电子锁")},
-        {"CheckBox51", QStringLiteral("允许使用电视模块")},
-        {"CheckBox52", QStringLiteral("允许面板开中控")},
-        {"CheckBox53", QStringLiteral("允许按键开中控")},
+        {"CheckBox36", QCoreApplication::translate("ParameterEditor", "允许开中控")},
+        {"CheckBox37", QCoreApplication::translate("ParameterEditor", "面板可开投影机")},
+        {"CheckBox38", QCoreApplication::translate("ParameterEditor", "面板可开计算机")},
+        {"CheckBox39", QCoreApplication::translate("ParameterEditor", "面板可开电子锁")},
+        {"CheckBox51", QCoreApplication::translate("ParameterEditor", "允许使用电视模块")},
+        {"CheckBox52", QCoreApplication::translate("ParameterEditor", "允许面板开中控")},
+        {"CheckBox53", QCoreApplication::translate("ParameterEditor", "允许按键开中控")},
     };
     auto* lockGrid = new QGridLayout(GroupBox13);
     for (int i = 0; i < 7; ++i) {
         lockBoxes[i] = namedBox(QString::fromLatin1(lock[i].first), lock[i].second, GroupBox13);
         lockGrid->addWidget(lockBoxes[i], i / 4, i % 4);
     }
-    Button48 = namedButton(QStringLiteral("Button48"), QStringLiteral("读     取"), GroupBox13);
-    Button49 = namedButton(QStringLiteral("Button49"), QStringLiteral("写     入"), GroupBox13);
+    Button48 = namedButton(QStringLiteral("Button48"),
+                           QCoreApplication::translate("ParameterEditor", "读     取"), GroupBox13);
+    Button49 = namedButton(QStringLiteral("Button49"),
+                           QCoreApplication::translate("ParameterEditor", "写     入"), GroupBox13);
     lockGrid->addWidget(Button48, 0, 4);
     lockGrid->addWidget(Button49, 1, 4);
 
@@ -272,21 +303,25 @@ void TSetup::buildCommandListTab()
     QWidget* tab = TabSheet[3];
     SG1 = commandGrid(QStringLiteral("SG1"), tab);
     SG2 = commandGrid(QStringLiteral("SG2"), tab);
-    auto* onBox = new QGroupBox(QStringLiteral("开机指令"), tab);
+    auto* onBox = new QGroupBox(QCoreApplication::translate("ParameterEditor", "开机指令"), tab);
     auto* onLayout = new QVBoxLayout(onBox);
     onLayout->addWidget(SG1);
     onLayout->addStretch();
-    auto* offBox = new QGroupBox(QStringLiteral("关机指令"), tab);
+    auto* offBox = new QGroupBox(QCoreApplication::translate("ParameterEditor", "关机指令"), tab);
     auto* offLayout = new QVBoxLayout(offBox);
     offLayout->addWidget(SG2);
     offLayout->addStretch();
 
-    auto* ports = new QGroupBox(QStringLiteral("选择系统开时要打开的电源口"), tab);
+    auto* ports = new QGroupBox(
+        QCoreApplication::translate("ParameterEditor", "选择系统开时要打开的电源口"), tab);
     const std::pair<const char*, QString> bits[] = {
-        {"CheckBox40", QStringLiteral("功放口")},   {"CheckBox41", QStringLiteral("设备口")},
-        {"CheckBox42", QStringLiteral("投影机口")}, {"CheckBox43", QStringLiteral("电子锁口")},
-        {"CheckBox44", QStringLiteral("K1 口")},    {"CheckBox45", QStringLiteral("K2 口")},
-        {"CheckBox49", QStringLiteral("K3 口")},
+        {"CheckBox40", QCoreApplication::translate("ParameterEditor", "功放口")},
+        {"CheckBox41", QCoreApplication::translate("ParameterEditor", "设备口")},
+        {"CheckBox42", QCoreApplication::translate("ParameterEditor", "投影机口")},
+        {"CheckBox43", QCoreApplication::translate("ParameterEditor", "电子锁口")},
+        {"CheckBox44", QCoreApplication::translate("ParameterEditor", "K1 口")},
+        {"CheckBox45", QCoreApplication::translate("ParameterEditor", "K2 口")},
+        {"CheckBox49", QCoreApplication::translate("ParameterEditor", "K3 口")},
     };
     auto* portGrid = new QGridLayout(ports);
     for (int bit = 0; bit < 7; ++bit) {
@@ -294,17 +329,20 @@ void TSetup::buildCommandListTab()
         portGrid->addWidget(powerOnBoxes[bit], bit / 2, bit % 2);
     }
     powerOnBoxes[7] =
-        namedBox(QStringLiteral("CheckBox35"), QStringLiteral("不执行开关机指令"), tab);
+        namedBox(QStringLiteral("CheckBox35"),
+                 QCoreApplication::translate("ParameterEditor", "不执行开关机指令"), tab);
     Edit15 = new QLineEdit(tab);
     Edit15->setObjectName(QStringLiteral("Edit15"));
     Edit15->setFixedWidth(60);
     auto* mode = new QHBoxLayout;
-    mode->addWidget(new QLabel(QStringLiteral("开电模式"), tab));
+    mode->addWidget(new QLabel(QCoreApplication::translate("ParameterEditor", "开电模式"), tab));
     mode->addWidget(Edit15);
     mode->addStretch();
 
-    Button3 = namedButton(QStringLiteral("Button3"), QStringLiteral("读取"), tab);
-    Button4 = namedButton(QStringLiteral("Button4"), QStringLiteral("写入"), tab);
+    Button3 = namedButton(QStringLiteral("Button3"),
+                          QCoreApplication::translate("ParameterEditor", "读取"), tab);
+    Button4 = namedButton(QStringLiteral("Button4"),
+                          QCoreApplication::translate("ParameterEditor", "写入"), tab);
     auto* right = new QVBoxLayout;
     right->addLayout(mode);
     right->addWidget(ports);

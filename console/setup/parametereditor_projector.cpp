@@ -9,9 +9,11 @@
 #include "console/setup/parametereditor.h"
 #include "console/setup/projectorparams.h"
 #include "platform/stringgrid.h"
+#include "platform/uitext.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -29,8 +31,10 @@ namespace
 {
 using busframe::AnswerView;
 
-const QString kWriteDone = QStringLiteral("写入完成");
-const QString kWriteDoneBang = QStringLiteral("写入完成！");
+const platform::UiText kWriteDone{"ParameterEditor",
+                                  QT_TRANSLATE_NOOP("ParameterEditor", "写入完成")};
+const platform::UiText kWriteDoneBang{"ParameterEditor",
+                                      QT_TRANSLATE_NOOP("ParameterEditor", "写入完成！")};
 constexpr int kOneByteAnswer = 5;
 
 template <typename W> W* named(W* widget, const QString& name)
@@ -74,13 +78,20 @@ void TSetup::buildProjectorTab()
 {
     QWidget* tab = TabSheet[4];
 
-    auto* keyBox = new QGroupBox(QStringLiteral("投影机单\\双键设置"), tab);
+    auto* keyBox =
+        new QGroupBox(QCoreApplication::translate("ParameterEditor", "投影机单\\双键设置"), tab);
     RadioButton1 =
-        named(new QRadioButton(QStringLiteral("双键"), keyBox), QStringLiteral("RadioButton1"));
+        named(new QRadioButton(QCoreApplication::translate("ParameterEditor", "双键"), keyBox),
+              QStringLiteral("RadioButton1"));
     RadioButton2 =
-        named(new QRadioButton(QStringLiteral("单键"), keyBox), QStringLiteral("RadioButton2"));
-    Label1 = named(new QLabel(QStringLiteral("视频转VGA键数"), keyBox), QStringLiteral("Label1"));
-    Label2 = named(new QLabel(QStringLiteral("VGA转视频键数 "), keyBox), QStringLiteral("Label2"));
+        named(new QRadioButton(QCoreApplication::translate("ParameterEditor", "单键"), keyBox),
+              QStringLiteral("RadioButton2"));
+    Label1 =
+        named(new QLabel(QCoreApplication::translate("ParameterEditor", "视频转VGA键数"), keyBox),
+              QStringLiteral("Label1"));
+    Label2 =
+        named(new QLabel(QCoreApplication::translate("ParameterEditor", "VGA转视频键数 "), keyBox),
+              QStringLiteral("Label2"));
     SpinEdit1 = namedSpin(QStringLiteral("SpinEdit1"), 20, keyBox);
     SpinEdit2 = namedSpin(QStringLiteral("SpinEdit2"), 20, keyBox);
     auto* keyGrid = new QGridLayout(keyBox);
@@ -94,26 +105,38 @@ void TSetup::buildProjectorTab()
     keyNote->setSpacing(0);
     for (const auto& [name, text] :
          {std::pair{"Label104",
-                    QStringLiteral("单键 和 双键 是指：有些投影机的遥控器的信号切换按键")},
-          std::pair{"Label105", QStringLiteral("是同一个键。从视频到RGB要按N下，从RGB到视频要按M")},
-          std::pair{
-              "Label106",
-              QStringLiteral("下。这时可将         投影机单、双键设置             设为单键，")},
+                    QCoreApplication::translate(
+                        "ParameterEditor", "单键 和 双键 是指：有些投影机的遥控器的信号切换按键")},
+          std::pair{"Label105",
+                    QCoreApplication::translate(
+                        "ParameterEditor", "是同一个键。从视频到RGB要按N下，从RGB到视频要按M")},
+          std::pair{"Label106",
+                    QCoreApplication::translate(
+                        "ParameterEditor",
+                        "下。这时可将         投影机单、双键设置             设为单键，")},
           std::pair{"Label107",
-                    QStringLiteral("然后把视频转VGA键数设为N；把VGA转视频键数设为M。")}})
+                    QCoreApplication::translate(
+                        "ParameterEditor", "然后把视频转VGA键数设为N；把VGA转视频键数设为M。")}})
         keyNote->addWidget(named(new QLabel(text, tab), QString::fromLatin1(name)));
 
     GroupBox12 =
-        named(new QGroupBox(QStringLiteral("投影机选项"), tab), QStringLiteral("GroupBox12"));
-    CheckBox1 = named(new QCheckBox(QStringLiteral("电动幕与投影机连动"), GroupBox12),
-                      QStringLiteral("CheckBox1"));
-    CheckBox2 = named(new QCheckBox(QStringLiteral("自动检测投影开关状态"), GroupBox12),
-                      QStringLiteral("CheckBox2"));
+        named(new QGroupBox(QCoreApplication::translate("ParameterEditor", "投影机选项"), tab),
+              QStringLiteral("GroupBox12"));
+    CheckBox1 =
+        named(new QCheckBox(QCoreApplication::translate("ParameterEditor", "电动幕与投影机连动"),
+                            GroupBox12),
+              QStringLiteral("CheckBox1"));
+    CheckBox2 =
+        named(new QCheckBox(QCoreApplication::translate("ParameterEditor", "自动检测投影开关状态"),
+                            GroupBox12),
+              QStringLiteral("CheckBox2"));
     auto* options = new QVBoxLayout(GroupBox12);
     options->addWidget(CheckBox1);
     options->addWidget(CheckBox2);
-    Button1 = namedButton(QStringLiteral("Button1"), QStringLiteral("读取"), tab);
-    Button2 = namedButton(QStringLiteral("Button2"), QStringLiteral("写入"), tab);
+    Button1 = namedButton(QStringLiteral("Button1"),
+                          QCoreApplication::translate("ParameterEditor", "读取"), tab);
+    Button2 = namedButton(QStringLiteral("Button2"),
+                          QCoreApplication::translate("ParameterEditor", "写入"), tab);
     auto* keyButtons = new QVBoxLayout;
     keyButtons->addWidget(Button1);
     keyButtons->addWidget(Button2);
@@ -124,50 +147,69 @@ void TSetup::buildProjectorTab()
     top->addLayout(keyButtons);
     top->addStretch();
 
-    GroupBox8 = named(new QGroupBox(QStringLiteral("投影机灯泡计数器时间设定"), tab),
-                      QStringLiteral("GroupBox8"));
+    GroupBox8 =
+        named(new QGroupBox(
+                  QCoreApplication::translate("ParameterEditor", "投影机灯泡计数器时间设定"), tab),
+              QStringLiteral("GroupBox8"));
     Edit11 = timeEdit(QStringLiteral("Edit11"), GroupBox8);
     Edit12 = timeEdit(QStringLiteral("Edit12"), GroupBox8);
     Edit13 = timeEdit(QStringLiteral("Edit13"), GroupBox8);
-    Button36 = namedButton(QStringLiteral("Button36"), QStringLiteral("读取"), GroupBox8);
-    Button25 = namedButton(QStringLiteral("Button25"), QStringLiteral("写入"), GroupBox8);
+    Button36 = namedButton(QStringLiteral("Button36"),
+                           QCoreApplication::translate("ParameterEditor", "读取"), GroupBox8);
+    Button25 = namedButton(QStringLiteral("Button25"),
+                           QCoreApplication::translate("ParameterEditor", "写入"), GroupBox8);
     auto* lamp = new QHBoxLayout(GroupBox8);
     lamp->addWidget(Edit11);
-    lamp->addWidget(new QLabel(QStringLiteral("时"), GroupBox8));
+    lamp->addWidget(new QLabel(QCoreApplication::translate("ParameterEditor", "时"), GroupBox8));
     lamp->addWidget(Edit12);
-    lamp->addWidget(new QLabel(QStringLiteral("分"), GroupBox8));
+    lamp->addWidget(new QLabel(QCoreApplication::translate("ParameterEditor", "分"), GroupBox8));
     lamp->addWidget(Edit13);
-    lamp->addWidget(new QLabel(QStringLiteral("秒"), GroupBox8));
+    lamp->addWidget(new QLabel(QCoreApplication::translate("ParameterEditor", "秒"), GroupBox8));
     lamp->addStretch();
     lamp->addWidget(Button36);
     lamp->addWidget(Button25);
 
-    auto* detect = new QGroupBox(QStringLiteral("投影机开关检测时间（单位 0.1 秒）"), tab);
+    auto* detect = new QGroupBox(
+        QCoreApplication::translate("ParameterEditor", "投影机开关检测时间（单位 0.1 秒）"), tab);
     SpinEdit26 = namedSpin(QStringLiteral("SpinEdit26"), 200, detect);
     SpinEdit27 = namedSpin(QStringLiteral("SpinEdit27"), 200, detect);
-    Button41 = namedButton(QStringLiteral("Button41"), QStringLiteral("写   入"), detect);
-    Button42 = namedButton(QStringLiteral("Button42"), QStringLiteral("读   取"), detect);
+    Button41 = namedButton(QStringLiteral("Button41"),
+                           QCoreApplication::translate("ParameterEditor", "写   入"), detect);
+    Button42 = namedButton(QStringLiteral("Button42"),
+                           QCoreApplication::translate("ParameterEditor", "读   取"), detect);
     auto* detectRow = new QHBoxLayout(detect);
-    detectRow->addWidget(new QLabel(QStringLiteral("开机时间"), detect));
+    detectRow->addWidget(
+        new QLabel(QCoreApplication::translate("ParameterEditor", "开机时间"), detect));
     detectRow->addWidget(SpinEdit26);
-    detectRow->addWidget(new QLabel(QStringLiteral("关机时间"), detect));
+    detectRow->addWidget(
+        new QLabel(QCoreApplication::translate("ParameterEditor", "关机时间"), detect));
     detectRow->addWidget(SpinEdit27);
     detectRow->addStretch();
     detectRow->addWidget(Button42);
     detectRow->addWidget(Button41);
 
-    GroupBox10 = named(new QGroupBox(QStringLiteral("通过发指令使投影机和电动幕连动"), tab),
-                       QStringLiteral("GroupBox10"));
-    RadioButton62 = named(new QRadioButton(QStringLiteral("红外控投影机"), GroupBox10),
-                          QStringLiteral("RadioButton62"));
-    RadioButton63 = named(new QRadioButton(QStringLiteral("串口控投影机"), GroupBox10),
-                          QStringLiteral("RadioButton63"));
-    Button39 = namedButton(QStringLiteral("Button39"), QStringLiteral("确 定"), GroupBox10);
-    Button40 = namedButton(QStringLiteral("Button40"), QStringLiteral("取 消"), GroupBox10);
+    GroupBox10 = named(
+        new QGroupBox(
+            QCoreApplication::translate("ParameterEditor", "通过发指令使投影机和电动幕连动"), tab),
+        QStringLiteral("GroupBox10"));
+    RadioButton62 =
+        named(new QRadioButton(QCoreApplication::translate("ParameterEditor", "红外控投影机"),
+                               GroupBox10),
+              QStringLiteral("RadioButton62"));
+    RadioButton63 =
+        named(new QRadioButton(QCoreApplication::translate("ParameterEditor", "串口控投影机"),
+                               GroupBox10),
+              QStringLiteral("RadioButton63"));
+    Button39 = namedButton(QStringLiteral("Button39"),
+                           QCoreApplication::translate("ParameterEditor", "确 定"), GroupBox10);
+    Button40 = namedButton(QStringLiteral("Button40"),
+                           QCoreApplication::translate("ParameterEditor", "取 消"), GroupBox10);
     auto* link = new QHBoxLayout(GroupBox10);
     link->addWidget(RadioButton62);
     link->addWidget(RadioButton63);
-    link->addWidget(new QLabel(QStringLiteral("若电动幕一上一下，可选用此功能"), GroupBox10));
+    link->addWidget(
+        new QLabel(QCoreApplication::translate("ParameterEditor", "若电动幕一上一下，可选用此功能"),
+                   GroupBox10));
     link->addStretch();
     link->addWidget(Button39);
     link->addWidget(Button40);
@@ -361,11 +403,13 @@ GridTable readPanelTable(const platform::StringGrid& grid, bool aluminium)
             const QString text = grid.cell(firstCol + c, r + 1);
             const std::optional<quint8> value = cellByte(text);
             if (!value) {
-                out.error = QStringLiteral("面板投影机定义第 %1 行第 %2 列的值 %3 超出 0～255，"
+                out.error =
+                    QCoreApplication::translate(
+                        "ParameterEditor", "面板投影机定义第 %1 行第 %2 列的值 %3 超出 0～255，"
                                            "没有写入！")
-                                .arg(r + 1)
-                                .arg(c + 1)
-                                .arg(text.trimmed());
+                        .arg(r + 1)
+                        .arg(c + 1)
+                        .arg(text.trimmed());
                 return out;
             }
             out.table.rows[r][c] = *value;
@@ -386,12 +430,14 @@ void TSetup::Button39Click()
 {
     const bool ir = RadioButton62->isChecked();
     if (!ir && !RadioButton63->isChecked()) {
-        m_ctx.dialogs.message(this, QStringLiteral("请选择投影机的控制方式！"));
+        m_ctx.dialogs.message(
+            this, QCoreApplication::translate("ParameterEditor", "请选择投影机的控制方式！"));
         return;
     }
     platform::StringGrid* grid = panelProjectorGrid();
     if (!grid) {
-        m_ctx.dialogs.message(this, QStringLiteral("面板投影机定义表不可用，没有设置！"));
+        m_ctx.dialogs.message(this, QCoreApplication::translate(
+                                        "ParameterEditor", "面板投影机定义表不可用，没有设置！"));
         return;
     }
     const GridTable current = readPanelTable(*grid, m_ctx.state.AluPanel);
@@ -403,7 +449,8 @@ void TSetup::Button39Click()
         current.table, ir ? projector::LinkControl::Infrared : projector::LinkControl::Serial);
     showPanelTable(*grid, linked);
     // No check after the link: it has no read of its own.
-    runWrite({projector::screenLinkWrite(linked), {}}, QStringLiteral("设置完成！"));
+    runWrite({projector::screenLinkWrite(linked), {}},
+             QCoreApplication::translate("ParameterEditor", "设置完成！"));
 }
 
 void TSetup::Button40Click()
@@ -415,9 +462,10 @@ void TSetup::Button40Click()
             showPanelTable(*grid, defaults);
         runWrite({{{projector::panelProjectorPayload(defaults), 0}}, {}}, {});
     }
-    m_ctx.dialogs.message(this,
-                          QStringLiteral("取消完成！\r\n若要使用通过检测投影机供电电流使之与电动幕"
-                                         "连动，\r\n请在\"电动幕与投影机连动\" 前打勾。"));
+    m_ctx.dialogs.message(
+        this, QCoreApplication::translate("ParameterEditor",
+                                          "取消完成！\r\n若要使用通过检测投影机供电电流使之与电动幕"
+                                          "连动，\r\n请在\"电动幕与投影机连动\" 前打勾。"));
 }
 
 } // namespace console

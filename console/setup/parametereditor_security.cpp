@@ -10,10 +10,12 @@
 #include "console/setup/prioritytable.h"
 #include "console/setup/securityflags.h"
 #include "platform/stringgrid.h"
+#include "platform/uitext.h"
 
 #include <QAbstractItemView>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
@@ -29,8 +31,10 @@ namespace
 {
 using busframe::AnswerView;
 
-const QString kWriteDone = QStringLiteral("写入完成");
-const QString kFlagsWriteDone = QStringLiteral("写入完成！");
+const platform::UiText kWriteDone{"ParameterEditor",
+                                  QT_TRANSLATE_NOOP("ParameterEditor", "写入完成")};
+const platform::UiText kFlagsWriteDone{"ParameterEditor",
+                                       QT_TRANSLATE_NOOP("ParameterEditor", "写入完成！")};
 constexpr int kRowHeight = 22;
 // Frame bytes of the selector answer: FE 17 flag 59 value.
 constexpr int kSelectorAnswerLength = 5;
@@ -80,13 +84,17 @@ void TSetup::buildPriorityTab()
 {
     QWidget* tab = TabSheet[15];
 
-    auto* selectorLabel = new QLabel(QStringLiteral("信号切换优先表"), tab);
+    auto* selectorLabel =
+        new QLabel(QCoreApplication::translate("ParameterEditor", "信号切换优先表"), tab);
     ComboBox12 = new QComboBox(tab);
     ComboBox12->setObjectName(QStringLiteral("ComboBox12"));
-    ComboBox12->addItems({QStringLiteral("默认"), QStringLiteral("用户定义")});
+    ComboBox12->addItems({QCoreApplication::translate("ParameterEditor", "默认"),
+                          QCoreApplication::translate("ParameterEditor", "用户定义")});
     ComboBox12->setCurrentIndex(priority::kDefaultItem);
-    Button45 = namedButton(QStringLiteral("Button45"), QStringLiteral("读    取"), tab);
-    Button46 = namedButton(QStringLiteral("Button46"), QStringLiteral("写   入"), tab);
+    Button45 = namedButton(QStringLiteral("Button45"),
+                           QCoreApplication::translate("ParameterEditor", "读    取"), tab);
+    Button46 = namedButton(QStringLiteral("Button46"),
+                           QCoreApplication::translate("ParameterEditor", "写   入"), tab);
     auto* selector = new QHBoxLayout;
     selector->addWidget(selectorLabel);
     selector->addWidget(ComboBox12);
@@ -97,8 +105,10 @@ void TSetup::buildPriorityTab()
     SgSingerAuto = fixedGrid(QStringLiteral("SgSingerAuto"), priority::kCols + 1,
                              priority::kRows + 1, {72, 50, 50, 50, 50, 50, 50, 50, 50}, tab);
     SgSingerAuto->setEditable(true);
-    Button43 = namedButton(QStringLiteral("Button43"), QStringLiteral("读 取"), tab);
-    Button44 = namedButton(QStringLiteral("Button44"), QStringLiteral("写 入"), tab);
+    Button43 = namedButton(QStringLiteral("Button43"),
+                           QCoreApplication::translate("ParameterEditor", "读 取"), tab);
+    Button44 = namedButton(QStringLiteral("Button44"),
+                           QCoreApplication::translate("ParameterEditor", "写 入"), tab);
     auto* tableButtons = new QHBoxLayout;
     tableButtons->addStretch();
     tableButtons->addWidget(Button43);
@@ -110,7 +120,8 @@ void TSetup::buildPriorityTab()
     left->addLayout(tableButtons);
     left->addStretch();
 
-    auto* lookupCaption = new QLabel(QStringLiteral("优先表对应内容"), tab);
+    auto* lookupCaption =
+        new QLabel(QCoreApplication::translate("ParameterEditor", "优先表对应内容"), tab);
     youxianbiaosg = fixedGrid(QStringLiteral("youxianbiaosg"), 4, 17, {50, 72, 50, 78}, tab);
     youxianbiaosg->setSelectionBehavior(QAbstractItemView::SelectRows);
     youxianbiaosg->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -160,15 +171,18 @@ void TSetup::buildSecurityTab()
             grid->addWidget(box, row + 1, bit + 1, Qt::AlignCenter);
         }
     }
-    Button50 = namedButton(QStringLiteral("Button50"), QStringLiteral("读    取"), flags);
-    Button51 = namedButton(QStringLiteral("Button51"), QStringLiteral("写   入"), flags);
+    Button50 = namedButton(QStringLiteral("Button50"),
+                           QCoreApplication::translate("ParameterEditor", "读    取"), flags);
+    Button51 = namedButton(QStringLiteral("Button51"),
+                           QCoreApplication::translate("ParameterEditor", "写   入"), flags);
     auto* flagButtons = new QVBoxLayout;
     flagButtons->addWidget(Button50);
     flagButtons->addWidget(Button51);
     flagButtons->addStretch();
     flagsLayout->addLayout(flagButtons);
 
-    auto* linkageCaption = new QLabel(QStringLiteral("联动指令"), tab);
+    auto* linkageCaption =
+        new QLabel(QCoreApplication::translate("ParameterEditor", "联动指令"), tab);
     afsg = fixedGrid(QStringLiteral("afsg"), security::kLinkageCols + 1, security::kLinkageRows + 1,
                      {60, 45, 45, 45, 45, 45, 45}, tab);
     afsg->setEditable(true);
@@ -181,8 +195,10 @@ void TSetup::buildSecurityTab()
         for (int c = 0; c < security::kLinkageCols; ++c)
             afsg->setCell(c + 1, r + 1, QStringLiteral("0"));
     }
-    Button52 = namedButton(QStringLiteral("Button52"), QStringLiteral("读    取"), tab);
-    Button53 = namedButton(QStringLiteral("Button53"), QStringLiteral("写   入"), tab);
+    Button52 = namedButton(QStringLiteral("Button52"),
+                           QCoreApplication::translate("ParameterEditor", "读    取"), tab);
+    Button53 = namedButton(QStringLiteral("Button53"),
+                           QCoreApplication::translate("ParameterEditor", "写   入"), tab);
     auto* linkageButtons = new QVBoxLayout;
     linkageButtons->addStretch();
     linkageButtons->addWidget(Button52);

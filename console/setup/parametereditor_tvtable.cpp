@@ -9,7 +9,9 @@
 #include "console/setup/tvtable.h"
 #include "platform/atomicfile.h"
 #include "platform/stringgrid.h"
+#include "platform/uitext.h"
 
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QGridLayout>
@@ -28,9 +30,12 @@ namespace
 {
 using busframe::AnswerView;
 
-const QString kReadingData = QStringLiteral("正在读取数据!...");
-const QString kSingleWritten = QStringLiteral("写入完成！");
-const QString kWriteDone = QStringLiteral("写入完成");
+const platform::UiText kReadingData{"ParameterEditor",
+                                    QT_TRANSLATE_NOOP("ParameterEditor", "正在读取数据!...")};
+const platform::UiText kSingleWritten{"ParameterEditor",
+                                      QT_TRANSLATE_NOOP("ParameterEditor", "写入完成！")};
+const platform::UiText kWriteDone{"ParameterEditor",
+                                  QT_TRANSLATE_NOOP("ParameterEditor", "写入完成")};
 const QString kTvFilter = QStringLiteral("Infra Files (*.tv)|*.TV|All Files (*.*)|*.*");
 // FE 16 01 29 channel high low.
 constexpr int kChannelAnswerBytes = 7;
@@ -58,8 +63,8 @@ void TSetup::buildTvTableTab()
     StringGrid3->setFixedCols(1);
     StringGrid3->setFixedRows(1);
     StringGrid3->setEditable(true);
-    StringGrid3->setCell(0, 0, QStringLiteral("频道"));
-    StringGrid3->setCell(1, 0, QStringLiteral("频率(MHZ)"));
+    StringGrid3->setCell(0, 0, QCoreApplication::translate("ParameterEditor", "频道"));
+    StringGrid3->setCell(1, 0, QCoreApplication::translate("ParameterEditor", "频率(MHZ)"));
     for (int row = 1; row <= tvtable::kChannels; ++row) {
         StringGrid3->setCell(0, row, QStringLiteral(" ") + QString::number(row - 1));
         StringGrid3->setCell(1, row, QStringLiteral("00 "));
@@ -68,40 +73,52 @@ void TSetup::buildTvTableTab()
     StringGrid3->setColWidth(1, 120);
     StringGrid3->setFixedWidth(60 + 120 + 24);
 
-    Button23 = tvButton(QStringLiteral("Button23"), QStringLiteral("打开"),
-                        QStringLiteral("从电脑文件读取数据"), tab);
-    Button24 = tvButton(QStringLiteral("Button24"), QStringLiteral("保存"),
-                        QStringLiteral("数据写入电脑文件"), tab);
-    Button26 = tvButton(QStringLiteral("Button26"), QStringLiteral("读取"),
-                        QStringLiteral("从中控读取数据"), tab);
-    Button27 = tvButton(QStringLiteral("Button27"), QStringLiteral("写入"),
-                        QStringLiteral("数据写入到中控"), tab);
+    Button23 =
+        tvButton(QStringLiteral("Button23"), QCoreApplication::translate("ParameterEditor", "打开"),
+                 QCoreApplication::translate("ParameterEditor", "从电脑文件读取数据"), tab);
+    Button24 =
+        tvButton(QStringLiteral("Button24"), QCoreApplication::translate("ParameterEditor", "保存"),
+                 QCoreApplication::translate("ParameterEditor", "数据写入电脑文件"), tab);
+    Button26 =
+        tvButton(QStringLiteral("Button26"), QCoreApplication::translate("ParameterEditor", "读取"),
+                 QCoreApplication::translate("ParameterEditor", "从中控读取数据"), tab);
+    Button27 =
+        tvButton(QStringLiteral("Button27"), QCoreApplication::translate("ParameterEditor", "写入"),
+                 QCoreApplication::translate("ParameterEditor", "数据写入到中控"), tab);
 
-    auto* single = new QGroupBox(QStringLiteral("写单个频道"), tab);
+    auto* single = new QGroupBox(QCoreApplication::translate("ParameterEditor", "写单个频道"), tab);
     SpinEdit19 = new QSpinBox(single);
     SpinEdit19->setObjectName(QStringLiteral("SpinEdit19"));
     SpinEdit19->setRange(0, tvtable::kChannels - 1);
     Edit7 = new QLineEdit(single);
     Edit7->setObjectName(QStringLiteral("Edit7"));
-    Button30 = tvButton(QStringLiteral("Button30"), QStringLiteral("读取"), {}, single);
-    Button31 = tvButton(QStringLiteral("Button31"), QStringLiteral("写入"), {}, single);
+    Button30 = tvButton(QStringLiteral("Button30"),
+                        QCoreApplication::translate("ParameterEditor", "读取"), {}, single);
+    Button31 = tvButton(QStringLiteral("Button31"),
+                        QCoreApplication::translate("ParameterEditor", "写入"), {}, single);
     auto* singleGrid = new QGridLayout(single);
-    singleGrid->addWidget(new QLabel(QStringLiteral("频道"), single), 0, 0);
+    singleGrid->addWidget(
+        new QLabel(QCoreApplication::translate("ParameterEditor", "频道"), single), 0, 0);
     singleGrid->addWidget(SpinEdit19, 0, 1);
-    singleGrid->addWidget(new QLabel(QStringLiteral("频率"), single), 1, 0);
+    singleGrid->addWidget(
+        new QLabel(QCoreApplication::translate("ParameterEditor", "频率"), single), 1, 0);
     singleGrid->addWidget(Edit7, 1, 1);
-    singleGrid->addWidget(new QLabel(QStringLiteral("赫兹"), single), 1, 2);
+    singleGrid->addWidget(
+        new QLabel(QCoreApplication::translate("ParameterEditor", "赫兹"), single), 1, 2);
     auto* singleButtons = new QHBoxLayout;
     singleButtons->addWidget(Button30);
     singleButtons->addWidget(Button31);
     singleGrid->addLayout(singleButtons, 2, 1, 1, 2);
 
-    Label119 = new QLabel(QStringLiteral("只有Varnel、Dovra 系列的中控才有此项功能！！！"), tab);
+    Label119 = new QLabel(QCoreApplication::translate(
+                              "ParameterEditor", "只有Varnel、Dovra 系列的中控才有此项功能！！！"),
+                          tab);
     Label119->setObjectName(QStringLiteral("Label119"));
     Label119->setStyleSheet(QStringLiteral("color: red;"));
     Label119->setWordWrap(true);
 
-    auto* fileButtons = new QGroupBox(QStringLiteral("频道表"), tab);
+    auto* fileButtons =
+        new QGroupBox(QCoreApplication::translate("ParameterEditor", "频道表"), tab);
     auto* fileGrid = new QGridLayout(fileButtons);
     fileGrid->addWidget(Button23, 0, 0);
     fileGrid->addWidget(Button24, 0, 1);
@@ -195,7 +212,8 @@ void TSetup::Button23Click()
     SideFileName = name;
     QFile file(name);
     if (!file.open(QIODevice::ReadOnly)) {
-        m_ctx.dialogs.message(this, QStringLiteral("无法打开文件：") + name);
+        m_ctx.dialogs.message(
+            this, QCoreApplication::translate("ParameterEditor", "无法打开文件：") + name);
         return;
     }
     const tvtable::FileResult r = tvtable::imageFromFile(file.read(tvtable::kImageBytes + 1));
@@ -219,14 +237,16 @@ void TSetup::Button24Click()
     SideFileName = name;
     QString error;
     if (!platform::writeFileAtomically(name, TvTable, &error))
-        m_ctx.dialogs.message(this, QStringLiteral("文件写入失败：") + error);
+        m_ctx.dialogs.message(
+            this, QCoreApplication::translate("ParameterEditor", "文件写入失败：") + error);
 }
 
 void TSetup::Button26Click()
 {
     const std::optional<RowRange> range =
         m_ctx.windows.FormDlg
-            ? m_ctx.windows.FormDlg->ask(QStringLiteral("开始频道"), QStringLiteral("结束频道"))
+            ? m_ctx.windows.FormDlg->ask(QCoreApplication::translate("ParameterEditor", "开始频道"),
+                                         QCoreApplication::translate("ParameterEditor", "结束频道"))
             : std::nullopt;
     if (!range)
         return;
@@ -248,7 +268,8 @@ void TSetup::Button27Click()
 {
     const std::optional<RowRange> range =
         m_ctx.windows.FormDlg
-            ? m_ctx.windows.FormDlg->ask(QStringLiteral("开始频道"), QStringLiteral("结束频道"))
+            ? m_ctx.windows.FormDlg->ask(QCoreApplication::translate("ParameterEditor", "开始频道"),
+                                         QCoreApplication::translate("ParameterEditor", "结束频道"))
             : std::nullopt;
     if (!range)
         return;

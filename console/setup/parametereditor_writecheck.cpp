@@ -16,6 +16,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QRadioButton>
@@ -65,8 +66,11 @@ TSetup::WriteCheckPlan TSetup::delayCheck()
     // The ports the model's write sends; its read asks for the same ones.
     for (const int port : power::delayWritePorts(m_ctx.state.ConXH)) {
         const PortDelays p = delaysOfPort(port);
-        plan.fields << spinField(p.on, QStringLiteral("端口%1 开机延时").arg(port))
-                    << spinField(p.off, QStringLiteral("端口%1 关机延时").arg(port));
+        plan.fields
+            << spinField(p.on,
+                         QCoreApplication::translate("WriteCheck", "端口%1 开机延时").arg(port))
+            << spinField(p.off,
+                         QCoreApplication::translate("WriteCheck", "端口%1 关机延时").arg(port));
     }
     return plan;
 }
@@ -76,36 +80,37 @@ TSetup::WriteCheckPlan TSetup::startupCheck()
     const ConsoleState& s = m_ctx.state;
     const int model = s.ConXH;
     WriteCheckPlan plan{PageControl1->tabText(StartupPage), [this] { Button5Click(); }, {}};
-    plan.fields << spinField(SpinEdit4, QStringLiteral("视频通道"))
-                << spinField(SpinEdit5, QStringLiteral("音频通道"))
-                << spinField(SpinEdit6, QStringLiteral("监视通道"))
-                << comboField(CB1, QStringLiteral("VGA通道"));
+    plan.fields << spinField(SpinEdit4, QCoreApplication::translate("WriteCheck", "视频通道"))
+                << spinField(SpinEdit5, QCoreApplication::translate("WriteCheck", "音频通道"))
+                << spinField(SpinEdit6, QCoreApplication::translate("WriteCheck", "监视通道"))
+                << comboField(CB1, QCoreApplication::translate("WriteCheck", "VGA通道"));
     // Volumes the write takes from the spins; the others go out as a fixed 4
     // and read back as that, so they are left out.
     if (isOneOf(model, {6, 8}) || (model == 1 && s.IsBrenik))
-        plan.fields << spinField(SpinEdit7, QStringLiteral("主音量"))
-                    << spinField(SpinEdit8, QStringLiteral("话筒音量"))
-                    << spinField(SpinEdit24, QStringLiteral("混响音量"));
+        plan.fields << spinField(SpinEdit7, QCoreApplication::translate("WriteCheck", "主音量"))
+                    << spinField(SpinEdit8, QCoreApplication::translate("WriteCheck", "话筒音量"))
+                    << spinField(SpinEdit24, QCoreApplication::translate("WriteCheck", "混响音量"));
     else if (isOneOf(model, {9, 10}))
-        plan.fields << spinField(SpinEdit7, QStringLiteral("主音量"))
-                    << spinField(SpinEdit8, QStringLiteral("话筒音量"));
+        plan.fields << spinField(SpinEdit7, QCoreApplication::translate("WriteCheck", "主音量"))
+                    << spinField(SpinEdit8, QCoreApplication::translate("WriteCheck", "话筒音量"));
     else if (isOneOf(model, {16, 18}))
-        plan.fields << spinField(SpinEdit7, QStringLiteral("主音量"));
+        plan.fields << spinField(SpinEdit7, QCoreApplication::translate("WriteCheck", "主音量"));
     if (isOneOf(model, {1, 6, 8, 9, 10, 16, 18}))
-        plan.fields << boxField(CheckBox46, QStringLiteral("非ATX电源"));
+        plan.fields << boxField(CheckBox46, QCoreApplication::translate("WriteCheck", "非ATX电源"));
     // With the security firmware the alarm flags are neither written nor read.
     if (isOneOf(model, {1, 9, 10}) && !s.SecurityFirmware)
-        plan.fields << boxField(CheckBox47, QStringLiteral("警号"))
-                    << boxField(CheckBox48, QStringLiteral("警灯"));
+        plan.fields << boxField(CheckBox47, QCoreApplication::translate("WriteCheck", "警号"))
+                    << boxField(CheckBox48, QCoreApplication::translate("WriteCheck", "警灯"));
     // Model 1 reads the TV channel but does not write it.
     if (isOneOf(model, {9, 10}))
-        plan.fields << spinField(SpinEdit25, QStringLiteral("电视频道"));
+        plan.fields << spinField(SpinEdit25, QCoreApplication::translate("WriteCheck", "电视频道"));
     return plan;
 }
 
 TSetup::WriteCheckPlan TSetup::functionLockCheck()
 {
-    WriteCheckPlan plan{PageControl1->tabText(StartupPage) + QStringLiteral(" · 功能锁定"),
+    WriteCheckPlan plan{PageControl1->tabText(StartupPage) +
+                            QCoreApplication::translate("WriteCheck", " · 功能锁定"),
                         [this] { Button48Click(); },
                         {}};
     // Bit 7 is always written as 1 and ignored when read: no field of its own.
@@ -118,11 +123,11 @@ TSetup::WriteCheckPlan TSetup::commandListCheck()
 {
     WriteCheckPlan plan{PageControl1->tabText(CommandListPage), [this] { Button3Click(); }, {}};
     // The eight power-port boxes follow Edit15 on the read; Edit15 stands for them.
-    plan.fields << byteEditField(Edit15, QStringLiteral("开电模式"));
-    plan.fields << gridFields(SG1, QStringLiteral("开机指令"), 1, power::kCommandRows, 1, 3,
-                              CellBase::Decimal)
-                << gridFields(SG2, QStringLiteral("关机指令"), 1, power::kCommandRows, 1, 3,
-                              CellBase::Decimal);
+    plan.fields << byteEditField(Edit15, QCoreApplication::translate("WriteCheck", "开电模式"));
+    plan.fields << gridFields(SG1, QCoreApplication::translate("WriteCheck", "开机指令"), 1,
+                              power::kCommandRows, 1, 3, CellBase::Decimal)
+                << gridFields(SG2, QCoreApplication::translate("WriteCheck", "关机指令"), 1,
+                              power::kCommandRows, 1, 3, CellBase::Decimal);
     return plan;
 }
 
@@ -130,28 +135,37 @@ TSetup::WriteCheckPlan TSetup::keyModeCheck()
 {
     WriteCheckPlan plan{PageControl1->tabText(ProjectorPage), [this] { Button1Click(); }, {}};
     const QRadioButton* single = RadioButton2;
-    plan.fields << Field{
-        QStringLiteral("RadioButton2"), QStringLiteral("投影机单\\双键设置"),
-        [single] { return single->isChecked() ? QStringLiteral("单键") : QStringLiteral("双键"); }};
+    plan.fields << Field{QStringLiteral("RadioButton2"),
+                         QCoreApplication::translate("WriteCheck", "投影机单\\双键设置"), [single] {
+                             return single->isChecked()
+                                        ? QCoreApplication::translate("WriteCheck", "单键")
+                                        : QCoreApplication::translate("WriteCheck", "双键");
+                         }};
     // The key counts read back only with 单键; with 双键 the read leaves them.
     if (RadioButton2->isChecked())
-        plan.fields << spinField(SpinEdit1, QStringLiteral("视频转VGA键数"))
-                    << spinField(SpinEdit2, QStringLiteral("VGA转视频键数"));
+        plan.fields << spinField(SpinEdit1,
+                                 QCoreApplication::translate("WriteCheck", "视频转VGA键数"))
+                    << spinField(SpinEdit2,
+                                 QCoreApplication::translate("WriteCheck", "VGA转视频键数"));
     if (projector::hasScreenLink(m_ctx.state.ConXH))
-        plan.fields << boxField(CheckBox1, QStringLiteral("电动幕与投影机连动"))
-                    << boxField(CheckBox2, QStringLiteral("自动检测投影开关状态"));
+        plan.fields << boxField(CheckBox1,
+                                QCoreApplication::translate("WriteCheck", "电动幕与投影机连动"))
+                    << boxField(CheckBox2,
+                                QCoreApplication::translate("WriteCheck", "自动检测投影开关状态"));
     return plan;
 }
 
 TSetup::WriteCheckPlan TSetup::lampCheck()
 {
-    WriteCheckPlan plan{PageControl1->tabText(ProjectorPage) + QStringLiteral(" · 灯泡计数器"),
+    WriteCheckPlan plan{PageControl1->tabText(ProjectorPage) +
+                            QCoreApplication::translate("WriteCheck", " · 灯泡计数器"),
                         [this] { Button36Click(); },
                         {}};
     // One field for the three edits: 1:60:00 is written as the 2:00:00 that reads back.
     const QLineEdit *h = Edit11, *m = Edit12, *sec = Edit13;
     plan.fields << Field{
-        QStringLiteral("Edit11"), QStringLiteral("投影机灯泡计数器时间"), [h, m, sec] {
+        QStringLiteral("Edit11"), QCoreApplication::translate("WriteCheck", "投影机灯泡计数器时间"),
+        [h, m, sec] {
             const projector::LampParse p = projector::lampTotal(h->text(), m->text(), sec->text());
             if (!p.ok())
                 return p.error;
@@ -168,17 +182,19 @@ TSetup::WriteCheckPlan TSetup::panelOptionsCheck()
 {
     const bool alu = m_ctx.state.AluPanel;
     WriteCheckPlan plan{PageControl1->tabText(PanelPage), [this] { Button10Click(); }, {}};
-    plan.fields << boxField(CheckBox3, QStringLiteral("面板按键声"))
-                << boxField(CheckBox4, QStringLiteral("面板可切换监视"))
-                << comboField(ComboBox3, QStringLiteral("设备切换"))
-                << comboField(ComboBox4, QStringLiteral("环境控制"))
-                << comboField(ComboBox5, QStringLiteral("投影机"));
+    plan.fields << boxField(CheckBox3, QCoreApplication::translate("WriteCheck", "面板按键声"))
+                << boxField(CheckBox4, QCoreApplication::translate("WriteCheck", "面板可切换监视"))
+                << comboField(ComboBox3, QCoreApplication::translate("WriteCheck", "设备切换"))
+                << comboField(ComboBox4, QCoreApplication::translate("WriteCheck", "环境控制"))
+                << comboField(ComboBox5, QCoreApplication::translate("WriteCheck", "投影机"));
     // The aluminium panel's read ends with the beep at system off; the standard
     // panel's with the panel information, which carries the start-up device.
     if (alu)
-        plan.fields << boxField(CheckBox50, QStringLiteral("系统关鸣叫"));
+        plan.fields << boxField(CheckBox50,
+                                QCoreApplication::translate("WriteCheck", "系统关鸣叫"));
     else
-        plan.fields << comboField(ComboBox11, QStringLiteral("开机设备号"));
+        plan.fields << comboField(ComboBox11,
+                                  QCoreApplication::translate("WriteCheck", "开机设备号"));
     return plan;
 }
 
@@ -200,7 +216,7 @@ TSetup::WriteCheckPlan TSetup::deviceSwitchCheck()
     for (int r = 0; r < shownRows(StringGrid2) && r < int(deviceLabels.size()); ++r)
         for (int c = 0; c < panel::kDeviceCols; ++c) {
             Field& f = plan.fields[r * panel::kDeviceCols + c];
-            f.label = QStringLiteral("%1 指令%2 第%3字节")
+            f.label = QCoreApplication::translate("WriteCheck", "%1 指令%2 第%3字节")
                           .arg(deviceLabels[r]->text().trimmed())
                           .arg(c / 3 + 1)
                           .arg(c % 3 + 1);
@@ -212,8 +228,9 @@ TSetup::WriteCheckPlan TSetup::panelProjectorCheck()
 {
     WriteCheckPlan plan{PageControl1->tabText(PanelProjectorPage), [this] { Button7Click(); }, {}};
     if (m_ctx.state.AluPanel)
-        plan.fields << gridFields(SG6, QStringLiteral("投影机"), 1, panel::kAluProjectorRows, 0,
-                                  panel::kAluProjectorCols - 1, CellBase::Decimal);
+        plan.fields << gridFields(SG6, QCoreApplication::translate("WriteCheck", "投影机"), 1,
+                                  panel::kAluProjectorRows, 0, panel::kAluProjectorCols - 1,
+                                  CellBase::Decimal);
     else
         plan.fields << gridFields(SG3, QString(), 1, panel::kProjectorRows, 1,
                                   panel::kProjectorCols, CellBase::Decimal);
@@ -230,9 +247,10 @@ TSetup::WriteCheckPlan TSetup::environmentCheck()
                               CellBase::Decimal);
     for (int i = 0; i < plan.fields.size(); ++i) {
         const int row = (i / 3) % panel::kEnvironmentRows;
-        const QString table =
-            i < 3 * panel::kEnvironmentRows ? QStringLiteral("环境表1") : QStringLiteral("环境表2");
-        plan.fields[i].label = QStringLiteral("%1 %2 第%3字节")
+        const QString table = i < 3 * panel::kEnvironmentRows
+                                  ? QCoreApplication::translate("WriteCheck", "环境表1")
+                                  : QCoreApplication::translate("WriteCheck", "环境表2");
+        plan.fields[i].label = QCoreApplication::translate("WriteCheck", "%1 %2 第%3字节")
                                    .arg(table, environmentLabels[row]->text().trimmed())
                                    .arg(i % 3 + 1);
     }
@@ -243,7 +261,7 @@ TSetup::WriteCheckPlan TSetup::selectorCheck()
 {
     return {PageControl1->tabText(PriorityPage),
             [this] { Button45Click(); },
-            {comboField(ComboBox12, QStringLiteral("信号切换优先表"))}};
+            {comboField(ComboBox12, QCoreApplication::translate("WriteCheck", "信号切换优先表"))}};
 }
 
 TSetup::WriteCheckPlan TSetup::priorityTableCheck()
@@ -251,8 +269,8 @@ TSetup::WriteCheckPlan TSetup::priorityTableCheck()
     WriteCheckPlan plan{PageControl1->tabText(PriorityPage), [this] { Button43Click(); }, {}};
     // Each cell as the byte its column's rule sends, shown as the read shows it.
     plan.fields << gridFields(
-        SgSingerAuto, QStringLiteral("优先级"), 1, priority::kRows, 1, priority::kCols,
-        CellBase::Hex, [](int col, const QString& text) {
+        SgSingerAuto, QCoreApplication::translate("WriteCheck", "优先级"), 1, priority::kRows, 1,
+        priority::kCols, CellBase::Hex, [](int col, const QString& text) {
             const quint8 b = priority::columnRule(col, quint8(priority::HexCellToByte(text, col)));
             return col == priority::Detection ? priority::detectionText(b) : priority::hexText(b);
         });
@@ -261,8 +279,10 @@ TSetup::WriteCheckPlan TSetup::priorityTableCheck()
 
 TSetup::WriteCheckPlan TSetup::securityFlagsCheck()
 {
-    static const QString rows[] = {QStringLiteral("状态反向"), QStringLiteral("防区有效"),
-                                   QStringLiteral("24小时布防"), QStringLiteral("初始状态")};
+    static const QString rows[] = {QCoreApplication::translate("WriteCheck", "状态反向"),
+                                   QCoreApplication::translate("WriteCheck", "防区有效"),
+                                   QCoreApplication::translate("WriteCheck", "24小时布防"),
+                                   QCoreApplication::translate("WriteCheck", "初始状态")};
     WriteCheckPlan plan{PageControl1->tabText(SecurityPage), [this] { Button50Click(); }, {}};
     for (int r = 0; r < 4; ++r)
         for (int bit = 0; bit < 8; ++bit)
@@ -274,7 +294,8 @@ TSetup::WriteCheckPlan TSetup::securityFlagsCheck()
 
 TSetup::WriteCheckPlan TSetup::linkageCheck()
 {
-    WriteCheckPlan plan{PageControl1->tabText(SecurityPage) + QStringLiteral(" · 联动指令"),
+    WriteCheckPlan plan{PageControl1->tabText(SecurityPage) +
+                            QCoreApplication::translate("WriteCheck", " · 联动指令"),
                         [this] { Button52Click(); },
                         {}};
     plan.fields << gridFields(afsg, QString(), 1, security::kLinkageRows, 1, security::kLinkageCols,
@@ -288,8 +309,8 @@ TSetup::WriteCheckPlan TSetup::tvChannelCheck()
     const QLineEdit* frequency = Edit7;
     return {PageControl1->tabText(TvPage),
             [this] { Button30Click(); },
-            {spinField(SpinEdit19, QStringLiteral("频道")),
-             {QStringLiteral("Edit7"), QStringLiteral("频率(MHZ)"),
+            {spinField(SpinEdit19, QCoreApplication::translate("WriteCheck", "频道")),
+             {QStringLiteral("Edit7"), QCoreApplication::translate("WriteCheck", "频率(MHZ)"),
               [frequency] { return tvFrequencyText(frequency->text()); }}}};
 }
 
@@ -301,10 +322,10 @@ TSetup::WriteCheckPlan TSetup::tvRangeCheck(const RowRange& range)
     for (int channel = range.first; channel <= range.last; ++channel) {
         if (channel + 1 >= grid->rowCount())
             break;
-        plan.fields << Field{QStringLiteral("StringGrid3[%1]").arg(channel + 1),
-                             QStringLiteral("频道%1 频率(MHZ)").arg(channel), [grid, channel] {
-                                 return tvFrequencyText(grid->cell(1, channel + 1));
-                             }};
+        plan.fields << Field{
+            QStringLiteral("StringGrid3[%1]").arg(channel + 1),
+            QCoreApplication::translate("WriteCheck", "频道%1 频率(MHZ)").arg(channel),
+            [grid, channel] { return tvFrequencyText(grid->cell(1, channel + 1)); }};
     }
     return plan;
 }
@@ -320,19 +341,21 @@ TSetup::WriteCheckPlan TSetup::codeRowsCheck(const RowRange& range)
     for (int row = range.first; row <= range.last; ++row) {
         if (!CodeTable.rowInImage(row))
             continue;
-        plan.fields << Field{QStringLiteral("StringGrid1[%1]").arg(row + 1),
-                             QStringLiteral("第%1行 (长度:指令)").arg(row + 1), [this, row] {
-                                 const codes::RowText t = CodeTable.rowText(row);
-                                 return (t.length + QLatin1Char(':') + t.command).trimmed();
-                             }};
+        plan.fields << Field{
+            QStringLiteral("StringGrid1[%1]").arg(row + 1),
+            QCoreApplication::translate("WriteCheck", "第%1行 (长度:指令)").arg(row + 1),
+            [this, row] {
+                const codes::RowText t = CodeTable.rowText(row);
+                return (t.length + QLatin1Char(':') + t.command).trimmed();
+            }};
     }
-    plan.fields << comboField(ComboBox1, QStringLiteral("波特率1"))
-                << comboField(ComboBox6, QStringLiteral("校验位1"));
+    plan.fields << comboField(ComboBox1, QCoreApplication::translate("WriteCheck", "波特率1"))
+                << comboField(ComboBox6, QCoreApplication::translate("WriteCheck", "校验位1"));
     if (codes::hasThreePorts(m_ctx.state.ConXH))
-        plan.fields << comboField(ComboBox7, QStringLiteral("波特率2"))
-                    << comboField(ComboBox8, QStringLiteral("校验位2"))
-                    << comboField(ComboBox9, QStringLiteral("波特率3"))
-                    << comboField(ComboBox10, QStringLiteral("校验位3"));
+        plan.fields << comboField(ComboBox7, QCoreApplication::translate("WriteCheck", "波特率2"))
+                    << comboField(ComboBox8, QCoreApplication::translate("WriteCheck", "校验位2"))
+                    << comboField(ComboBox9, QCoreApplication::translate("WriteCheck", "波特率3"))
+                    << comboField(ComboBox10, QCoreApplication::translate("WriteCheck", "校验位3"));
     return plan;
 }
 

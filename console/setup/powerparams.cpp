@@ -3,7 +3,9 @@
 #include "busframe/frame.h"
 #include "console/link/commands.h"
 #include "console/setup/conversions.h"
+#include "platform/uitext.h"
 
+#include <QCoreApplication>
 #include <algorithm>
 
 namespace console::power
@@ -11,7 +13,8 @@ namespace console::power
 
 namespace
 {
-const QString kModeNotNumber = QStringLiteral("开电模式非数字！");
+const platform::UiText kModeNotNumber{"Powerparams",
+                                      QT_TRANSLATE_NOOP("Powerparams", "开电模式非数字！")};
 
 bool isOneOf(int model, std::initializer_list<int> models)
 {
@@ -20,12 +23,12 @@ bool isOneOf(int model, std::initializer_list<int> models)
 
 QString onName(int port)
 {
-    return QStringLiteral("%1口开机延时").arg(port);
+    return QCoreApplication::translate("Powerparams", "%1口开机延时").arg(port);
 }
 
 QString offName(int port)
 {
-    return QStringLiteral("%1口关机延时").arg(port);
+    return QCoreApplication::translate("Powerparams", "%1口关机延时").arg(port);
 }
 
 // The first field whose value does not fit a byte, as a message; empty when all fit.
@@ -112,7 +115,8 @@ NextRequest nextAfterAlarmLamp(int model)
 
 QString outOfRangeMessage(const QString& name, const QString& value)
 {
-    return QStringLiteral("%1的值 %2 超出 0～255，没有写入！").arg(name, value);
+    return QCoreApplication::translate("Powerparams", "%1的值 %2 超出 0～255，没有写入！")
+        .arg(name, value);
 }
 
 WritePlan delayWrite(int model, const DelayValues& values)
@@ -136,10 +140,14 @@ WritePlan delayWrite(int model, const DelayValues& values)
 WritePlan startupWrite(int model, bool brenik, bool securityFirmware, const StartupValues& v)
 {
     const QList<ByteField> fields = {
-        {QStringLiteral("视频通道"), v.video},   {QStringLiteral("音频通道"), v.audio},
-        {QStringLiteral("监视通道"), v.monitor}, {QStringLiteral("VGA通道"), v.vga},
-        {QStringLiteral("主音量"), v.master},    {QStringLiteral("话筒音量"), v.mic},
-        {QStringLiteral("混响音量"), v.reverb},  {QStringLiteral("电视频道"), v.tvChannel},
+        {QCoreApplication::translate("Powerparams", "视频通道"), v.video},
+        {QCoreApplication::translate("Powerparams", "音频通道"), v.audio},
+        {QCoreApplication::translate("Powerparams", "监视通道"), v.monitor},
+        {QCoreApplication::translate("Powerparams", "VGA通道"), v.vga},
+        {QCoreApplication::translate("Powerparams", "主音量"), v.master},
+        {QCoreApplication::translate("Powerparams", "话筒音量"), v.mic},
+        {QCoreApplication::translate("Powerparams", "混响音量"), v.reverb},
+        {QCoreApplication::translate("Powerparams", "电视频道"), v.tvChannel},
     };
     if (const QString error = checkFields(fields); !error.isEmpty())
         return {{}, error};
@@ -181,10 +189,14 @@ WritePlan functionLockWrite(int lockByte)
 
 QString commandCellName(int index)
 {
-    const QString grid =
-        index < kCommandBlock / 2 ? QStringLiteral("开机指令") : QStringLiteral("关机指令");
+    const QString grid = index < kCommandBlock / 2
+                             ? QCoreApplication::translate("Powerparams", "开机指令")
+                             : QCoreApplication::translate("Powerparams", "关机指令");
     const int inGrid = index % (kCommandBlock / 2);
-    return QStringLiteral("%1第%2行第%3列").arg(grid).arg(inGrid / 3 + 1).arg(inGrid % 3 + 1);
+    return QCoreApplication::translate("Powerparams", "%1第%2行第%3列")
+        .arg(grid)
+        .arg(inGrid / 3 + 1)
+        .arg(inGrid % 3 + 1);
 }
 
 WritePlan commandListWrite(const QString& mode, const QStringList& cells)

@@ -3,7 +3,9 @@
 #include "busframe/frame.h"
 #include "console/link/commands.h"
 #include "console/setup/powerparams.h"
+#include "platform/uitext.h"
 
+#include <QCoreApplication>
 #include <algorithm>
 
 namespace console::priority
@@ -17,7 +19,9 @@ constexpr int kNoChannel = 255;
 // Large enough to be refused, small enough never to overflow while parsing.
 constexpr int kHexCap = 0x10000;
 
-const QString kNoTable = QStringLiteral("请选择信号切换优先表（默认或用户定义），没有写入！");
+const platform::UiText kNoTable{
+    "Prioritytable",
+    QT_TRANSLATE_NOOP("Prioritytable", "请选择信号切换优先表（默认或用户定义），没有写入！")};
 
 int hexDigit(QChar c)
 {
@@ -46,9 +50,15 @@ constexpr std::array<std::array<int, kCols>, kRows> kDefaults = {{
 
 QStringList headers()
 {
-    return {QStringLiteral("信号优先级"), QStringLiteral("设备号"), QStringLiteral("检测口"),
-            QStringLiteral("视频"),       QStringLiteral("VGA"),    QStringLiteral("音频"),
-            QStringLiteral("监视"),       QStringLiteral("红外"),   QStringLiteral("232")};
+    return {QCoreApplication::translate("Prioritytable", "信号优先级"),
+            QCoreApplication::translate("Prioritytable", "设备号"),
+            QCoreApplication::translate("Prioritytable", "检测口"),
+            QCoreApplication::translate("Prioritytable", "视频"),
+            QStringLiteral("VGA"),
+            QCoreApplication::translate("Prioritytable", "音频"),
+            QCoreApplication::translate("Prioritytable", "监视"),
+            QCoreApplication::translate("Prioritytable", "红外"),
+            QStringLiteral("232")};
 }
 
 Cells defaultCells()
@@ -136,7 +146,9 @@ QString hexText(quint8 value)
 
 QString cellName(int row, int column)
 {
-    return QStringLiteral("优先级%1的%2").arg(row).arg(headers().value(column));
+    return QCoreApplication::translate("Prioritytable", "优先级%1的%2")
+        .arg(row)
+        .arg(headers().value(column));
 }
 
 WritePlan tableWrite(const Cells& cells, const RawMasks& raw)
@@ -199,34 +211,36 @@ int selectorItem(quint8 value)
 
 QStringList lookupHeaders()
 {
-    return {QStringLiteral("设备号"), QStringLiteral("对应设备"), QStringLiteral("检测口"),
-            QStringLiteral("对应检测口")};
+    return {QCoreApplication::translate("Prioritytable", "设备号"),
+            QCoreApplication::translate("Prioritytable", "对应设备"),
+            QCoreApplication::translate("Prioritytable", "检测口"),
+            QCoreApplication::translate("Prioritytable", "对应检测口")};
 }
 
 std::array<DeviceLookup, 16> deviceLookup()
 {
-    const QString unused = QStringLiteral("未用");
-    const QString none = QStringLiteral("不检测");
+    const QString unused = QCoreApplication::translate("Prioritytable", "未用");
+    const QString none = QCoreApplication::translate("Prioritytable", "不检测");
     const std::pair<QString, int> known[] = {
         {unused, 0},
         {QStringLiteral("DVD"), 1},
-        {QStringLiteral("录像机"), 2},
-        {QStringLiteral("视频展台"), 3},
-        {QStringLiteral("录音机"), 0},
-        {QStringLiteral("外接AV"), 4},
-        {QStringLiteral("台式电脑"), 6},
-        {QStringLiteral("笔记本"), 7},
-        {QStringLiteral("数码DVD"), 5},
-        {QStringLiteral("电视"), 2},
-        {QStringLiteral("数码展台"), 8},
-        {QStringLiteral("前摄像头"), 0},
-        {QStringLiteral("后摄像头"), 0},
+        {QCoreApplication::translate("Prioritytable", "录像机"), 2},
+        {QCoreApplication::translate("Prioritytable", "视频展台"), 3},
+        {QCoreApplication::translate("Prioritytable", "录音机"), 0},
+        {QCoreApplication::translate("Prioritytable", "外接AV"), 4},
+        {QCoreApplication::translate("Prioritytable", "台式电脑"), 6},
+        {QCoreApplication::translate("Prioritytable", "笔记本"), 7},
+        {QCoreApplication::translate("Prioritytable", "数码DVD"), 5},
+        {QCoreApplication::translate("Prioritytable", "电视"), 2},
+        {QCoreApplication::translate("Prioritytable", "数码展台"), 8},
+        {QCoreApplication::translate("Prioritytable", "前摄像头"), 0},
+        {QCoreApplication::translate("Prioritytable", "后摄像头"), 0},
     };
     const QString inputNames[] = {none,
-                                  QStringLiteral("视频1"),
-                                  QStringLiteral("视频2"),
-                                  QStringLiteral("视频3"),
-                                  QStringLiteral("视频4"),
+                                  QCoreApplication::translate("Prioritytable", "视频1"),
+                                  QCoreApplication::translate("Prioritytable", "视频2"),
+                                  QCoreApplication::translate("Prioritytable", "视频3"),
+                                  QCoreApplication::translate("Prioritytable", "视频4"),
                                   QStringLiteral("VGA0"),
                                   QStringLiteral("VGA1"),
                                   QStringLiteral("VGA2"),

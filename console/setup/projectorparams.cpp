@@ -2,14 +2,17 @@
 
 #include "busframe/frame.h"
 #include "console/link/commands.h"
+#include "platform/uitext.h"
 
 namespace console::projector
 {
 
 namespace
 {
-const QString kNotNumber = QStringLiteral("非数字字符");
-const QString kBadTime = QStringLiteral("时间格式不正确");
+const platform::UiText kNotNumber{"Projectorparams",
+                                  QT_TRANSLATE_NOOP("Projectorparams", "非数字字符")};
+const platform::UiText kBadTime{"Projectorparams",
+                                QT_TRANSLATE_NOOP("Projectorparams", "时间格式不正确")};
 
 int flagByte(bool checked)
 {

@@ -2,6 +2,7 @@
 
 #include "console/main/consolecontext.h"
 
+#include <QCoreApplication>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -26,9 +27,9 @@ TFormDlg::TFormDlg(ConsoleContext& ctx, QWidget* parent)
     setWindowTitle(QStringLiteral("FormDlg"));
     setFixedSize(kWidth, kHeight);
 
-    Label1 = new QLabel(QStringLiteral("开始行"), this);
+    Label1 = new QLabel(QCoreApplication::translate("Rowrangedialog", "开始行"), this);
     Label1->setObjectName(QStringLiteral("Label1"));
-    Label2 = new QLabel(QStringLiteral("结束行"), this);
+    Label2 = new QLabel(QCoreApplication::translate("Rowrangedialog", "结束行"), this);
     Label2->setObjectName(QStringLiteral("Label2"));
     SpinEdit1 = new QSpinBox(this);
     SpinEdit1->setObjectName(QStringLiteral("SpinEdit1"));
@@ -36,9 +37,9 @@ TFormDlg::TFormDlg(ConsoleContext& ctx, QWidget* parent)
     SpinEdit2->setObjectName(QStringLiteral("SpinEdit2"));
     for (QSpinBox* s : {SpinEdit1, SpinEdit2})
         s->setRange(1, kMaxRow);
-    Button1 = new QPushButton(QStringLiteral("确定"), this);
+    Button1 = new QPushButton(QCoreApplication::translate("Rowrangedialog", "确定"), this);
     Button1->setObjectName(QStringLiteral("Button1"));
-    Button2 = new QPushButton(QStringLiteral("取消"), this);
+    Button2 = new QPushButton(QCoreApplication::translate("Rowrangedialog", "取消"), this);
     Button2->setObjectName(QStringLiteral("Button2"));
 
     auto* grid = new QGridLayout;

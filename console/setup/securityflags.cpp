@@ -4,21 +4,29 @@
 #include "console/link/commands.h"
 #include "console/setup/conversions.h"
 #include "console/setup/powerparams.h"
+#include <QCoreApplication>
 
 namespace console::security
 {
 
 QStringList inputNames()
 {
-    return {QStringLiteral("门磁"),  QStringLiteral("投影1"), QStringLiteral("投影2"),
-            QStringLiteral("电脑"),  QStringLiteral("防区1"), QStringLiteral("防区2"),
-            QStringLiteral("防区3"), QStringLiteral("防区4")};
+    return {QCoreApplication::translate("Securityflags", "门磁"),
+            QCoreApplication::translate("Securityflags", "投影1"),
+            QCoreApplication::translate("Securityflags", "投影2"),
+            QCoreApplication::translate("Securityflags", "电脑"),
+            QCoreApplication::translate("Securityflags", "防区1"),
+            QCoreApplication::translate("Securityflags", "防区2"),
+            QCoreApplication::translate("Securityflags", "防区3"),
+            QCoreApplication::translate("Securityflags", "防区4")};
 }
 
 QStringList flagRowCaptions()
 {
-    return {QStringLiteral("状态反向"), QStringLiteral("防区有效"), QStringLiteral("24小时布防"),
-            QStringLiteral("初始状态")};
+    return {QCoreApplication::translate("Securityflags", "状态反向"),
+            QCoreApplication::translate("Securityflags", "防区有效"),
+            QCoreApplication::translate("Securityflags", "24小时布防"),
+            QCoreApplication::translate("Securityflags", "初始状态")};
 }
 
 FlagBytes packFlags(const FlagBoxes& boxes)
@@ -48,7 +56,8 @@ FlagBytes flagsFromAnswer(const QByteArray& frame)
 
 QStringList linkageRowNames()
 {
-    return inputNames() << QStringLiteral("报警") << QStringLiteral("撤消");
+    return inputNames() << QCoreApplication::translate("Securityflags", "报警")
+                        << QCoreApplication::translate("Securityflags", "撤消");
 }
 
 QStringList linkageColumnHeaders()
@@ -59,7 +68,7 @@ QStringList linkageColumnHeaders()
 
 QString linkageCellName(int index)
 {
-    return QStringLiteral("联动指令“%1”第%2列")
+    return QCoreApplication::translate("Securityflags", "联动指令“%1”第%2列")
         .arg(linkageRowNames().value(index / kLinkageCols),
              linkageColumnHeaders().value(index % kLinkageCols));
 }

@@ -3,19 +3,19 @@
 #include "busframe/frame.h"
 #include "console/link/commands.h"
 #include "console/tv/tvtuning.h"
+#include <QCoreApplication>
 
 namespace console::tvtable
 {
 
 QString channelError(int channel)
 {
-    return QStringLiteral("第") + QString::number(channel + 1) + QStringLiteral("频道") +
-           QStringLiteral("的频率错误");
+    return QCoreApplication::translate("Tvtable", "第%1频道的频率错误").arg(channel + 1);
 }
 
 QString singleError()
 {
-    return QStringLiteral("输入频率不正确");
+    return QCoreApplication::translate("Tvtable", "输入频率不正确");
 }
 
 std::optional<quint16> channelCode(const QString& mhzText)
@@ -82,9 +82,13 @@ WritePlan rangeWrite(const QStringList& texts, int first, int last)
 FileResult imageFromFile(const QByteArray& bytes)
 {
     if (bytes.size() < kImageBytes)
-        return {{}, QStringLiteral("文件长度不足 %1 字节，不是电视频道表文件！").arg(kImageBytes)};
+        return {{},
+                QCoreApplication::translate("Tvtable", "文件长度不足 %1 字节，不是电视频道表文件！")
+                    .arg(kImageBytes)};
     if (bytes.size() > kImageBytes)
-        return {{}, QStringLiteral("文件长度超过 %1 字节，不是电视频道表文件！").arg(kImageBytes)};
+        return {{},
+                QCoreApplication::translate("Tvtable", "文件长度超过 %1 字节，不是电视频道表文件！")
+                    .arg(kImageBytes)};
     return {bytes, {}};
 }
 

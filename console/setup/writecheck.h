@@ -2,6 +2,8 @@
 // after its read chain, and the report of what differs. No widgets.
 #pragma once
 
+#include "platform/uitext.h"
+
 #include <QList>
 #include <QString>
 #include <functional>
@@ -9,9 +11,11 @@
 namespace console::writecheck
 {
 
-inline const QString kPassedText = QStringLiteral("校验通过");
-inline const QString kNotCheckedText = QStringLiteral(
-    "校验未完成：未能读回全部数据（读取超时或出错），无法确认写入的数据是否已保存在中控里。");
+inline const platform::UiText kPassedText{"WriteCheck",
+                                          QT_TRANSLATE_NOOP("WriteCheck", "校验通过")};
+inline const platform::UiText kNotCheckedText{
+    "WriteCheck", QT_TRANSLATE_NOOP("WriteCheck", "校验未完成：未能读回全部数据（读取超时或出错），"
+                                                  "无法确认写入的数据是否已保存在中控里。")};
 
 // One field of a tab as the write understands it: `value` gives the text of
 // the value the write would send for it (a number as the read shows it, a
@@ -53,7 +57,8 @@ struct Report {
 };
 
 // Text shown for a field the read-back snapshot lacks.
-inline const QString kMissingText = QStringLiteral("（未读回）");
+inline const platform::UiText kMissingText{"WriteCheck",
+                                           QT_TRANSLATE_NOOP("WriteCheck", "（未读回）")};
 
 // Compares what was written with what the read chain brought back. A read
 // that did not complete is NotChecked whatever the fields show, since the

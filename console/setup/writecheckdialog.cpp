@@ -1,5 +1,6 @@
 #include "console/setup/writecheckdialog.h"
 
+#include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QHeaderView>
 #include <QLabel>
@@ -13,15 +14,18 @@ WriteCheckDialog::WriteCheckDialog(const writecheck::Report& report, QWidget* pa
     : QDialog(parent)
 {
     setObjectName(QStringLiteral("WriteCheckDialog"));
-    setWindowTitle(QStringLiteral("写入校验"));
+    setWindowTitle(QCoreApplication::translate("WriteCheck", "写入校验"));
     auto* note = new QLabel(
-        QStringLiteral("以下数据读回后与写入的不同（共 %1 项）：").arg(report.differences.size()),
+        QCoreApplication::translate("WriteCheck", "以下数据读回后与写入的不同（共 %1 项）：")
+            .arg(report.differences.size()),
         this);
 
     differences = new QTableWidget(int(report.differences.size()), 4, this);
     differences->setObjectName(QStringLiteral("differences"));
-    differences->setHorizontalHeaderLabels({QStringLiteral("页"), QStringLiteral("项目"),
-                                            QStringLiteral("写入值"), QStringLiteral("读回值")});
+    differences->setHorizontalHeaderLabels({QCoreApplication::translate("WriteCheck", "页"),
+                                            QCoreApplication::translate("WriteCheck", "项目"),
+                                            QCoreApplication::translate("WriteCheck", "写入值"),
+                                            QCoreApplication::translate("WriteCheck", "读回值")});
     differences->setEditTriggers(QAbstractItemView::NoEditTriggers);
     differences->verticalHeader()->hide();
     for (int row = 0; row < report.differences.size(); ++row) {

@@ -5,6 +5,7 @@
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QLineEdit>
 #include <QSpinBox>
 
@@ -51,15 +52,19 @@ Field boxField(const QCheckBox* box, const QString& label)
 {
     const QCheckBox* p = box;
     const QString text = label.isEmpty() && box ? box->text().trimmed() : label;
-    return {keyOf(box), text,
-            [p] { return p->isChecked() ? QStringLiteral("勾选") : QStringLiteral("未勾选"); }};
+    return {keyOf(box), text, [p] {
+                return p->isChecked() ? QCoreApplication::translate("WriteCheck", "勾选")
+                                      : QCoreApplication::translate("WriteCheck", "未勾选");
+            }};
 }
 
 Field comboField(const QComboBox* combo, const QString& label)
 {
     const QComboBox* p = combo;
-    return {keyOf(combo), label,
-            [p] { return p->currentIndex() < 0 ? QStringLiteral("（空）") : p->currentText(); }};
+    return {keyOf(combo), label, [p] {
+                return p->currentIndex() < 0 ? QCoreApplication::translate("WriteCheck", "（空）")
+                                             : p->currentText();
+            }};
 }
 
 Field byteEditField(const QLineEdit* edit, const QString& label)
@@ -82,12 +87,13 @@ QList<Field> gridFields(const platform::StringGrid* grid, const QString& gridLab
     const platform::StringGrid* p = grid;
     for (int row = firstRow; row <= lastRow; ++row)
         for (int col = firstCol; col <= lastCol; ++col) {
-            const QString rowNumber = QStringLiteral("第%1行").arg(row);
-            const QString colNumber = QStringLiteral("第%1列").arg(col + 1 - grid->fixedCols());
+            const QString rowNumber = QCoreApplication::translate("WriteCheck", "第%1行").arg(row);
+            const QString colNumber = QCoreApplication::translate("WriteCheck", "第%1列")
+                                          .arg(col + 1 - grid->fixedCols());
             QString rowName = grid->fixedCols() > 0 ? heading(grid, 0, row, rowNumber) : rowNumber;
             bool numbered = false;
             if (const int n = rowName.toInt(&numbered); numbered)
-                rowName = QStringLiteral("第%1行").arg(n);
+                rowName = QCoreApplication::translate("WriteCheck", "第%1行").arg(n);
             const QString colName =
                 grid->fixedRows() > 0 ? heading(grid, col, 0, colNumber) : colNumber;
             const QString key = QStringLiteral("%1[%2,%3]").arg(keyOf(grid)).arg(row).arg(col);

@@ -116,8 +116,9 @@ void InstallerTools::openMonitor()
 void InstallerTools::exportCsv(std::optional<int> conXH)
 {
     const QString suggested =
-        m_ctx.state.ExeDir + (conXH ? QStringLiteral("按钮数据_型号%1.csv").arg(*conXH)
-                                    : QStringLiteral("按钮数据.csv"));
+        m_ctx.state.ExeDir +
+        (conXH ? QCoreApplication::translate("Installertools", "按钮数据_型号%1.csv").arg(*conXH)
+               : QCoreApplication::translate("Installertools", "按钮数据.csv"));
     const QString path =
         m_ctx.dialogs.saveFile(&m_form, text(QT_TRANSLATE_NOOP("InstallerTools", "导出按钮数据")),
                                suggested, QStringLiteral("CSV (*.csv)"));

@@ -4,6 +4,7 @@
 #include "console/main/consolecontext.h"
 #include "console/tv/tvtuning.h"
 
+#include <QCoreApplication>
 #include <QGroupBox>
 #include <QPushButton>
 
@@ -22,11 +23,11 @@ TPinDao::TPinDao(ConsoleContext& ctx, QWidget* parent)
       m_ctx(ctx)
 {
     setObjectName(QStringLiteral("PinDao"));
-    setWindowTitle(QStringLiteral("频道选定"));
+    setWindowTitle(QCoreApplication::translate("Channelpicker", "频道选定"));
     setFixedSize(kWidth, kHeight);
 
     const int rows = tv::kChannelCount / kColumns;
-    GB1 = new QGroupBox(QStringLiteral("频道号"), this);
+    GB1 = new QGroupBox(QCoreApplication::translate("Channelpicker", "频道号"), this);
     GB1->setObjectName(QStringLiteral("GB1"));
     GB1->setGeometry(kMargin, kMargin, kWidth - 2 * kMargin,
                      kGroupTop + rows * (kButtonHeight + kGap) + kGap);
@@ -43,10 +44,10 @@ TPinDao::TPinDao(ConsoleContext& ctx, QWidget* parent)
     }
 
     const int buttonTop = GB1->geometry().bottom() + 12;
-    Button33 = new QPushButton(QStringLiteral("确定"), this);
+    Button33 = new QPushButton(QCoreApplication::translate("Channelpicker", "确定"), this);
     Button33->setObjectName(QStringLiteral("Button33"));
     Button33->setGeometry(kWidth / 2 - 100, buttonTop, 80, 28);
-    Button34 = new QPushButton(QStringLiteral("取消"), this);
+    Button34 = new QPushButton(QCoreApplication::translate("Channelpicker", "取消"), this);
     Button34->setObjectName(QStringLiteral("Button34"));
     Button34->setGeometry(kWidth / 2 + 20, buttonTop, 80, 28);
     // Both only close: the channel last sent stays in force.

@@ -5,6 +5,7 @@
 #include "console/tv/tvtuning.h"
 #include "console/video/videomonitor.h"
 
+#include <QCoreApplication>
 #include <QLabel>
 #include <QPushButton>
 
@@ -29,23 +30,24 @@ TForm12::TForm12(ConsoleContext& ctx, QWidget* parent)
       m_ctx(ctx)
 {
     setObjectName(QStringLiteral("Form12"));
-    setWindowTitle(QStringLiteral("自动搜台"));
+    setWindowTitle(QCoreApplication::translate("Channelscan", "自动搜台"));
     setFixedSize(kWidth, kHeight);
 
-    Button1 = new QPushButton(QStringLiteral("快速搜台"), this);
+    Button1 = new QPushButton(QCoreApplication::translate("Channelscan", "快速搜台"), this);
     Button1->setObjectName(QStringLiteral("Button1"));
     Button1->setGeometry(40, 20, 100, 30);
     Button1->setAutoDefault(false);
-    Button2 = new QPushButton(QStringLiteral("全频道搜台"), this);
+    Button2 = new QPushButton(QCoreApplication::translate("Channelscan", "全频道搜台"), this);
     Button2->setObjectName(QStringLiteral("Button2"));
     Button2->setGeometry(180, 20, 100, 30);
     Button2->setAutoDefault(false);
     connect(Button1, &QPushButton::clicked, this, &TForm12::Button1Click);
     connect(Button2, &QPushButton::clicked, this, &TForm12::Button2Click);
 
-    const QString warnings[] = {QStringLiteral("\"全频道搜台\" 需要十几分钟时间。"),
-                                QStringLiteral("期间对中控作任何操作,中控也"),
-                                QStringLiteral("不会有反应。")};
+    const QString warnings[] = {
+        QCoreApplication::translate("Channelscan", "\"全频道搜台\" 需要十几分钟时间。"),
+        QCoreApplication::translate("Channelscan", "期间对中控作任何操作,中控也"),
+        QCoreApplication::translate("Channelscan", "不会有反应。")};
     QLabel** labels[] = {&Label1, &Label2, &Label3};
     for (int i = 0; i < 3; ++i) {
         auto* l = new QLabel(warnings[i], this);

@@ -2,6 +2,7 @@
 
 #include "console/link/commands.h"
 
+#include <QCoreApplication>
 #include <cmath>
 
 namespace console::tv
@@ -51,18 +52,19 @@ Payload scanPayload(ScanKind kind)
 
 QString channelGroupCaption(int channel)
 {
-    return QStringLiteral("频道选定      ") + QString::number(channel);
+    return QCoreApplication::translate("Tvtuning", "频道选定      ") + QString::number(channel);
 }
 
 QString monitorChannelCaption(int channel)
 {
-    return QStringLiteral("频道  ") + QString::number(channel);
+    return QCoreApplication::translate("Tvtuning", "频道  ") + QString::number(channel);
 }
 
 QString scanProgressText(ScanKind kind)
 {
-    return kind == ScanKind::Quick ? QStringLiteral("           正在快速搜台...")
-                                   : QStringLiteral("正在全频道搜台...");
+    return kind == ScanKind::Quick
+               ? QCoreApplication::translate("Tvtuning", "           正在快速搜台...")
+               : QCoreApplication::translate("Tvtuning", "正在全频道搜台...");
 }
 
 } // namespace console::tv

@@ -6,6 +6,7 @@
 #include "console/video/videomonitor.h"
 
 #include <QButtonGroup>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QListWidget>
 #include <QPushButton>
@@ -40,22 +41,24 @@ TScreenC::TScreenC(ConsoleContext& ctx, QWidget* parent)
       m_ctx(ctx)
 {
     setObjectName(QStringLiteral("ScreenC"));
-    setWindowTitle(QStringLiteral("视频卡设置"));
+    setWindowTitle(QCoreApplication::translate("Capturesettings", "视频卡设置"));
     setFixedSize(kWidth, kHeight);
 
-    caption(QStringLiteral("视频设备"), {8, 4, 120, 18}, this);
+    caption(QCoreApplication::translate("Capturesettings", "视频设备"), {8, 4, 120, 18}, this);
     VideoCapFilters = new QListWidget(this);
     VideoCapFilters->setObjectName(QStringLiteral("VideoCapFilters"));
     VideoCapFilters->setGeometry(8, 22, 196, 100);
-    caption(QStringLiteral("格式"), {212, 4, 120, 18}, this);
+    caption(QCoreApplication::translate("Capturesettings", "格式"), {212, 4, 120, 18}, this);
     VideoFormats = new QListWidget(this);
     VideoFormats->setObjectName(QStringLiteral("VideoFormats"));
     VideoFormats->setGeometry(212, 22, 254, 100);
 
-    RadioButton1 = new QRadioButton(QStringLiteral("普通捕捉卡"), this);
+    RadioButton1 =
+        new QRadioButton(QCoreApplication::translate("Capturesettings", "普通捕捉卡"), this);
     RadioButton1->setObjectName(QStringLiteral("RadioButton1"));
     RadioButton1->setGeometry(8, 128, 100, 24);
-    RadioButton2 = new QRadioButton(QStringLiteral("特殊捕捉卡"), this);
+    RadioButton2 =
+        new QRadioButton(QCoreApplication::translate("Capturesettings", "特殊捕捉卡"), this);
     RadioButton2->setObjectName(QStringLiteral("RadioButton2"));
     RadioButton2->setGeometry(112, 128, 100, 24);
     auto* kinds = new QButtonGroup(this);
@@ -63,11 +66,11 @@ TScreenC::TScreenC(ConsoleContext& ctx, QWidget* parent)
     kinds->addButton(RadioButton1);
     kinds->addButton(RadioButton2);
 
-    Button1 = new QPushButton(QStringLiteral("使用"), this);
+    Button1 = new QPushButton(QCoreApplication::translate("Capturesettings", "使用"), this);
     Button1->setObjectName(QStringLiteral("Button1"));
     Button1->setGeometry(282, 127, 84, 26);
     Button1->setAutoDefault(false);
-    Button2 = new QPushButton(QStringLiteral("使用并保存"), this);
+    Button2 = new QPushButton(QCoreApplication::translate("Capturesettings", "使用并保存"), this);
     Button2->setObjectName(QStringLiteral("Button2"));
     Button2->setGeometry(374, 127, 92, 26);
     Button2->setAutoDefault(false);
@@ -115,8 +118,9 @@ void TScreenC::FormShow()
     RadioButton2->setChecked(kind == kSpecialCard);
     RadioButton1->group()->setExclusive(true);
     setButtonsEnabled(false);
-    LabelNote->setText(devices.isEmpty() ? QStringLiteral("未找到视频捕捉设备。")
-                                         : storedFormatNote());
+    LabelNote->setText(devices.isEmpty()
+                           ? QCoreApplication::translate("Capturesettings", "未找到视频捕捉设备。")
+                           : storedFormatNote());
 }
 
 // The stored format number is only a number in the device's list; a device
@@ -127,7 +131,9 @@ QString TScreenC::storedFormatNote() const
     const std::optional<QList<CaptureFormat>> formats = m_ctx.capture.formats(s.VideoDev);
     if (!formats || (s.VideoFormat >= 0 && s.VideoFormat < formats->size()))
         return {};
-    return QStringLiteral("设置的格式 %1 不在设备 %2 的 %3 种格式中，预览使用设备的默认格式。")
+    return QCoreApplication::translate(
+               "Capturesettings",
+               "设置的格式 %1 不在设备 %2 的 %3 种格式中，预览使用设备的默认格式。")
         .arg(s.VideoFormat)
         .arg(s.VideoDev)
         .arg(formats->size());
@@ -150,9 +156,11 @@ void TScreenC::VideoCapFiltersClick()
                 VideoFormats->addItem(describeFormat(f));
     }
     if (!formats)
-        LabelNote->setText(QStringLiteral("无法读取这个设备的格式，它可能已被拔出。"));
+        LabelNote->setText(QCoreApplication::translate("Capturesettings",
+                                                       "无法读取这个设备的格式，它可能已被拔出。"));
     else if (formats->isEmpty())
-        LabelNote->setText(QStringLiteral("这个设备没有列出可选的格式。"));
+        LabelNote->setText(
+            QCoreApplication::translate("Capturesettings", "这个设备没有列出可选的格式。"));
     else
         LabelNote->clear();
 }
@@ -177,7 +185,8 @@ void TScreenC::useSelection(bool save)
     const int device = selectedRow(VideoCapFilters);
     const int format = selectedRow(VideoFormats);
     if (device < 0 || format < 0) {
-        m_ctx.dialogs.message(this, QStringLiteral("请选择视频设备!"));
+        m_ctx.dialogs.message(this,
+                              QCoreApplication::translate("Capturesettings", "请选择视频设备!"));
         return;
     }
     ConsoleState& s = m_ctx.state;
@@ -193,8 +202,9 @@ void TScreenC::useSelection(bool save)
                              info.writeInteger(ik::Video, ik::VideoFormat, s.VideoFormat) &&
                              info.writeInteger(ik::Video, ik::MixDevF, s.MixDevF);
         if (!written)
-            m_ctx.dialogs.message(this, QStringLiteral("视频设置无法写入 Info.ini，"
-                                                       "本次运行仍使用所选的设备和格式。"));
+            m_ctx.dialogs.message(this, QCoreApplication::translate(
+                                            "Capturesettings", "视频设置无法写入 Info.ini，"
+                                                               "本次运行仍使用所选的设备和格式。"));
     }
     TForm10* monitor = m_ctx.windows.Form10;
     if (monitor) {

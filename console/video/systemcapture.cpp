@@ -3,6 +3,7 @@
 #ifdef HAVE_QT_MULTIMEDIA
 #include <QCamera>
 #include <QCameraDevice>
+#include <QCoreApplication>
 #include <QMediaCaptureSession>
 #include <QMediaDevices>
 #include <QPointer>
@@ -68,7 +69,7 @@ public:
         stop();
         const QList<QCameraDevice> inputs = QMediaDevices::videoInputs();
         if (request.device < 0 || request.device >= inputs.size())
-            return {false, false, QStringLiteral("没有这个视频设备")};
+            return {false, false, QCoreApplication::translate("Systemcapture", "没有这个视频设备")};
         const QCameraDevice& device = inputs[request.device];
         const QList<QCameraFormat> formats = device.videoFormats();
         const bool formatApplied = request.format >= 0 && request.format < formats.size();
@@ -82,7 +83,7 @@ public:
         if (request.ownWindow) {
             run->ownWindow = std::make_unique<QVideoWidget>();
             own = run->ownWindow.get();
-            own->setWindowTitle(QStringLiteral("视频捕捉窗口"));
+            own->setWindowTitle(QCoreApplication::translate("Systemcapture", "视频捕捉窗口"));
             const QSize size = formatApplied ? formats[request.format].resolution() : QSize();
             own->resize(size.isValid() ? size : kOwnWindowSize);
         }
@@ -149,7 +150,8 @@ public:
     std::optional<QList<CaptureFormat>> formats(int) override { return std::nullopt; }
     CaptureStart start(const CaptureRequest&, CaptureObserver&) override
     {
-        return {false, false, QStringLiteral("本程序没有视频捕捉支持")};
+        return {false, false,
+                QCoreApplication::translate("Systemcapture", "本程序没有视频捕捉支持")};
     }
     void stop() override {}
     bool running() const override { return false; }

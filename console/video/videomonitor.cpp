@@ -5,8 +5,10 @@
 #include "console/main/consolecontext.h"
 #include "console/tv/tvtuning.h"
 #include "console/video/previewview.h"
+#include "platform/uitext.h"
 
 #include <QCloseEvent>
+#include <QCoreApplication>
 #include <QLabel>
 #include <QMenu>
 
@@ -15,12 +17,18 @@ namespace console
 
 namespace
 {
-const QString kSetupFailed = QStringLiteral("初始化视频卡失败！");
-const QString kSetupOk = QStringLiteral("初始化视频卡成功！");
-const QString kNoCardMessage =
-    QStringLiteral("未找到视频卡设备！\r\n请确认你的计算机是否已安装好视频设备。");
-const QString kNoDeviceAtAll =
-    QStringLiteral("未找到视频捕捉设备。\n请确认计算机已安装视频捕捉卡或摄像头。");
+const platform::UiText kSetupFailed{"Videomonitor",
+                                    QT_TRANSLATE_NOOP("Videomonitor", "初始化视频卡失败！")};
+const platform::UiText kSetupOk{"Videomonitor",
+                                QT_TRANSLATE_NOOP("Videomonitor", "初始化视频卡成功！")};
+const platform::UiText kNoCardMessage{
+    "Videomonitor",
+    QT_TRANSLATE_NOOP("Videomonitor",
+                      "未找到视频卡设备！\r\n请确认你的计算机是否已安装好视频设备。")};
+const platform::UiText kNoDeviceAtAll{
+    "Videomonitor",
+    QT_TRANSLATE_NOOP("Videomonitor",
+                      "未找到视频捕捉设备。\n请确认计算机已安装视频捕捉卡或摄像头。")};
 constexpr int kLabelLeft = 8, kLabelTop = 8, kLabelHeight = 22;
 
 QFont labelFont()
@@ -36,7 +44,7 @@ TForm10::TForm10(ConsoleContext& ctx, QWidget* parent)
     : QDialog(parent, Qt::Dialog | Qt::WindowCloseButtonHint | Qt::WindowStaysOnTopHint), m_ctx(ctx)
 {
     setObjectName(QStringLiteral("Form10"));
-    setWindowTitle(QStringLiteral("视频监视窗口"));
+    setWindowTitle(QCoreApplication::translate("Videomonitor", "视频监视窗口"));
     setFixedSize(kWidth, kHeight);
 
     VideoWindow = new PreviewView(this);
@@ -60,9 +68,9 @@ TForm10::TForm10(ConsoleContext& ctx, QWidget* parent)
 
     PopupMenu1 = new QMenu(this);
     PopupMenu1->setObjectName(QStringLiteral("PopupMenu1"));
-    N1 = PopupMenu1->addAction(QStringLiteral("全 屏"));
+    N1 = PopupMenu1->addAction(QCoreApplication::translate("Videomonitor", "全 屏"));
     N1->setObjectName(QStringLiteral("N1"));
-    N2 = PopupMenu1->addAction(QStringLiteral("退出全屏"));
+    N2 = PopupMenu1->addAction(QCoreApplication::translate("Videomonitor", "退出全屏"));
     N2->setObjectName(QStringLiteral("N2"));
     connect(N1, &QAction::triggered, this, &TForm10::N1Click);
     connect(N2, &QAction::triggered, this, &TForm10::N2Click);
@@ -105,7 +113,7 @@ void TForm10::showMonitor()
 
 void TForm10::showSource(const QString& caption)
 {
-    Label1->setText(caption + QStringLiteral("信号"));
+    Label1->setText(caption + QCoreApplication::translate("Videomonitor", "信号"));
 }
 
 void TForm10::IncCaptureDev()
@@ -116,11 +124,13 @@ void TForm10::IncCaptureDev()
         return;
     Label1->setText(kSetupFailed);
     const int count = int(m_ctx.capture.devices().size());
-    VideoWindow->showMessage(count == 0 ? kNoDeviceAtAll
-                                        : QStringLiteral("没有第 %1 号视频设备（本机有 %2 个，从 0 "
-                                                         "起编号）。\n请在“视频卡设置”中重新选择。")
-                                              .arg(dev)
-                                              .arg(count));
+    VideoWindow->showMessage(
+        count == 0 ? kNoDeviceAtAll
+                   : QCoreApplication::translate("Videomonitor",
+                                                 "没有第 %1 号视频设备（本机有 %2 个，从 0 "
+                                                 "起编号）。\n请在“视频卡设置”中重新选择。")
+                         .arg(dev)
+                         .arg(count));
     m_ctx.dialogs.message(this, kNoCardMessage);
 }
 
@@ -134,7 +144,8 @@ bool TForm10::StartToCapture()
         m_ctx.capture.start({s.VideoDev, s.VideoFormat, s.MixDevF == 1}, *this);
     if (!started.started) {
         Label1->setText(kSetupFailed);
-        VideoWindow->showMessage(QStringLiteral("视频设备无法启动：") + started.error);
+        VideoWindow->showMessage(QCoreApplication::translate("Videomonitor", "视频设备无法启动：") +
+                                 started.error);
         return false;
     }
     m_capturing = true;
@@ -160,7 +171,8 @@ void TForm10::captureFrame(const QImage& frame)
 void TForm10::captureFailed(const QString& error)
 {
     m_capturing = false;
-    VideoWindow->showMessage(QStringLiteral("视频捕捉已停止：") + error);
+    VideoWindow->showMessage(QCoreApplication::translate("Videomonitor", "视频捕捉已停止：") +
+                             error);
 }
 
 void TForm10::N1Click()

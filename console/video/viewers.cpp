@@ -3,6 +3,7 @@
 #include "console/main/consolecontext.h"
 #include "console/main/infokeys.h"
 
+#include <QCoreApplication>
 #include <QDir>
 
 namespace console
@@ -34,7 +35,8 @@ bool startViewer(ConsoleContext& ctx, QWidget* parent, Viewer viewer)
     const QString program = viewerProgram(viewer, ctx.state.ExeDir, configured);
     if (ctx.shell.startProgram(program, {}))
         return true;
-    ctx.dialogs.message(parent, QStringLiteral("无法启动视频查看程序：\r\n%1\r\n"
+    ctx.dialogs.message(parent, QCoreApplication::translate(
+                                    "Viewers", "无法启动视频查看程序：\r\n%1\r\n"
                                                "请确认该程序存在并且可以运行，或在 Info.ini 的 "
                                                "[Video] %2 中指定另一个程序。")
                                     .arg(QDir::toNativeSeparators(program), key));

@@ -4,6 +4,7 @@
 #include "console/link/commands.h"
 #include "platform/inifile.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
 
@@ -76,7 +77,8 @@ ProjectorCodeLoad loadProjectorCodes(const QString& path, int rowSize)
 {
     ProjectorCodeLoad load;
     if (!QFileInfo(path).isFile()) {
-        load.error = QStringLiteral("找不到型号文件：%1").arg(QDir::toNativeSeparators(path));
+        load.error = QCoreApplication::translate("Codelibrary", "找不到型号文件：%1")
+                         .arg(QDir::toNativeSeparators(path));
         return load;
     }
     load.found = true;
@@ -102,9 +104,11 @@ ProjectorCodeLoad loadProjectorCodes(const QString& path, int rowSize)
     f.baudRate = ini.readInteger(kOption, QStringLiteral("BaudRate"), 0);
     f.parity = ini.readInteger(kOption, QStringLiteral("Parity"), 0);
     if (!baudRateIndex(f.baudRate))
-        load.error = QStringLiteral("波特率 %1 不是中控可用的波特率！").arg(f.baudRate);
+        load.error = QCoreApplication::translate("Codelibrary", "波特率 %1 不是中控可用的波特率！")
+                         .arg(f.baudRate);
     else if (parityName(f.parity).isEmpty())
-        load.error = QStringLiteral("校验位 %1 不正确，应为 0～4！").arg(f.parity);
+        load.error = QCoreApplication::translate("Codelibrary", "校验位 %1 不正确，应为 0～4！")
+                         .arg(f.parity);
     return load;
 }
 
@@ -148,7 +152,7 @@ WritePlan codeWizardPlan(const ProjectorCodeFile& file, int rowSize)
         return {{}, kModelUnknown};
     const std::optional<int> baud = baudRateIndex(file.baudRate);
     if (!baud || parityName(file.parity).isEmpty())
-        return {{}, QStringLiteral("波特率或校验位不正确！")};
+        return {{}, QCoreApplication::translate("Codelibrary", "波特率或校验位不正确！")};
     WriteSequence steps;
     for (int row = 0; row < kProjectorCodes; ++row) {
         const QByteArray& code = file.codes[row];

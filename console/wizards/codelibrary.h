@@ -4,6 +4,7 @@
 #pragma once
 
 #include "console/setup/writesequence.h"
+#include "platform/uitext.h"
 
 #include <QByteArray>
 #include <QList>
@@ -73,8 +74,11 @@ struct ProjectorCodeLoad {
 [[nodiscard]] WritePlan codeWizardPlan(const ProjectorCodeFile& file, int codeRowSize);
 
 inline const QString kFileNotFound = QStringLiteral("File Not Found");
-inline const QString kLengthMismatch = QStringLiteral("指令长度与指令整体不符合！");
-inline const QString kModelUnknown =
-    QStringLiteral("尚未读到中控型号，不知道中控的232码行长度！请先打开中控并连接。");
+inline const platform::UiText kLengthMismatch{
+    "Codelibrary", QT_TRANSLATE_NOOP("Codelibrary", "指令长度与指令整体不符合！")};
+inline const platform::UiText kModelUnknown{
+    "Codelibrary",
+    QT_TRANSLATE_NOOP("Codelibrary",
+                      "尚未读到中控型号，不知道中控的232码行长度！请先打开中控并连接。")};
 
 } // namespace console::wizard

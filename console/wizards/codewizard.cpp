@@ -2,7 +2,9 @@
 
 #include "console/main/consolecontext.h"
 #include "console/setup/writesequence.h"
+#include "platform/uitext.h"
 
+#include <QCoreApplication>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -16,9 +18,12 @@ namespace console
 
 namespace
 {
-const QString kNoModelHint = QStringLiteral("你还没选择投影机型号！");
-const QString kWriteHint = QStringLiteral("点击  写入  即可将您选择的型号投影机的232码写到中控！");
-const QString kDone = QStringLiteral("写入完成");
+const platform::UiText kNoModelHint{"Codewizard",
+                                    QT_TRANSLATE_NOOP("Codewizard", "你还没选择投影机型号！")};
+const platform::UiText kWriteHint{
+    "Codewizard",
+    QT_TRANSLATE_NOOP("Codewizard", "点击  写入  即可将您选择的型号投影机的232码写到中控！")};
+const platform::UiText kDone{"Codewizard", QT_TRANSLATE_NOOP("Codewizard", "写入完成")};
 const QString kRed = QStringLiteral("color: red;");
 constexpr int kBaudField = 4;
 constexpr int kParityField = 5;
@@ -36,7 +41,7 @@ Tfullscr::Tfullscr(ConsoleContext& ctx, QWidget* parent)
       m_ctx(ctx), m_writer(new WriteSequencer(ctx.link, ctx.clock, this))
 {
     setObjectName(QStringLiteral("fullscr"));
-    setWindowTitle(QStringLiteral("232码设置向导"));
+    setWindowTitle(QCoreApplication::translate("Codewizard", "232码设置向导"));
     setFixedSize(kWidth, kHeight);
     setToolTip(kNoModelHint); // FormCreate
 
@@ -46,14 +51,19 @@ Tfullscr::Tfullscr(ConsoleContext& ctx, QWidget* parent)
     ListBox2->setObjectName(QStringLiteral("ListBox2"));
 
     auto* lists = new QGridLayout;
-    lists->addWidget(new QLabel(QStringLiteral("选择投影机品牌"), this), 0, 0);
-    lists->addWidget(new QLabel(QStringLiteral("选择投影机型号"), this), 0, 1);
+    lists->addWidget(new QLabel(QCoreApplication::translate("Codewizard", "选择投影机品牌"), this),
+                     0, 0);
+    lists->addWidget(new QLabel(QCoreApplication::translate("Codewizard", "选择投影机型号"), this),
+                     0, 1);
     lists->addWidget(ListBox1, 1, 0);
     lists->addWidget(ListBox2, 1, 1);
 
-    const QStringList captions = {QStringLiteral("开"),     QStringLiteral("关"),
-                                  QStringLiteral("视频"),   QStringLiteral("RGB"),
-                                  QStringLiteral("波特率"), QStringLiteral("校验位")};
+    const QStringList captions = {QCoreApplication::translate("Codewizard", "开"),
+                                  QCoreApplication::translate("Codewizard", "关"),
+                                  QCoreApplication::translate("Codewizard", "视频"),
+                                  QStringLiteral("RGB"),
+                                  QCoreApplication::translate("Codewizard", "波特率"),
+                                  QCoreApplication::translate("Codewizard", "校验位")};
     auto* fields = new QGridLayout;
     for (int i = 0; i < int(Edit.size()); ++i) {
         Edit[i] = new QLineEdit(this);
@@ -68,10 +78,10 @@ Tfullscr::Tfullscr(ConsoleContext& ctx, QWidget* parent)
     Label9->setObjectName(QStringLiteral("Label9"));
     Label9->setWordWrap(true);
 
-    Button1 = new QPushButton(QStringLiteral("写入"), this);
+    Button1 = new QPushButton(QCoreApplication::translate("Codewizard", "写入"), this);
     Button1->setObjectName(QStringLiteral("Button1"));
     Button1->setToolTip(kWriteHint);
-    Button2 = new QPushButton(QStringLiteral("退出"), this);
+    Button2 = new QPushButton(QCoreApplication::translate("Codewizard", "退出"), this);
     Button2->setObjectName(QStringLiteral("Button2"));
     for (QPushButton* b : {Button1, Button2}) {
         b->setAutoDefault(false);
@@ -88,11 +98,13 @@ Tfullscr::Tfullscr(ConsoleContext& ctx, QWidget* parent)
     layout->addLayout(lists, 1);
     layout->addLayout(fields);
     layout->addWidget(Label9);
-    layout->addWidget(
-        redLabel(QStringLiteral("提供的232码只作参考用，本公司不能保证其准确性，"), this));
-    layout->addWidget(
-        redLabel(QStringLiteral("若要准确的232码，请参阅投影机说明书或与投影机"), this));
-    layout->addWidget(redLabel(QStringLiteral("供应商联系。"), this));
+    layout->addWidget(redLabel(QCoreApplication::translate(
+                                   "Codewizard", "提供的232码只作参考用，本公司不能保证其准确性，"),
+                               this));
+    layout->addWidget(redLabel(
+        QCoreApplication::translate("Codewizard", "若要准确的232码，请参阅投影机说明书或与投影机"),
+        this));
+    layout->addWidget(redLabel(QCoreApplication::translate("Codewizard", "供应商联系。"), this));
     layout->addLayout(buttons);
 
     connect(ListBox1, &QListWidget::itemClicked, this, &Tfullscr::ListBox1Click);

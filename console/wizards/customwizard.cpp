@@ -2,9 +2,11 @@
 
 #include "console/main/consolecontext.h"
 #include "console/main/infokeys.h"
+#include "platform/uitext.h"
 
 #include <QCheckBox>
 #include <QComboBox>
+#include <QCoreApplication>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -19,16 +21,23 @@ namespace
 using wizard::kDeviceCount;
 using wizard::kTapeRecorder;
 
-const QString kCaption = QStringLiteral("自定义设置向导");
-const QString kConfiguring = QStringLiteral("系统正在配置...");
-const QString kDone = QStringLiteral("自定义设置完成");
-const QString kDevicesNotStored =
-    QStringLiteral("设备选择未能保存到Info.ini，请检查该文件是否可写！");
+const platform::UiText kCaption{"Customwizard",
+                                QT_TRANSLATE_NOOP("Customwizard", "自定义设置向导")};
+const platform::UiText kConfiguring{"Customwizard",
+                                    QT_TRANSLATE_NOOP("Customwizard", "系统正在配置...")};
+const platform::UiText kDone{"Customwizard", QT_TRANSLATE_NOOP("Customwizard", "自定义设置完成")};
+const platform::UiText kDevicesNotStored{
+    "Customwizard",
+    QT_TRANSLATE_NOOP("Customwizard", "设备选择未能保存到Info.ini，请检查该文件是否可写！")};
 
-const std::array<QString, kDeviceCount> kDeviceNames = {
-    QStringLiteral("影碟机"), QStringLiteral("录像机"), QStringLiteral("展示台"),
-    QStringLiteral("录音机"), QStringLiteral("外接AV"), QStringLiteral("电脑"),
-    QStringLiteral("笔记本")};
+const std::array<platform::UiText, kDeviceCount> kDeviceNames = {
+    {{"Customwizard", QT_TRANSLATE_NOOP("Customwizard", "影碟机")},
+     {"Customwizard", QT_TRANSLATE_NOOP("Customwizard", "录像机")},
+     {"Customwizard", QT_TRANSLATE_NOOP("Customwizard", "展示台")},
+     {"Customwizard", QT_TRANSLATE_NOOP("Customwizard", "录音机")},
+     {"Customwizard", QT_TRANSLATE_NOOP("Customwizard", "外接AV")},
+     {"Customwizard", QT_TRANSLATE_NOOP("Customwizard", "电脑")},
+     {"Customwizard", QT_TRANSLATE_NOOP("Customwizard", "笔记本")}}};
 // Object names of each device's video, audio, VGA and format lists; 0 for none.
 const std::array<std::array<int, 4>, kDeviceCount> kListNumbers = {{{1, 2, 3, 4},
                                                                     {5, 6, 7, 8},
@@ -49,16 +58,24 @@ QStringList numberItems(int count)
 
 QString listHint(int device, int column)
 {
-    const QString& name = kDeviceNames[device];
+    const QString name = kDeviceNames[device];
     switch (column) {
     case VideoList:
-        return QStringLiteral("选择您的%1的视频信号接在中控第几个视频口！！").arg(name);
+        return QCoreApplication::translate("Customwizard",
+                                           "选择您的%1的视频信号接在中控第几个视频口！！")
+            .arg(name);
     case AudioList:
-        return QStringLiteral("选择您的%1的音频信号接在中控第几个音频口！！").arg(name);
+        return QCoreApplication::translate("Customwizard",
+                                           "选择您的%1的音频信号接在中控第几个音频口！！")
+            .arg(name);
     case VgaList:
-        return QStringLiteral("选择您的%1的VGA信号接在中控第几个VGA口（0为不接）！！").arg(name);
+        return QCoreApplication::translate("Customwizard",
+                                           "选择您的%1的VGA信号接在中控第几个VGA口（0为不接）！！")
+            .arg(name);
     default:
-        return QStringLiteral("选择您的%1送到投影机的是视频信号还是RGB信号！！").arg(name);
+        return QCoreApplication::translate("Customwizard",
+                                           "选择您的%1送到投影机的是视频信号还是RGB信号！！")
+            .arg(name);
     }
 }
 } // namespace
@@ -77,9 +94,11 @@ void TChose::buildControls()
 {
     auto* grid = new QGridLayout;
     grid->setHorizontalSpacing(16);
-    const QStringList headers = {QStringLiteral("设备"), QStringLiteral("视频口"),
-                                 QStringLiteral("音频口"), QStringLiteral("VGA口"),
-                                 QStringLiteral("输出格式")};
+    const QStringList headers = {QCoreApplication::translate("Customwizard", "设备"),
+                                 QCoreApplication::translate("Customwizard", "视频口"),
+                                 QCoreApplication::translate("Customwizard", "音频口"),
+                                 QCoreApplication::translate("Customwizard", "VGA口"),
+                                 QCoreApplication::translate("Customwizard", "输出格式")};
     for (int c = 0; c < headers.size(); ++c)
         grid->addWidget(new QLabel(headers[c], this), 0, c);
 
@@ -93,7 +112,8 @@ void TChose::buildControls()
 
         const std::array<QStringList, 4> items = {
             numberItems(8), numberItems(8), numberItems(4),
-            QStringList{QStringLiteral("视频"), QStringLiteral("RGB")}};
+            QStringList{QCoreApplication::translate("Customwizard", "视频"),
+                        QStringLiteral("RGB")}};
         const std::array<int, 4> start = {defaults[d].video, defaults[d].audio, defaults[d].vga,
                                           defaults[d].rgb ? 1 : 0};
         for (int c = 0; c < 4; ++c) {
@@ -110,9 +130,9 @@ void TChose::buildControls()
         }
     }
 
-    Button1 = new QPushButton(QStringLiteral("确定"), this);
+    Button1 = new QPushButton(QCoreApplication::translate("Customwizard", "确定"), this);
     Button1->setObjectName(QStringLiteral("Button1"));
-    Button2 = new QPushButton(QStringLiteral("退出"), this);
+    Button2 = new QPushButton(QCoreApplication::translate("Customwizard", "退出"), this);
     Button2->setObjectName(QStringLiteral("Button2"));
     for (QPushButton* b : {Button1, Button2}) {
         b->setAutoDefault(false);
@@ -122,7 +142,9 @@ void TChose::buildControls()
     connect(Button2, &QPushButton::clicked, this, &TChose::Button2Click);
 
     auto* hint = new QLabel(
-        QStringLiteral("请勾选接在中控上的设备，并选择各设备信号接在中控的哪个接口。"), this);
+        QCoreApplication::translate("Customwizard",
+                                    "请勾选接在中控上的设备，并选择各设备信号接在中控的哪个接口。"),
+        this);
     auto* buttons = new QHBoxLayout;
     buttons->addStretch();
     buttons->addWidget(Button1);

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "console/setup/writesequence.h"
+#include "platform/uitext.h"
 
 #include <QByteArray>
 #include <array>
@@ -70,9 +71,12 @@ using SwitchRow = std::array<quint8, kSwitchRowBytes>;
 // 展示台 is 2, any other unticked device 0.
 [[nodiscard]] std::array<int, kDeviceCount> systemDeviceValues(const DeviceChoices& choices);
 
-inline const QString kTooManyDevices = QStringLiteral("超出面板的设备切换按键数！");
-inline const QString kPanelUnknown =
-    QStringLiteral("尚未读到面板类型，无法配置！请先打开中控并连接，待面板信息读到后再试。");
+inline const platform::UiText kTooManyDevices{
+    "Deviceswitch", QT_TRANSLATE_NOOP("Deviceswitch", "超出面板的设备切换按键数！")};
+inline const platform::UiText kPanelUnknown{
+    "Deviceswitch",
+    QT_TRANSLATE_NOOP("Deviceswitch",
+                      "尚未读到面板类型，无法配置！请先打开中控并连接，待面板信息读到后再试。")};
 
 } // namespace wizard
 } // namespace console

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "console/setup/writesequence.h"
+#include "platform/uitext.h"
 
 #include <QByteArray>
 #include <QList>
@@ -53,7 +54,9 @@ struct ParsedTemplate {
 [[nodiscard]] WriteSequence
 templateWriteSequence(const std::array<quint8, kTemplateTableBytes>& table);
 
-inline const QString kNoExplain = QStringLiteral("暂无此项说明");
-inline const QString kTemplateError = QStringLiteral("读取模板切换指令错误，请重新配置！");
+inline const platform::UiText kNoExplain{"Setuptemplates",
+                                         QT_TRANSLATE_NOOP("Setuptemplates", "暂无此项说明")};
+inline const platform::UiText kTemplateError{
+    "Setuptemplates", QT_TRANSLATE_NOOP("Setuptemplates", "读取模板切换指令错误，请重新配置！")};
 
 } // namespace console::wizard

@@ -2,7 +2,9 @@
 
 #include "console/main/consolecontext.h"
 #include "console/setup/writesequence.h"
+#include "platform/uitext.h"
 
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QListWidget>
@@ -15,7 +17,7 @@ namespace console
 
 namespace
 {
-const QString kDone = QStringLiteral("模板设置完成");
+const platform::UiText kDone{"Templatewizard", QT_TRANSLATE_NOOP("Templatewizard", "模板设置完成")};
 }
 
 TForm13::TForm13(ConsoleContext& ctx, QWidget* parent)
@@ -23,7 +25,7 @@ TForm13::TForm13(ConsoleContext& ctx, QWidget* parent)
       m_ctx(ctx), m_writer(new WriteSequencer(ctx.link, ctx.clock, this))
 {
     setObjectName(QStringLiteral("Form13"));
-    setWindowTitle(QStringLiteral("固定模块设置向导"));
+    setWindowTitle(QCoreApplication::translate("Templatewizard", "固定模块设置向导"));
     setFixedSize(kWidth, kHeight);
 
     ListBox1 = new QListWidget(this);
@@ -32,9 +34,9 @@ TForm13::TForm13(ConsoleContext& ctx, QWidget* parent)
     Memo1->setObjectName(QStringLiteral("Memo1"));
     Memo1->setReadOnly(true);
     Memo1->setMaximumHeight(110);
-    Button1 = new QPushButton(QStringLiteral("确定"), this);
+    Button1 = new QPushButton(QCoreApplication::translate("Templatewizard", "确定"), this);
     Button1->setObjectName(QStringLiteral("Button1"));
-    Button2 = new QPushButton(QStringLiteral("退出"), this);
+    Button2 = new QPushButton(QCoreApplication::translate("Templatewizard", "退出"), this);
     Button2->setObjectName(QStringLiteral("Button2"));
     for (QPushButton* b : {Button1, Button2}) {
         b->setAutoDefault(false);
@@ -48,9 +50,11 @@ TForm13::TForm13(ConsoleContext& ctx, QWidget* parent)
     buttons->addWidget(Button2);
     buttons->addStretch();
     auto* layout = new QVBoxLayout(this);
-    layout->addWidget(new QLabel(QStringLiteral("选择模板："), this));
+    layout->addWidget(
+        new QLabel(QCoreApplication::translate("Templatewizard", "选择模板："), this));
     layout->addWidget(ListBox1, 1);
-    layout->addWidget(new QLabel(QStringLiteral("模板说明："), this));
+    layout->addWidget(
+        new QLabel(QCoreApplication::translate("Templatewizard", "模板说明："), this));
     layout->addWidget(Memo1);
     layout->addLayout(buttons);
 
@@ -90,9 +94,11 @@ void TForm13::ListBox1Click()
         m_table.reset();
         Button1->setEnabled(false);
         m_ctx.dialogs.message(
-            this, wizard::kTemplateError + QStringLiteral("\r\n") +
-                      QStringLiteral("出错的项：[%1] %2")
-                          .arg(m_templates[p].section, t.badKeys.join(QStringLiteral("、"))));
+            this,
+            wizard::kTemplateError + QStringLiteral("\r\n") +
+                QCoreApplication::translate("Templatewizard", "出错的项：[%1] %2")
+                    .arg(m_templates[p].section,
+                         t.badKeys.join(QCoreApplication::translate("Templatewizard", "、"))));
         return;
     }
     m_table = t.table;

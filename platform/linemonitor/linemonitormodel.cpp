@@ -177,9 +177,13 @@ QString toText(const QList<const Entry*>& entries)
 
 QString toCsv(const QList<const Entry*>& entries)
 {
-    const auto tr = [](const char* s) { return QCoreApplication::translate("LineMonitor", s); };
-    QString out = csv::line(
-        {tr("时间(ms)"), tr("方向"), tr("模块"), tr("命令"), tr("数据"), tr("名称"), tr("标记")});
+    QString out = csv::line({translated(QT_TRANSLATE_NOOP("LineMonitor", "时间(ms)")),
+                             translated(QT_TRANSLATE_NOOP("LineMonitor", "方向")),
+                             translated(QT_TRANSLATE_NOOP("LineMonitor", "模块")),
+                             translated(QT_TRANSLATE_NOOP("LineMonitor", "命令")),
+                             translated(QT_TRANSLATE_NOOP("LineMonitor", "数据")),
+                             translated(QT_TRANSLATE_NOOP("LineMonitor", "名称")),
+                             translated(QT_TRANSLATE_NOOP("LineMonitor", "标记"))});
     for (const Entry* e : entries) {
         out += csv::line({QString::number(e->ms), directionText(e->direction),
                           e->module >= 0 ? QString::number(e->module) : QString(),

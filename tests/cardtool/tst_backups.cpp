@@ -337,31 +337,31 @@ private slots:
         QTest::addColumn<QByteArray>("content");
         QTest::addColumn<QString>("message");
         QTest::newRow("no cards") << QByteArray("[CardData]\r\nTotalCardInt=0\r\n")
-                                  << backupfiles::kNoCardsText;
+                                  << QString(backupfiles::kNoCardsText);
         QTest::newRow("no count") << QByteArray("[CardData]\r\nCard1=0A1B2C3DA0\r\n")
-                                  << backupfiles::kNoCardsText;
+                                  << QString(backupfiles::kNoCardsText);
         QTest::newRow("not INI at all")
-            << QByteArray("\x89PNG\r\n\x1a\n\0\0\0", 11) << backupfiles::kNoCardsText;
+            << QByteArray("\x89PNG\r\n\x1a\n\0\0\0", 11) << QString(backupfiles::kNoCardsText);
         QTest::newRow("truncated: Card3 missing")
             << QByteArray(
                    "[CardData]\r\nTotalCardInt=3\r\nCard1=0A1B2C3DA0\r\nCard2=12345678A1\r\n")
-            << backupfiles::kDamagedText;
+            << QString(backupfiles::kDamagedText);
         QTest::newRow("not hex") << QByteArray(
                                         "[CardData]\r\nTotalCardInt=1\r\nCard1=0A1B2C3DZZ\r\n")
-                                 << backupfiles::kDamagedText;
+                                 << QString(backupfiles::kDamagedText);
         QTest::newRow("too short")
             << QByteArray("[CardData]\r\nTotalCardInt=1\r\nCard1=0A1B2C3D\r\n")
-            << backupfiles::kDamagedText;
+            << QString(backupfiles::kDamagedText);
         QTest::newRow("a name-list entry")
             << QByteArray("[CardData]\r\nTotalCardInt=1\r\nCard1=0A1B2C3D / a / b / 1\r\n")
-            << backupfiles::kDamagedText;
+            << QString(backupfiles::kDamagedText);
         QTest::newRow("Chinese and full-width digits")
             << QByteArray("\xEF\xBB\xBF[CardData]\r\nTotalCardInt=2\r\nCard1=0A1B2C3DA0\r\n"
                           "Card2=卡号１２３４５６７８\r\n")
-            << backupfiles::kDamagedText;
+            << QString(backupfiles::kDamagedText);
         QTest::newRow("huge count")
             << QByteArray("[CardData]\r\nTotalCardInt=2000000000\r\nCard1=0A1B2C3DA0\r\n")
-            << backupfiles::kDamagedText;
+            << QString(backupfiles::kDamagedText);
     }
     void badCardFiles()
     {

@@ -70,17 +70,18 @@ private slots:
         QTest::addColumn<QString>("message");
         QTest::newRow("valid, mixed case") << "0A1b2C3d" << int(reader::CardCheck::Ok) << QString();
         QTest::newRow("seven characters")
-            << "0A1B2C3" << int(reader::CardCheck::TooShort) << reader::kTooShortText;
+            << "0A1B2C3" << int(reader::CardCheck::TooShort) << QString(reader::kTooShortText);
         QTest::newRow("nine characters")
-            << "0A1B2C3D4" << int(reader::CardCheck::TooLong) << reader::kTooLongText;
+            << "0A1B2C3D4" << int(reader::CardCheck::TooLong) << QString(reader::kTooLongText);
         QTest::newRow("spaces only count after trim")
-            << "  0A1B2C3  " << int(reader::CardCheck::TooShort) << reader::kTooShortText;
+            << "  0A1B2C3  " << int(reader::CardCheck::TooShort) << QString(reader::kTooShortText);
         QTest::newRow("G is not hex")
-            << "0A1B2C3G" << int(reader::CardCheck::NotHex) << reader::kNotHexText;
+            << "0A1B2C3G" << int(reader::CardCheck::NotHex) << QString(reader::kNotHexText);
         QTest::newRow("sign inside a pair")
-            << "0A1B2C-1" << int(reader::CardCheck::NotHex) << reader::kNotHexText;
+            << "0A1B2C-1" << int(reader::CardCheck::NotHex) << QString(reader::kNotHexText);
         QTest::newRow("full-width digits")
-            << QStringLiteral("０A1B2C3D") << int(reader::CardCheck::NotHex) << reader::kNotHexText;
+            << QStringLiteral("０A1B2C3D") << int(reader::CardCheck::NotHex)
+            << QString(reader::kNotHexText);
     }
     void cardNumberCheck()
     {

@@ -109,11 +109,12 @@ private slots:
         QTest::addColumn<int>("endMinute");
         QTest::addColumn<QString>("message");
         QTest::newRow("10:00 to 9:59 refused")
-            << "12345678" << 9 << 59 << reader::kScheduleTimeText;
+            << "12345678" << 9 << 59 << QString(reader::kScheduleTimeText);
         QTest::newRow("time checked before the card")
-            << "bad" << 9 << 0 << reader::kScheduleTimeText;
+            << "bad" << 9 << 0 << QString(reader::kScheduleTimeText);
         QTest::newRow("10:00 to 10:00 accepted") << "12345678" << 10 << 0 << QString();
-        QTest::newRow("bad card after a good time") << "1234567G" << 10 << 1 << reader::kNotHexText;
+        QTest::newRow("bad card after a good time")
+            << "1234567G" << 10 << 1 << QString(reader::kNotHexText);
     }
     void timeChecks()
     {

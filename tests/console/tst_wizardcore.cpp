@@ -181,10 +181,10 @@ private slots:
         QTest::addColumn<int>("panelRows");
         QTest::addColumn<int>("ticked");
         QTest::addColumn<QString>("error");
-        QTest::newRow("panel unknown") << 0 << 0 << kPanelUnknown;
-        QTest::newRow("odd key count") << 3 << 0 << kPanelUnknown;
-        QTest::newRow("six on five keys") << 5 << 6 << kTooManyDevices;
-        QTest::newRow("three on two keys") << 2 << 3 << kTooManyDevices;
+        QTest::newRow("panel unknown") << 0 << 0 << QString(kPanelUnknown);
+        QTest::newRow("odd key count") << 3 << 0 << QString(kPanelUnknown);
+        QTest::newRow("six on five keys") << 5 << 6 << QString(kTooManyDevices);
+        QTest::newRow("three on two keys") << 2 << 3 << QString(kTooManyDevices);
         QTest::newRow("five on five keys") << 5 << 5 << QString();
         QTest::newRow("all on seven keys") << 7 << 7 << QString();
     }
@@ -394,23 +394,23 @@ private slots:
             "BaudRate=9600\nParity=2\n";
         QTest::newRow("good") << "[Option]\nOpen=02 41 42 43 03\nOpenLength=5\n" + tail << 64 << ""
                               << 4;
-        QTest::newRow("mismatched length")
-            << "[Option]\nOpen=02 41 42 43 03\nOpenLength=6\n" + tail << 64 << kLengthMismatch << 0;
+        QTest::newRow("mismatched length") << "[Option]\nOpen=02 41 42 43 03\nOpenLength=6\n" + tail
+                                           << 64 << QString(kLengthMismatch) << 0;
         QTest::newRow("mismatch on the third code")
             << "[Option]\nOpen=01\nOpenLength=1\nClose=01\nCloseLength=1\nVideo=02 03\n"
                "VideoLength=1\nRgb=03\nRgbLength=1\nBaudRate=9600\n"
-            << 64 << kLengthMismatch << 2;
+            << 64 << QString(kLengthMismatch) << 2;
         QTest::newRow("63 bytes on a 64-byte row")
             << "[Option]\nOpen=" + repeated("AA", 63) + "\nOpenLength=63\n" + tail << 64 << "" << 4;
         QTest::newRow("64 bytes on a 64-byte row")
             << "[Option]\nOpen=" + repeated("AA", 64) + "\nOpenLength=64\n" + tail << 64
-            << kLengthMismatch << 0;
+            << QString(kLengthMismatch) << 0;
         QTest::newRow("16 bytes on a 16-byte row")
             << "[Option]\nOpen=" + repeated("AA", 16) + "\nOpenLength=16\n" + tail << 16
-            << kLengthMismatch << 0;
+            << QString(kLengthMismatch) << 0;
         QTest::newRow("64 bytes, model unknown")
             << "[Option]\nOpen=" + repeated("AA", 64) + "\nOpenLength=64\n" + tail << 0
-            << kLengthMismatch << 0;
+            << QString(kLengthMismatch) << 0;
         QTest::newRow("bad baud") << "[Option]\nOpen=01\nOpenLength=1\n" +
                                          QString(tail).replace("9600", "14400")
                                   << 64 << "波特率 14400 不是中控可用的波特率！" << 4;
