@@ -79,8 +79,13 @@ ProjectorCodeLoad loadProjectorCodes(const QString& path, int rowSize)
         load.error = QStringLiteral("找不到型号文件：%1").arg(QDir::toNativeSeparators(path));
         return load;
     }
+    return readProjectorCodes(platform::IniFile(path), rowSize);
+}
+
+ProjectorCodeLoad readProjectorCodes(const platform::IniFile& ini, int rowSize)
+{
+    ProjectorCodeLoad load;
     load.found = true;
-    const platform::IniFile ini(path);
     ProjectorCodeFile& f = load.file;
     f.explain = ini.readString(kOption, QStringLiteral("explain"), kFileNotFound);
     const int longest = (rowSize > 0 ? rowSize : kLargestRowSize) - 1;

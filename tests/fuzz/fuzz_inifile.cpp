@@ -1,5 +1,7 @@
-// An INI file of any content: every section and key can be read, and a value
-// written is read back while every other key keeps its value.
+// An INI file of any content: every section and key can be read, a value
+// written is read back while every other key keeps its value, and the bytes
+// the file then holds read back the same for a fresh reader. The file is
+// held in memory: the same parse and index as on disk, without the disk.
 #include "fuzzsupport.h"
 #include "platform/inifile.h"
 
@@ -11,10 +13,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    const QString path = fuzzsupport::inputFile("fuzz.ini", data, size);
-    if (path.isEmpty())
-        return 0;
-    platform::IniFile ini(path);
+    platform::IniFile ini = platform::IniFile::fromBytes(fuzzsupport::bytes(data, size));
     QList<std::pair<QString, QString>> keys;
     for (const QString& section : ini.readSections())
         for (const QString& key : ini.readSection(section)) {
@@ -30,14 +29,18 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     fuzzsupport::check(
         ini.writeString(QStringLiteral("Fuzz"), QStringLiteral("Written"), QStringLiteral("值 1")),
         "write");
-    fuzzsupport::check(ini.readString(QStringLiteral("Fuzz"), QStringLiteral("Written")) ==
-                           QStringLiteral("值 1"),
-                       "written value read back");
-    for (qsizetype i = 0; i < keys.size(); ++i) {
-        const auto& [section, key] = keys[i];
-        if (section.compare(QStringLiteral("Fuzz"), Qt::CaseInsensitive) == 0)
-            continue;
-        fuzzsupport::check(ini.readString(section, key) == before[i], "other keys kept");
+    const platform::IniFile fresh = platform::IniFile::fromBytes(ini.toBytes());
+    for (const platform::IniFile* reader : {static_cast<const platform::IniFile*>(&ini), &fresh}) {
+        fuzzsupport::check(reader->readString(QStringLiteral("Fuzz"), QStringLiteral("Written")) ==
+                               QStringLiteral("值 1"),
+                           "written value read back");
+        for (qsizetype i = 0; i < keys.size(); ++i) {
+            const auto& [section, key] = keys[i];
+            if (section.compare(QStringLiteral("Fuzz"), Qt::CaseInsensitive) == 0)
+                continue;
+            fuzzsupport::check(reader->readString(section, key) == before[i], "other keys kept");
+        }
     }
+    fuzzsupport::check(fresh.readSections() == ini.readSections(), "the same sections");
     return 0;
 }
