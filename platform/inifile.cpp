@@ -72,33 +72,45 @@ bool splitIniEntry(const QString& line, QString* key, QString* value)
 
 IniFile::IniFile(QString path) : m_path(std::move(path)) {}
 
+IniFile IniFile::fromBytes(const QByteArray& raw)
+{
+    IniFile file{QString()};
+    file.m_inMemory = true;
+    file.m_loaded = true;
+    file.parse(raw);
+    return file;
+}
+
 void IniFile::reloadIfChanged() const
 {
+    if (m_inMemory)
+        return;
     const FileStamp stamp = stampOf(m_path);
     if (m_loaded && stamp == m_stamp)
         return;
-    const bool exists = stamp.exists;
     m_loaded = true;
     m_stamp = stamp;
-    m_lines.clear();
-    m_utf8Bom = false;
-    m_keepOnDisk = false;
     QFile f(m_path);
-    if (exists && !f.open(QIODevice::ReadOnly)) {
+    if (stamp.exists && !f.open(QIODevice::ReadOnly)) {
+        parse(QByteArray());
         m_keepOnDisk = true; // unreadable, or a folder
-    } else if (exists) {
-        QByteArray raw = f.readAll();
-        QString text;
-        if (raw.startsWith(kUtf8Bom)) {
-            m_utf8Bom = true;
-            text = QString::fromUtf8(raw.mid(kUtf8Bom.size()));
-            m_keepOnDisk = kUtf8Bom + text.toUtf8() != raw;
-        } else {
-            text = ansiCodec()->toUnicode(raw);
-            m_keepOnDisk = ansiCodec()->fromUnicode(text) != raw;
-        }
-        text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
-        text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+        return;
+    }
+    parse(stamp.exists ? f.readAll() : QByteArray());
+}
+
+void IniFile::parse(const QByteArray& raw) const
+{
+    m_lines.clear();
+    m_utf8Bom = raw.startsWith(kUtf8Bom);
+    QString text =
+        m_utf8Bom ? QString::fromUtf8(raw.mid(kUtf8Bom.size())) : ansiCodec()->toUnicode(raw);
+    // Bytes that would not come back unchanged through the encoding are never
+    // written over: a write would lose them.
+    m_keepOnDisk = (m_utf8Bom ? kUtf8Bom + text.toUtf8() : ansiCodec()->fromUnicode(text)) != raw;
+    text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
+    text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
+    if (!text.isEmpty()) {
         const QStringList lines = text.split(QLatin1Char('\n'));
         m_lines.assign(lines.begin(), lines.end());
         if (!m_lines.empty() && m_lines.back().isEmpty())
@@ -350,20 +362,31 @@ bool IniFile::eraseSection(const QString& section)
     return true;
 }
 
-bool IniFile::save(std::vector<QString> lines)
+QByteArray IniFile::toBytes() const
 {
-    if (m_keepOnDisk)
-        return false;
+    reloadIfChanged();
+    return encode(m_lines);
+}
+
+QByteArray IniFile::encode(const std::vector<QString>& lines) const
+{
     QString text;
     for (const QString& l : lines) {
         text += l;
         text += QLatin1String("\r\n");
     }
-    QByteArray raw = m_utf8Bom ? kUtf8Bom + text.toUtf8() : ansiCodec()->fromUnicode(text);
-    if (!writeFileAtomically(m_path, raw))
+    return m_utf8Bom ? kUtf8Bom + text.toUtf8() : ansiCodec()->fromUnicode(text);
+}
+
+bool IniFile::save(std::vector<QString> lines)
+{
+    if (m_keepOnDisk)
+        return false;
+    if (!m_inMemory && !writeFileAtomically(m_path, encode(lines)))
         return false;
     m_lines = std::move(lines);
-    m_stamp = stampOf(m_path);
+    if (!m_inMemory)
+        m_stamp = stampOf(m_path);
     return true;
 }
 

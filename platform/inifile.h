@@ -30,6 +30,10 @@ class IniFile
 {
 public:
     explicit IniFile(QString path);
+    // A file's bytes held in memory, read by the same rules; writes change only
+    // the memory (toBytes() gives what the file would hold).
+    [[nodiscard]] static IniFile fromBytes(const QByteArray& raw);
+    [[nodiscard]] QByteArray toBytes() const;
 
     [[nodiscard]] const QString& path() const { return m_path; }
 
@@ -72,6 +76,8 @@ private:
     };
 
     void reloadIfChanged() const;
+    void parse(const QByteArray& raw) const;
+    [[nodiscard]] QByteArray encode(const std::vector<QString>& lines) const;
     void rebuildIndex() const;
     // Adds line `at`, just inserted at the end of `owner`, to the index.
     void indexInsertedLine(SectionIndex& owner, int at);
@@ -88,6 +94,7 @@ private:
     mutable bool m_utf8Bom = false;
     mutable bool m_keepOnDisk = false; // the file holds what a write would lose
     mutable bool m_loaded = false;
+    bool m_inMemory = false;
     mutable FileStamp m_stamp;
 };
 

@@ -210,12 +210,16 @@ LoadResult loadCodeFile(const QString& path)
                 QCoreApplication::translate("Codetable", "无法打开文件 %1：%2")
                     .arg(path, file.errorString())};
     // One byte more than the image tells a longer file from an exact one.
-    const QByteArray bytes = file.read(kImageBytes + 1);
+    return codeImageFromFile(file.read(kImageBytes + 1), QFileInfo(path).fileName());
+}
+
+LoadResult codeImageFromFile(const QByteArray& bytes, const QString& fileName)
+{
     if (bytes.size() != kImageBytes)
         return {{},
                 QCoreApplication::translate("Codetable",
                                             "文件 %1 不是232码表文件（应为 %2 字节），没有载入！")
-                    .arg(QFileInfo(path).fileName())
+                    .arg(fileName)
                     .arg(kImageBytes)};
     return {bytes, {}};
 }

@@ -148,6 +148,8 @@ struct LoadResult {
     QString error;
 };
 [[nodiscard]] LoadResult loadCodeFile(const QString& path);
+// The same check of a file's bytes (`fileName` names it in the message).
+[[nodiscard]] LoadResult codeImageFromFile(const QByteArray& bytes, const QString& fileName);
 // Writes the image in one step; the message on failure.
 [[nodiscard]] std::optional<QString> saveCodeFile(const QString& path, const QByteArray& image);
 // The name to save under: ".dat" appended when the file name has no dot.

@@ -240,20 +240,21 @@ void TSetup::addCodeReadRows()
         {command::ReadPortMode2, {ComboBox7, ComboBox8}},
         {command::ReadPortMode3, {ComboBox9, ComboBox10}}};
     for (const auto& [cmd, combos] : modes)
-        m_reads.add(
-            {module::Projector,
-             cmd,
-             {},
-             [](const AnswerView&) { return true; },
-             5,
-             [baud = combos.first, parity = combos.second](const AnswerView& a) {
-                 // A byte naming no item leaves both lists as they are.
-                 if (const auto mode = codes::portModeOf(a.data(0))) {
-                     baud->setCurrentIndex(mode->baud);
-                     parity->setCurrentIndex(mode->parity);
-                 }
-             },
-             [&s, cmd](const AnswerView&) { return codes::nextAfterPortMode(s.ConXH, cmd); }});
+        m_reads.add({module::Projector,
+                     cmd,
+                     {},
+                     [](const AnswerView&) { return true; },
+                     5,
+                     [baud = combos.first, parity = combos.second](const AnswerView& a) {
+                         // A byte naming no item leaves both lists as they are.
+                         if (const auto mode = codes::portModeOf(a.data(0))) {
+                             baud->setCurrentIndex(mode->baud);
+                             parity->setCurrentIndex(mode->parity);
+                         }
+                     },
+                     [&s, readCommand = cmd](const AnswerView&) {
+                         return codes::nextAfterPortMode(s.ConXH, readCommand);
+                     }});
 }
 
 void TSetup::ReadCodeRow(int row)

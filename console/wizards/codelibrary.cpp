@@ -81,8 +81,13 @@ ProjectorCodeLoad loadProjectorCodes(const QString& path, int rowSize)
                          .arg(QDir::toNativeSeparators(path));
         return load;
     }
+    return readProjectorCodes(platform::IniFile(path), rowSize);
+}
+
+ProjectorCodeLoad readProjectorCodes(const platform::IniFile& ini, int rowSize)
+{
+    ProjectorCodeLoad load;
     load.found = true;
-    const platform::IniFile ini(path);
     ProjectorCodeFile& f = load.file;
     f.explain = ini.readString(kOption, QStringLiteral("explain"), kFileNotFound);
     const int longest = (rowSize > 0 ? rowSize : kLargestRowSize) - 1;

@@ -13,6 +13,11 @@
 #include <array>
 #include <optional>
 
+namespace platform
+{
+class IniFile;
+}
+
 namespace console::wizard
 {
 
@@ -55,6 +60,8 @@ struct ProjectorCodeLoad {
 // Reads and checks one model file against the controller's code row size
 // (0 while the model is unknown: only the largest row size is checked).
 [[nodiscard]] ProjectorCodeLoad loadProjectorCodes(const QString& path, int codeRowSize);
+// The same reading and checks of a model file's content.
+[[nodiscard]] ProjectorCodeLoad readProjectorCodes(const platform::IniFile& file, int codeRowSize);
 
 // A code text "02 41 42 43 03" of `length` values: hexadecimal numbers
 // separated by single blanks, each sent as its low eight bits. Nothing when

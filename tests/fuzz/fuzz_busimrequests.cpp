@@ -14,12 +14,14 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     if (size < 1)
         return 0;
     const qsizetype piece = 1 + data[0] % 31;
-    const QByteArray input = fuzzsupport::bytes(data + 1, size - 1);
+    const char* input = reinterpret_cast<const char*>(data + 1);
+    const qsizetype length = static_cast<qsizetype>(size - 1);
     sim::FrameReader reader;
     qsizetype fed = 0;
     qsizetype out = 0;
-    for (qsizetype at = 0; at < input.size(); at += piece) {
-        const QByteArray part = input.mid(at, piece);
+    for (qsizetype at = 0; at < length; at += piece) {
+        // A view of the input: the reader copies what it keeps.
+        const QByteArray part = QByteArray::fromRawData(input + at, std::min(piece, length - at));
         reader.feed(part);
         fed += part.size();
         for (int guard = 0; guard < 10000; ++guard) {

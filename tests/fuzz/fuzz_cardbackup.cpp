@@ -1,5 +1,6 @@
 // A card or module backup file of any content is read and checked without
-// harm: either cards the reader can take, or a refusal.
+// harm: either cards the reader can take, or a refusal. The file's bytes are
+// read as the INI file on disk would be, from memory.
 #include "cardtool/cards/backupfiles.h"
 #include "fuzzsupport.h"
 #include "platform/inifile.h"
@@ -12,10 +13,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    const QString path = fuzzsupport::inputFile("backup.ini", data, size);
-    if (path.isEmpty())
-        return 0;
-    const platform::IniFile file(path);
+    const platform::IniFile file = platform::IniFile::fromBytes(fuzzsupport::bytes(data, size));
     const cardtool::backupfiles::CardBackup cards = cardtool::backupfiles::readCardBackup(file);
     fuzzsupport::check(cards.cards.size() <= 65535, "card count");
     if (const auto blocks = cardtool::backupfiles::readModuleBackup(file)) {

@@ -1,10 +1,11 @@
-// An INI file of any content: every section and key can be read, and a value
-// written is read back while every other key keeps its value; a file that
-// could not be written back unchanged is refused and left as it was.
+// An INI file of any content: every section and key can be read, a value
+// written is read back while every other key keeps its value, and the bytes
+// the file then holds read back the same for a fresh reader; a file that
+// could not be written back unchanged refuses the write and keeps its keys.
+// The file is held in memory: the same parse and index as on disk, without
+// the disk.
 #include "fuzzsupport.h"
 #include "platform/inifile.h"
-
-#include <QFile>
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 {
@@ -14,10 +15,7 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv)
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
 {
-    const QString path = fuzzsupport::inputFile("fuzz.ini", data, size);
-    if (path.isEmpty())
-        return 0;
-    platform::IniFile ini(path);
+    platform::IniFile ini = platform::IniFile::fromBytes(fuzzsupport::bytes(data, size));
     QList<std::pair<QString, QString>> keys;
     for (const QString& section : ini.readSections())
         for (const QString& key : ini.readSection(section)) {
@@ -30,23 +28,28 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
             v.append(ini.readString(section, key));
         return v;
     }();
+    const QByteArray input = fuzzsupport::bytes(data, size);
+    const QString writtenBefore = ini.readString(QStringLiteral("Fuzz"), QStringLiteral("Written"));
     if (!ini.writeString(QStringLiteral("Fuzz"), QStringLiteral("Written"),
                          QStringLiteral("值 1"))) {
-        QFile f(path);
-        fuzzsupport::check(f.open(QIODevice::ReadOnly) &&
-                               f.readAll() == QByteArray(reinterpret_cast<const char*>(data),
-                                                         static_cast<qsizetype>(size)),
-                           "a refused write leaves the file");
+        fuzzsupport::check(ini.toBytes() != input, "only a file that would change refuses");
+        fuzzsupport::check(ini.readString(QStringLiteral("Fuzz"), QStringLiteral("Written")) ==
+                               writtenBefore,
+                           "a refused write changes nothing");
         return 0;
     }
-    fuzzsupport::check(ini.readString(QStringLiteral("Fuzz"), QStringLiteral("Written")) ==
-                           QStringLiteral("值 1"),
-                       "written value read back");
-    for (qsizetype i = 0; i < keys.size(); ++i) {
-        const auto& [section, key] = keys[i];
-        if (section.compare(QStringLiteral("Fuzz"), Qt::CaseInsensitive) == 0)
-            continue;
-        fuzzsupport::check(ini.readString(section, key) == before[i], "other keys kept");
+    const platform::IniFile fresh = platform::IniFile::fromBytes(ini.toBytes());
+    for (const platform::IniFile* reader : {static_cast<const platform::IniFile*>(&ini), &fresh}) {
+        fuzzsupport::check(reader->readString(QStringLiteral("Fuzz"), QStringLiteral("Written")) ==
+                               QStringLiteral("值 1"),
+                           "written value read back");
+        for (qsizetype i = 0; i < keys.size(); ++i) {
+            const auto& [section, key] = keys[i];
+            if (section.compare(QStringLiteral("Fuzz"), Qt::CaseInsensitive) == 0)
+                continue;
+            fuzzsupport::check(reader->readString(section, key) == before[i], "other keys kept");
+        }
     }
+    fuzzsupport::check(fresh.readSections() == ini.readSections(), "the same sections");
     return 0;
 }

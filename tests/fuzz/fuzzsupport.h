@@ -3,8 +3,6 @@
 #pragma once
 
 #include <QApplication>
-#include <QFile>
-#include <QTemporaryDir>
 #include <cstdint>
 #include <cstdio>
 #include <cstdlib>
@@ -36,18 +34,6 @@ inline void check(bool ok, const char* what)
 inline QByteArray bytes(const uint8_t* data, size_t size)
 {
     return QByteArray(reinterpret_cast<const char*>(data), static_cast<qsizetype>(size));
-}
-
-// A file of the input's bytes in a folder kept for the whole run; its path.
-inline QString inputFile(const char* name, const uint8_t* data, size_t size)
-{
-    static QTemporaryDir* dir = new QTemporaryDir;
-    const QString path = dir->filePath(QString::fromLatin1(name));
-    QFile f(path);
-    if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return {};
-    f.write(bytes(data, size));
-    return path;
 }
 
 } // namespace fuzzsupport

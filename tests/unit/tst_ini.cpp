@@ -57,6 +57,7 @@ private slots:
     void readsFollowEveryKindOfWrite();
     void oddKeysReadAsAFreshReaderReadsThem_data();
     void oddKeysReadAsAFreshReaderReadsThem();
+    void bytesInMemoryReadAndWriteAsTheFileWould();
 
 private:
     QTemporaryDir m_dir;
@@ -330,6 +331,33 @@ void TestIni::oddKeysReadAsAFreshReaderReadsThem()
                      fresh.readString(section, probe, QStringLiteral("-")));
     }
     QCOMPARE(ini.readInteger(QStringLiteral("B"), QStringLiteral("m"), 0), 2);
+}
+
+// The same bytes in memory and on disk: the same reads, and after the same
+// writes the memory holds what the file holds; the disk is never touched.
+void TestIni::bytesInMemoryReadAndWriteAsTheFileWould()
+{
+    for (const QByteArray& raw :
+         {QByteArray("; notes\r\n[Option]\r\nTitle=") + gbk(QStringLiteral("教室")) +
+              "\r\nCOM=2\r\n\r\n[Video]\r\ndev=1\r\n",
+          QByteArray("\xEF\xBB\xBF[option]\nTitle=\"x\"\n"), QByteArray()}) {
+        writeRaw(m_path, raw);
+        IniFile file(m_path);
+        IniFile memory = IniFile::fromBytes(raw);
+        QCOMPARE(memory.readSections(), file.readSections());
+        QCOMPARE(memory.readString(QStringLiteral("OPTION"), QStringLiteral("title")),
+                 file.readString(QStringLiteral("OPTION"), QStringLiteral("title")));
+        for (IniFile* ini : {&file, &memory}) {
+            QVERIFY(ini->writeInteger(QStringLiteral("Option"), QStringLiteral("COM"), 3));
+            QVERIFY(ini->writeString(QStringLiteral("Control"), QStringLiteral("ConXH"),
+                                     QStringLiteral("9")));
+            QVERIFY(ini->deleteKey(QStringLiteral("Option"), QStringLiteral("Title")));
+            QVERIFY(ini->eraseSection(QStringLiteral("Video")));
+        }
+        QCOMPARE(memory.toBytes(), readRaw(m_path));
+        QCOMPARE(file.toBytes(), readRaw(m_path));
+        QVERIFY(memory.path().isEmpty());
+    }
 }
 
 QTEST_GUILESS_MAIN(TestIni)
