@@ -53,8 +53,8 @@ void codeFile(const QByteArray& bytes)
 void tvFile(const QByteArray& bytes)
 {
     const tvtable::FileResult loaded = tvtable::imageFromFile(bytes);
-    fuzzsupport::check(loaded.ok() == (bytes.size() >= tvtable::kImageBytes),
-                       "a TV table holds at least one image");
+    fuzzsupport::check(loaded.ok() == (bytes.size() == tvtable::kImageBytes),
+                       "a TV table is exactly one image");
     if (!loaded.ok())
         return;
     fuzzsupport::check(loaded.image.size() == tvtable::kImageBytes, "TV image size");
