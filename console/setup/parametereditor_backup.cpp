@@ -8,6 +8,7 @@
 #include "console/setup/memorybackup.h"
 #include "console/setup/panelbackup.h"
 #include "console/setup/parametereditor.h"
+#include "console/setup/sidefile.h"
 #include "platform/atomicfile.h"
 #include "platform/inifile.h"
 #include "platform/uitext.h"
@@ -293,17 +294,11 @@ void TSetup::startControllerRestore(bool quick, const QString& refusal)
 {
     if (!controllerBackupAllowed(refusal))
         return;
-    const QString name = m_ctx.dialogs.openFile(this, {}, SideFileName, kBakFilter);
-    if (name.isEmpty())
+    const std::optional<QByteArray> bytes = sidefile::chooseAndRead(
+        m_ctx.dialogs, this, SideFileName, kBakFilter, backup::kImageBytes + 1);
+    if (!bytes)
         return;
-    SideFileName = name;
-    QFile file(name);
-    if (!file.open(QIODevice::ReadOnly)) {
-        m_ctx.dialogs.message(
-            this, QCoreApplication::translate("ParameterEditor", "无法打开文件：") + name);
-        return;
-    }
-    const backup::ImageResult r = backup::imageFromFile(file.read(backup::kImageBytes + 1));
+    const backup::ImageResult r = backup::imageFromFile(*bytes);
     if (!r.ok()) {
         m_ctx.dialogs.message(this, r.error);
         return;

@@ -6,6 +6,7 @@
 #include "console/main/consolecontext.h"
 #include "console/setup/parametereditor.h"
 #include "console/setup/rowrangedialog.h"
+#include "console/setup/sidefile.h"
 #include "console/setup/tvtable.h"
 #include "platform/atomicfile.h"
 #include "platform/stringgrid.h"
@@ -206,17 +207,11 @@ void TSetup::ReadTvChannel(int channel)
 
 void TSetup::Button23Click()
 {
-    const QString name = m_ctx.dialogs.openFile(this, {}, SideFileName, kTvFilter);
-    if (name.isEmpty())
+    const std::optional<QByteArray> bytes = sidefile::chooseAndRead(
+        m_ctx.dialogs, this, SideFileName, kTvFilter, tvtable::kImageBytes + 1);
+    if (!bytes)
         return;
-    SideFileName = name;
-    QFile file(name);
-    if (!file.open(QIODevice::ReadOnly)) {
-        m_ctx.dialogs.message(
-            this, QCoreApplication::translate("ParameterEditor", "无法打开文件：") + name);
-        return;
-    }
-    const tvtable::FileResult r = tvtable::imageFromFile(file.read(tvtable::kImageBytes + 1));
+    const tvtable::FileResult r = tvtable::imageFromFile(*bytes);
     if (!r.ok()) {
         m_ctx.dialogs.message(this, r.error);
         return;
