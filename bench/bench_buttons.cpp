@@ -5,8 +5,8 @@
 #include "busframe/serialport.h"
 #include "console/buttons/buttondb.h"
 #include "console/buttons/commandlibrary.h"
-#include "console/link/consolelink.h"
-#include "console/main/consolestate.h"
+#include "console/core/consolelink.h"
+#include "console/core/consolestate.h"
 #include "platform/clock.h"
 
 #include <QCoreApplication>

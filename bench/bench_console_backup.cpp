@@ -5,8 +5,8 @@
 // the line port's 100 ms of quiet that ends each answer. Run by hand, offscreen:
 //   QT_QPA_PLATFORM=offscreen ./bench_console_backup [baud...]
 #include "busimprocess.h"
-#include "console/link/consolelink.h"
-#include "console/main/consolecontext.h"
+#include "console/core/consolecontext.h"
+#include "console/core/consolelink.h"
 #include "console/main/mainwindow.h"
 #include "console/main/windowfactory.h"
 #include "console/setup/memorybackup.h"

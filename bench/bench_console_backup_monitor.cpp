@@ -8,8 +8,8 @@
 // Baud 0 is busim unpaced (the console's own waits and the line's 100 ms of
 // quiet only, where the monitor's cost shows most); the default is 0 and 9600.
 #include "busimprocess.h"
-#include "console/link/consolelink.h"
-#include "console/main/consolecontext.h"
+#include "console/core/consolecontext.h"
+#include "console/core/consolelink.h"
 #include "console/main/mainwindow.h"
 #include "console/main/windowfactory.h"
 #include "console/setup/parametereditor.h"

@@ -4,8 +4,8 @@
 //   QT_QPA_PLATFORM=offscreen ./bench_console_codes
 #include "busframe/lineport.h"
 #include "busimprocess.h"
-#include "console/link/consolelink.h"
-#include "console/main/consolecontext.h"
+#include "console/core/consolecontext.h"
+#include "console/core/consolelink.h"
 #include "console/main/mainwindow.h"
 #include "console/main/windowfactory.h"
 #include "console/setup/parametereditor.h"

@@ -2,7 +2,7 @@
 // the same through the open window (table rows, scrolling), and the files
 // written from a full history. Prints figures; asserts nothing.
 #include "busframe/frame.h"
-#include "console/link/commandnames.h"
+#include "console/core/commandnames.h"
 #include "platform/linemonitor/linemonitorwindow.h"
 #include "support/scripteddialogs.h"
 #include "support/virtualclock.h"

@@ -6,7 +6,7 @@
 //   bench_console_soak [SECONDS]      default 600; e.g. 30 for a short run
 #include "../tests/e2e/liveconsole.h"
 #include "console/buttons/buttonpanels.h"
-#include "console/link/consolelink.h"
+#include "console/core/consolelink.h"
 #include "console/main/mainwindow.h"
 #include "console/setup/parametereditor.h"
 #include "support/busimprocess.h"

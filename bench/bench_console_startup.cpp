@@ -3,8 +3,8 @@
 // Run by hand, offscreen: QT_QPA_PLATFORM=offscreen ./bench_console_startup
 
 #include "busframe/lineport.h"
-#include "console/link/consolelink.h"
-#include "console/main/consolecontext.h"
+#include "console/core/consolecontext.h"
+#include "console/core/consolelink.h"
 #include "console/main/mainwindow.h"
 #include "console/main/windowfactory.h"
 #include "console/video/systemcapture.h"

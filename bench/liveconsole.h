@@ -4,8 +4,8 @@
 // pseudo-terminal), in a folder of its own, for the benches that time whole
 // conversations on the wire.
 #include "busframe/lineport.h"
-#include "console/link/consolelink.h"
-#include "console/main/consolecontext.h"
+#include "console/core/consolecontext.h"
+#include "console/core/consolelink.h"
 #include "console/main/mainwindow.h"
 #include "console/main/windowfactory.h"
 #include "console/video/systemcapture.h"

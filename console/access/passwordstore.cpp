@@ -1,6 +1,6 @@
 #include "console/access/passwordstore.h"
 
-#include "console/main/infokeys.h"
+#include "console/core/infokeys.h"
 
 #include "platform/inifile.h"
 

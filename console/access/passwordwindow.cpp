@@ -4,7 +4,7 @@
 #include "console/access/readfirsthint.h"
 #include "console/access/settingsaccess.h"
 #include "console/access/settingschoice.h"
-#include "console/main/consolecontext.h"
+#include "console/core/consolecontext.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>

@@ -1,7 +1,7 @@
 #include "console/access/readfirsthint.h"
 
 #include "console/access/settingsaccess.h"
-#include "console/main/consolecontext.h"
+#include "console/core/consolecontext.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>

@@ -1,7 +1,7 @@
 #include "console/access/settingschoice.h"
 
 #include "console/access/passwordwindow.h"
-#include "console/main/consolecontext.h"
+#include "console/core/consolecontext.h"
 
 #include <QCoreApplication>
 #include <QGroupBox>

@@ -2,8 +2,8 @@
 
 #include "console/buttons/buttonpanels.h"
 #include "console/buttons/commandlibrary.h"
-#include "console/link/consolelink.h"
-#include "console/main/consolecontext.h"
+#include "console/core/consolecontext.h"
+#include "console/core/consolelink.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>

@@ -1,8 +1,8 @@
 #include "console/buttons/commandlibrary.h"
 
 #include "console/buttons/buttondb.h"
-#include "console/link/consolelink.h"
-#include "console/main/consolestate.h"
+#include "console/core/consolelink.h"
+#include "console/core/consolestate.h"
 
 #include <algorithm>
 

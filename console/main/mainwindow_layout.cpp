@@ -1,5 +1,5 @@
 #include "console/buttons/buttonpanels.h"
-#include "console/link/consolelink.h"
+#include "console/core/consolelink.h"
 #include "console/main/mainwindow.h"
 #include "console/main/padlock.h"
 #include "console/tools/installertools.h"

@@ -1,10 +1,10 @@
 #include "console/main/versiondialog.h"
 
-#include "console/link/commands.h"
-#include "console/link/consolelink.h"
-#include "console/main/consolecontext.h"
-#include "console/main/infokeys.h"
-#include "console/main/modelanswer.h"
+#include "console/core/commands.h"
+#include "console/core/consolecontext.h"
+#include "console/core/consolelink.h"
+#include "console/core/infokeys.h"
+#include "console/core/modelanswer.h"
 
 #include <QCoreApplication>
 #include <QFrame>

@@ -4,7 +4,7 @@
 #include "console/access/readfirsthint.h"
 #include "console/access/settingschoice.h"
 #include "console/buttons/buttoneditor.h"
-#include "console/main/consolecontext.h"
+#include "console/core/consolecontext.h"
 #include "console/main/mainwindow.h"
 #include "console/main/versiondialog.h"
 #include "console/setup/parametereditor.h"

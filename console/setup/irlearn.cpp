@@ -1,7 +1,7 @@
 #include "console/setup/irlearn.h"
 
 #include "busframe/frame.h"
-#include "console/link/commands.h"
+#include "console/core/commands.h"
 
 #include <QCoreApplication>
 #include <QMap>

@@ -1,7 +1,7 @@
 #include "console/setup/memorybackup.h"
 
-#include "console/link/commands.h"
-#include "console/link/consolelink.h"
+#include "console/core/commands.h"
+#include "console/core/consolelink.h"
 #include "platform/clock.h"
 
 #include <QCoreApplication>

@@ -1,6 +1,6 @@
 #include "console/setup/panelbackup.h"
 
-#include "console/link/commands.h"
+#include "console/core/commands.h"
 #include "platform/inifile.h"
 #include "platform/uitext.h"
 #include <QCoreApplication>

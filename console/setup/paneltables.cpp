@@ -1,6 +1,6 @@
 #include "console/setup/paneltables.h"
 
-#include "console/link/commands.h"
+#include "console/core/commands.h"
 #include "console/setup/conversions.h"
 #include "console/setup/powerparams.h"
 #include "platform/uitext.h"

@@ -1,8 +1,8 @@
 #include "console/setup/parametereditor.h"
 
-#include "console/link/consolelink.h"
-#include "console/main/consolecontext.h"
-#include "console/main/infokeys.h"
+#include "console/core/consolecontext.h"
+#include "console/core/consolelink.h"
+#include "console/core/infokeys.h"
 #include "console/setup/editormodel.h"
 #include "console/setup/panelbackup.h"
 #include "console/setup/writecheckdialog.h"

@@ -1,9 +1,9 @@
 // The parameter editor's backup tab: the controller's whole parameter memory
 // to a *.bak file and back, block by block (full or quick), and the panel's
 // three command tables to and from an INI file.
-#include "console/link/commands.h"
-#include "console/link/consolelink.h"
-#include "console/main/consolecontext.h"
+#include "console/core/commands.h"
+#include "console/core/consolecontext.h"
+#include "console/core/consolelink.h"
 #include "console/setup/editormodel.h"
 #include "console/setup/memorybackup.h"
 #include "console/setup/panelbackup.h"

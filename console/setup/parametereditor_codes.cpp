@@ -1,8 +1,8 @@
 // The parameter editor's RS-232 code tab: the code table in StringGrid1, its
 // range read and write, the port modes and the *.dat side file.
-#include "console/link/commands.h"
-#include "console/link/consolelink.h"
-#include "console/main/consolecontext.h"
+#include "console/core/commands.h"
+#include "console/core/consolecontext.h"
+#include "console/core/consolelink.h"
 #include "console/setup/irlearn.h"
 #include "console/setup/parametereditor.h"
 #include "console/setup/rowrangedialog.h"

@@ -1,9 +1,9 @@
 // The parameter editor's general tab (title, password) and the entries to the
 // setup wizards.
 #include "console/access/passwordstore.h"
-#include "console/link/commands.h"
-#include "console/main/consolecontext.h"
-#include "console/main/infokeys.h"
+#include "console/core/commands.h"
+#include "console/core/consolecontext.h"
+#include "console/core/infokeys.h"
 #include "console/main/mainwindow.h"
 #include "console/setup/parametereditor.h"
 #include "console/wizards/codewizard.h"

@@ -1,8 +1,8 @@
 // The parameter editor's infrared learning tab: the device and key choice,
 // learning a key's code (with its progress from the controller) and testing it.
-#include "console/link/commands.h"
-#include "console/link/consolelink.h"
-#include "console/main/consolecontext.h"
+#include "console/core/commands.h"
+#include "console/core/consolecontext.h"
+#include "console/core/consolelink.h"
 #include "console/setup/irlearn.h"
 #include "console/setup/parametereditor.h"
 #include "platform/uitext.h"

@@ -1,10 +1,10 @@
 // The parameter editor's panel tabs: panel options and command sets,
 // two-state keys, and the device-switch, projector and environment tables,
 // with the panel kind the panel-information answer reports.
-#include "console/link/commands.h"
-#include "console/link/consolelink.h"
-#include "console/main/consolecontext.h"
-#include "console/main/modelanswer.h"
+#include "console/core/commands.h"
+#include "console/core/consolecontext.h"
+#include "console/core/consolelink.h"
+#include "console/core/modelanswer.h"
 #include "console/setup/editormodel.h"
 #include "console/setup/paneltables.h"
 #include "console/setup/parametereditor.h"

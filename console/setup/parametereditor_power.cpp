@@ -1,9 +1,9 @@
 // The parameter editor's power tabs: switch-on and switch-off delays of the
 // power ports, the start-up state with the function lock, and the switch-on
 // and switch-off command lists with the power-on mode.
-#include "console/link/commands.h"
-#include "console/link/consolelink.h"
-#include "console/main/consolecontext.h"
+#include "console/core/commands.h"
+#include "console/core/consolecontext.h"
+#include "console/core/consolelink.h"
 #include "console/setup/conversions.h"
 #include "console/setup/editormodel.h"
 #include "console/setup/parametereditor.h"

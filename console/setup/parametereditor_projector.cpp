@@ -1,9 +1,9 @@
 // The parameter editor's projector tab: key mode, screen link and projector
 // detection, the lamp counter, the detect times and the command-driven
 // screen link of the panel's projector table.
-#include "console/link/commands.h"
-#include "console/link/consolelink.h"
-#include "console/main/consolecontext.h"
+#include "console/core/commands.h"
+#include "console/core/consolecontext.h"
+#include "console/core/consolelink.h"
 #include "console/setup/conversions.h"
 #include "console/setup/editormodel.h"
 #include "console/setup/parametereditor.h"

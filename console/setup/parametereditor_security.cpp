@@ -1,9 +1,9 @@
 // The parameter editor's signal priority tab (the table selector, the
 // priority table and its device lookup list) and security tab (the flag rows
 // of the security inputs and their linkage commands).
-#include "console/link/commands.h"
-#include "console/link/consolelink.h"
-#include "console/main/consolecontext.h"
+#include "console/core/commands.h"
+#include "console/core/consolecontext.h"
+#include "console/core/consolelink.h"
 #include "console/setup/conversions.h"
 #include "console/setup/editormodel.h"
 #include "console/setup/parametereditor.h"

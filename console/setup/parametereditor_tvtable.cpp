@@ -1,9 +1,9 @@
 // The parameter editor's TV channel table: 256 channel frequencies in MHz,
 // read from and written to the controller one channel or a range at a time,
 // and kept in *.tv files of 2048 bytes.
-#include "console/link/commands.h"
-#include "console/link/consolelink.h"
-#include "console/main/consolecontext.h"
+#include "console/core/commands.h"
+#include "console/core/consolecontext.h"
+#include "console/core/consolelink.h"
 #include "console/setup/parametereditor.h"
 #include "console/setup/rowrangedialog.h"
 #include "console/setup/sidefile.h"

@@ -2,7 +2,7 @@
 // read and the fields that read fills back. A field the write sends but the
 // read does not fill (or fills from elsewhere) is left out, with the reason;
 // a field neither written nor read keeps its value and cannot differ.
-#include "console/main/consolecontext.h"
+#include "console/core/consolecontext.h"
 #include "console/setup/codetable.h"
 #include "console/setup/paneltables.h"
 #include "console/setup/parametereditor.h"

@@ -1,7 +1,7 @@
 #include "console/setup/prioritytable.h"
 
 #include "busframe/frame.h"
-#include "console/link/commands.h"
+#include "console/core/commands.h"
 #include "console/setup/powerparams.h"
 #include "platform/uitext.h"
 

@@ -1,7 +1,7 @@
 #include "console/setup/projectorparams.h"
 
 #include "busframe/frame.h"
-#include "console/link/commands.h"
+#include "console/core/commands.h"
 #include "platform/uitext.h"
 
 namespace console::projector

@@ -1,6 +1,6 @@
 #include "console/setup/readchain.h"
 
-#include "console/link/consolelink.h"
+#include "console/core/consolelink.h"
 
 namespace console
 {

@@ -1,7 +1,7 @@
 #include "console/setup/securityflags.h"
 
 #include "busframe/frame.h"
-#include "console/link/commands.h"
+#include "console/core/commands.h"
 #include "console/setup/conversions.h"
 #include "console/setup/powerparams.h"
 #include <QCoreApplication>

@@ -1,7 +1,7 @@
 #include "console/setup/tvtable.h"
 
 #include "busframe/frame.h"
-#include "console/link/commands.h"
+#include "console/core/commands.h"
 #include "console/tv/tvtuning.h"
 #include <QCoreApplication>
 

@@ -1,7 +1,7 @@
 #include "console/setup/writesequence.h"
 
 #include "busframe/frame.h"
-#include "console/link/consolelink.h"
+#include "console/core/consolelink.h"
 #include "platform/clock.h"
 
 namespace console

@@ -1,9 +1,9 @@
 #include "console/tools/installertools.h"
 
 #include "console/buttons/mdbimport.h"
-#include "console/link/commandnames.h"
-#include "console/link/consolelink.h"
-#include "console/main/consolecontext.h"
+#include "console/core/commandnames.h"
+#include "console/core/consolecontext.h"
+#include "console/core/consolelink.h"
 #include "console/main/mainwindow.h"
 #include "platform/atomicfile.h"
 #include "platform/csv.h"

@@ -1,7 +1,7 @@
 #include "console/tv/frequencyentry.h"
 
-#include "console/link/consolelink.h"
-#include "console/main/consolecontext.h"
+#include "console/core/consolecontext.h"
+#include "console/core/consolelink.h"
 #include "console/tv/tvtuning.h"
 
 #include <QCoreApplication>

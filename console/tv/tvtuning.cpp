@@ -1,6 +1,6 @@
 #include "console/tv/tvtuning.h"
 
-#include "console/link/commands.h"
+#include "console/core/commands.h"
 
 #include <QCoreApplication>
 #include <cmath>

@@ -1,7 +1,7 @@
 #include "console/video/capturesettings.h"
 
-#include "console/main/consolecontext.h"
-#include "console/main/infokeys.h"
+#include "console/core/consolecontext.h"
+#include "console/core/infokeys.h"
 #include "console/video/capturedevices.h"
 #include "console/video/videomonitor.h"
 

@@ -1,8 +1,8 @@
 #include "console/video/videomonitor.h"
 
-#include "console/link/commands.h"
-#include "console/link/consolelink.h"
-#include "console/main/consolecontext.h"
+#include "console/core/commands.h"
+#include "console/core/consolecontext.h"
+#include "console/core/consolelink.h"
 #include "console/tv/tvtuning.h"
 #include "console/video/previewview.h"
 #include "platform/uitext.h"

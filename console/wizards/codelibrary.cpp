@@ -1,7 +1,7 @@
 #include "console/wizards/codelibrary.h"
 
 #include "busframe/frame.h"
-#include "console/link/commands.h"
+#include "console/core/commands.h"
 #include "platform/inifile.h"
 
 #include <QCoreApplication>

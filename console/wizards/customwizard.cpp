@@ -1,7 +1,7 @@
 #include "console/wizards/customwizard.h"
 
-#include "console/main/consolecontext.h"
-#include "console/main/infokeys.h"
+#include "console/core/consolecontext.h"
+#include "console/core/infokeys.h"
 #include "platform/uitext.h"
 
 #include <QCheckBox>

@@ -1,8 +1,8 @@
 #include "console/wizards/deviceswitch.h"
 
 #include "busframe/frame.h"
-#include "console/link/commands.h"
-#include "console/main/consolestate.h"
+#include "console/core/commands.h"
+#include "console/core/consolestate.h"
 
 namespace console::wizard
 {

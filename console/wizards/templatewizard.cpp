@@ -1,6 +1,6 @@
 #include "console/wizards/templatewizard.h"
 
-#include "console/main/consolecontext.h"
+#include "console/core/consolecontext.h"
 #include "console/setup/writesequence.h"
 #include "platform/uitext.h"
 

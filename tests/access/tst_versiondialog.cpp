@@ -1,5 +1,5 @@
-#include "console/link/consolelink.h"
-#include "console/main/consolecontext.h"
+#include "console/core/consolecontext.h"
+#include "console/core/consolelink.h"
 #include "console/main/versiondialog.h"
 #include "fakecapture.h"
 #include "fakeport.h"

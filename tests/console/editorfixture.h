@@ -5,7 +5,7 @@
 // of the power tabs.
 
 #include "busframe/frame.h"
-#include "console/link/commands.h"
+#include "console/core/commands.h"
 #include "consolefixture.h"
 #include "platform/stringgrid.h"
 

@@ -1,6 +1,6 @@
 #include "consolefixture.h"
 
-#include "console/link/consolelink.h"
+#include "console/core/consolelink.h"
 
 #include <QSignalSpy>
 #include <QTimer>

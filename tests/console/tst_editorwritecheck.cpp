@@ -2,7 +2,7 @@
 // sends exactly what it always sent; with it on, the write is followed by the
 // page's read chain and the fields that came back otherwise are listed, a
 // clean read says "校验通过" and a read that times out is never a pass.
-#include "console/main/infokeys.h"
+#include "console/core/infokeys.h"
 #include "console/setup/parametereditor.h"
 #include "console/setup/rowrangedialog.h"
 #include "console/setup/writecheckdialog.h"

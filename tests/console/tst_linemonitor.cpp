@@ -1,7 +1,7 @@
 #include "consolefixture.h"
 
 #include "busframe/frame.h"
-#include "console/link/commandnames.h"
+#include "console/core/commandnames.h"
 #include "console/tools/installertools.h"
 #include "platform/linemonitor/linemonitorwindow.h"
 

@@ -1,7 +1,7 @@
 // The three setup wizards on a connected console: what they send and when
 // (virtual clock), what they write to Info.ini, and what they refuse.
 
-#include "console/main/infokeys.h"
+#include "console/core/infokeys.h"
 #include "editorfixture.h"
 
 #include <QListWidget>

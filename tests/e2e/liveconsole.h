@@ -5,8 +5,8 @@
 
 #include "busframe/lineport.h"
 #include "busimprocess.h"
-#include "console/link/consolelink.h"
-#include "console/main/consolecontext.h"
+#include "console/core/consolecontext.h"
+#include "console/core/consolelink.h"
 #include "console/main/mainwindow.h"
 #include "console/main/windowfactory.h"
 #include "fakecapture.h"

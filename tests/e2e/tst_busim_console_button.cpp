@@ -1,11 +1,11 @@
-#include "console/link/consolelink.h"
+#include "console/core/consolelink.h"
 // A main-button press of the console reaching busim, in real time: the frames
 // on the line are those stored for the button in the shipped database.
 #include "busframe/frame.h"
 #include "busframe/hexformat.h"
 #include "busframe/lineport.h"
 #include "busimprocess.h"
-#include "console/main/consolecontext.h"
+#include "console/core/consolecontext.h"
 #include "console/main/mainwindow.h"
 #include "console/main/windowfactory.h"
 #include "liveconsole.h"

@@ -1,4 +1,4 @@
-#include "console/link/consolelink.h"
+#include "console/core/consolelink.h"
 #include "console/main/mainwindow.h"
 #include "liveconsole.h"
 #include "support/busimprocess.h"

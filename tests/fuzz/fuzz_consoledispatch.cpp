@@ -1,7 +1,7 @@
 // The console's answer table with every window's rows registered: one input is
 // the state the answer meets (two bytes) and the chunk itself.
-#include "console/link/consolelink.h"
-#include "console/main/consolecontext.h"
+#include "console/core/consolecontext.h"
+#include "console/core/consolelink.h"
 #include "console/main/mainwindow.h"
 #include "console/main/windowfactory.h"
 #include "fuzzsupport.h"

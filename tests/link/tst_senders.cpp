@@ -1,5 +1,5 @@
 #include "cardtool/link/readersender.h"
-#include "console/link/sender.h"
+#include "console/core/sender.h"
 #include "fakeport.h"
 #include "virtualclock.h"
 

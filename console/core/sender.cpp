@@ -1,4 +1,4 @@
-#include "console/link/sender.h"
+#include "console/core/sender.h"
 
 #include "busframe/hexformat.h"
 #include <QCoreApplication>

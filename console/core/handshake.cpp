@@ -1,8 +1,8 @@
-#include "console/link/handshake.h"
+#include "console/core/handshake.h"
 
-#include "console/link/commands.h"
-#include "console/link/consolelink.h"
-#include "console/main/infokeys.h"
+#include "console/core/commands.h"
+#include "console/core/consolelink.h"
+#include "console/core/infokeys.h"
 #include "platform/paths.h"
 #include <QCoreApplication>
 

@@ -5,10 +5,10 @@
 #include "busframe/frame.h"
 #include "busframe/linekeeper.h"
 #include "busframe/serialport.h"
-#include "console/link/dispatcher.h"
-#include "console/link/handshake.h"
-#include "console/link/sender.h"
-#include "console/main/modelanswer.h"
+#include "console/core/dispatcher.h"
+#include "console/core/handshake.h"
+#include "console/core/modelanswer.h"
+#include "console/core/sender.h"
 
 #include <QObject>
 #include <QString>

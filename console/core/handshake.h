@@ -2,7 +2,7 @@
 
 #include "busframe/frame.h"
 #include "busframe/serialport.h"
-#include "console/main/consolestate.h"
+#include "console/core/consolestate.h"
 #include "platform/clock.h"
 #include "platform/inifile.h"
 

@@ -135,7 +135,7 @@ inline constexpr int WriteLampMiddle = 14;
 inline constexpr int WriteLampLow = 15;
 inline constexpr int WriteScreenLink = 89; // 0: the screen follows the projector's power
 inline constexpr int ReadScreenLink = 90;
-inline constexpr int ScreenDown = 67;      // parameter 69 (environment table)
+inline constexpr int ScreenDown = 67; // parameter 69 (environment table)
 inline constexpr int ScreenUp = 66;
 inline constexpr int ScreenMoveParameter = 69;
 // Module 2, as the command-driven screen link uses them.

@@ -1,4 +1,4 @@
-#include "console/main/modelanswer.h"
+#include "console/core/modelanswer.h"
 #include <QCoreApplication>
 
 namespace console

@@ -1,6 +1,6 @@
-#include "console/link/commandnames.h"
+#include "console/core/commandnames.h"
 
-#include "console/link/commands.h"
+#include "console/core/commands.h"
 
 #include <QtGlobal>
 

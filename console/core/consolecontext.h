@@ -1,7 +1,7 @@
 // ConsoleContext, what every console window is given: state, seams, settings files, the link.
 #pragma once
 
-#include "console/main/consolestate.h"
+#include "console/core/consolestate.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 #include "platform/inifile.h"

@@ -1,4 +1,4 @@
-#include "console/link/dispatcher.h"
+#include "console/core/dispatcher.h"
 
 #include <algorithm>
 #include <array>
