@@ -7,10 +7,11 @@
 # with Info.ini "[Option] COM=0": the console opens no port, the card tool
 # searches its ports as at every start). For each start the probe
 # (bench/startup/startup_probe.cpp) takes the time from exec until the first
-# top-level window is mapped and, 1 s later, the resident memory and the
+# top-level window is mapped, the processor time used until then (steadier
+# than the clock on a busy machine) and, 1 s later, the resident memory and the
 # number of shared objects loaded. The first round warms the caches and is
 # dropped; the medians of the other rounds are printed, with each program's
-# time as a multiple of the floor's.
+# times as multiples of the floor's.
 #
 #   bench/startup.sh [RUNS]      RUNS measured rounds, 7 unless given
 #   BUILD_DIR=other bench/startup.sh
@@ -64,12 +65,14 @@ done
 echo "load average after:  $(cut -d' ' -f1-3 /proc/loadavg)"
 
 floor_time=$(cut -d' ' -f1 "$work/floor.runs" | median)
-printf '%-8s %10s %8s %9s %15s\n' program "start (s)" "× floor" "RSS (MB)" "shared objects"
+printf '%-8s %10s %8s %9s %15s %9s %8s\n' program "start (s)" "× floor" "RSS (MB)" "shared objects" "CPU (ms)" "× floor"
+floor_cpu=$(cut -d' ' -f4 "$work/floor.runs" | median)
 for name in "${programs[@]}"; do
   time=$(cut -d' ' -f1 "$work/$name.runs" | median)
   rss=$(cut -d' ' -f2 "$work/$name.runs" | median)
   libs=$(cut -d' ' -f3 "$work/$name.runs" | median)
-  awk -v n="$name" -v t="$time" -v f="$floor_time" -v r="$rss" -v l="$libs" \
-    'BEGIN { printf "%-8s %10.3f %8.2f %9.1f %15d\n", n, t, t / f, r * 1.024 / 1000, l }'
+  cpu=$(cut -d' ' -f4 "$work/$name.runs" | median)
+  awk -v n="$name" -v t="$time" -v f="$floor_time" -v r="$rss" -v l="$libs" -v c="$cpu" -v fc="$floor_cpu" \
+    'BEGIN { printf "%-8s %10.3f %8.2f %9.1f %15d %9.0f %8.2f\n", n, t, t / f, r * 1.024 / 1000, l, c, c / fc }'
 done
 echo "($RUNS rounds, the first of $((RUNS + 1)) dropped; medians; RSS 1 s after the first window, 1 MB = 10^6 bytes)"

@@ -2,12 +2,15 @@
  * the time from exec until its first top-level window is mapped (MapNotify
  * on the root window, seen by this X client), then, after a settling time,
  * its resident memory (VmRSS) and the number of shared objects it has mapped.
+ * Also the processor time its threads had used when the window was mapped:
+ * on a busy machine it varies much less than the time on the clock.
  * The program is then terminated. Prints one line:
- *   <seconds> <rss kB> <shared objects>
+ *   <seconds> <rss kB> <shared objects> <processor ms>
  * or "fail <why>" and exits 1.
  *
  *   startup_probe [--settle-ms N] [--timeout-ms N] -- PROGRAM [ARGS...]
  */
+#include <dirent.h>
 #include <errno.h>
 #include <fcntl.h>
 #include <poll.h>
@@ -72,6 +75,31 @@ static int shared_objects(pid_t pid)
     return count;
 }
 
+/* Processor time of every thread of the process so far (schedstat, in ns). */
+static double cpu_ms(pid_t pid)
+{
+    char path[64];
+    snprintf(path, sizeof path, "/proc/%d/task", (int)pid);
+    DIR* tasks = opendir(path);
+    if (!tasks)
+        return -1;
+    double ns = 0;
+    while (const struct dirent* t = readdir(tasks)) {
+        if (t->d_name[0] == '.')
+            continue;
+        char stat[300];
+        snprintf(stat, sizeof stat, "/proc/%d/task/%s/schedstat", (int)pid, t->d_name);
+        if (FILE* f = fopen(stat, "r")) {
+            double run = 0;
+            if (fscanf(f, "%lf", &run) == 1)
+                ns += run;
+            fclose(f);
+        }
+    }
+    closedir(tasks);
+    return ns / 1e6;
+}
+
 static void stop_child(pid_t pid)
 {
     kill(pid, SIGTERM);
@@ -131,14 +159,17 @@ int main(int argc, char* argv[])
     }
 
     double mapped = -1;
+    double cpu = -1;
     while (mapped < 0) {
         xcb_generic_event_t* e;
         while (mapped < 0 && (e = xcb_poll_for_event(x)) != NULL) {
             if ((e->response_type & 0x7f) == XCB_MAP_NOTIFY) {
                 const xcb_map_notify_event_t* m = (const xcb_map_notify_event_t*)e;
                 /* Menus and tool tips bypass the window manager; a top-level window does not. */
-                if (m->event == root && !m->override_redirect)
+                if (m->event == root && !m->override_redirect) {
                     mapped = now_s();
+                    cpu = cpu_ms(pid);
+                }
             }
             free(e);
         }
@@ -165,6 +196,6 @@ int main(int argc, char* argv[])
     const int libs = shared_objects(pid);
     stop_child(pid);
     xcb_disconnect(x);
-    printf("%.4f %ld %d\n", mapped - start, rss, libs);
+    printf("%.4f %ld %d %.1f\n", mapped - start, rss, libs, cpu);
     return 0;
 }
