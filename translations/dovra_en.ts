@@ -204,6 +204,10 @@
         <source>视频设置无法写入 Info.ini，本次运行仍使用所选的设备和格式。</source>
         <translation>The video settings cannot be written to Info.ini; this run still uses the chosen device and format.</translation>
     </message>
+    <message>
+        <source>视频捕捉模块不可用，请重新安装本程序。</source>
+        <translation>The video capture module is not available; please reinstall the program.</translation>
+    </message>
 </context>
 <context>
     <name>Channelpicker</name>
@@ -3207,8 +3211,20 @@ tick &quot;Screen follows projector&quot;.</translation>
         <translation>Video capture</translation>
     </message>
     <message>
-        <source>本程序没有视频捕捉支持</source>
-        <translation>This build has no video capture</translation>
+        <source>找不到视频捕捉模块 %1，无法使用视频设备。
+请重新安装本程序。</source>
+        <translation>The video capture module %1 was not found; video devices cannot be used.
+Please reinstall the program.</translation>
+    </message>
+    <message>
+        <source>%1 不是本程序的视频捕捉模块。</source>
+        <translation>%1 is not this program's video capture module.</translation>
+    </message>
+    <message>
+        <source>视频捕捉模块无法加载，无法使用视频设备：
+%1</source>
+        <translation>The video capture module could not be loaded; video devices cannot be used:
+%1</translation>
     </message>
 </context>
 <context>
