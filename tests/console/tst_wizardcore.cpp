@@ -353,6 +353,10 @@ private slots:
         QTest::newRow("not hexadecimal") << "02 4G" << 2 << "-";
         QTest::newRow("prefix") << "0x02 41" << 2 << "-";
         QTest::newRow("negative length") << "02" << -1 << "-";
+        // Typed with a Chinese input method: full-width forms are not hex digits.
+        QTest::newRow("full-width digits") << QStringLiteral("０２ 41") << 2 << "-";
+        QTest::newRow("full-width letters") << QStringLiteral("02 ＡＢ") << 2 << "-";
+        QTest::newRow("other script's digit") << QStringLiteral("٣") << 1 << "-";
     }
     void codeText()
     {
@@ -396,6 +400,9 @@ private slots:
                               << 4;
         QTest::newRow("mismatched length") << "[Option]\nOpen=02 41 42 43 03\nOpenLength=6\n" + tail
                                            << 64 << QString(kLengthMismatch) << 0;
+        QTest::newRow("full-width digits")
+            << QStringLiteral("[Option]\nOpen=０２ 41 42 43 03\nOpenLength=5\n") + tail << 64
+            << QString(kLengthMismatch) << 0;
         QTest::newRow("mismatch on the third code")
             << "[Option]\nOpen=01\nOpenLength=1\nClose=01\nCloseLength=1\nVideo=02 03\n"
                "VideoLength=1\nRgb=03\nRgbLength=1\nBaudRate=9600\n"
