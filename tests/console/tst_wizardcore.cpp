@@ -258,9 +258,16 @@ private slots:
         QTest::addColumn<QStringList>("names");
         const QString two = "[Option]\nModels=2\n[Model1]\nName=A\n[Model2]\nName=B\n";
         QTest::newRow("two") << two << QStringList{"A", "B"};
-        QTest::newRow("count larger than the sections")
+        // A gap keeps its place: position p is always section Model(p + 1).
+        QTest::newRow("count larger than the sections, a gap")
             << "[Option]\nModels=5\n[Model1]\nName=A\n[Model2]\nName=B\n[Model4]\nName=D\n"
-            << QStringList{"A", "B"};
+            << QStringList{"A", "B", "", "D"};
+        QTest::newRow("first section missing") << "[Option]\nModels=2\n[Model2]\nName=B\n"
+                                               << QStringList{"", "B"};
+        QTest::newRow("huge count, sections named in any case")
+            << "[Option]\nModels=2000000000\n[model1]\nName=A\n[MODEL3]\nName=C\n[Model03]\n"
+               "Name=X\n[Modelx]\nName=Y\n"
+            << QStringList{"A", "", "C"};
         QTest::newRow("count smaller") << "[Option]\nModels=1\n[Model1]\nName=A\n[Model2]\nName=B\n"
                                        << QStringList{"A"};
         QTest::newRow("no Models") << "[Model1]\nName=A\n" << QStringList{};
