@@ -110,7 +110,8 @@ int cardShots(const QString& exeDir, const QString& out, const QString& suffix)
     busframe::LinePort port;
     platform::RealClock clock;
     testsupport::ScriptedDialogs dialogs;
-    cardtool::CardContext ctx(state, port, clock, dialogs);
+    cardtool::CardLink link(state, port, clock);
+    cardtool::CardContext ctx(link, dialogs);
     const std::unique_ptr<cardtool::TfrmMain> main = cardtool::createCardWindows(ctx);
     main->showStartGrid();
     main->show();
