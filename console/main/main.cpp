@@ -1,7 +1,7 @@
 #include "busframe/lineport.h"
 #include "console/buttons/mdbimport.h"
 #include "console/core/consolecontext.h"
-#include "console/core/consolelink.h"
+#include "console/core/consolecore.h"
 #include "console/main/mainwindow.h"
 #include "console/main/windowfactory.h"
 #include "console/rooms/headlessbackup.h"
@@ -61,13 +61,12 @@ int main(int argc, char* argv[])
     platform::QtDialogs dialogs;
     platform::DesktopShell shell;
     busframe::LinePort port;
-    console::ConsoleState state;
-    state.ExeDir = start.exeDir;
-    // The link exists before any window, so no answer can reach a window that
-    // is not there yet.
-    console::ConsoleLink link(state, port, clock);
+    // The core (state, files, link) exists before any window, so no answer can
+    // reach a window that is not there yet.
+    const std::unique_ptr<console::ConsoleCore> core =
+        console::createConsoleCore(port, clock, start.exeDir);
     const std::unique_ptr<console::CaptureDevices> capture = console::createSystemCaptureDevices();
-    console::ConsoleContext ctx{state, clock, dialogs, shell, link, *capture};
+    console::ConsoleContext ctx(*core, dialogs, shell, *capture);
 
     std::unique_ptr<console::TForm1> form1 = console::createConsoleWindows(ctx);
     if (const QScreen* screen = QGuiApplication::primaryScreen())
