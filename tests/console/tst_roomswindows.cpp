@@ -1,6 +1,7 @@
 // The rooms' windows: the room list editor, the room overview (check, backup,
 // restore, cancel) and the line monitor naming the room of each frame.
 
+#include "console/main/consolesession.h"
 #include "console/rooms/backupfiles.h"
 #include "console/rooms/roomlines.h"
 #include "console/rooms/roomlistwindow.h"
@@ -376,6 +377,68 @@ private slots:
         QVERIFY(roomAnswered);
         // The room's frames went out on its own port only.
         QVERIFY(!f.port.writtenHex().contains("FE 01 14 1B 03 33 FF"));
+    }
+
+    // Opening a room takes leave of the old controller, runs the handshake on
+    // the room's port at its baud rate and shows what a fresh start there
+    // shows: nothing a model-1 room hid stays hidden in a model-9 room.
+    void openRoomStartsTheRoomAfresh()
+    {
+        QTemporaryDir dir;
+        const QString exeDir = dir.path() + '/';
+        testsupport::VirtualClock clock;
+        FakePort port(clock);
+        testsupport::ScriptedDialogs dialogs;
+        testsupport::RecordingShell shell;
+        testsupport::FakeCaptureDevices capture;
+        const auto write = [&](const char* name, const QByteArray& bytes) {
+            QFile file(exeDir + name);
+            QVERIFY(file.open(QIODevice::WriteOnly));
+            file.write(bytes);
+        };
+        write("Info.ini", "[Option]\r\nCOM=1\r\n");
+        write("ports.ini", "[Ports]\r\nCOM1=fake1\r\nCOM2=fake2\r\n");
+        write("Rooms.ini", "\xEF\xBB\xBF[Room1]\r\nName=教室 101\r\nCOM=1\r\n"
+                           "[Room2]\r\nName=教室 202\r\nCOM=2\r\nBaudRate=9600\r\n");
+        port.setPeer([&port](const QByteArray& frame) {
+            const bool model1 = port.openedDevice() == "fake1";
+            if (frame == hex("FE 01 14 07 00 1C FF"))
+                return QList<QByteArray>{hex("FE 14 01 07 07 02 01")};
+            if (frame.size() > 4 && quint8(frame[2]) == 20 && quint8(frame[3]) == 28)
+                return QList<QByteArray>{model1 ? hex("FE 14 01 1C 00 00 00 01 00 00")
+                                                : hex("FE 14 01 1C 00 00 00 09 00 00 00")};
+            if (frame.size() > 4 && quint8(frame[2]) == 2 && quint8(frame[3]) == 181)
+                return QList<QByteArray>{hex("FE 02 01 B5 30 00 4C 74 00")};
+            return QList<QByteArray>{};
+        });
+
+        console::ConsoleSession session({clock, dialogs, shell, capture}, port, exeDir);
+        console::TForm1& first = session.start();
+        clock.advance(3000);
+        QCOMPARE(session.context()->state.ConXH, 1);
+        const auto editorHides = [&session] {
+            return session.context()->windows.Setup->findChild<QWidget*>("GroupBox10")->isHidden();
+        };
+        QVERIFY(first.TrackBarMic->isHidden());
+        QVERIFY(editorHides());
+        QVERIFY(first.windowTitle().endsWith("教室 101"));
+        QCOMPARE(port.openedBaud(), 2400); // Info.ini's: the room has none of its own
+
+        port.clearWritten();
+        QCOMPARE(session.openRoom({"教室 202", 2, 9600}), QString());
+        const QStringList sent = port.writtenHex();
+        QCOMPARE(sent.mid(0, 3), (QStringList{"FE 01 14 1B 03 33 FF", "FE 01 14 1B 03 33 FF",
+                                              "FE 01 14 07 00 1C FF"}));
+        QCOMPARE(port.openedDevice(), QString("fake2"));
+        QCOMPARE(port.openedBaud(), 9600);
+        clock.advance(3000);
+
+        console::TForm1* second = session.mainWindow();
+        QCOMPARE(session.context()->state.ConXH, 9);
+        QVERIFY(!second->TrackBarMic->isHidden());
+        QVERIFY(!editorHides());
+        QVERIFY(second->windowTitle().endsWith("教室 202"));
+        QCOMPARE(platform::IniFile(exeDir + "Info.ini").readInteger("Option", "COM", 0), 2);
     }
 };
 
