@@ -1,0 +1,534 @@
+#include "console/rooms/roomtask.h"
+
+#include "console/core/commands.h"
+#include "console/core/consolelink.h"
+#include "console/core/dispatcher.h"
+#include "console/core/modelanswer.h"
+#include "console/rooms/roomcore.h"
+#include "console/setup/memorybackup.h"
+#include "platform/clock.h"
+#include "platform/uitext.h"
+
+#include <QCoreApplication>
+#include <QPointer>
+
+namespace console::rooms
+{
+
+namespace
+{
+
+using busframe::AnswerView;
+
+QString tr(const char* text)
+{
+    return QCoreApplication::translate("Roomtask", text);
+}
+
+const platform::UiText kNoBackup{"Roomtask",
+                                 QT_TRANSLATE_NOOP("Roomtask", "该型号中控没有此功能！")};
+
+// FE 14 01 12 81 block, then the block's 128 bytes.
+constexpr int kBlockAnswerBytes = 6 + backup::kBlockBytes;
+// Bytes on the line per block besides the 128 data bytes: the request frame
+// and the answer's head (backup), the write frame's head and the acknowledgement (restore).
+constexpr int kBackupFrameBytes = 7 + 6;
+constexpr int kRestoreFrameBytes = 8 + 5;
+constexpr int kBitsPerByte = 10;
+
+QByteArray payload(std::initializer_list<int> values)
+{
+    return busframe::payloadOf(values);
+}
+
+} // namespace
+
+QString modelName(int ConXH, bool IsBrenik)
+{
+    switch (ConXH) {
+    case 1:
+        return IsBrenik ? QStringLiteral("Brenik") : QStringLiteral("Tolva");
+    case 6:
+        return QStringLiteral("Sarmo");
+    case 8:
+        return QStringLiteral("Quelt");
+    case 9:
+        return QStringLiteral("Dovra");
+    case 10:
+        return QStringLiteral("Varnel");
+    case 16:
+        return QStringLiteral("Lumet");
+    case 18:
+        return QStringLiteral("Pirak");
+    default:
+        return {};
+    }
+}
+
+QString lineStateText(LineState state)
+{
+    switch (state) {
+    case LineState::NotChecked:
+        return tr("未检查");
+    case LineState::Connected:
+        return tr("已连接");
+    case LineState::NoAnswer:
+        return tr("无应答");
+    case LineState::PortWillNotOpen:
+        return tr("串口无法打开");
+    case LineState::Lost:
+        return tr("连接已断开");
+    }
+    return {};
+}
+
+QString outcomeText(Outcome outcome)
+{
+    switch (outcome) {
+    case Outcome::Done:
+        return tr("完成");
+    case Outcome::Skipped:
+        return tr("跳过");
+    case Outcome::Failed:
+        return tr("失败");
+    case Outcome::Cancelled:
+        return tr("已取消");
+    }
+    return {};
+}
+
+int RoomTask::estimatedBlockMs(Kind kind, int baudRate)
+{
+    const int baud = baudRate > 0 ? baudRate : 2400;
+    const bool restore = kind == Kind::Restore;
+    const int bytes = backup::kBlockBytes + (restore ? kRestoreFrameBytes : kBackupFrameBytes);
+    const int gap = restore ? backup::kRestoreGapMs : backup::kBackupGapMs;
+    return bytes * kBitsPerByte * 1000 / baud + busframe::kChunkQuietMs + gap;
+}
+
+RoomTask::RoomTask(Kind kind, RoomCore& core, platform::Clock& clock, QString device, int baudRate,
+                   QObject* parent)
+    : QObject(parent), m_kind(kind), m_core(core), m_clock(clock), m_device(std::move(device)),
+      m_baud(baudRate)
+{
+    connect(&m_core.link(), &ConsoleLink::chunkReceived, this, &RoomTask::chunk);
+    connect(&m_core, &RoomCore::lost, this, &RoomTask::lost);
+}
+
+void RoomTask::start()
+{
+    if (m_started)
+        return;
+    m_started = true;
+    m_startedAt = m_clock.now();
+    if (m_core.ownsLine())
+        openLine();
+    else
+        useConsoleCore();
+}
+
+void RoomTask::cancel()
+{
+    if (m_finished || m_waiting == Waiting::Goodbye)
+        return;
+    if (!m_started) {
+        m_result.outcome = Outcome::Cancelled;
+        finish();
+        return;
+    }
+    conclude(Outcome::Cancelled);
+}
+
+// --- waits -------------------------------------------------------------------
+
+void RoomTask::expect(Waiting what)
+{
+    m_waiting = what;
+    ++m_step;
+}
+
+void RoomTask::after(int ms, void (RoomTask::*step)())
+{
+    const quint64 at = m_step;
+    m_clock.callAfter(ms, this, [this, at, step] {
+        if (at == m_step && !m_finished)
+            (this->*step)();
+    });
+}
+
+void RoomTask::afterAttempt(int ms, void (RoomTask::*step)(int), int attempt)
+{
+    const quint64 at = m_step;
+    m_clock.callAfter(ms, this, [this, at, step, attempt] {
+        if (at == m_step && !m_finished)
+            (this->*step)(attempt);
+    });
+}
+
+void RoomTask::send(const QByteArray& bytes)
+{
+    m_core.link().SendComm(busframe::bytesOf(bytes), int(bytes.size()));
+}
+
+// --- opening and the handshake -------------------------------------------------
+
+void RoomTask::openLine()
+{
+    expect(Waiting::Open);
+    after(kBeforeOpenMs, &RoomTask::openNow);
+}
+
+void RoomTask::openNow()
+{
+    const quint64 at = m_step;
+    QPointer<RoomTask> self(this);
+    m_core.port()->openAsync(m_device, m_baud, [self, at](const busframe::OpenResult& r) {
+        if (self && at == self->m_step && !self->m_finished)
+            self->lineOpenResult(r.ok, r.error);
+    });
+}
+
+void RoomTask::lineOpenResult(bool ok, const QString& error)
+{
+    if (!ok) {
+        setLine(LineState::PortWillNotOpen, error);
+        conclude(Outcome::Failed, tr("串口无法打开：%1").arg(error));
+        return;
+    }
+    m_lineOpened = true;
+    emit lineOpened();
+    afterAttempt(kAfterOpenMs, &RoomTask::probe, 1);
+}
+
+void RoomTask::probe(int attempt)
+{
+    expect(Waiting::Handshake);
+    send(payload({module::Main, command::Version, 0}));
+    afterAttempt(kProbeWaitMs, &RoomTask::probeUnanswered, attempt);
+}
+
+void RoomTask::probeUnanswered(int attempt)
+{
+    if (attempt < kProbes) {
+        probe(attempt + 1);
+        return;
+    }
+    setLine(LineState::NoAnswer);
+    conclude(Outcome::Failed, tr("中控无应答"));
+}
+
+void RoomTask::handshakeAnswer(const AnswerView& answer)
+{
+    m_facts.firmware =
+        QStringLiteral("%1.%2.%3").arg(answer.data(0)).arg(answer.data(1)).arg(answer.data(2));
+    setLine(LineState::Connected);
+    if (!m_core.ownsLine()) {
+        // The console's core has had its own start-up conversation: what it
+        // learned is in its state, and nothing here may repeat it.
+        expect(Waiting::Nothing);
+        afterModel();
+        return;
+    }
+    ConsoleState& s = m_core.state();
+    s.SecurityFirmware = answer.data(0) >= 7;
+    s.Connected = true;
+    s.HandshakePending = false;
+    send(payload({module::Main, command::PcPresence, command::PcArrived}));
+    expect(Waiting::Nothing);
+    afterAttempt(kBeforeModelRequestMs, &RoomTask::requestModel, 1);
+}
+
+void RoomTask::useConsoleCore()
+{
+    const ConsoleState& s = m_core.state();
+    if (m_core.link().lineIsLost()) {
+        setLine(LineState::Lost);
+        conclude(Outcome::Failed, tr("与中控的连接已断开"));
+        return;
+    }
+    if (!m_core.link().openError().isEmpty()) {
+        setLine(LineState::PortWillNotOpen, m_core.link().openError());
+        conclude(Outcome::Failed, tr("串口无法打开：%1").arg(m_core.link().openError()));
+        return;
+    }
+    if (s.ConXH != 0) {
+        m_facts.modelKnown = true;
+        m_facts.ConXH = s.ConXH;
+        m_facts.IsBrenik = s.IsBrenik;
+        m_facts.ShumaInt = s.ShumaInt;
+        m_facts.TVInt = s.TVInt;
+    }
+    if (s.PanelInfoSeen) {
+        m_facts.panelKnown = true;
+        m_facts.aluminium = s.AluPanel;
+    }
+    // The version query tells whether the controller is still there and
+    // gives its firmware; the console's windows take it as a version answer.
+    probe(1);
+}
+
+// --- model and panel ---------------------------------------------------------
+
+void RoomTask::requestModel(int attempt)
+{
+    expect(Waiting::Model);
+    send(payload({module::Main, command::Model, 0}));
+    afterAttempt(kModelWaitMs, &RoomTask::modelUnanswered, attempt);
+}
+
+void RoomTask::modelUnanswered(int attempt)
+{
+    if (attempt < kModelRequests) {
+        requestModel(attempt + 1);
+        return;
+    }
+    expect(Waiting::Nothing);
+    afterModel();
+}
+
+void RoomTask::modelAnswer(const AnswerView& answer)
+{
+    const ModelAnswer m = parseModelAnswer(answer);
+    expect(Waiting::Nothing);
+    if (m.recognised) {
+        ConsoleState& s = m_core.state();
+        s.ConXH = m_facts.ConXH = m.ConXH;
+        s.IsBrenik = m_facts.IsBrenik = m.IsBrenik;
+        if (m.hasVariantFlags) {
+            s.ShumaInt = m_facts.ShumaInt = m.ShumaInt;
+            s.TVInt = m_facts.TVInt = m.TVInt;
+        }
+        m_facts.modelKnown = true;
+        m_facts.productText = m.productText;
+        emit factsChanged(m_facts);
+    }
+    afterModel();
+}
+
+void RoomTask::afterModel()
+{
+    if (m_kind != Kind::Check) {
+        startBlocks();
+        return;
+    }
+    if (m_core.ownsLine()) {
+        requestPanel(1);
+        return;
+    }
+    emit factsChanged(m_facts);
+    conclude(Outcome::Done);
+}
+
+void RoomTask::requestPanel(int attempt)
+{
+    expect(Waiting::Panel);
+    send(payload({module::Panel, command::PanelInfo, 0}));
+    afterAttempt(kPanelWaitMs, &RoomTask::panelUnanswered, attempt);
+}
+
+void RoomTask::panelUnanswered(int attempt)
+{
+    if (attempt < kPanelRequests) {
+        requestPanel(attempt + 1);
+        return;
+    }
+    conclude(Outcome::Done);
+}
+
+void RoomTask::panelAnswer(const AnswerView& answer)
+{
+    const PanelInfo p = parsePanelInfo(answer);
+    ConsoleState& s = m_core.state();
+    s.PanelInfoSeen = true;
+    m_facts.panelKnown = p.materialKnown;
+    if (p.materialKnown) {
+        s.AluPanel = m_facts.aluminium = p.aluminium;
+        s.BigPanel = p.bigPanel;
+        m_facts.panelKeys = answer.data(5) * 10 + answer.data(6);
+        m_facts.panelText = p.panelText;
+    }
+    emit factsChanged(m_facts);
+    conclude(Outcome::Done);
+}
+
+// --- blocks ------------------------------------------------------------------
+
+void RoomTask::startBlocks()
+{
+    if (!m_facts.modelKnown) {
+        conclude(Outcome::Failed, tr("中控未报告可识别的型号"));
+        return;
+    }
+    const std::optional<int> last = backup::BackupLastBlock(m_facts.ConXH);
+    if (!last) {
+        conclude(Outcome::Skipped, kNoBackup);
+        return;
+    }
+    m_order = backup::blockOrder(*last, false);
+    if (m_kind == Kind::Backup)
+        m_image = QByteArray(backup::kImageBytes, '\0');
+    m_position = 0;
+    m_repeats = 0;
+    m_blocksStartedAt = m_clock.now();
+    emitProgress();
+    sendBlock();
+}
+
+void RoomTask::sendBlock()
+{
+    const int block = m_order[m_position];
+    const bool backingUp = m_kind == Kind::Backup;
+    expect(backingUp ? Waiting::Block : Waiting::Acknowledge);
+    send(backingUp ? backup::readRequest(block) : backup::writeRequest(m_image, block));
+    after(backup::kRepeatMs, &RoomTask::blockUnanswered);
+}
+
+void RoomTask::blockAnswer(const AnswerView& answer)
+{
+    const int block = m_order[m_position];
+    // An answer to an earlier request of a repeated block, or not a block at all.
+    if (answer.size() < kBlockAnswerBytes || answer.data(0) != command::MemoryBlockMarker ||
+        answer.data(1) != block)
+        return;
+    m_image.replace(qsizetype(block) * backup::kBlockBytes, backup::kBlockBytes,
+                    answer.bytes().mid(6, backup::kBlockBytes));
+    blockDone(backup::kBackupGapMs);
+}
+
+void RoomTask::acknowledged()
+{
+    blockDone(backup::kRestoreGapMs);
+}
+
+void RoomTask::blockDone(int gapMs)
+{
+    expect(Waiting::Nothing);
+    ++m_position;
+    m_repeats = 0;
+    m_result.blocks = m_position;
+    emitProgress();
+    if (m_position >= m_order.size()) {
+        conclude(Outcome::Done);
+        return;
+    }
+    after(gapMs, &RoomTask::sendBlock);
+}
+
+void RoomTask::blockUnanswered()
+{
+    if (m_repeats >= backup::kMaxRepeats) {
+        setLine(LineState::NoAnswer);
+        conclude(Outcome::Failed, tr("第 %1 块无应答").arg(m_order[m_position]));
+        return;
+    }
+    ++m_repeats;
+    sendBlock();
+}
+
+void RoomTask::emitProgress()
+{
+    const int total = int(m_order.size());
+    const int done = m_position;
+    const qint64 elapsed = m_clock.now() - m_blocksStartedAt;
+    const qint64 left = done == 0 ? qint64(total) * estimatedBlockMs(m_kind, m_baud)
+                                  : elapsed * (total - done) / done;
+    emit progress(done, total, left);
+}
+
+// --- answers and the end -------------------------------------------------------
+
+void RoomTask::chunk(const QByteArray& bytes)
+{
+    if (m_finished)
+        return;
+    const AnswerView a(bytes);
+    if (a.start() != busframe::kStartByte || a.marker() > 1)
+        return;
+    const bool main = Dispatcher::groupOf(a.module()) == module::Main;
+    switch (m_waiting) {
+    case Waiting::Handshake:
+        if (a.module() == module::Main && a.command() == command::Version)
+            handshakeAnswer(a);
+        break;
+    case Waiting::Model:
+        if (main && a.command() == command::Model)
+            modelAnswer(a);
+        break;
+    case Waiting::Panel:
+        if (a.module() == module::Panel && a.command() == command::PanelInfo &&
+            parsePanelInfo(a).valid)
+            panelAnswer(a);
+        break;
+    case Waiting::Block:
+        if (main && a.command() == command::MemoryReadBlock)
+            blockAnswer(a);
+        break;
+    case Waiting::Acknowledge:
+        if (main && a.command() == command::MemoryAcknowledge && a.data(0) == 0)
+            acknowledged();
+        break;
+    default:
+        break;
+    }
+}
+
+void RoomTask::lost(const QString& reason)
+{
+    if (m_finished)
+        return;
+    setLine(LineState::Lost, reason);
+    if (m_waiting == Waiting::Goodbye) {
+        // The work was over; only the leave-taking is cut short.
+        finish();
+        return;
+    }
+    conclude(Outcome::Failed, reason.isEmpty() ? tr("与中控的连接已断开")
+                                               : tr("与中控的连接已断开（%1）").arg(reason));
+}
+
+void RoomTask::setLine(LineState state, const QString& reason)
+{
+    m_facts.line = state;
+    m_facts.lineReason = reason;
+    emit lineStateChanged(state, reason);
+}
+
+void RoomTask::conclude(Outcome outcome, const QString& reason)
+{
+    if (m_finished || m_waiting == Waiting::Goodbye)
+        return;
+    m_result.outcome = outcome;
+    m_result.reason = outcome == Outcome::Cancelled ? tr("已取消") : reason;
+    if (outcome == Outcome::Done && m_kind == Kind::Backup)
+        m_result.image = m_image;
+    const bool lineUp = m_lineOpened && m_core.port() && m_core.port()->isOpen();
+    if (!lineUp) {
+        finish();
+        return;
+    }
+    // As the console does at exit: the PC leaves, twice, 300 ms apart.
+    expect(Waiting::Goodbye);
+    send(payload({module::Main, command::PcPresence, command::PcLeaves}));
+    after(kGoodbyeGapMs, &RoomTask::secondGoodbye);
+}
+
+void RoomTask::secondGoodbye()
+{
+    send(payload({module::Main, command::PcPresence, command::PcLeaves}));
+    finish();
+}
+
+void RoomTask::finish()
+{
+    if (m_finished)
+        return;
+    expect(Waiting::Nothing);
+    m_finished = true;
+    if (m_core.port())
+        m_core.port()->close();
+    m_result.elapsedMs = m_started ? m_clock.now() - m_startedAt : 0;
+    m_result.facts = m_facts;
+    emit finished(m_result);
+}
+
+} // namespace console::rooms
