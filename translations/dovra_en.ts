@@ -2,6 +2,33 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en" sourcelanguage="zh_CN">
 <context>
+    <name>Backupfiles</name>
+    <message>
+        <source>备份数据不完整（%1 字节，应为 %2 字节），未写入</source>
+        <translation>The backup data is incomplete (%1 bytes, should be %2 bytes); nothing written</translation>
+    </message>
+    <message>
+        <source>无法建立文件夹 %1</source>
+        <translation>Cannot create the folder %1</translation>
+    </message>
+    <message>
+        <source>文件 %1 未能写入（%2）</source>
+        <translation>The file %1 could not be written (%2)</translation>
+    </message>
+    <message>
+        <source>文件 %1 写入后读回不符，已删除</source>
+        <translation>The file %1 did not read back as written and was deleted</translation>
+    </message>
+    <message>
+        <source>旧备份 %1 未能删除（%2）</source>
+        <translation>The old backup %1 could not be deleted (%2)</translation>
+    </message>
+    <message>
+        <source>文件夹 %1 不可写入（%2）</source>
+        <translation>The folder %1 cannot be written (%2)</translation>
+    </message>
+</context>
+<context>
     <name>Buttoneditor</name>
     <message>
         <source>模块码</source>
@@ -444,6 +471,17 @@
     </message>
 </context>
 <context>
+    <name>ConsoleSession</name>
+    <message>
+        <source>房间“%1”没有有效的端口号。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>无法打开房间“%1”：Info.ini 不能写入（%2）。</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
     <name>Consolelink</name>
     <message>
         <source>读完成！</source>
@@ -646,6 +684,55 @@
     <message>
         <source>电脑与中控连接成功！</source>
         <translation>Connected to the controller!</translation>
+    </message>
+</context>
+<context>
+    <name>Headlessbackup</name>
+    <message>
+        <source>%1：已备份 %2 块 → %3（%4 秒）</source>
+        <translation>%1: backed up %2 blocks → %3 (%4 s)</translation>
+    </message>
+    <message>
+        <source>%1：跳过：%2</source>
+        <translation>%1: skipped: %2</translation>
+    </message>
+    <message>
+        <source>%1：跳过：%2（%3）</source>
+        <translation>%1: skipped: %2 (%3)</translation>
+    </message>
+    <message>
+        <source>%1：失败：%2</source>
+        <translation>%1: failed: %2</translation>
+    </message>
+    <message>
+        <source>%1：已取消</source>
+        <translation>%1: cancelled</translation>
+    </message>
+    <message>
+        <source>没有教室列表 %1</source>
+        <translation>No room list %1</translation>
+    </message>
+    <message>
+        <source>教室列表 %1 有误：
+%2</source>
+        <translation>The room list %1 has faults:
+%2</translation>
+    </message>
+    <message>
+        <source>教室列表 %1 中没有教室</source>
+        <translation>The room list %1 holds no room</translation>
+    </message>
+    <message>
+        <source>教室列表中没有名为“%1”的教室</source>
+        <translation>The room list has no room named &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>--jobs 应为正整数</source>
+        <translation>--jobs must be a whole number from 1</translation>
+    </message>
+    <message>
+        <source>共 %1 个教室：%2 个已备份，%3 个跳过，%4 个失败，%5 个已取消（%6 秒）</source>
+        <translation>%1 rooms: %2 backed up, %3 skipped, %4 failed, %5 cancelled (%6 s)</translation>
     </message>
 </context>
 <context>
@@ -1269,6 +1356,10 @@ Yes replaces; No merges (the old database wins for the same button).</translatio
     <message>
         <source>电视搜台</source>
         <translation>TV scan</translation>
+    </message>
+    <message>
+        <source>线路</source>
+        <translation type="unfinished"></translation>
     </message>
 </context>
 <context>
@@ -3064,6 +3155,434 @@ tick &quot;Screen follows projector&quot;.</translation>
     <message>
         <source>确     定</source>
         <translation>OK</translation>
+    </message>
+</context>
+<context>
+    <name>RoomListWindow</name>
+    <message>
+        <source>房间列表</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>房间名称</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>端口号 (COM)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>波特率</source>
+        <translation type="unfinished">Baud rate</translation>
+    </message>
+    <message>
+        <source>双击单元格修改；波特率留空时用 Info.ini 的波特率</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>全部保留</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>添加</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>删除</source>
+        <translation type="unfinished">Delete</translation>
+    </message>
+    <message>
+        <source>测试连接</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>保存</source>
+        <translation type="unfinished">Save</translation>
+    </message>
+    <message>
+        <source>关闭</source>
+        <translation type="unfinished">Close</translation>
+    </message>
+    <message>
+        <source>每个房间保留的备份数：</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>Rooms.ini 有错误：
+%1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>房间 %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>从列表中删除房间“%1”吗？（它的备份文件保留）</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>房间列表没有保存：
+%1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>房间列表没有保存：%1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>已保存。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>请先选择一个房间。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>正在测试“%1”…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>“%1”：%2</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>RoomOverview</name>
+    <message>
+        <source>房间总览</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>房间</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>端口</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>线路状态</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>型号</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>面板</source>
+        <translation type="unfinished">Panel</translation>
+    </message>
+    <message>
+        <source>固件版本</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>最近备份</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>进度</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>剩余时间</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>结果</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>全部检查</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>全部备份</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>备份所选房间</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>恢复…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>打开房间</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation type="unfinished">Cancel</translation>
+    </message>
+    <message>
+        <source>浏览…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>备份保存在此文件夹的 Backups 子文件夹中，每个房间一个文件夹</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>备份文件夹：</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>同时打开的线路：</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>备份文件夹</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message numerus="yes">
+        <source>%n 个房间</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Rooms.ini 有错误：%1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>无</source>
+        <translation type="unfinished">None</translation>
+    </message>
+    <message>
+        <source>正在检查全部房间…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>请先在表中选择要备份的房间。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>备份文件夹不能使用：%1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message numerus="yes">
+        <source>正在备份 %n 个房间…</source>
+        <translation type="unfinished">
+            <numerusform></numerusform>
+            <numerusform></numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>请在表中选择一个要恢复的房间。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>房间“%1”在 %2 中没有备份。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>选择房间“%1”的备份</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>备份文件 (*.bak)</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>数据恢复前请先确定当前数据没有用再做！
+
+用备份 %1 覆盖房间“%2”的中控数据吗？</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>正在恢复房间“%1”…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>没有恢复：%1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>请在表中选择一个房间。</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>正在取消…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>正在检查…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>正在备份…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>正在恢复…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>型号 %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>：</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>完成 %1，跳过 %2，失败 %3，取消 %4（%5）</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>RoomTools</name>
+    <message>
+        <source>房间列表…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>房间总览…</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source> - 房间：%1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>，固件 %1</source>
+        <translation type="unfinished"></translation>
+    </message>
+    <message>
+        <source>本机线路</source>
+        <translation type="unfinished"></translation>
+    </message>
+</context>
+<context>
+    <name>Roomlist</name>
+    <message>
+        <source>第 %1 个教室没有名称</source>
+        <translation>Room %1 has no name</translation>
+    </message>
+    <message>
+        <source>教室名称“%1”重复</source>
+        <translation>The room name &quot;%1&quot; is used twice</translation>
+    </message>
+    <message>
+        <source>教室“%1”与“%2”的备份文件夹同名</source>
+        <translation>Rooms &quot;%1&quot; and &quot;%2&quot; would share one backup folder</translation>
+    </message>
+    <message>
+        <source>教室“%1”与“%2”使用同一串口 COM%3</source>
+        <translation>Rooms &quot;%1&quot; and &quot;%2&quot; use the same port COM%3</translation>
+    </message>
+    <message>
+        <source>保留备份数应为 0 或正整数</source>
+        <translation>The number of backups kept must be 0 or a whole number</translation>
+    </message>
+    <message>
+        <source>教室“%1”的串口号无效（应为 1 起的整数）</source>
+        <translation>Room &quot;%1&quot; has no valid port number (a whole number from 1)</translation>
+    </message>
+    <message>
+        <source>教室“%1”的波特率无效（应为正整数）</source>
+        <translation>Room &quot;%1&quot; has no valid baud rate (a whole number from 1)</translation>
+    </message>
+    <message>
+        <source>[%1] COM=%2 不是有效的串口号（应为 1 起的整数）</source>
+        <translation>[%1] COM=%2 is no valid port number (a whole number from 1)</translation>
+    </message>
+    <message>
+        <source>[%1] BaudRate=%2 不是有效的波特率（应为正整数）</source>
+        <translation>[%1] BaudRate=%2 is no valid baud rate (a whole number from 1)</translation>
+    </message>
+    <message>
+        <source>[Option] KeepBackups=%1 应为 0 或正整数</source>
+        <translation>[Option] KeepBackups=%1 must be 0 or a whole number</translation>
+    </message>
+    <message>
+        <source>Rooms.ini 含有无法按其编码保存的内容，未写入</source>
+        <translation>Rooms.ini holds text its encoding cannot store; nothing written</translation>
+    </message>
+</context>
+<context>
+    <name>Roomrunner</name>
+    <message>
+        <source>另一项工作正在进行</source>
+        <translation>Another run is under way</translation>
+    </message>
+    <message>
+        <source>文件 %1 无法打开（%2）</source>
+        <translation>The file %1 cannot be opened (%2)</translation>
+    </message>
+    <message>
+        <source>已取消</source>
+        <translation>Cancelled</translation>
+    </message>
+</context>
+<context>
+    <name>Roomtask</name>
+    <message>
+        <source>该型号中控没有此功能！</source>
+        <translation>This controller model has no such function!</translation>
+    </message>
+    <message>
+        <source>未检查</source>
+        <translation>Not checked</translation>
+    </message>
+    <message>
+        <source>已连接</source>
+        <translation>Connected</translation>
+    </message>
+    <message>
+        <source>无应答</source>
+        <translation>No answer</translation>
+    </message>
+    <message>
+        <source>串口无法打开</source>
+        <translation>Port will not open</translation>
+    </message>
+    <message>
+        <source>连接已断开</source>
+        <translation>Line lost</translation>
+    </message>
+    <message>
+        <source>完成</source>
+        <translation>Done</translation>
+    </message>
+    <message>
+        <source>跳过</source>
+        <translation>Skipped</translation>
+    </message>
+    <message>
+        <source>失败</source>
+        <translation>Failed</translation>
+    </message>
+    <message>
+        <source>已取消</source>
+        <translation>Cancelled</translation>
+    </message>
+    <message>
+        <source>串口无法打开：%1</source>
+        <translation>The port will not open: %1</translation>
+    </message>
+    <message>
+        <source>中控无应答</source>
+        <translation>The controller does not answer</translation>
+    </message>
+    <message>
+        <source>与中控的连接已断开</source>
+        <translation>Controller connection lost</translation>
+    </message>
+    <message>
+        <source>中控未报告可识别的型号</source>
+        <translation>The controller reported no known model</translation>
+    </message>
+    <message>
+        <source>第 %1 块无应答</source>
+        <translation>Block %1 was not answered</translation>
+    </message>
+    <message>
+        <source>与中控的连接已断开（%1）</source>
+        <translation>Controller connection lost (%1)</translation>
     </message>
 </context>
 <context>

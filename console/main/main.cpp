@@ -2,6 +2,7 @@
 #include "console/buttons/mdbimport.h"
 #include "console/main/consolesession.h"
 #include "console/main/mainwindow.h"
+#include "console/rooms/headlessbackup.h"
 #include "console/video/systemcapture.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
@@ -34,6 +35,16 @@ int main(int argc, char* argv[])
              start.importReplace ? console::cmdcsv::Mode::Replace : console::cmdcsv::Mode::Merge,
              start.importYes},
             out, err, in);
+    }
+
+    if (!start.backupRooms.isEmpty()) {
+        // The nightly backup of every room: no display needed.
+        QCoreApplication app(argc, argv);
+        platform::installLanguage(app, start.exeDir + QStringLiteral("Info.ini"),
+                                  QStringLiteral("dovra"));
+        QTextStream out(stdout), err(stderr);
+        return console::rooms::runHeadlessBackup(
+            {start.exeDir, start.backupRooms, start.backupJobs, start.backupRoomNames}, out, err);
     }
 
     QApplication app(argc, argv);

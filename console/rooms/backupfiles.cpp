@@ -18,11 +18,6 @@ namespace
 
 const QString kStampFormat = QStringLiteral("yyyyMMdd-HHmmss");
 
-QString tr(const char* text)
-{
-    return QCoreApplication::translate("Backupfiles", text);
-}
-
 // <name>-YYYYMMDD-HHMMSS.bak, or with "-n" after the time.
 QRegularExpression backupPattern(const QString& folderName)
 {
@@ -90,21 +85,26 @@ SavedBackup saveRoomBackup(const QString& root, const QString& roomName, const Q
 {
     if (image.size() != backup::kImageBytes)
         return {{},
-                tr("备份数据不完整（%1 字节，应为 %2 字节），未写入")
+                QCoreApplication::translate("Backupfiles",
+                                            "备份数据不完整（%1 字节，应为 %2 字节），未写入")
                     .arg(image.size())
                     .arg(backup::kImageBytes)};
     const QString folder = roomBackupFolder(root, roomName);
     if (!QDir().mkpath(folder))
-        return {{}, tr("无法建立文件夹 %1").arg(folder)};
+        return {{}, QCoreApplication::translate("Backupfiles", "无法建立文件夹 %1").arg(folder)};
     const QString path = newBackupPath(root, roomName, when);
     QString error;
     if (!platform::writeFileAtomically(path, image, &error))
-        return {{}, tr("文件 %1 未能写入（%2）").arg(path, error)};
+        return {
+            {},
+            QCoreApplication::translate("Backupfiles", "文件 %1 未能写入（%2）").arg(path, error)};
     QFile back(path);
     if (!back.open(QIODevice::ReadOnly) || back.readAll() != image) {
         back.close();
         QFile::remove(path);
-        return {{}, tr("文件 %1 写入后读回不符，已删除").arg(path)};
+        return {
+            {},
+            QCoreApplication::translate("Backupfiles", "文件 %1 写入后读回不符，已删除").arg(path)};
     }
     return {path, {}};
 }
@@ -118,7 +118,8 @@ QStringList pruneRoomBackups(const QString& root, const QString& roomName, int k
     for (qsizetype i = keep; i < backups.size(); ++i) {
         QFile f(backups[i]);
         if (!f.remove())
-            errors << tr("旧备份 %1 未能删除（%2）").arg(backups[i], f.errorString());
+            errors << QCoreApplication::translate("Backupfiles", "旧备份 %1 未能删除（%2）")
+                          .arg(backups[i], f.errorString());
     }
     return errors;
 }
@@ -127,10 +128,11 @@ QString checkBackupRoot(const QString& root)
 {
     const QString folder = QDir(root).filePath(QStringLiteral("Backups"));
     if (!QDir().mkpath(folder))
-        return tr("无法建立文件夹 %1").arg(folder);
+        return QCoreApplication::translate("Backupfiles", "无法建立文件夹 %1").arg(folder);
     QTemporaryFile probe(QDir(folder).filePath(QStringLiteral(".write-test-XXXXXX")));
     if (!probe.open())
-        return tr("文件夹 %1 不可写入（%2）").arg(folder, probe.errorString());
+        return QCoreApplication::translate("Backupfiles", "文件夹 %1 不可写入（%2）")
+            .arg(folder, probe.errorString());
     return {};
 }
 

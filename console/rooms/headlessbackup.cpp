@@ -24,11 +24,6 @@ namespace console::rooms
 namespace
 {
 
-QString tr(const char* text)
-{
-    return QCoreApplication::translate("Headlessbackup", text);
-}
-
 QString seconds(qint64 ms)
 {
     return QString::number(double(ms) / 1000.0, 'f', 1);
@@ -38,23 +33,27 @@ QString roomLine(const Room& room, const RoomResult& r)
 {
     switch (r.outcome) {
     case Outcome::Done: {
-        QString line = tr("%1：已备份 %2 块 → %3（%4 秒）")
-                           .arg(room.name)
-                           .arg(r.blocks)
-                           .arg(r.file, seconds(r.elapsedMs));
+        QString line =
+            QCoreApplication::translate("Headlessbackup", "%1：已备份 %2 块 → %3（%4 秒）")
+                .arg(room.name)
+                .arg(r.blocks)
+                .arg(r.file, seconds(r.elapsedMs));
         if (!r.reason.isEmpty())
             line += QLatin1Char(' ') + r.reason;
         return line;
     }
     case Outcome::Skipped: {
         const QString model = modelName(r.facts.ConXH, r.facts.IsBrenik);
-        return model.isEmpty() ? tr("%1：跳过：%2").arg(room.name, r.reason)
-                               : tr("%1：跳过：%2（%3）").arg(room.name, r.reason, model);
+        return model.isEmpty() ? QCoreApplication::translate("Headlessbackup", "%1：跳过：%2")
+                                     .arg(room.name, r.reason)
+                               : QCoreApplication::translate("Headlessbackup", "%1：跳过：%2（%3）")
+                                     .arg(room.name, r.reason, model);
     }
     case Outcome::Failed:
-        return tr("%1：失败：%2").arg(room.name, r.reason);
+        return QCoreApplication::translate("Headlessbackup", "%1：失败：%2")
+            .arg(room.name, r.reason);
     case Outcome::Cancelled:
-        return tr("%1：已取消").arg(room.name);
+        return QCoreApplication::translate("Headlessbackup", "%1：已取消").arg(room.name);
     }
     return {};
 }
@@ -123,26 +122,31 @@ int runHeadlessBackup(const HeadlessBackup& request, QTextStream& out, QTextStre
 {
     const QString roomFile = roomFilePath(request.exeDir);
     if (!QFileInfo::exists(roomFile))
-        return refuse(err, tr("没有教室列表 %1").arg(roomFile));
+        return refuse(
+            err, QCoreApplication::translate("Headlessbackup", "没有教室列表 %1").arg(roomFile));
     const RoomList list = readRoomFile(roomFile);
     if (!list.ok())
-        return refuse(err, tr("教室列表 %1 有误：\n%2")
+        return refuse(err, QCoreApplication::translate("Headlessbackup", "教室列表 %1 有误：\n%2")
                                .arg(roomFile, list.problemTexts().join(QLatin1Char('\n'))));
     if (list.isEmpty())
-        return refuse(err, tr("教室列表 %1 中没有教室").arg(roomFile));
+        return refuse(
+            err,
+            QCoreApplication::translate("Headlessbackup", "教室列表 %1 中没有教室").arg(roomFile));
 
     QList<Room> rooms;
     for (const QString& wanted : request.rooms) {
         const int index = list.indexOf(wanted);
         if (index < 0)
-            return refuse(err, tr("教室列表中没有名为“%1”的教室").arg(wanted.trimmed()));
+            return refuse(
+                err, QCoreApplication::translate("Headlessbackup", "教室列表中没有名为“%1”的教室")
+                         .arg(wanted.trimmed()));
         if (!rooms.contains(list.rooms[index]))
             rooms << list.rooms[index];
     }
     if (request.rooms.isEmpty())
         rooms = list.rooms;
     if (request.jobs < 1)
-        return refuse(err, tr("--jobs 应为正整数"));
+        return refuse(err, QCoreApplication::translate("Headlessbackup", "--jobs 应为正整数"));
     if (const QString why = checkBackupRoot(request.root); !why.isEmpty())
         return refuse(err, why);
 
@@ -162,7 +166,9 @@ int runHeadlessBackup(const HeadlessBackup& request, QTextStream& out, QTextStre
                          out.flush();
                      });
     QObject::connect(&runner, &RoomRunner::finished, &loop, [&](const RunSummary& s) {
-        out << tr("共 %1 个教室：%2 个已备份，%3 个跳过，%4 个失败，%5 个已取消（%6 秒）")
+        out << QCoreApplication::translate(
+                   "Headlessbackup",
+                   "共 %1 个教室：%2 个已备份，%3 个跳过，%4 个失败，%5 个已取消（%6 秒）")
                    .arg(s.total())
                    .arg(s.done)
                    .arg(s.skipped)

@@ -21,11 +21,6 @@ namespace
 
 constexpr int kFolderNameMax = 80;
 
-QString tr(const char* text)
-{
-    return QCoreApplication::translate("Roomlist", text);
-}
-
 // A whole decimal number from `least` on, nothing else around it.
 bool wholeNumber(const QString& text, int least, int* value)
 {
@@ -118,21 +113,25 @@ QList<RoomProblem> checkNamesAndPorts(const QList<Room>& rooms)
         const QString shown = rooms[i].name.trimmed();
         const QString folder = roomFolderName(shown).toCaseFolded();
         if (shown.isEmpty())
-            problems.append({i, tr("第 %1 个教室没有名称").arg(i + 1)});
+            problems.append(
+                {i, QCoreApplication::translate("Roomlist", "第 %1 个教室没有名称").arg(i + 1)});
         else if (names.contains(nameKey(shown)))
-            problems.append({i, tr("教室名称“%1”重复").arg(shown)});
+            problems.append(
+                {i, QCoreApplication::translate("Roomlist", "教室名称“%1”重复").arg(shown)});
         else if (folders.contains(folder))
-            problems.append({i, tr("教室“%1”与“%2”的备份文件夹同名")
-                                    .arg(shown, rooms[folders.value(folder)].name.trimmed())});
+            problems.append(
+                {i, QCoreApplication::translate("Roomlist", "教室“%1”与“%2”的备份文件夹同名")
+                        .arg(shown, rooms[folders.value(folder)].name.trimmed())});
         names.insert(nameKey(shown), i);
         folders.insert(folder, i);
         const int com = rooms[i].com;
         if (com < 1)
             continue;
         if (ports.contains(com))
-            problems.append({i, tr("教室“%1”与“%2”使用同一串口 COM%3")
-                                    .arg(shown, rooms[ports.value(com)].name.trimmed())
-                                    .arg(com)});
+            problems.append(
+                {i, QCoreApplication::translate("Roomlist", "教室“%1”与“%2”使用同一串口 COM%3")
+                        .arg(shown, rooms[ports.value(com)].name.trimmed())
+                        .arg(com)});
         else
             ports.insert(com, i);
     }
@@ -145,14 +144,16 @@ QList<RoomProblem> checkRooms(const QList<Room>& rooms, int keepBackups)
 {
     QList<RoomProblem> problems;
     if (keepBackups < 0)
-        problems.append({-1, tr("保留备份数应为 0 或正整数")});
+        problems.append({-1, QCoreApplication::translate("Roomlist", "保留备份数应为 0 或正整数")});
     for (int i = 0; i < rooms.size(); ++i) {
         if (rooms[i].com < 1)
-            problems.append(
-                {i, tr("教室“%1”的串口号无效（应为 1 起的整数）").arg(rooms[i].name.trimmed())});
+            problems.append({i, QCoreApplication::translate(
+                                    "Roomlist", "教室“%1”的串口号无效（应为 1 起的整数）")
+                                    .arg(rooms[i].name.trimmed())});
         if (rooms[i].baudRate < 0)
             problems.append(
-                {i, tr("教室“%1”的波特率无效（应为正整数）").arg(rooms[i].name.trimmed())});
+                {i, QCoreApplication::translate("Roomlist", "教室“%1”的波特率无效（应为正整数）")
+                        .arg(rooms[i].name.trimmed())});
     }
     return problems + checkNamesAndPorts(rooms);
 }
@@ -168,16 +169,18 @@ RoomList readRoomList(const platform::IniFile& ini)
         if (!wholeNumber(comText, 1, &room.com)) {
             room.com = 0;
             list.problems.append(
-                {index,
-                 tr("[%1] COM=%2 不是有效的串口号（应为 1 起的整数）").arg(section, comText)});
+                {index, QCoreApplication::translate(
+                            "Roomlist", "[%1] COM=%2 不是有效的串口号（应为 1 起的整数）")
+                            .arg(section, comText)});
         }
         if (ini.valueExists(section, rk::BaudRate)) {
             const QString baudText = ini.readString(section, rk::BaudRate).trimmed();
             if (!wholeNumber(baudText, 1, &room.baudRate)) {
                 room.baudRate = 0;
                 list.problems.append(
-                    {index,
-                     tr("[%1] BaudRate=%2 不是有效的波特率（应为正整数）").arg(section, baudText)});
+                    {index, QCoreApplication::translate(
+                                "Roomlist", "[%1] BaudRate=%2 不是有效的波特率（应为正整数）")
+                                .arg(section, baudText)});
             }
         }
         list.rooms.append(room);
@@ -186,7 +189,9 @@ RoomList readRoomList(const platform::IniFile& ini)
         const QString keepText = ini.readString(rk::Option, rk::KeepBackups).trimmed();
         if (!wholeNumber(keepText, 0, &list.keepBackups)) {
             list.keepBackups = rk::KeepBackupsDefault;
-            list.problems.append({-1, tr("[Option] KeepBackups=%1 应为 0 或正整数").arg(keepText)});
+            list.problems.append({-1, QCoreApplication::translate(
+                                          "Roomlist", "[Option] KeepBackups=%1 应为 0 或正整数")
+                                          .arg(keepText)});
         }
     }
     list.problems += checkNamesAndPorts(list.rooms);
@@ -222,7 +227,8 @@ QString writeRoomFile(const QString& path, const RoomList& list)
              (r.baudRate <= 0 || ini.writeInteger(section, rk::BaudRate, r.baudRate));
     }
     if (!ok)
-        return tr("Rooms.ini 含有无法按其编码保存的内容，未写入");
+        return QCoreApplication::translate("Roomlist",
+                                           "Rooms.ini 含有无法按其编码保存的内容，未写入");
     QString error;
     if (!platform::writeFileAtomically(path, ini.toBytes(), &error))
         return error;

@@ -13,14 +13,6 @@
 namespace console::rooms
 {
 
-namespace
-{
-QString tr(const char* text)
-{
-    return QCoreApplication::translate("Roomrunner", text);
-}
-} // namespace
-
 RoomRunner::RoomRunner(platform::Clock& clock, PortFactory ports, QObject* parent)
     : QObject(parent), m_clock(clock), m_ports(std::move(ports)),
       m_wallClock([] { return QDateTime::currentDateTime(); })
@@ -79,10 +71,11 @@ bool RoomRunner::backupRooms(const QList<Room>& rooms, const QString& root, int 
 QString RoomRunner::restoreRoom(const Room& room, const QString& file)
 {
     if (m_running)
-        return tr("另一项工作正在进行");
+        return QCoreApplication::translate("Roomrunner", "另一项工作正在进行");
     QFile f(file);
     if (!f.open(QIODevice::ReadOnly))
-        return tr("文件 %1 无法打开（%2）").arg(file, f.errorString());
+        return QCoreApplication::translate("Roomrunner", "文件 %1 无法打开（%2）")
+            .arg(file, f.errorString());
     const backup::ImageResult image = backup::imageFromFile(f.read(backup::kImageBytes + 1));
     if (!image.ok())
         return image.error;
@@ -204,7 +197,7 @@ void RoomRunner::cancel()
     for (int i = m_next; i < m_slots.size(); ++i) {
         RoomResult r;
         r.outcome = Outcome::Cancelled;
-        r.reason = tr("已取消");
+        r.reason = QCoreApplication::translate("Roomrunner", "已取消");
         endRoom(i, r);
     }
     m_next = int(m_slots.size());

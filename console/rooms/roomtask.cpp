@@ -20,11 +20,6 @@ namespace
 
 using busframe::AnswerView;
 
-QString tr(const char* text)
-{
-    return QCoreApplication::translate("Roomtask", text);
-}
-
 const platform::UiText kNoBackup{"Roomtask",
                                  QT_TRANSLATE_NOOP("Roomtask", "该型号中控没有此功能！")};
 
@@ -69,15 +64,15 @@ QString lineStateText(LineState state)
 {
     switch (state) {
     case LineState::NotChecked:
-        return tr("未检查");
+        return QCoreApplication::translate("Roomtask", "未检查");
     case LineState::Connected:
-        return tr("已连接");
+        return QCoreApplication::translate("Roomtask", "已连接");
     case LineState::NoAnswer:
-        return tr("无应答");
+        return QCoreApplication::translate("Roomtask", "无应答");
     case LineState::PortWillNotOpen:
-        return tr("串口无法打开");
+        return QCoreApplication::translate("Roomtask", "串口无法打开");
     case LineState::Lost:
-        return tr("连接已断开");
+        return QCoreApplication::translate("Roomtask", "连接已断开");
     }
     return {};
 }
@@ -86,13 +81,13 @@ QString outcomeText(Outcome outcome)
 {
     switch (outcome) {
     case Outcome::Done:
-        return tr("完成");
+        return QCoreApplication::translate("Roomtask", "完成");
     case Outcome::Skipped:
-        return tr("跳过");
+        return QCoreApplication::translate("Roomtask", "跳过");
     case Outcome::Failed:
-        return tr("失败");
+        return QCoreApplication::translate("Roomtask", "失败");
     case Outcome::Cancelled:
-        return tr("已取消");
+        return QCoreApplication::translate("Roomtask", "已取消");
     }
     return {};
 }
@@ -192,7 +187,8 @@ void RoomTask::lineOpenResult(bool ok, const QString& error)
 {
     if (!ok) {
         setLine(LineState::PortWillNotOpen, error);
-        conclude(Outcome::Failed, tr("串口无法打开：%1").arg(error));
+        conclude(Outcome::Failed,
+                 QCoreApplication::translate("Roomtask", "串口无法打开：%1").arg(error));
         return;
     }
     m_lineOpened = true;
@@ -214,7 +210,7 @@ void RoomTask::probeUnanswered(int attempt)
         return;
     }
     setLine(LineState::NoAnswer);
-    conclude(Outcome::Failed, tr("中控无应答"));
+    conclude(Outcome::Failed, QCoreApplication::translate("Roomtask", "中控无应答"));
 }
 
 void RoomTask::handshakeAnswer(const AnswerView& answer)
@@ -243,12 +239,13 @@ void RoomTask::useConsoleCore()
     const ConsoleState& s = m_core.state();
     if (m_core.link().lineIsLost()) {
         setLine(LineState::Lost);
-        conclude(Outcome::Failed, tr("与中控的连接已断开"));
+        conclude(Outcome::Failed, QCoreApplication::translate("Roomtask", "与中控的连接已断开"));
         return;
     }
     if (!m_core.link().openError().isEmpty()) {
         setLine(LineState::PortWillNotOpen, m_core.link().openError());
-        conclude(Outcome::Failed, tr("串口无法打开：%1").arg(m_core.link().openError()));
+        conclude(Outcome::Failed, QCoreApplication::translate("Roomtask", "串口无法打开：%1")
+                                      .arg(m_core.link().openError()));
         return;
     }
     if (s.ConXH != 0) {
@@ -356,7 +353,8 @@ void RoomTask::panelAnswer(const AnswerView& answer)
 void RoomTask::startBlocks()
 {
     if (!m_facts.modelKnown) {
-        conclude(Outcome::Failed, tr("中控未报告可识别的型号"));
+        conclude(Outcome::Failed,
+                 QCoreApplication::translate("Roomtask", "中控未报告可识别的型号"));
         return;
     }
     const std::optional<int> last = backup::BackupLastBlock(m_facts.ConXH);
@@ -418,7 +416,9 @@ void RoomTask::blockUnanswered()
 {
     if (m_repeats >= backup::kMaxRepeats) {
         setLine(LineState::NoAnswer);
-        conclude(Outcome::Failed, tr("第 %1 块无应答").arg(m_order[m_position]));
+        conclude(
+            Outcome::Failed,
+            QCoreApplication::translate("Roomtask", "第 %1 块无应答").arg(m_order[m_position]));
         return;
     }
     ++m_repeats;
@@ -482,8 +482,10 @@ void RoomTask::lost(const QString& reason)
         finish();
         return;
     }
-    conclude(Outcome::Failed, reason.isEmpty() ? tr("与中控的连接已断开")
-                                               : tr("与中控的连接已断开（%1）").arg(reason));
+    conclude(Outcome::Failed,
+             reason.isEmpty()
+                 ? QCoreApplication::translate("Roomtask", "与中控的连接已断开")
+                 : QCoreApplication::translate("Roomtask", "与中控的连接已断开（%1）").arg(reason));
 }
 
 void RoomTask::setLine(LineState state, const QString& reason)
@@ -498,7 +500,8 @@ void RoomTask::conclude(Outcome outcome, const QString& reason)
     if (m_finished || m_waiting == Waiting::Goodbye)
         return;
     m_result.outcome = outcome;
-    m_result.reason = outcome == Outcome::Cancelled ? tr("已取消") : reason;
+    m_result.reason =
+        outcome == Outcome::Cancelled ? QCoreApplication::translate("Roomtask", "已取消") : reason;
     if (outcome == Outcome::Done && m_kind == Kind::Backup)
         m_result.image = m_image;
     const bool lineUp = m_lineOpened && m_core.port() && m_core.port()->isOpen();

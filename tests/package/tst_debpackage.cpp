@@ -188,6 +188,10 @@ void TestDebPackage::holdsFile_data()
                                   << data;
     QTest::newRow("card tool icon")
         << QStringLiteral("./usr/share/icons/hicolor/scalable/apps/tagrel.svg") << data;
+    QTest::newRow("room backup service")
+        << QStringLiteral("./usr/lib/systemd/user/dovra-backup-rooms.service") << data;
+    QTest::newRow("room backup timer")
+        << QStringLiteral("./usr/lib/systemd/user/dovra-backup-rooms.timer") << data;
 }
 
 void TestDebPackage::holdsFile()
