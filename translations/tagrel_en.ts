@@ -811,7 +811,7 @@ Sets up the card reader over the PC&apos;s serial port</translation>
     </message>
     <message>
         <source>线路</source>
-        <translation type="unfinished"></translation>
+        <translation>Line</translation>
     </message>
 </context>
 <context>

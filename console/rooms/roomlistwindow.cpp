@@ -2,6 +2,7 @@
 
 #include "platform/dialogs.h"
 
+#include <QCoreApplication>
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
@@ -30,21 +31,25 @@ RoomListWindow::RoomListWindow(QString path, platform::Dialogs& dialogs, QWidget
     : QDialog(parent), m_path(std::move(path)), m_dialogs(dialogs)
 {
     setObjectName(QStringLiteral("RoomListWindow"));
-    setWindowTitle(tr("房间列表"));
+    setWindowTitle(QCoreApplication::translate("RoomListWindow", "房间列表"));
     resize(560, 420);
 
     RoomTable = new QTableWidget(0, ColumnCount, this);
     RoomTable->setObjectName(QStringLiteral("RoomTable"));
-    RoomTable->setHorizontalHeaderLabels({tr("房间名称"), tr("端口号 (COM)"), tr("波特率")});
+    RoomTable->setHorizontalHeaderLabels(
+        {QCoreApplication::translate("RoomListWindow", "房间名称"),
+         QCoreApplication::translate("RoomListWindow", "端口号 (COM)"),
+         QCoreApplication::translate("RoomListWindow", "波特率")});
     RoomTable->horizontalHeader()->setSectionResizeMode(NameColumn, QHeaderView::Stretch);
     RoomTable->setSelectionBehavior(QAbstractItemView::SelectRows);
     RoomTable->setSelectionMode(QAbstractItemView::SingleSelection);
-    RoomTable->setToolTip(tr("双击单元格修改；波特率留空时用 Info.ini 的波特率"));
+    RoomTable->setToolTip(QCoreApplication::translate(
+        "RoomListWindow", "双击单元格修改；波特率留空时用 Info.ini 的波特率"));
 
     KeepEdit = new QSpinBox(this);
     KeepEdit->setObjectName(QStringLiteral("KeepEdit"));
     KeepEdit->setRange(0, kKeepMax);
-    KeepEdit->setSpecialValueText(tr("全部保留"));
+    KeepEdit->setSpecialValueText(QCoreApplication::translate("RoomListWindow", "全部保留"));
 
     const auto button = [this](const QString& text, const char* name) {
         auto* b = new QPushButton(text, this);
@@ -52,17 +57,18 @@ RoomListWindow::RoomListWindow(QString path, platform::Dialogs& dialogs, QWidget
         b->setAutoDefault(false);
         return b;
     };
-    AddButton = button(tr("添加"), "AddButton");
-    RemoveButton = button(tr("删除"), "RemoveButton");
-    TestButton = button(tr("测试连接"), "TestButton");
-    SaveButton = button(tr("保存"), "SaveButton");
-    CloseButton = button(tr("关闭"), "CloseButton");
+    AddButton = button(QCoreApplication::translate("RoomListWindow", "添加"), "AddButton");
+    RemoveButton = button(QCoreApplication::translate("RoomListWindow", "删除"), "RemoveButton");
+    TestButton = button(QCoreApplication::translate("RoomListWindow", "测试连接"), "TestButton");
+    SaveButton = button(QCoreApplication::translate("RoomListWindow", "保存"), "SaveButton");
+    CloseButton = button(QCoreApplication::translate("RoomListWindow", "关闭"), "CloseButton");
     StatusLabel = new QLabel(this);
     StatusLabel->setObjectName(QStringLiteral("StatusLabel"));
     StatusLabel->setWordWrap(true);
 
     auto* keepRow = new QHBoxLayout;
-    keepRow->addWidget(new QLabel(tr("每个房间保留的备份数："), this));
+    keepRow->addWidget(
+        new QLabel(QCoreApplication::translate("RoomListWindow", "每个房间保留的备份数："), this));
     keepRow->addWidget(KeepEdit);
     keepRow->addStretch();
     auto* buttons = new QHBoxLayout;
@@ -86,7 +92,8 @@ RoomListWindow::RoomListWindow(QString path, platform::Dialogs& dialogs, QWidget
     const RoomList list = readRoomFile(m_path);
     fill(list);
     if (!list.ok())
-        StatusLabel->setText(tr("Rooms.ini 有错误：\n%1").arg(list.problemTexts().join('\n')));
+        StatusLabel->setText(QCoreApplication::translate("RoomListWindow", "Rooms.ini 有错误：\n%1")
+                                 .arg(list.problemTexts().join('\n')));
 }
 
 void RoomListWindow::fill(const RoomList& list)
@@ -131,7 +138,7 @@ QString RoomListWindow::uniqueNewName() const
     RoomList current;
     current.rooms = editedRooms();
     for (int n = current.rooms.size() + 1;; ++n) {
-        const QString name = tr("房间 %1").arg(n);
+        const QString name = QCoreApplication::translate("RoomListWindow", "房间 %1").arg(n);
         if (current.indexOf(name) < 0)
             return name;
     }
@@ -156,8 +163,10 @@ void RoomListWindow::removeClick()
     if (row < 0)
         return;
     const QTableWidgetItem* name = RoomTable->item(row, NameColumn);
-    if (!m_dialogs.question(this, tr("从列表中删除房间“%1”吗？（它的备份文件保留）")
-                                      .arg(name ? name->text() : QString())))
+    if (!m_dialogs.question(
+            this, QCoreApplication::translate("RoomListWindow",
+                                              "从列表中删除房间“%1”吗？（它的备份文件保留）")
+                      .arg(name ? name->text() : QString())))
         return;
     RoomTable->removeRow(row);
 }
@@ -172,17 +181,20 @@ bool RoomListWindow::saveClick()
         QStringList texts;
         for (const RoomProblem& p : problems)
             texts << p.text;
-        m_dialogs.message(this, tr("房间列表没有保存：\n%1").arg(texts.join('\n')));
+        m_dialogs.message(this,
+                          QCoreApplication::translate("RoomListWindow", "房间列表没有保存：\n%1")
+                              .arg(texts.join('\n')));
         if (problems.first().room >= 0)
             RoomTable->setCurrentCell(problems.first().room, NameColumn);
         return false;
     }
     const QString error = writeRoomFile(m_path, list);
     if (!error.isEmpty()) {
-        m_dialogs.message(this, tr("房间列表没有保存：%1").arg(error));
+        m_dialogs.message(
+            this, QCoreApplication::translate("RoomListWindow", "房间列表没有保存：%1").arg(error));
         return false;
     }
-    StatusLabel->setText(tr("已保存。"));
+    StatusLabel->setText(QCoreApplication::translate("RoomListWindow", "已保存。"));
     emit saved();
     return true;
 }
@@ -191,7 +203,8 @@ void RoomListWindow::testClick()
 {
     const int row = RoomTable->currentRow();
     if (row < 0) {
-        m_dialogs.message(this, tr("请先选择一个房间。"));
+        m_dialogs.message(this,
+                          QCoreApplication::translate("RoomListWindow", "请先选择一个房间。"));
         return;
     }
     const Room room = editedRooms().at(row);
@@ -200,13 +213,15 @@ void RoomListWindow::testClick()
         m_dialogs.message(this, problems.first().text);
         return;
     }
-    StatusLabel->setText(tr("正在测试“%1”…").arg(room.name));
+    StatusLabel->setText(
+        QCoreApplication::translate("RoomListWindow", "正在测试“%1”…").arg(room.name));
     emit testRequested(room);
 }
 
 void RoomListWindow::showTestResult(const QString& roomName, const QString& result)
 {
-    StatusLabel->setText(tr("“%1”：%2").arg(roomName, result));
+    StatusLabel->setText(
+        QCoreApplication::translate("RoomListWindow", "“%1”：%2").arg(roomName, result));
 }
 
 } // namespace console::rooms

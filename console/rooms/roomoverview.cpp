@@ -6,6 +6,7 @@
 #include "console/rooms/roomlines.h"
 #include "platform/dialogs.h"
 
+#include <QCoreApplication>
 #include <QDir>
 #include <QFileDialog>
 #include <QFileInfo>
@@ -49,7 +50,7 @@ RoomOverview::RoomOverview(const Seams& seams, QString exeDir, int consoleBaud, 
       m_lines(lines)
 {
     setObjectName(QStringLiteral("RoomOverview"));
-    setWindowTitle(tr("房间总览"));
+    setWindowTitle(QCoreApplication::translate("RoomOverview", "房间总览"));
     resize(1040, 520);
 
     m_runner = new RoomRunner(seams.clock, seams.ports, this);
@@ -58,9 +59,16 @@ RoomOverview::RoomOverview(const Seams& seams, QString exeDir, int consoleBaud, 
 
     RoomTable = new QTableWidget(0, ColumnCount, this);
     RoomTable->setObjectName(QStringLiteral("RoomTable"));
-    RoomTable->setHorizontalHeaderLabels({tr("房间"), tr("端口"), tr("线路状态"), tr("型号"),
-                                          tr("面板"), tr("固件版本"), tr("最近备份"), tr("进度"),
-                                          tr("剩余时间"), tr("结果")});
+    RoomTable->setHorizontalHeaderLabels({QCoreApplication::translate("RoomOverview", "房间"),
+                                          QCoreApplication::translate("RoomOverview", "端口"),
+                                          QCoreApplication::translate("RoomOverview", "线路状态"),
+                                          QCoreApplication::translate("RoomOverview", "型号"),
+                                          QCoreApplication::translate("RoomOverview", "面板"),
+                                          QCoreApplication::translate("RoomOverview", "固件版本"),
+                                          QCoreApplication::translate("RoomOverview", "最近备份"),
+                                          QCoreApplication::translate("RoomOverview", "进度"),
+                                          QCoreApplication::translate("RoomOverview", "剩余时间"),
+                                          QCoreApplication::translate("RoomOverview", "结果")});
     RoomTable->setEditTriggers(QAbstractItemView::NoEditTriggers);
     RoomTable->setSelectionBehavior(QAbstractItemView::SelectRows);
     RoomTable->setSelectionMode(QAbstractItemView::ExtendedSelection);
@@ -72,16 +80,19 @@ RoomOverview::RoomOverview(const Seams& seams, QString exeDir, int consoleBaud, 
         b->setObjectName(QString::fromLatin1(name));
         return b;
     };
-    CheckButton = button(tr("全部检查"), "CheckButton");
-    BackupAllButton = button(tr("全部备份"), "BackupAllButton");
-    BackupChosenButton = button(tr("备份所选房间"), "BackupChosenButton");
-    RestoreButton = button(tr("恢复…"), "RestoreButton");
-    OpenButton = button(tr("打开房间"), "OpenButton");
-    CancelButton = button(tr("取消"), "CancelButton");
-    FolderButton = button(tr("浏览…"), "FolderButton");
+    CheckButton = button(QCoreApplication::translate("RoomOverview", "全部检查"), "CheckButton");
+    BackupAllButton =
+        button(QCoreApplication::translate("RoomOverview", "全部备份"), "BackupAllButton");
+    BackupChosenButton =
+        button(QCoreApplication::translate("RoomOverview", "备份所选房间"), "BackupChosenButton");
+    RestoreButton = button(QCoreApplication::translate("RoomOverview", "恢复…"), "RestoreButton");
+    OpenButton = button(QCoreApplication::translate("RoomOverview", "打开房间"), "OpenButton");
+    CancelButton = button(QCoreApplication::translate("RoomOverview", "取消"), "CancelButton");
+    FolderButton = button(QCoreApplication::translate("RoomOverview", "浏览…"), "FolderButton");
     FolderEdit = new QLineEdit(QDir::toNativeSeparators(m_exeDir), this);
     FolderEdit->setObjectName(QStringLiteral("FolderEdit"));
-    FolderEdit->setToolTip(tr("备份保存在此文件夹的 Backups 子文件夹中，每个房间一个文件夹"));
+    FolderEdit->setToolTip(QCoreApplication::translate(
+        "RoomOverview", "备份保存在此文件夹的 Backups 子文件夹中，每个房间一个文件夹"));
     JobsEdit = new QSpinBox(this);
     JobsEdit->setObjectName(QStringLiteral("JobsEdit"));
     JobsEdit->setRange(1, kJobsMax);
@@ -90,11 +101,13 @@ RoomOverview::RoomOverview(const Seams& seams, QString exeDir, int consoleBaud, 
     StatusLabel->setObjectName(QStringLiteral("StatusLabel"));
 
     auto* settings = new QHBoxLayout;
-    settings->addWidget(new QLabel(tr("备份文件夹："), this));
+    settings->addWidget(
+        new QLabel(QCoreApplication::translate("RoomOverview", "备份文件夹："), this));
     settings->addWidget(FolderEdit, 1);
     settings->addWidget(FolderButton);
     settings->addSpacing(16);
-    settings->addWidget(new QLabel(tr("同时打开的线路："), this));
+    settings->addWidget(
+        new QLabel(QCoreApplication::translate("RoomOverview", "同时打开的线路："), this));
     settings->addWidget(JobsEdit);
     auto* buttons = new QHBoxLayout;
     for (QPushButton* b : {CheckButton, BackupAllButton, BackupChosenButton, RestoreButton})
@@ -116,8 +129,8 @@ RoomOverview::RoomOverview(const Seams& seams, QString exeDir, int consoleBaud, 
     connect(CancelButton, &QPushButton::clicked, this, &RoomOverview::cancelClick);
     connect(RoomTable, &QTableWidget::cellDoubleClicked, this, &RoomOverview::openRoomClick);
     connect(FolderButton, &QPushButton::clicked, this, [this] {
-        const QString dir =
-            QFileDialog::getExistingDirectory(this, tr("备份文件夹"), FolderEdit->text());
+        const QString dir = QFileDialog::getExistingDirectory(
+            this, QCoreApplication::translate("RoomOverview", "备份文件夹"), FolderEdit->text());
         if (!dir.isEmpty()) {
             FolderEdit->setText(QDir::toNativeSeparators(dir));
             for (int row = 0; row < RoomTable->rowCount(); ++row)
@@ -156,8 +169,10 @@ void RoomOverview::reload()
     m_keepBackups = list.keepBackups;
     buildTable();
     StatusLabel->setText(
-        list.ok() ? tr("%n 个房间", nullptr, int(m_rooms.size()))
-                  : tr("Rooms.ini 有错误：%1").arg(list.problemTexts().join(QStringLiteral("；"))));
+        list.ok()
+            ? QCoreApplication::translate("RoomOverview", "%n 个房间", nullptr, int(m_rooms.size()))
+            : QCoreApplication::translate("RoomOverview", "Rooms.ini 有错误：%1")
+                  .arg(list.problemTexts().join(QStringLiteral("；"))));
     showRunning(false);
 }
 
@@ -210,7 +225,8 @@ void RoomOverview::showLastBackup(int row)
 {
     const std::optional<QDateTime> last = lastBackupTime(backupRoot(), m_rooms[row].name);
     setCell(row, BackupColumn,
-            last ? last->toString(QStringLiteral("yyyy-MM-dd HH:mm:ss")) : tr("无"));
+            last ? last->toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))
+                 : QCoreApplication::translate("RoomOverview", "无"));
 }
 
 QList<int> RoomOverview::chosenRows() const
@@ -265,7 +281,7 @@ void RoomOverview::checkAllClick()
         for (Column c : {ModelColumn, PanelColumn, FirmwareColumn})
             setCell(row, c, QString());
     }
-    beginRun(rows, tr("正在检查全部房间…"));
+    beginRun(rows, QCoreApplication::translate("RoomOverview", "正在检查全部房间…"));
     m_runKind = RoomTask::Kind::Check;
     m_runner->checkRooms(m_rooms);
 }
@@ -282,7 +298,8 @@ void RoomOverview::backupChosenClick()
 {
     const QList<int> rows = chosenRows();
     if (rows.isEmpty()) {
-        m_dialogs.message(this, tr("请先在表中选择要备份的房间。"));
+        m_dialogs.message(
+            this, QCoreApplication::translate("RoomOverview", "请先在表中选择要备份的房间。"));
         return;
     }
     backupRows(rows);
@@ -294,13 +311,15 @@ void RoomOverview::backupRows(const QList<int>& rows)
         return;
     const QString root = backupRoot();
     if (const QString why = checkBackupRoot(root); !why.isEmpty()) {
-        m_dialogs.message(this, tr("备份文件夹不能使用：%1").arg(why));
+        m_dialogs.message(
+            this, QCoreApplication::translate("RoomOverview", "备份文件夹不能使用：%1").arg(why));
         return;
     }
     QList<Room> rooms;
     for (int row : rows)
         rooms.append(m_rooms[row]);
-    beginRun(rows, tr("正在备份 %n 个房间…", nullptr, int(rows.size())));
+    beginRun(rows, QCoreApplication::translate("RoomOverview", "正在备份 %n 个房间…", nullptr,
+                                               int(rows.size())));
     m_runKind = RoomTask::Kind::Backup;
     m_runner->backupRooms(rooms, root, m_keepBackups);
 }
@@ -311,7 +330,8 @@ void RoomOverview::restoreClick()
         return;
     const QList<int> rows = chosenRows();
     if (rows.size() != 1) {
-        m_dialogs.message(this, tr("请在表中选择一个要恢复的房间。"));
+        m_dialogs.message(
+            this, QCoreApplication::translate("RoomOverview", "请在表中选择一个要恢复的房间。"));
         return;
     }
     const int row = rows.first();
@@ -319,29 +339,34 @@ void RoomOverview::restoreClick()
     const QString root = backupRoot();
     if (roomBackups(root, room.name).isEmpty()) {
         m_dialogs.message(
-            this, tr("房间“%1”在 %2 中没有备份。")
+            this, QCoreApplication::translate("RoomOverview", "房间“%1”在 %2 中没有备份。")
                       .arg(room.name, QDir::toNativeSeparators(roomBackupFolder(root, room.name))));
         return;
     }
-    const QString file =
-        m_dialogs.openFile(this, tr("选择房间“%1”的备份").arg(room.name),
-                           roomBackupFolder(root, room.name), tr("备份文件 (*.bak)"));
+    const QString file = m_dialogs.openFile(
+        this, QCoreApplication::translate("RoomOverview", "选择房间“%1”的备份").arg(room.name),
+        roomBackupFolder(root, room.name),
+        QCoreApplication::translate("RoomOverview", "备份文件 (*.bak)"));
     if (file.isEmpty())
         return;
     // The editor's restore hint, then the room and the file: this overwrites
     // the controller's whole memory.
     const QString question =
-        tr("数据恢复前请先确定当前数据没有用再做！\n\n用备份 %1 覆盖房间“%2”的中控数据吗？")
+        QCoreApplication::translate(
+            "RoomOverview",
+            "数据恢复前请先确定当前数据没有用再做！\n\n用备份 %1 覆盖房间“%2”的中控数据吗？")
             .arg(QFileInfo(file).fileName(), room.name);
     if (!m_dialogs.question(this, question))
         return;
-    beginRun({row}, tr("正在恢复房间“%1”…").arg(room.name));
+    beginRun({row},
+             QCoreApplication::translate("RoomOverview", "正在恢复房间“%1”…").arg(room.name));
     m_runKind = RoomTask::Kind::Restore;
     if (const QString why = m_runner->restoreRoom(room, file); !why.isEmpty()) {
         m_runRows.clear();
         showRunning(false);
         StatusLabel->clear();
-        m_dialogs.message(this, tr("没有恢复：%1").arg(why));
+        m_dialogs.message(this,
+                          QCoreApplication::translate("RoomOverview", "没有恢复：%1").arg(why));
     }
 }
 
@@ -351,7 +376,8 @@ void RoomOverview::openRoomClick()
         return;
     const QList<int> rows = chosenRows();
     if (rows.size() != 1) {
-        m_dialogs.message(this, tr("请在表中选择一个房间。"));
+        m_dialogs.message(this,
+                          QCoreApplication::translate("RoomOverview", "请在表中选择一个房间。"));
         return;
     }
     emit openRoomRequested(m_rooms[rows.first()]);
@@ -361,7 +387,7 @@ void RoomOverview::cancelClick()
 {
     if (!m_runner->isRunning())
         return;
-    StatusLabel->setText(tr("正在取消…"));
+    StatusLabel->setText(QCoreApplication::translate("RoomOverview", "正在取消…"));
     m_runner->cancel();
 }
 
@@ -371,9 +397,11 @@ void RoomOverview::roomStarted(int index)
     if (row < 0)
         return;
     setCell(row, ResultColumn,
-            m_runKind == RoomTask::Kind::Check    ? tr("正在检查…")
-            : m_runKind == RoomTask::Kind::Backup ? tr("正在备份…")
-                                                  : tr("正在恢复…"));
+            m_runKind == RoomTask::Kind::Check
+                ? QCoreApplication::translate("RoomOverview", "正在检查…")
+            : m_runKind == RoomTask::Kind::Backup
+                ? QCoreApplication::translate("RoomOverview", "正在备份…")
+                : QCoreApplication::translate("RoomOverview", "正在恢复…"));
 }
 
 void RoomOverview::roomLineState(int index, LineState state, const QString& reason)
@@ -392,7 +420,10 @@ void RoomOverview::roomFacts(int index, const RoomFacts& facts)
         return;
     if (facts.modelKnown) {
         const QString name = modelName(facts.ConXH, facts.IsBrenik);
-        setCell(row, ModelColumn, name.isEmpty() ? tr("型号 %1").arg(facts.ConXH) : name);
+        setCell(row, ModelColumn,
+                name.isEmpty()
+                    ? QCoreApplication::translate("RoomOverview", "型号 %1").arg(facts.ConXH)
+                    : name);
         RoomTable->item(row, ModelColumn)->setToolTip(facts.productText);
     }
     if (facts.panelKnown)
@@ -435,7 +466,8 @@ void RoomOverview::roomFinished(int index, const RoomResult& result)
                        ? QString()
                        : outcomeText(result.outcome);
     if (!result.reason.isEmpty())
-        text += (text.isEmpty() ? QString() : tr("：")) + result.reason;
+        text += (text.isEmpty() ? QString() : QCoreApplication::translate("RoomOverview", "：")) +
+                result.reason;
     setCell(row, ResultColumn, text);
     RoomTable->item(row, ResultColumn)->setToolTip(result.file);
     setCell(row, LeftColumn, QString());
@@ -448,12 +480,13 @@ void RoomOverview::roomFinished(int index, const RoomResult& result)
 void RoomOverview::runFinished(const RunSummary& summary)
 {
     showRunning(false);
-    StatusLabel->setText(tr("完成 %1，跳过 %2，失败 %3，取消 %4（%5）")
-                             .arg(summary.done)
-                             .arg(summary.skipped)
-                             .arg(summary.failed)
-                             .arg(summary.cancelled)
-                             .arg(minutesSeconds(summary.elapsedMs)));
+    StatusLabel->setText(
+        QCoreApplication::translate("RoomOverview", "完成 %1，跳过 %2，失败 %3，取消 %4（%5）")
+            .arg(summary.done)
+            .arg(summary.skipped)
+            .arg(summary.failed)
+            .arg(summary.cancelled)
+            .arg(minutesSeconds(summary.elapsedMs)));
 }
 
 } // namespace console::rooms

@@ -12,6 +12,7 @@
 #include "platform/linemonitor/linemonitorwindow.h"
 
 #include <QAction>
+#include <QCoreApplication>
 #include <QMenu>
 #include <QPushButton>
 
@@ -28,9 +29,9 @@ RoomTools::RoomTools(TForm1& form, ConsoleContext& ctx)
     m_lines = new RoomLines(this);
     QMenu* menu = form.PopupMenu1;
     QAction* separator = menu->addSeparator();
-    actRoomList = menu->addAction(tr("房间列表…"));
+    actRoomList = menu->addAction(QCoreApplication::translate("RoomTools", "房间列表…"));
     actRoomList->setObjectName(QStringLiteral("actRoomList"));
-    actOverview = menu->addAction(tr("房间总览…"));
+    actOverview = menu->addAction(QCoreApplication::translate("RoomTools", "房间总览…"));
     actOverview->setObjectName(QStringLiteral("actOverview"));
     const auto showEntries = [this, separator] {
         const bool on = inSettingsMode();
@@ -99,7 +100,9 @@ void RoomTools::refreshTitle()
     if (!m_titleSuffix.isEmpty() && title.endsWith(m_titleSuffix))
         title.chop(m_titleSuffix.size());
     const QString room = currentRoom();
-    m_titleSuffix = room.isEmpty() ? QString() : tr(" - 房间：%1").arg(room);
+    m_titleSuffix = room.isEmpty()
+                        ? QString()
+                        : QCoreApplication::translate("RoomTools", " - 房间：%1").arg(room);
     m_titling = true;
     m_form.setWindowTitle(title + m_titleSuffix);
     m_titling = false;
@@ -127,20 +130,20 @@ void RoomTools::testRoom(const Room& room)
 {
     if (!m_testRunner) {
         m_testRunner = new RoomRunner(m_ctx.clock, m_ports, this);
-        connect(m_testRunner, &RoomRunner::roomFinished, this,
-                [this](int, const RoomResult& result) {
-                    if (!m_roomList)
-                        return;
-                    const RoomFacts& f = result.facts;
-                    QString text = lineStateText(f.line);
-                    if (f.modelKnown)
-                        text += QStringLiteral("，") + modelName(f.ConXH, f.IsBrenik);
-                    if (!f.firmware.isEmpty())
-                        text += tr("，固件 %1").arg(f.firmware);
-                    if (!result.reason.isEmpty())
-                        text += QStringLiteral("（") + result.reason + QStringLiteral("）");
-                    m_roomList->showTestResult(m_testName, text);
-                });
+        connect(
+            m_testRunner, &RoomRunner::roomFinished, this, [this](int, const RoomResult& result) {
+                if (!m_roomList)
+                    return;
+                const RoomFacts& f = result.facts;
+                QString text = lineStateText(f.line);
+                if (f.modelKnown)
+                    text += QStringLiteral("，") + modelName(f.ConXH, f.IsBrenik);
+                if (!f.firmware.isEmpty())
+                    text += QCoreApplication::translate("RoomTools", "，固件 %1").arg(f.firmware);
+                if (!result.reason.isEmpty())
+                    text += QStringLiteral("（") + result.reason + QStringLiteral("）");
+                m_roomList->showTestResult(m_testName, text);
+            });
         connect(m_testRunner, &RoomRunner::roomLineOpened, this,
                 [this](int, ConsoleLink* link) { m_lines->opened(m_testName, link); });
     }
@@ -170,7 +173,9 @@ void RoomTools::openOverview()
 void RoomTools::followRoomLines(platform::linemonitor::TLineMonitor& monitor)
 {
     using platform::linemonitor::TLineMonitor;
-    monitor.setOwnLineName(currentRoom().isEmpty() ? tr("本机线路") : currentRoom());
+    monitor.setOwnLineName(currentRoom().isEmpty()
+                               ? QCoreApplication::translate("RoomTools", "本机线路")
+                               : currentRoom());
     const auto follow = [&monitor, this](const QString& room, ConsoleLink* link) {
         if (!link || link == &m_ctx.link)
             return; // the console's own line is followed already
