@@ -51,7 +51,7 @@ RoomOverview::RoomOverview(const Seams& seams, QString exeDir, int consoleBaud, 
 {
     setObjectName(QStringLiteral("RoomOverview"));
     setWindowTitle(QCoreApplication::translate("RoomOverview", "房间总览"));
-    resize(1040, 520);
+    resize(1280, 520);
 
     m_runner = new RoomRunner(seams.clock, seams.ports, this);
     m_runner->setExeDir(m_exeDir);
@@ -188,15 +188,15 @@ void RoomOverview::buildTable()
         setCell(row, NameColumn, room.name);
         setCell(row, PortColumn, QStringLiteral("COM%1").arg(room.com));
         setCell(row, LineColumn, lineStateText(LineState::NotChecked));
-        auto* bar = new QProgressBar(RoomTable);
-        bar->setRange(0, 1);
-        bar->setValue(0);
-        bar->setTextVisible(true);
-        RoomTable->setCellWidget(row, ProgressColumn, bar);
         showLastBackup(row);
     }
-    RoomTable->resizeColumnsToContents();
-    RoomTable->setColumnWidth(ProgressColumn, 120);
+    // Widths for the texts the columns will hold (they fill while a run goes).
+    static constexpr int widths[ColumnCount] = {150, 70, 130, 90, 170, 80, 150, 120, 80, 200};
+    for (int c = 0; c < ColumnCount; ++c)
+        RoomTable->setColumnWidth(c, widths[c]);
+    RoomTable->resizeColumnToContents(NameColumn);
+    RoomTable->setColumnWidth(NameColumn,
+                              std::max(RoomTable->columnWidth(NameColumn), widths[NameColumn]));
 }
 
 void RoomOverview::setCell(int row, Column column, const QString& text)
@@ -214,6 +214,17 @@ QString RoomOverview::cellText(int row, Column column) const
 QProgressBar* RoomOverview::progressBar(int row) const
 {
     return qobject_cast<QProgressBar*>(RoomTable->cellWidget(row, ProgressColumn));
+}
+
+QProgressBar* RoomOverview::shownProgressBar(int row)
+{
+    if (QProgressBar* bar = progressBar(row))
+        return bar;
+    auto* bar = new QProgressBar(RoomTable);
+    bar->setRange(0, 1);
+    bar->setValue(0);
+    RoomTable->setCellWidget(row, ProgressColumn, bar);
+    return bar;
 }
 
 QString RoomOverview::backupRoot() const
@@ -256,10 +267,8 @@ void RoomOverview::beginRun(const QList<int>& rows, const QString& status)
     for (int row : rows) {
         for (Column c : {LeftColumn, ResultColumn})
             setCell(row, c, QString());
-        if (QProgressBar* bar = progressBar(row)) {
-            bar->setRange(0, 1);
-            bar->setValue(0);
-        }
+        // A bar shows once a backup or restore of the room moves.
+        RoomTable->removeCellWidget(row, ProgressColumn);
     }
     m_runner->setJobs(JobsEdit->value());
     StatusLabel->setText(status);
@@ -437,10 +446,9 @@ void RoomOverview::roomProgress(int index, int done, int total, qint64 msLeft)
     const int row = rowOf(index);
     if (row < 0)
         return;
-    if (QProgressBar* bar = progressBar(row)) {
-        bar->setRange(0, std::max(1, total));
-        bar->setValue(done);
-    }
+    QProgressBar* bar = shownProgressBar(row);
+    bar->setRange(0, std::max(1, total));
+    bar->setValue(done);
     setCell(row, LeftColumn, minutesSeconds(msLeft));
 }
 
@@ -469,10 +477,12 @@ void RoomOverview::roomFinished(int index, const RoomResult& result)
         text += (text.isEmpty() ? QString() : QCoreApplication::translate("RoomOverview", "：")) +
                 result.reason;
     setCell(row, ResultColumn, text);
-    RoomTable->item(row, ResultColumn)->setToolTip(result.file);
+    RoomTable->item(row, ResultColumn)->setToolTip(result.file.isEmpty() ? text : result.file);
     setCell(row, LeftColumn, QString());
-    if (QProgressBar* bar = progressBar(row); bar && result.outcome == Outcome::Done)
+    if (result.outcome == Outcome::Done && m_runKind != RoomTask::Kind::Check) {
+        QProgressBar* bar = shownProgressBar(row);
         bar->setValue(bar->maximum());
+    }
     if (m_runKind == RoomTask::Kind::Backup)
         showLastBackup(row);
 }

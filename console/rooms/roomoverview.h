@@ -73,6 +73,7 @@ public:
     [[nodiscard]] RoomRunner& runner() { return *m_runner; }
     // The table's text of a cell.
     [[nodiscard]] QString cellText(int row, Column column) const;
+    // The bar of a room whose backup or restore has moved; null before.
     [[nodiscard]] QProgressBar* progressBar(int row) const;
 
     void checkAllClick();
@@ -102,6 +103,7 @@ private:
     void buildTable();
     void setCell(int row, Column column, const QString& text);
     void showLastBackup(int row);
+    QProgressBar* shownProgressBar(int row);
     [[nodiscard]] QList<int> chosenRows() const;
     // Starts a backup of the rooms in `rows`.
     void backupRows(const QList<int>& rows);

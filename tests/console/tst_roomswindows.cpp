@@ -287,10 +287,11 @@ private slots:
                                                QItemSelectionModel::Select |
                                                    QItemSelectionModel::Rows);
         click(w->BackupChosenButton);
-        QVERIFY(runUntil(f, [&] { return w->progressBar(0)->value() >= 20; }));
+        QVERIFY(!w->progressBar(0)); // no bar before the room's work moves
+        QVERIFY(runUntil(f, [&] { return w->progressBar(0) && w->progressBar(0)->value() >= 20; }));
         QCOMPARE(w->progressBar(0)->maximum(), 255);
         QVERIFY(w->progressBar(2)->value() > 0);
-        QCOMPARE(w->progressBar(1)->value(), 0); // not chosen
+        QVERIFY(!w->progressBar(1)); // not chosen
         QVERIFY(w->cellText(0, RoomOverview::LeftColumn).contains(':'));
         QVERIFY(!rig.portOf("fake2"));
 
