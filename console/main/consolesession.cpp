@@ -2,7 +2,7 @@
 
 #include "console/core/commands.h"
 #include "console/core/consolecontext.h"
-#include "console/core/consolelink.h"
+#include "console/core/consolecore.h"
 #include "console/core/infokeys.h"
 #include "console/main/mainwindow.h"
 #include "console/main/windowfactory.h"
@@ -51,13 +51,11 @@ ConsoleSession::~ConsoleSession()
 
 void ConsoleSession::build()
 {
-    m_state = std::make_unique<ConsoleState>();
-    m_state->ExeDir = m_exeDir;
-    // The link exists before any window, so no answer can reach a window that
-    // is not there yet.
-    m_link = std::make_unique<ConsoleLink>(*m_state, m_port, m_seams.clock);
-    m_ctx.reset(new ConsoleContext{*m_state, m_seams.clock, m_seams.dialogs, m_seams.shell, *m_link,
-                                   m_seams.capture});
+    // The core (state, files, link) exists before any window, so no answer can
+    // reach a window that is not there yet.
+    m_core = createConsoleCore(m_port, m_seams.clock, m_exeDir);
+    m_ctx =
+        std::make_unique<ConsoleContext>(*m_core, m_seams.dialogs, m_seams.shell, m_seams.capture);
     m_form = createConsoleWindows(*m_ctx);
     if (auto* tools = m_form->findChild<rooms::RoomTools*>()) {
         connect(tools, &rooms::RoomTools::openRoomRequested, this, [this](const rooms::Room& room) {
@@ -79,8 +77,7 @@ void ConsoleSession::tearDown()
     m_form.reset();
     m_ctx.reset();
     m_port.close();
-    m_link.reset();
-    m_state.reset();
+    m_core.reset();
 }
 
 void ConsoleSession::useRoomOfInfoIni()
@@ -123,10 +120,10 @@ QString ConsoleSession::openRoom(const rooms::Room& room)
         oldTools && oldTools->overview() && oldTools->overview()->isVisible();
 
     // Leave-taking as at the console's exit.
-    if (m_link && m_port.isOpen()) {
-        m_link->send({module::Main, command::PcPresence, command::PcLeaves});
+    if (m_core && m_port.isOpen()) {
+        m_core->link.send({module::Main, command::PcPresence, command::PcLeaves});
         m_seams.clock.delay(TForm1::kExitGapMs);
-        m_link->send({module::Main, command::PcPresence, command::PcLeaves});
+        m_core->link.send({module::Main, command::PcPresence, command::PcLeaves});
     }
     tearDown();
 

@@ -21,9 +21,8 @@ namespace console
 {
 
 class CaptureDevices;
-class ConsoleLink;
 struct ConsoleContext;
-struct ConsoleState;
+struct ConsoleCore;
 class TForm1;
 
 // The console's port as a room sees it: opens at the room's own baud rate
@@ -90,8 +89,7 @@ private:
     Seams m_seams;
     RoomBaudPort m_port;
     QString m_exeDir;
-    std::unique_ptr<ConsoleState> m_state;
-    std::unique_ptr<ConsoleLink> m_link;
+    std::unique_ptr<ConsoleCore> m_core;
     std::unique_ptr<ConsoleContext> m_ctx;
     std::unique_ptr<TForm1> m_form;
 };

@@ -17,6 +17,7 @@ RoomRunner::RoomRunner(platform::Clock& clock, PortFactory ports, QObject* paren
     : QObject(parent), m_clock(clock), m_ports(std::move(ports)),
       m_wallClock([] { return QDateTime::currentDateTime(); })
 {
+    m_fileWriter.setMaxThreadCount(1);
     qRegisterMetaType<console::rooms::RoomFacts>();
     qRegisterMetaType<console::rooms::RoomResult>();
     qRegisterMetaType<console::rooms::RunSummary>();
@@ -25,6 +26,7 @@ RoomRunner::RoomRunner(platform::Clock& clock, PortFactory ports, QObject* paren
 
 RoomRunner::~RoomRunner()
 {
+    m_fileWriter.waitForDone();
     // Tasks go before their cores; neither reports any more.
     for (Slot& s : m_slots) {
         if (s.task) {
@@ -159,25 +161,53 @@ void RoomRunner::taskFinished(int index, RoomResult result)
     --m_underWay;
     if (m_kind == RoomTask::Kind::Backup && result.outcome == Outcome::Done)
         keepBackup(index, result);
-    if (m_kind == RoomTask::Kind::Restore)
-        result.file = m_restoreFile;
-    endRoom(index, result);
+    else {
+        if (m_kind == RoomTask::Kind::Restore)
+            result.file = m_restoreFile;
+        endRoom(index, result);
+    }
     startNext();
 }
 
-void RoomRunner::keepBackup(int index, RoomResult& result)
+void RoomRunner::keepBackup(int index, const RoomResult& result)
 {
-    const Room& room = m_slots[index].room;
-    const SavedBackup saved = saveRoomBackup(m_root, room.name, result.image, m_wallClock());
-    if (!saved.ok()) {
-        result.outcome = Outcome::Failed;
-        result.reason = saved.error;
-        return;
-    }
-    result.file = saved.path;
-    const QStringList notKept = pruneRoomBackups(m_root, room.name, m_keep);
-    if (!notKept.isEmpty())
+    ++m_filesPending;
+    const QString root = m_root;
+    const QString name = m_slots[index].room.name;
+    const QDateTime when = m_wallClock();
+    const int keep = m_keep;
+    m_fileWriter.start([this, index, result, root, name, when, keep] {
+        const SavedBackup saved = saveRoomBackup(root, name, result.image, when);
+        const QStringList notKept = saved.ok() ? pruneRoomBackups(root, name, keep) : QStringList();
+        // The runner waits for this thread before it goes, so `this` is there.
+        QMetaObject::invokeMethod(
+            this,
+            [this, index, result, saved, notKept] {
+                backupKept(index, result, saved.path, saved.error, notKept);
+            },
+            Qt::QueuedConnection);
+    });
+}
+
+void RoomRunner::backupKept(int index, RoomResult result, const QString& path, const QString& error,
+                            const QStringList& notKept)
+{
+    --m_filesPending;
+    if (error.isEmpty()) {
+        result.file = path;
         result.reason = notKept.join(QLatin1Char('\n'));
+    } else {
+        result.outcome = Outcome::Failed;
+        result.reason = error;
+    }
+    endRoom(index, result);
+    finishIfDone();
+}
+
+void RoomRunner::settleFiles()
+{
+    m_fileWriter.waitForDone();
+    QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
 }
 
 void RoomRunner::endRoom(int index, const RoomResult& result)
@@ -213,7 +243,8 @@ void RoomRunner::cancel()
 
 void RoomRunner::finishIfDone()
 {
-    if (!m_running || m_launching || m_underWay > 0 || m_next < m_slots.size())
+    if (!m_running || m_launching || m_underWay > 0 || m_filesPending > 0 ||
+        m_next < m_slots.size())
         return;
     m_running = false;
     RunSummary summary;

@@ -13,6 +13,7 @@
 #include <QList>
 #include <QObject>
 #include <QPointer>
+#include <QThreadPool>
 #include <functional>
 #include <memory>
 
@@ -83,8 +84,12 @@ public:
     void cancel();
 
     [[nodiscard]] bool isRunning() const { return m_running; }
-    // Rooms whose work is under way now.
+    // Rooms whose work on the line is under way now.
     [[nodiscard]] int roomsUnderWay() const { return m_underWay; }
+    // Backup files are written away from the event loop (the disk's flush
+    // can take a tenth of a second). Waits for those under way and reports
+    // their rooms now: for a caller that does not return to the event loop.
+    void settleFiles();
     [[nodiscard]] QList<RoomResult> results() const;
     // The device of a room's port: ports.ini's binding of its COM.
     [[nodiscard]] QString deviceOf(const Room& room) const;
@@ -115,7 +120,9 @@ private:
     void startNext();
     void launch(int index);
     void taskFinished(int index, RoomResult result);
-    void keepBackup(int index, RoomResult& result);
+    void keepBackup(int index, const RoomResult& result);
+    void backupKept(int index, RoomResult result, const QString& path, const QString& error,
+                    const QStringList& notKept);
     void endRoom(int index, const RoomResult& result);
     void finishIfDone();
 
@@ -136,6 +143,8 @@ private:
     QList<Slot> m_slots;
     int m_next = 0;
     int m_underWay = 0;
+    int m_filesPending = 0;
+    QThreadPool m_fileWriter; // one thread: files of one room never race
     bool m_running = false;
     bool m_cancelling = false;
     bool m_launching = false;

@@ -171,8 +171,10 @@ struct Rig {
     bool runToEnd(qint64 limitMs = 3'600'000)
     {
         const qint64 end = clock.now() + limitMs;
-        while (finished.isEmpty() && clock.now() < end)
+        while (finished.isEmpty() && clock.now() < end) {
             clock.advance(100);
+            runner.settleFiles();
+        }
         return !finished.isEmpty();
     }
 
@@ -286,6 +288,7 @@ private slots:
         while (rig.finished.isEmpty()) {
             mostUnderWay = std::max(mostUnderWay, rig.runner.roomsUnderWay());
             rig.clock.advance(50);
+            rig.runner.settleFiles();
         }
         QCOMPARE(rig.mostOpen, std::min(jobs, rooms));
         QCOMPARE(mostUnderWay, std::min(jobs, rooms));

@@ -50,8 +50,7 @@ void TestSystemCapture::seamWithoutDevices()
 void TestSystemCapture::monitorWithoutDevices()
 {
     ConsoleFixture f;
-    f.ctx.reset(
-        new console::ConsoleContext{f.state, f.clock, f.dialogs, f.shell, f.link, *m_devices});
+    f.ctx.reset(new console::ConsoleContext(*f.core, f.dialogs, f.shell, *m_devices));
     f.startConnected();
     f.state.CurrentDevice = 10;
     console::TForm10* monitor = f.ctx->windows.Form10;

@@ -13,7 +13,7 @@
 #include "cardtool/main/mainwindow.h"
 #include "cardtool/main/windowfactory.h"
 #include "console/core/consolecontext.h"
-#include "console/core/consolelink.h"
+#include "console/core/consolecore.h"
 #include "console/main/mainwindow.h"
 #include "console/main/windowfactory.h"
 #include "console/rooms/roomoverview.h"
@@ -95,11 +95,10 @@ int consoleShots(const QString& exeDir, const QString& out, const QString& suffi
     testsupport::ScriptedDialogs dialogs;
     platform::DesktopShell shell;
     busframe::LinePort port;
-    console::ConsoleState state;
-    state.ExeDir = exeDir;
-    console::ConsoleLink link(state, port, clock);
+    console::ConsoleCore core(port, clock, exeDir);
+    const console::ConsoleState& state = core.state;
     const std::unique_ptr<console::CaptureDevices> capture = console::createSystemCaptureDevices();
-    console::ConsoleContext ctx{state, clock, dialogs, shell, link, *capture};
+    console::ConsoleContext ctx(core, dialogs, shell, *capture);
     std::unique_ptr<console::TForm1> form = console::createConsoleWindows(ctx);
     form->startUp();
     form->show();
