@@ -377,8 +377,23 @@ void RoomTask::startBlocks()
         return;
     }
     m_order = backup::blockOrder(*last, false);
-    if (m_kind == Kind::Backup)
+    if (m_kind == Kind::Backup) {
         m_image = QByteArray(backup::kImageBytes, '\0');
+    } else {
+        // A quick backup's file restores only the blocks its backup read.
+        const backup::RestorePlan plan = backup::restorePlan(m_order, m_image, m_record);
+        m_order = plan.order;
+        if (plan.limited)
+            m_note =
+                QCoreApplication::translate(
+                    "Roomtask", "该文件是快速备份：只写入了备份时读到的 %1 块，其余的块没有改动。")
+                    .arg(m_order.size());
+        if (m_order.isEmpty()) {
+            conclude(Outcome::Failed,
+                     QCoreApplication::translate("Roomtask", "该文件中没有适合此中控的块"));
+            return;
+        }
+    }
     m_position = 0;
     m_repeats = 0;
     m_blocksStartedAt = m_clock.now();
@@ -414,16 +429,35 @@ void RoomTask::acknowledged()
 
 void RoomTask::blockDone(int gapMs)
 {
+    // A block written more than once may be acknowledged once per write, and an
+    // acknowledgement names no block: the ones still to come belong to it.
+    const int resent = m_kind == Kind::Restore ? m_repeats : 0;
     expect(Waiting::Nothing);
     ++m_position;
     m_repeats = 0;
     m_result.blocks = m_position;
     emitProgress();
     if (m_position >= m_order.size()) {
-        conclude(Outcome::Done);
+        conclude(Outcome::Done, m_note);
+        return;
+    }
+    if (resent > 0) {
+        // The next block waits for them, or for one repeat interval when they
+        // do not come (the first write may never have arrived).
+        m_lateAcks = resent;
+        expect(Waiting::LateAcknowledge);
+        after(backup::kRepeatMs, &RoomTask::sendBlock);
         return;
     }
     after(gapMs, &RoomTask::sendBlock);
+}
+
+void RoomTask::lateAcknowledged()
+{
+    if (--m_lateAcks > 0)
+        return;
+    expect(Waiting::Nothing);
+    after(backup::kRestoreGapMs, &RoomTask::sendBlock);
 }
 
 void RoomTask::blockUnanswered()
@@ -471,6 +505,10 @@ void RoomTask::chunk(const QByteArray& bytes)
     case Waiting::Acknowledge:
         if (main && a.command() == command::MemoryAcknowledge && a.data(0) == 0)
             acknowledged();
+        break;
+    case Waiting::LateAcknowledge:
+        if (main && a.command() == command::MemoryAcknowledge && a.data(0) == 0)
+            lateAcknowledged();
         break;
     default:
         break;

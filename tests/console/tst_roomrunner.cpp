@@ -3,6 +3,8 @@
 #include "console/core/consolestate.h"
 #include "console/rooms/backupfiles.h"
 #include "console/rooms/roomrunner.h"
+#include "console/setup/memorybackup.h"
+#include "platform/atomicfile.h"
 #include "platform/inifile.h"
 #include "support/fakeport.h"
 #include "support/filesizelimit.h"
@@ -37,7 +39,10 @@ struct Controller {
     bool silent = false;
     int lastAnsweredBlock = 255; // block reads beyond it go unanswered
     QList<int> blocksWritten;    // restore: blocks received, in order
+    int lateAckOfBlock = -1;     // the first write of this block is acknowledged late
 };
+
+constexpr int kLateAckMs = 3500; // past the 3 s after which a write is sent again
 
 QByteArray modelBytes(int model)
 {
@@ -139,7 +144,17 @@ struct Rig {
         raw->setPeer(
             [this, raw](const QByteArray& frame) {
                 const auto c = controllers.find(raw->openedDevice());
-                return c == controllers.end() ? QList<QByteArray>{} : answerOf(c->second, frame);
+                if (c == controllers.end())
+                    return QList<QByteArray>{};
+                QList<QByteArray> answers = answerOf(c->second, frame);
+                if (frame.startsWith(hex("FE 01 14 11 81")) &&
+                    quint8(frame[5]) == c->second.lateAckOfBlock) {
+                    c->second.lateAckOfBlock = -1;
+                    for (const QByteArray& a : answers)
+                        raw->inject(a, kLateAckMs);
+                    return QList<QByteArray>{};
+                }
+                return answers;
             },
             kLatencyMs);
         raw->missingDevices = missing;
@@ -495,6 +510,52 @@ private slots:
         QCOMPARE(block5.mid(2, 4), hex("14 11 81 05"));
         QCOMPARE(block5.mid(6, 128), expectedImage(255).mid(5 * 128, 128));
         QCOMPARE(progress.last().at(1).toInt(), 62);
+    }
+
+    void restoreOfAQuickBackupWritesOnlyItsBlocks()
+    {
+        Rig rig;
+        const QString file = rig.dir.filePath("quick.bak");
+        const QByteArray image = expectedImage(255);
+        QList<int> quick = console::backup::blockOrder(61, true); // 0..15 only on model 16
+        QVERIFY(platform::writeFileAtomically(file, image));
+        QVERIFY(platform::writeFileAtomically(console::backup::readRecordPath(file),
+                                              console::backup::readRecord(image, quick)));
+        QCOMPARE(rig.runner.restoreRoom(rig.room("A", 1, 16), file), QString());
+        QVERIFY(rig.runToEnd());
+        QCOMPARE(rig.controllers["/dev/ttyS0"].blocksWritten, quick);
+        QCOMPARE(rig.resultOf(0).outcome, Outcome::Done);
+        QCOMPARE(rig.resultOf(0).blocks, 16);
+        QCOMPARE(
+            rig.resultOf(0).reason,
+            QStringLiteral("该文件是快速备份：只写入了备份时读到的 16 块，其余的块没有改动。"));
+    }
+
+    void lateAcknowledgementsOfARewrittenBlockAdvanceNothing()
+    {
+        Rig rig;
+        const QString file = rig.dir.filePath("room.bak");
+        QVERIFY(platform::writeFileAtomically(file, expectedImage(255)));
+        const Room room = rig.room("A", 1, 16);
+        rig.controllers["/dev/ttyS0"].lateAckOfBlock = 3;
+        QCOMPARE(rig.runner.restoreRoom(room, file), QString());
+        QVERIFY(rig.runToEnd());
+        QCOMPARE(rig.resultOf(0).outcome, Outcome::Done);
+        QList<int> expected{0, 1, 2, 3, 3};
+        for (int b = 4; b <= 61; ++b)
+            expected << b;
+        QCOMPARE(rig.controllers["/dev/ttyS0"].blocksWritten, expected);
+        // Block 4 waits for the late acknowledgement of block 3's first write.
+        QList<qint64> writesOf3, writesOf4;
+        for (const FakePort::Entry& e : rig.portOf("/dev/ttyS0")->written()) {
+            if (e.bytes.startsWith(hex("FE 01 14 11 81 03")))
+                writesOf3 << e.at;
+            if (e.bytes.startsWith(hex("FE 01 14 11 81 04")))
+                writesOf4 << e.at;
+        }
+        QCOMPARE(writesOf3.size(), 2);
+        QCOMPARE(writesOf3[1] - writesOf3[0], 3000);
+        QCOMPARE(writesOf4, QList<qint64>{writesOf3[0] + kLateAckMs + 50});
     }
 
     void restoreRefusesAFileThatIsNoBackup()
