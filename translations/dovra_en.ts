@@ -3604,6 +3604,14 @@ Overwrite the controller data of room “%2” with backup %1?</translation>
         <source>与中控的连接已断开（%1）</source>
         <translation>Controller connection lost (%1)</translation>
     </message>
+    <message>
+        <source>该文件是快速备份：只写入了备份时读到的 %1 块，其余的块没有改动。</source>
+        <translation>This file is a quick backup: only the %1 blocks the backup read were written; the other blocks were left as they were.</translation>
+    </message>
+    <message>
+        <source>该文件中没有适合此中控的块</source>
+        <translation>This file holds no block for this controller</translation>
+    </message>
 </context>
 <context>
     <name>Rowrangedialog</name>

@@ -185,6 +185,7 @@ RoomList readRoomList(const platform::IniFile& ini)
         }
         list.rooms.append(room);
     }
+    list.backupFolder = ini.readString(rk::Option, rk::BackupFolder).trimmed();
     if (ini.valueExists(rk::Option, rk::KeepBackups)) {
         const QString keepText = ini.readString(rk::Option, rk::KeepBackups).trimmed();
         if (!wholeNumber(keepText, 0, &list.keepBackups)) {
@@ -218,7 +219,9 @@ QString writeRoomFile(const QString& path, const RoomList& list)
     platform::IniFile ini = platform::IniFile::fromBytes(raw);
     for (const auto& [number, section] : roomSections(ini))
         ini.eraseSection(section);
-    bool ok = ini.writeInteger(rk::Option, rk::KeepBackups, list.keepBackups);
+    bool ok = ini.writeInteger(rk::Option, rk::KeepBackups, list.keepBackups) &&
+              (list.backupFolder.isEmpty() ||
+               ini.writeString(rk::Option, rk::BackupFolder, list.backupFolder));
     for (int i = 0; i < list.rooms.size() && ok; ++i) {
         const Room& r = list.rooms[i];
         const QString section = rk::RoomPrefix + QString::number(i + 1);

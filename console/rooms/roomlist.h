@@ -15,6 +15,7 @@ namespace console::rooms
 
 // Rooms.ini, same INI rules as Info.ini:
 //   [Option]  KeepBackups=10        backups kept per room (0: keep all)
+//             BackupFolder=…        where the overview backs up (its choice, kept)
 //   [Room1]   Name=…  COM=n  BaudRate=b (optional: Info.ini's when absent)
 //   [Room2]   …
 namespace roomkeys
@@ -23,6 +24,7 @@ inline const QString FileName = QStringLiteral("Rooms.ini");
 inline const QString Option = QStringLiteral("Option");
 inline const QString KeepBackups = QStringLiteral("KeepBackups");
 constexpr int KeepBackupsDefault = 10;
+inline const QString BackupFolder = QStringLiteral("BackupFolder");
 inline const QString RoomPrefix = QStringLiteral("Room");
 inline const QString Name = QStringLiteral("Name");
 inline const QString COM = QStringLiteral("COM");
@@ -47,6 +49,7 @@ struct RoomProblem {
 struct RoomList {
     QList<Room> rooms;
     int keepBackups = roomkeys::KeepBackupsDefault;
+    QString backupFolder; // empty: none chosen yet
     QList<RoomProblem> problems;
 
     [[nodiscard]] bool ok() const { return problems.isEmpty(); }
@@ -74,7 +77,8 @@ struct RoomList {
 [[nodiscard]] QList<RoomProblem> checkRooms(const QList<Room>& rooms, int keepBackups);
 
 // Replaces every [RoomN] section of the file with `list` (numbered from 1, in
-// order) and writes KeepBackups; other sections, keys and comments stay. The
+// order) and writes KeepBackups and BackupFolder (when set); other sections,
+// keys and comments stay. The
 // file is replaced in one step. Refuses a list that fails checkRooms. Returns
 // the reason on failure, empty on success.
 [[nodiscard]] QString writeRoomFile(const QString& path, const RoomList& list);

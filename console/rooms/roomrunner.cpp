@@ -82,6 +82,7 @@ QString RoomRunner::restoreRoom(const Room& room, const QString& file)
     if (!image.ok())
         return image.error;
     m_restoreImage = image.image;
+    m_restoreRecord = backup::readRecordFile(file);
     m_restoreFile = file;
     begin(RoomTask::Kind::Restore, {room});
     return {};
@@ -130,7 +131,7 @@ void RoomRunner::launch(int index)
     slot.core = core;
     slot.task = task;
     if (m_kind == RoomTask::Kind::Restore)
-        task->setRestoreImage(m_restoreImage);
+        task->setRestoreImage(m_restoreImage, m_restoreRecord);
 
     connect(task, &RoomTask::lineStateChanged, this,
             [this, index](LineState state, const QString& reason) {

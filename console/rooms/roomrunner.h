@@ -75,7 +75,8 @@ public:
     // `keepBackups` of each room (0: all).
     bool backupRooms(const QList<Room>& rooms, const QString& root, int keepBackups);
     // Writes the backup `file` into the room's controller, in its model's full
-    // order. Returns why it did not start (not a backup file, a run under
+    // order (of a quick backup's file, with its record beside it, only the
+    // blocks that backup read). Returns why it did not start (not a backup file, a run under
     // way); empty when it started. The room is index 0 in the signals.
     QString restoreRoom(const Room& room, const QString& file);
 
@@ -139,6 +140,7 @@ private:
     QString m_root;
     int m_keep = 0;
     QByteArray m_restoreImage;
+    std::optional<QByteArray> m_restoreRecord; // a quick backup's record beside the file
     QString m_restoreFile;
     QList<Slot> m_slots;
     int m_next = 0;

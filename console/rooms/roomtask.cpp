@@ -107,6 +107,11 @@ RoomTask::RoomTask(Kind kind, RoomCore& core, platform::Clock& clock, QString de
       m_baud(baudRate)
 {
     connect(&m_core.link(), &ConsoleLink::chunkReceived, this, &RoomTask::chunk);
+    if (m_core.ownsLine()) {
+        connect(&m_core.link(), &ConsoleLink::modelReported, this, &RoomTask::modelReported);
+        connect(&m_core.link(), &ConsoleLink::panelInfoReported, this,
+                [this](const QByteArray& answer) { panelReported(answer); });
+    }
     connect(&m_core, &RoomCore::lost, this, &RoomTask::lost);
 }
 
@@ -283,68 +288,77 @@ void RoomTask::modelUnanswered(int attempt)
     afterModel();
 }
 
-void RoomTask::modelAnswer(const AnswerView& answer)
+void RoomTask::modelReported(const ModelAnswer& m)
 {
-    const ModelAnswer m = parseModelAnswer(answer);
+    if (m_waiting != Waiting::Model)
+        return;
+    // The link has kept the model in the core's state; it asks for the panel
+    // information next, which the check waits for.
     expect(Waiting::Nothing);
     if (m.recognised) {
-        ConsoleState& s = m_core.state();
-        s.ConXH = m_facts.ConXH = m.ConXH;
-        s.IsBrenik = m_facts.IsBrenik = m.IsBrenik;
-        if (m.hasVariantFlags) {
-            s.ShumaInt = m_facts.ShumaInt = m.ShumaInt;
-            s.TVInt = m_facts.TVInt = m.TVInt;
-        }
+        const ConsoleState& s = m_core.state();
         m_facts.modelKnown = true;
+        m_facts.ConXH = s.ConXH;
+        m_facts.IsBrenik = s.IsBrenik;
+        m_facts.ShumaInt = s.ShumaInt;
+        m_facts.TVInt = s.TVInt;
         m_facts.productText = m.productText;
         emit factsChanged(m_facts);
     }
-    afterModel();
+    // Once the link has sent its request (it does so after this signal).
+    after(0, &RoomTask::afterModel);
 }
 
 void RoomTask::afterModel()
 {
+    if (m_core.ownsLine()) {
+        // The panel request's repeats run on this task's clock, with the gaps of
+        // the link's own timer.
+        m_core.link().panelInfoTimer()->stop();
+    }
     if (m_kind != Kind::Check) {
         startBlocks();
         return;
     }
-    if (m_core.ownsLine()) {
-        requestPanel(1);
+    if (m_core.ownsLine() && m_facts.modelKnown) {
+        expect(Waiting::Panel);
+        afterAttempt(kPanelWaitMs, &RoomTask::panelUnanswered, 1);
         return;
     }
     emit factsChanged(m_facts);
     conclude(Outcome::Done);
-}
-
-void RoomTask::requestPanel(int attempt)
-{
-    expect(Waiting::Panel);
-    send(payload({module::Panel, command::PanelInfo, 0}));
-    afterAttempt(kPanelWaitMs, &RoomTask::panelUnanswered, attempt);
 }
 
 void RoomTask::panelUnanswered(int attempt)
 {
-    if (attempt < kPanelRequests) {
-        requestPanel(attempt + 1);
+    if (attempt >= kPanelRequests) {
+        conclude(Outcome::Done);
         return;
     }
-    conclude(Outcome::Done);
+    send(payload({module::Panel, command::PanelInfo, 0}));
+    afterAttempt(kPanelWaitMs, &RoomTask::panelUnanswered, attempt + 1);
 }
 
-void RoomTask::panelAnswer(const AnswerView& answer)
+void RoomTask::panelReported(const QByteArray& bytes)
 {
+    if (m_waiting != Waiting::Panel)
+        return;
+    const AnswerView answer(bytes);
     const PanelInfo p = parsePanelInfo(answer);
-    ConsoleState& s = m_core.state();
-    s.PanelInfoSeen = true;
     m_facts.panelKnown = p.materialKnown;
     if (p.materialKnown) {
-        s.AluPanel = m_facts.aluminium = p.aluminium;
-        s.BigPanel = p.bigPanel;
+        m_facts.aluminium = p.aluminium;
         m_facts.panelKeys = answer.data(5) * 10 + answer.data(6);
         m_facts.panelText = p.panelText;
     }
     emit factsChanged(m_facts);
+    expect(Waiting::Nothing);
+    // After the link's own handling of the answer.
+    after(0, &RoomTask::concludeDone);
+}
+
+void RoomTask::concludeDone()
+{
     conclude(Outcome::Done);
 }
 
@@ -363,8 +377,23 @@ void RoomTask::startBlocks()
         return;
     }
     m_order = backup::blockOrder(*last, false);
-    if (m_kind == Kind::Backup)
+    if (m_kind == Kind::Backup) {
         m_image = QByteArray(backup::kImageBytes, '\0');
+    } else {
+        // A quick backup's file restores only the blocks its backup read.
+        const backup::RestorePlan plan = backup::restorePlan(m_order, m_image, m_record);
+        m_order = plan.order;
+        if (plan.limited)
+            m_note =
+                QCoreApplication::translate(
+                    "Roomtask", "该文件是快速备份：只写入了备份时读到的 %1 块，其余的块没有改动。")
+                    .arg(m_order.size());
+        if (m_order.isEmpty()) {
+            conclude(Outcome::Failed,
+                     QCoreApplication::translate("Roomtask", "该文件中没有适合此中控的块"));
+            return;
+        }
+    }
     m_position = 0;
     m_repeats = 0;
     m_blocksStartedAt = m_clock.now();
@@ -400,16 +429,35 @@ void RoomTask::acknowledged()
 
 void RoomTask::blockDone(int gapMs)
 {
+    // A block written more than once may be acknowledged once per write, and an
+    // acknowledgement names no block: the ones still to come belong to it.
+    const int resent = m_kind == Kind::Restore ? m_repeats : 0;
     expect(Waiting::Nothing);
     ++m_position;
     m_repeats = 0;
     m_result.blocks = m_position;
     emitProgress();
     if (m_position >= m_order.size()) {
-        conclude(Outcome::Done);
+        conclude(Outcome::Done, m_note);
+        return;
+    }
+    if (resent > 0) {
+        // The next block waits for them, or for one repeat interval when they
+        // do not come (the first write may never have arrived).
+        m_lateAcks = resent;
+        expect(Waiting::LateAcknowledge);
+        after(backup::kRepeatMs, &RoomTask::sendBlock);
         return;
     }
     after(gapMs, &RoomTask::sendBlock);
+}
+
+void RoomTask::lateAcknowledged()
+{
+    if (--m_lateAcks > 0)
+        return;
+    expect(Waiting::Nothing);
+    after(backup::kRestoreGapMs, &RoomTask::sendBlock);
 }
 
 void RoomTask::blockUnanswered()
@@ -450,15 +498,6 @@ void RoomTask::chunk(const QByteArray& bytes)
         if (a.module() == module::Main && a.command() == command::Version)
             handshakeAnswer(a);
         break;
-    case Waiting::Model:
-        if (main && a.command() == command::Model)
-            modelAnswer(a);
-        break;
-    case Waiting::Panel:
-        if (a.module() == module::Panel && a.command() == command::PanelInfo &&
-            parsePanelInfo(a).valid)
-            panelAnswer(a);
-        break;
     case Waiting::Block:
         if (main && a.command() == command::MemoryReadBlock)
             blockAnswer(a);
@@ -466,6 +505,10 @@ void RoomTask::chunk(const QByteArray& bytes)
     case Waiting::Acknowledge:
         if (main && a.command() == command::MemoryAcknowledge && a.data(0) == 0)
             acknowledged();
+        break;
+    case Waiting::LateAcknowledge:
+        if (main && a.command() == command::MemoryAcknowledge && a.data(0) == 0)
+            lateAcknowledged();
         break;
     default:
         break;

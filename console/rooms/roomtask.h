@@ -11,10 +11,16 @@
 #include <QMetaType>
 #include <QObject>
 #include <QString>
+#include <optional>
 
 namespace platform
 {
 class Clock;
+}
+
+namespace console
+{
+struct ModelAnswer;
 }
 
 namespace console::rooms
@@ -82,8 +88,14 @@ public:
     RoomTask(Kind kind, RoomCore& core, platform::Clock& clock, QString device, int baudRate,
              QObject* parent = nullptr);
 
-    // A restore writes `image` (32768 bytes) in the model's full order.
-    void setRestoreImage(const QByteArray& image) { m_image = image; }
+    // A restore writes `image` (32768 bytes) in the model's full order; of a
+    // quick backup's file (`record`, its record beside it) only the blocks
+    // that backup read.
+    void setRestoreImage(const QByteArray& image, const std::optional<QByteArray>& record)
+    {
+        m_image = image;
+        m_record = record;
+    }
 
     void start();
     // Stops at once; a line opened here is closed as at the console's exit.
@@ -108,7 +120,17 @@ signals:
     void finished(const console::rooms::RoomResult& result);
 
 private:
-    enum class Waiting { Nothing, Open, Handshake, Model, Panel, Block, Acknowledge, Goodbye };
+    enum class Waiting {
+        Nothing,
+        Open,
+        Handshake,
+        Model,
+        Panel,
+        Block,
+        Acknowledge,
+        LateAcknowledge,
+        Goodbye
+    };
 
     void openLine();
     void lineOpenResult(bool ok, const QString& error);
@@ -120,15 +142,16 @@ private:
     void secondGoodbye();
     void handshakeAnswer(const busframe::AnswerView& answer);
     void requestModel(int attempt);
-    void modelAnswer(const busframe::AnswerView& answer);
+    void modelReported(const console::ModelAnswer& answer);
     void afterModel();
-    void requestPanel(int attempt);
-    void panelAnswer(const busframe::AnswerView& answer);
+    void panelReported(const QByteArray& answer);
+    void concludeDone();
     void useConsoleCore();
     void startBlocks();
     void sendBlock();
     void blockAnswer(const busframe::AnswerView& answer);
     void acknowledged();
+    void lateAcknowledged();
     void blockDone(int gapMs);
     void blockUnanswered();
     void chunk(const QByteArray& bytes);
@@ -163,6 +186,9 @@ private:
     RoomResult m_result;
     QList<int> m_order;
     QByteArray m_image;
+    std::optional<QByteArray> m_record;
+    QString m_note; // said with a good result
+    int m_lateAcks = 0;
     int m_position = 0;
     int m_repeats = 0;
 };

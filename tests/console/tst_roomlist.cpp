@@ -205,12 +205,14 @@ private slots:
         RoomList list;
         list.rooms = {{"教室 101", 3, 0}, {"Lab/B", 12, 9600}};
         list.keepBackups = 4;
+        list.backupFolder = "/srv/教室备份";
         QCOMPARE(writeRoomFile(path, list), QString());
 
         const RoomList back = readRoomFile(path);
         QVERIFY(back.ok());
         QCOMPARE(back.rooms, list.rooms);
         QCOMPARE(back.keepBackups, 4);
+        QCOMPARE(back.backupFolder, QStringLiteral("/srv/教室备份"));
         const platform::IniFile ini(path);
         QCOMPARE(ini.readString("Site", "Owner"), QStringLiteral("IT"));
         QVERIFY(!ini.sectionExists("Room7"));

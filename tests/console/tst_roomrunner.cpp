@@ -1,7 +1,10 @@
+#include "console/core/consolecore.h"
 #include "console/core/consolelink.h"
 #include "console/core/consolestate.h"
 #include "console/rooms/backupfiles.h"
 #include "console/rooms/roomrunner.h"
+#include "console/setup/memorybackup.h"
+#include "platform/atomicfile.h"
 #include "platform/inifile.h"
 #include "support/fakeport.h"
 #include "support/filesizelimit.h"
@@ -36,7 +39,10 @@ struct Controller {
     bool silent = false;
     int lastAnsweredBlock = 255; // block reads beyond it go unanswered
     QList<int> blocksWritten;    // restore: blocks received, in order
+    int lateAckOfBlock = -1;     // the first write of this block is acknowledged late
 };
+
+constexpr int kLateAckMs = 3500; // past the 3 s after which a write is sent again
 
 QByteArray modelBytes(int model)
 {
@@ -138,7 +144,17 @@ struct Rig {
         raw->setPeer(
             [this, raw](const QByteArray& frame) {
                 const auto c = controllers.find(raw->openedDevice());
-                return c == controllers.end() ? QList<QByteArray>{} : answerOf(c->second, frame);
+                if (c == controllers.end())
+                    return QList<QByteArray>{};
+                QList<QByteArray> answers = answerOf(c->second, frame);
+                if (frame.startsWith(hex("FE 01 14 11 81")) &&
+                    quint8(frame[5]) == c->second.lateAckOfBlock) {
+                    c->second.lateAckOfBlock = -1;
+                    for (const QByteArray& a : answers)
+                        raw->inject(a, kLateAckMs);
+                    return QList<QByteArray>{};
+                }
+                return answers;
             },
             kLatencyMs);
         raw->missingDevices = missing;
@@ -427,26 +443,29 @@ private slots:
     void aRoomOnTheConsolesLineUsesTheConsolesCore()
     {
         Rig rig;
-        console::ConsoleState state;
-        state.ExeDir = rig.dir.path() + "/";
+        // The console itself, on COM2, after its start-up.
+        const QString consoleDir = rig.dir.filePath("console") + "/";
+        QVERIFY(QDir().mkpath(consoleDir));
+        QFile info(consoleDir + "Info.ini");
+        QVERIFY(info.open(QIODevice::WriteOnly));
+        info.write("[Option]\r\nCOM=2\r\n");
+        info.close();
         FakePort consolePort(rig.clock);
-        consolePort.setPeer([](const QByteArray& frame) {
-            Controller c;
-            return answerOf(c, frame);
-        });
-        console::ConsoleLink link(state, consolePort, rig.clock);
-        platform::IniFile info = platform::IniFile::fromBytes("[Option]\r\nCOM=2\r\n");
-        link.open_comport(info);
-        QCOMPARE(link.device(), QStringLiteral("/dev/ttyS1"));
-        // What the console's own start-up learned.
-        state.Connected = true;
-        state.HandshakePending = false;
-        state.ConXH = 16;
-        state.PanelInfoSeen = true;
+        Controller consoleController{16};
+        consolePort.setPeer(
+            [&consoleController](const QByteArray& frame) {
+                return answerOf(consoleController, frame);
+            },
+            kLatencyMs);
+        console::ConsoleCore console(consolePort, rig.clock, consoleDir);
+        QVERIFY(console.link.open_comport());
+        rig.clock.advance(2000);
+        QCOMPARE(console.state.ConXH, 16);
+        QCOMPARE(console.link.device(), QStringLiteral("/dev/ttyS1"));
         consolePort.clearWritten();
-        rig.runner.setConsoleCore(&link, &state);
+        rig.runner.setConsoleCore(&console.link, &console.state);
 
-        QVERIFY(rig.runner.backupRooms({rig.room("A", 1, 16), Room{"Console", 2, 0}}, rig.backups(),
+        QVERIFY(rig.runner.backupRooms({rig.room("A", 1, 9), Room{"Console", 2, 0}}, rig.backups(),
                                        10));
         QVERIFY(rig.runToEnd());
         QCOMPARE(rig.resultOf(1).outcome, Outcome::Done);
@@ -458,6 +477,10 @@ private slots:
         QCOMPARE(consolePort.writtenHex().size(), 1 + 62); // no leave-taking: the console stays
         QCOMPARE(rig.ports.size(), 1);                     // only room A opened a line
         QCOMPARE(rig.resultOf(0).outcome, Outcome::Done);
+        QCOMPARE(readAll(rig.resultOf(0).file), expectedImage(254));
+        // Room A's model 9 reached no settings file: the console's says 16.
+        QCOMPARE(platform::IniFile(consoleDir + "Info.ini").readInteger("Control", "ConXH", 0), 16);
+        QCOMPARE(console.state.ConXH, 16);
     }
 
     void restoreWritesTheModelsFullOrder()
@@ -478,10 +501,61 @@ private slots:
             all << b;
         QCOMPARE(rig.controllers["/dev/ttyS0"].blocksWritten, all);
         FakePort* port = rig.portOf("/dev/ttyS0");
-        const QByteArray block5 = port->written().at(3 + 5).bytes; // after probe, 27/1, model
+        QList<QByteArray> writes; // FE 01 14 11 ...: the block writes
+        for (const FakePort::Entry& e : port->written())
+            if (e.bytes.startsWith(hex("FE 01 14 11")))
+                writes << e.bytes;
+        QCOMPARE(writes.size(), 62);
+        const QByteArray block5 = writes.at(5);
         QCOMPARE(block5.mid(2, 4), hex("14 11 81 05"));
         QCOMPARE(block5.mid(6, 128), expectedImage(255).mid(5 * 128, 128));
         QCOMPARE(progress.last().at(1).toInt(), 62);
+    }
+
+    void restoreOfAQuickBackupWritesOnlyItsBlocks()
+    {
+        Rig rig;
+        const QString file = rig.dir.filePath("quick.bak");
+        const QByteArray image = expectedImage(255);
+        QList<int> quick = console::backup::blockOrder(61, true); // 0..15 only on model 16
+        QVERIFY(platform::writeFileAtomically(file, image));
+        QVERIFY(platform::writeFileAtomically(console::backup::readRecordPath(file),
+                                              console::backup::readRecord(image, quick)));
+        QCOMPARE(rig.runner.restoreRoom(rig.room("A", 1, 16), file), QString());
+        QVERIFY(rig.runToEnd());
+        QCOMPARE(rig.controllers["/dev/ttyS0"].blocksWritten, quick);
+        QCOMPARE(rig.resultOf(0).outcome, Outcome::Done);
+        QCOMPARE(rig.resultOf(0).blocks, 16);
+        QCOMPARE(
+            rig.resultOf(0).reason,
+            QStringLiteral("该文件是快速备份：只写入了备份时读到的 16 块，其余的块没有改动。"));
+    }
+
+    void lateAcknowledgementsOfARewrittenBlockAdvanceNothing()
+    {
+        Rig rig;
+        const QString file = rig.dir.filePath("room.bak");
+        QVERIFY(platform::writeFileAtomically(file, expectedImage(255)));
+        const Room room = rig.room("A", 1, 16);
+        rig.controllers["/dev/ttyS0"].lateAckOfBlock = 3;
+        QCOMPARE(rig.runner.restoreRoom(room, file), QString());
+        QVERIFY(rig.runToEnd());
+        QCOMPARE(rig.resultOf(0).outcome, Outcome::Done);
+        QList<int> expected{0, 1, 2, 3, 3};
+        for (int b = 4; b <= 61; ++b)
+            expected << b;
+        QCOMPARE(rig.controllers["/dev/ttyS0"].blocksWritten, expected);
+        // Block 4 waits for the late acknowledgement of block 3's first write.
+        QList<qint64> writesOf3, writesOf4;
+        for (const FakePort::Entry& e : rig.portOf("/dev/ttyS0")->written()) {
+            if (e.bytes.startsWith(hex("FE 01 14 11 81 03")))
+                writesOf3 << e.at;
+            if (e.bytes.startsWith(hex("FE 01 14 11 81 04")))
+                writesOf4 << e.at;
+        }
+        QCOMPARE(writesOf3.size(), 2);
+        QCOMPARE(writesOf3[1] - writesOf3[0], 3000);
+        QCOMPARE(writesOf4, QList<qint64>{writesOf3[0] + kLateAckMs + 50});
     }
 
     void restoreRefusesAFileThatIsNoBackup()
