@@ -144,12 +144,18 @@ void click(QAbstractButton* b)
     b->click();
 }
 
-// Advances the clock in steps until `done` holds (at most limitMs).
-template <typename Pred> bool runUntil(ConsoleFixture& f, Pred done, qint64 limitMs = 600'000)
+// Advances the clock in steps until `done` holds (at most limitMs); backup
+// files written meanwhile are reported as the event loop would.
+template <typename Pred>
+bool runUntil(ConsoleFixture& f, Pred done, console::rooms::RoomRunner* runner = nullptr,
+              qint64 limitMs = 600'000)
 {
     const qint64 end = f.clock.now() + limitMs;
-    while (!done() && f.clock.now() < end)
+    while (!done() && f.clock.now() < end) {
         f.clock.advance(50);
+        if (runner)
+            runner->settleFiles();
+    }
     return done();
 }
 
@@ -226,7 +232,8 @@ private slots:
         // first, the model once it is known.
         QVERIFY(runUntil(f, [&] { return w->cellText(0, RoomOverview::LineColumn) == "已连接"; }));
         QCOMPARE(w->cellText(0, RoomOverview::ModelColumn), QString());
-        QVERIFY(runUntil(f, [&] { return !w->runner().isRunning(); }));
+        QVERIFY(runUntil(
+            f, [&] { return !w->runner().isRunning(); }, &w->runner()));
         QCOMPARE(w->cellText(0, RoomOverview::FirmwareColumn), QString("7.2.1"));
 
         QCOMPARE(w->cellText(0, RoomOverview::ModelColumn), QString("Dovra"));
@@ -296,7 +303,8 @@ private slots:
         QVERIFY(!rig.portOf("fake2"));
 
         click(w->CancelButton);
-        QVERIFY(runUntil(f, [&] { return !w->runner().isRunning(); }));
+        QVERIFY(runUntil(
+            f, [&] { return !w->runner().isRunning(); }, &w->runner()));
         QCOMPARE(w->cellText(0, RoomOverview::ResultColumn).left(3), QString("已取消"));
         QCOMPARE(w->cellText(2, RoomOverview::ResultColumn).left(3), QString("已取消"));
         QCOMPARE(w->cellText(1, RoomOverview::ResultColumn), QString());
@@ -319,7 +327,8 @@ private slots:
         auto w = rig.overview();
         w->FolderEdit->setText(f.path("out"));
         click(w->BackupAllButton);
-        QVERIFY(runUntil(f, [&] { return !w->runner().isRunning(); }));
+        QVERIFY(runUntil(
+            f, [&] { return !w->runner().isRunning(); }, &w->runner()));
         const QStringList files = console::rooms::roomBackups(f.path("out"), "A");
         QCOMPARE(files.size(), 1);
         QCOMPARE(w->cellText(0, RoomOverview::ResultColumn), QString("完成"));
@@ -341,7 +350,8 @@ private slots:
         f.dialogs.answers = {true};
         w->restoreClick();
         QVERIFY(w->runner().isRunning());
-        QVERIFY(runUntil(f, [&] { return !w->runner().isRunning(); }));
+        QVERIFY(runUntil(
+            f, [&] { return !w->runner().isRunning(); }, &w->runner()));
         QCOMPARE(w->cellText(0, RoomOverview::ResultColumn), QString("完成"));
     }
 
