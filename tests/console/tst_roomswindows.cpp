@@ -12,6 +12,7 @@
 #include "platform/linemonitor/linemonitorwindow.h"
 
 #include <QLineEdit>
+#include <QMenu>
 #include <QProgressBar>
 #include <QSpinBox>
 #include <QTableWidget>
@@ -207,6 +208,39 @@ private slots:
         w.removeClick();
         QCOMPARE(w.editedRooms().size(), 1);
         QCOMPARE(w.editedRooms().first().name, QString("Lab B"));
+    }
+
+    // The entries are in the pop-up menu in settings mode only; the overview
+    // once the list has a room. The list's test reports the room's line.
+    void menuEntriesAndTheListsTest()
+    {
+        ConsoleFixture f;
+        f.startConnected();
+        auto* tools = f.form->findChild<RoomTools*>();
+        QVERIFY(tools);
+        emit f.form->PopupMenu1->aboutToShow();
+        QVERIFY(!tools->actRoomList->isVisible());
+        f.form->enterSettingsMode();
+        emit f.form->PopupMenu1->aboutToShow();
+        QVERIFY(tools->actRoomList->isVisible());
+        QVERIFY(!tools->actOverview->isVisible()); // no Rooms.ini: nothing to show
+
+        RoomRig rig(f);
+        rig.writeRooms({{"教室 101", 2}});
+        rig.controllers["fake2"] = {9, false};
+        tools->setPortFactory([&rig] { return rig.makePort(); });
+        emit f.form->PopupMenu1->aboutToShow();
+        QVERIFY(tools->actOverview->isVisible());
+
+        tools->actRoomList->trigger();
+        RoomListWindow* list = tools->roomList();
+        QVERIFY(list);
+        list->RoomTable->setCurrentCell(0, 0);
+        list->TestButton->click();
+        QVERIFY(runUntil(f, [&] { return list->StatusLabel->text().contains("已连接"); }));
+        QVERIFY(list->StatusLabel->text().contains("教室 101"));
+        QVERIFY(list->StatusLabel->text().contains("Dovra"));
+        QCOMPARE(rig.openPorts(), 0);
     }
 
     // Check all: each room's row shows its own line state as its answers
