@@ -7,9 +7,13 @@ namespace console::rooms
 
 RoomCore::RoomCore(std::unique_ptr<busframe::SerialPort> port, platform::Clock& clock,
                    QObject* parent)
-    : QObject(parent), m_port(std::move(port)), m_ownState(std::make_unique<ConsoleState>())
+    : QObject(parent), m_port(std::move(port)), m_ownState(std::make_unique<ConsoleState>()),
+      m_ownInfo(std::make_unique<platform::IniFile>(platform::IniFile::fromBytes({})))
 {
-    m_ownLink = std::make_unique<ConsoleLink>(*m_ownState, *m_port, clock);
+    // No window shows this core's volumes: the link does not read them after
+    // the first panel answer (and does not sleep between the two reads).
+    m_ownState->FirstPanelInfo = false;
+    m_ownLink = std::make_unique<ConsoleLink>(*m_ownState, *m_ownInfo, *m_port, clock);
     m_link = m_ownLink.get();
     m_state = m_ownState.get();
     // A room's line is not reopened after a loss: the loss ends the room's

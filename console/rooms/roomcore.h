@@ -4,6 +4,7 @@
 
 #include "busframe/serialport.h"
 #include "console/core/consolestate.h"
+#include "platform/inifile.h"
 
 #include <QObject>
 #include <QString>
@@ -26,8 +27,9 @@ class RoomCore : public QObject
 {
     Q_OBJECT
 public:
-    // A core of its own on `port` (not open yet). Its state never reaches
-    // Info.ini: nothing here writes a settings file.
+    // A core of its own on `port` (not open yet). Its Info.ini is held in
+    // memory: what the room's controller reports never reaches the
+    // console's settings file.
     RoomCore(std::unique_ptr<busframe::SerialPort> port, platform::Clock& clock,
              QObject* parent = nullptr);
     // The console's own core, already open: used as it is, never opened,
@@ -48,6 +50,7 @@ signals:
 private:
     std::unique_ptr<busframe::SerialPort> m_port;
     std::unique_ptr<ConsoleState> m_ownState;
+    std::unique_ptr<platform::IniFile> m_ownInfo;
     std::unique_ptr<ConsoleLink> m_ownLink;
     ConsoleLink* m_link = nullptr;
     ConsoleState* m_state = nullptr;

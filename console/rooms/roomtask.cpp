@@ -107,6 +107,11 @@ RoomTask::RoomTask(Kind kind, RoomCore& core, platform::Clock& clock, QString de
       m_baud(baudRate)
 {
     connect(&m_core.link(), &ConsoleLink::chunkReceived, this, &RoomTask::chunk);
+    if (m_core.ownsLine()) {
+        connect(&m_core.link(), &ConsoleLink::modelReported, this, &RoomTask::modelReported);
+        connect(&m_core.link(), &ConsoleLink::panelInfoReported, this,
+                [this](const QByteArray& answer) { panelReported(answer); });
+    }
     connect(&m_core, &RoomCore::lost, this, &RoomTask::lost);
 }
 
@@ -283,68 +288,77 @@ void RoomTask::modelUnanswered(int attempt)
     afterModel();
 }
 
-void RoomTask::modelAnswer(const AnswerView& answer)
+void RoomTask::modelReported(const ModelAnswer& m)
 {
-    const ModelAnswer m = parseModelAnswer(answer);
+    if (m_waiting != Waiting::Model)
+        return;
+    // The link has kept the model in the core's state; it asks for the panel
+    // information next, which the check waits for.
     expect(Waiting::Nothing);
     if (m.recognised) {
-        ConsoleState& s = m_core.state();
-        s.ConXH = m_facts.ConXH = m.ConXH;
-        s.IsBrenik = m_facts.IsBrenik = m.IsBrenik;
-        if (m.hasVariantFlags) {
-            s.ShumaInt = m_facts.ShumaInt = m.ShumaInt;
-            s.TVInt = m_facts.TVInt = m.TVInt;
-        }
+        const ConsoleState& s = m_core.state();
         m_facts.modelKnown = true;
+        m_facts.ConXH = s.ConXH;
+        m_facts.IsBrenik = s.IsBrenik;
+        m_facts.ShumaInt = s.ShumaInt;
+        m_facts.TVInt = s.TVInt;
         m_facts.productText = m.productText;
         emit factsChanged(m_facts);
     }
-    afterModel();
+    // Once the link has sent its request (it does so after this signal).
+    after(0, &RoomTask::afterModel);
 }
 
 void RoomTask::afterModel()
 {
+    if (m_core.ownsLine()) {
+        // The panel request's repeats run on this task's clock, with the gaps of
+        // the link's own timer.
+        m_core.link().panelInfoTimer()->stop();
+    }
     if (m_kind != Kind::Check) {
         startBlocks();
         return;
     }
-    if (m_core.ownsLine()) {
-        requestPanel(1);
+    if (m_core.ownsLine() && m_facts.modelKnown) {
+        expect(Waiting::Panel);
+        afterAttempt(kPanelWaitMs, &RoomTask::panelUnanswered, 1);
         return;
     }
     emit factsChanged(m_facts);
     conclude(Outcome::Done);
-}
-
-void RoomTask::requestPanel(int attempt)
-{
-    expect(Waiting::Panel);
-    send(payload({module::Panel, command::PanelInfo, 0}));
-    afterAttempt(kPanelWaitMs, &RoomTask::panelUnanswered, attempt);
 }
 
 void RoomTask::panelUnanswered(int attempt)
 {
-    if (attempt < kPanelRequests) {
-        requestPanel(attempt + 1);
+    if (attempt >= kPanelRequests) {
+        conclude(Outcome::Done);
         return;
     }
-    conclude(Outcome::Done);
+    send(payload({module::Panel, command::PanelInfo, 0}));
+    afterAttempt(kPanelWaitMs, &RoomTask::panelUnanswered, attempt + 1);
 }
 
-void RoomTask::panelAnswer(const AnswerView& answer)
+void RoomTask::panelReported(const QByteArray& bytes)
 {
+    if (m_waiting != Waiting::Panel)
+        return;
+    const AnswerView answer(bytes);
     const PanelInfo p = parsePanelInfo(answer);
-    ConsoleState& s = m_core.state();
-    s.PanelInfoSeen = true;
     m_facts.panelKnown = p.materialKnown;
     if (p.materialKnown) {
-        s.AluPanel = m_facts.aluminium = p.aluminium;
-        s.BigPanel = p.bigPanel;
+        m_facts.aluminium = p.aluminium;
         m_facts.panelKeys = answer.data(5) * 10 + answer.data(6);
         m_facts.panelText = p.panelText;
     }
     emit factsChanged(m_facts);
+    expect(Waiting::Nothing);
+    // After the link's own handling of the answer.
+    after(0, &RoomTask::concludeDone);
+}
+
+void RoomTask::concludeDone()
+{
     conclude(Outcome::Done);
 }
 
@@ -449,15 +463,6 @@ void RoomTask::chunk(const QByteArray& bytes)
     case Waiting::Handshake:
         if (a.module() == module::Main && a.command() == command::Version)
             handshakeAnswer(a);
-        break;
-    case Waiting::Model:
-        if (main && a.command() == command::Model)
-            modelAnswer(a);
-        break;
-    case Waiting::Panel:
-        if (a.module() == module::Panel && a.command() == command::PanelInfo &&
-            parsePanelInfo(a).valid)
-            panelAnswer(a);
         break;
     case Waiting::Block:
         if (main && a.command() == command::MemoryReadBlock)

@@ -17,6 +17,11 @@ namespace platform
 class Clock;
 }
 
+namespace console
+{
+struct ModelAnswer;
+}
+
 namespace console::rooms
 {
 
@@ -120,10 +125,10 @@ private:
     void secondGoodbye();
     void handshakeAnswer(const busframe::AnswerView& answer);
     void requestModel(int attempt);
-    void modelAnswer(const busframe::AnswerView& answer);
+    void modelReported(const console::ModelAnswer& answer);
     void afterModel();
-    void requestPanel(int attempt);
-    void panelAnswer(const busframe::AnswerView& answer);
+    void panelReported(const QByteArray& answer);
+    void concludeDone();
     void useConsoleCore();
     void startBlocks();
     void sendBlock();

@@ -59,13 +59,45 @@ struct ImageResult {
 };
 [[nodiscard]] ImageResult imageFromFile(const QByteArray& bytes);
 
+// A backup that left blocks of the model's memory unread (the quick order)
+// holds in those blocks whatever the editor's image held, not this
+// controller's data. Beside its file it gets a record, "<file>.quick", of the
+// blocks it read and of the file's digest, so that the record applies to
+// that file only; the *.bak format stays as it is.
+[[nodiscard]] QString readRecordPath(const QString& bakPath);
+[[nodiscard]] QByteArray readRecord(const QByteArray& image, const QList<int>& blocksRead);
+// The blocks a record lists when it describes `image`; nothing for a record
+// that is damaged or describes another file.
+[[nodiscard]] std::optional<QList<int>> recordedBlocks(const QByteArray& record,
+                                                       const QByteArray& image);
+// After the image of a backup was written to `bakPath`: a backup that read
+// `order`, less than the model's `fullOrder`, writes its record; a full one
+// removes a record left from an earlier quick backup of that name. The error
+// text when the record could not be written.
+[[nodiscard]] QString keepReadRecord(const QString& bakPath, const QByteArray& image,
+                                     const QList<int>& order, const QList<int>& fullOrder);
+// The record beside `bakPath`, when there is one.
+[[nodiscard]] std::optional<QByteArray> readRecordFile(const QString& bakPath);
+
+// The blocks a restore of `image` writes: `order`, less the blocks a record of
+// the file says were never read. `limited` when the record left some out.
+struct RestorePlan {
+    QList<int> order;
+    bool limited = false;
+};
+[[nodiscard]] RestorePlan restorePlan(const QList<int>& order, const QByteArray& image,
+                                      const std::optional<QByteArray>& record);
+
 } // namespace backup
 
 // One transfer of the controller's memory: a backup asks for each block of
 // its order and keeps the answers in the image; a restore writes each block
 // and sends the next when the controller acknowledged it. A request left
 // unanswered is repeated (repeatTick) and the transfer stops after
-// kMaxRepeats repeats. cancel() stops it after the current block.
+// kMaxRepeats repeats. An acknowledgement names no block, so after a block
+// written n times the next goes out once its n acknowledgements came, or one
+// repeat interval after the first when the others do not come: a late one
+// never counts for the next block. cancel() stops it after the current block.
 class BlockTransfer : public QObject
 {
     Q_OBJECT
@@ -93,6 +125,8 @@ public:
     [[nodiscard]] bool active() const { return m_active; }
     [[nodiscard]] Kind kind() const { return m_kind; }
     [[nodiscard]] const QByteArray& image() const { return m_image; }
+    // The blocks of the transfer, in order.
+    [[nodiscard]] const QList<int>& order() const { return m_order; }
     [[nodiscard]] int done() const { return m_position; }
     [[nodiscard]] int total() const { return int(m_order.size()); }
     // The block being read or written (or the last one, once finished).
@@ -114,6 +148,7 @@ signals:
 private:
     void sendCurrent();
     void advance(int gapMs);
+    void sendNextAfterLateAcks();
     void finish(Outcome outcome);
 
     ConsoleLink& m_link;
@@ -124,6 +159,7 @@ private:
     QByteArray m_image;
     int m_position = 0; // blocks done
     int m_repeats = 0;
+    int m_lateAcks = 0; // acknowledgements still due for the block just done
     bool m_active = false;
     bool m_cancel = false;
 };

@@ -1,3 +1,4 @@
+#include "console/core/consolecore.h"
 #include "console/core/consolelink.h"
 #include "console/core/consolestate.h"
 #include "console/rooms/backupfiles.h"
@@ -427,26 +428,29 @@ private slots:
     void aRoomOnTheConsolesLineUsesTheConsolesCore()
     {
         Rig rig;
-        console::ConsoleState state;
-        state.ExeDir = rig.dir.path() + "/";
+        // The console itself, on COM2, after its start-up.
+        const QString consoleDir = rig.dir.filePath("console") + "/";
+        QVERIFY(QDir().mkpath(consoleDir));
+        QFile info(consoleDir + "Info.ini");
+        QVERIFY(info.open(QIODevice::WriteOnly));
+        info.write("[Option]\r\nCOM=2\r\n");
+        info.close();
         FakePort consolePort(rig.clock);
-        consolePort.setPeer([](const QByteArray& frame) {
-            Controller c;
-            return answerOf(c, frame);
-        });
-        console::ConsoleLink link(state, consolePort, rig.clock);
-        platform::IniFile info = platform::IniFile::fromBytes("[Option]\r\nCOM=2\r\n");
-        link.open_comport(info);
-        QCOMPARE(link.device(), QStringLiteral("/dev/ttyS1"));
-        // What the console's own start-up learned.
-        state.Connected = true;
-        state.HandshakePending = false;
-        state.ConXH = 16;
-        state.PanelInfoSeen = true;
+        Controller consoleController{16};
+        consolePort.setPeer(
+            [&consoleController](const QByteArray& frame) {
+                return answerOf(consoleController, frame);
+            },
+            kLatencyMs);
+        console::ConsoleCore console(consolePort, rig.clock, consoleDir);
+        QVERIFY(console.link.open_comport());
+        rig.clock.advance(2000);
+        QCOMPARE(console.state.ConXH, 16);
+        QCOMPARE(console.link.device(), QStringLiteral("/dev/ttyS1"));
         consolePort.clearWritten();
-        rig.runner.setConsoleCore(&link, &state);
+        rig.runner.setConsoleCore(&console.link, &console.state);
 
-        QVERIFY(rig.runner.backupRooms({rig.room("A", 1, 16), Room{"Console", 2, 0}}, rig.backups(),
+        QVERIFY(rig.runner.backupRooms({rig.room("A", 1, 9), Room{"Console", 2, 0}}, rig.backups(),
                                        10));
         QVERIFY(rig.runToEnd());
         QCOMPARE(rig.resultOf(1).outcome, Outcome::Done);
@@ -458,6 +462,10 @@ private slots:
         QCOMPARE(consolePort.writtenHex().size(), 1 + 62); // no leave-taking: the console stays
         QCOMPARE(rig.ports.size(), 1);                     // only room A opened a line
         QCOMPARE(rig.resultOf(0).outcome, Outcome::Done);
+        QCOMPARE(readAll(rig.resultOf(0).file), expectedImage(254));
+        // Room A's model 9 reached no settings file: the console's says 16.
+        QCOMPARE(platform::IniFile(consoleDir + "Info.ini").readInteger("Control", "ConXH", 0), 16);
+        QCOMPARE(console.state.ConXH, 16);
     }
 
     void restoreWritesTheModelsFullOrder()
@@ -478,7 +486,12 @@ private slots:
             all << b;
         QCOMPARE(rig.controllers["/dev/ttyS0"].blocksWritten, all);
         FakePort* port = rig.portOf("/dev/ttyS0");
-        const QByteArray block5 = port->written().at(3 + 5).bytes; // after probe, 27/1, model
+        QList<QByteArray> writes; // FE 01 14 11 ...: the block writes
+        for (const FakePort::Entry& e : port->written())
+            if (e.bytes.startsWith(hex("FE 01 14 11")))
+                writes << e.bytes;
+        QCOMPARE(writes.size(), 62);
+        const QByteArray block5 = writes.at(5);
         QCOMPARE(block5.mid(2, 4), hex("14 11 81 05"));
         QCOMPARE(block5.mid(6, 128), expectedImage(255).mid(5 * 128, 128));
         QCOMPARE(progress.last().at(1).toInt(), 62);
