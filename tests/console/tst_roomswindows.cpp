@@ -12,6 +12,7 @@
 #include "platform/linemonitor/linemonitorwindow.h"
 
 #include <QLineEdit>
+#include <QMenu>
 #include <QProgressBar>
 #include <QSpinBox>
 #include <QTableWidget>
@@ -144,12 +145,18 @@ void click(QAbstractButton* b)
     b->click();
 }
 
-// Advances the clock in steps until `done` holds (at most limitMs).
-template <typename Pred> bool runUntil(ConsoleFixture& f, Pred done, qint64 limitMs = 600'000)
+// Advances the clock in steps until `done` holds (at most limitMs); backup
+// files written meanwhile are reported as the event loop would.
+template <typename Pred>
+bool runUntil(ConsoleFixture& f, Pred done, console::rooms::RoomRunner* runner = nullptr,
+              qint64 limitMs = 600'000)
 {
     const qint64 end = f.clock.now() + limitMs;
-    while (!done() && f.clock.now() < end)
+    while (!done() && f.clock.now() < end) {
         f.clock.advance(50);
+        if (runner)
+            runner->settleFiles();
+    }
     return done();
 }
 
@@ -203,6 +210,39 @@ private slots:
         QCOMPARE(w.editedRooms().first().name, QString("Lab B"));
     }
 
+    // The entries are in the pop-up menu in settings mode only; the overview
+    // once the list has a room. The list's test reports the room's line.
+    void menuEntriesAndTheListsTest()
+    {
+        ConsoleFixture f;
+        f.startConnected();
+        auto* tools = f.form->findChild<RoomTools*>();
+        QVERIFY(tools);
+        emit f.form->PopupMenu1->aboutToShow();
+        QVERIFY(!tools->actRoomList->isVisible());
+        f.form->enterSettingsMode();
+        emit f.form->PopupMenu1->aboutToShow();
+        QVERIFY(tools->actRoomList->isVisible());
+        QVERIFY(!tools->actOverview->isVisible()); // no Rooms.ini: nothing to show
+
+        RoomRig rig(f);
+        rig.writeRooms({{"教室 101", 2}});
+        rig.controllers["fake2"] = {9, false};
+        tools->setPortFactory([&rig] { return rig.makePort(); });
+        emit f.form->PopupMenu1->aboutToShow();
+        QVERIFY(tools->actOverview->isVisible());
+
+        tools->actRoomList->trigger();
+        RoomListWindow* list = tools->roomList();
+        QVERIFY(list);
+        list->RoomTable->setCurrentCell(0, 0);
+        list->TestButton->click();
+        QVERIFY(runUntil(f, [&] { return list->StatusLabel->text().contains("已连接"); }));
+        QVERIFY(list->StatusLabel->text().contains("教室 101"));
+        QVERIFY(list->StatusLabel->text().contains("Dovra"));
+        QCOMPARE(rig.openPorts(), 0);
+    }
+
     // Check all: each room's row shows its own line state as its answers
     // come, with model, panel and firmware of the rooms that answer.
     void overviewFillsFromAnswers()
@@ -226,7 +266,8 @@ private slots:
         // first, the model once it is known.
         QVERIFY(runUntil(f, [&] { return w->cellText(0, RoomOverview::LineColumn) == "已连接"; }));
         QCOMPARE(w->cellText(0, RoomOverview::ModelColumn), QString());
-        QVERIFY(runUntil(f, [&] { return !w->runner().isRunning(); }));
+        QVERIFY(runUntil(
+            f, [&] { return !w->runner().isRunning(); }, &w->runner()));
         QCOMPARE(w->cellText(0, RoomOverview::FirmwareColumn), QString("7.2.1"));
 
         QCOMPARE(w->cellText(0, RoomOverview::ModelColumn), QString("Dovra"));
@@ -296,7 +337,8 @@ private slots:
         QVERIFY(!rig.portOf("fake2"));
 
         click(w->CancelButton);
-        QVERIFY(runUntil(f, [&] { return !w->runner().isRunning(); }));
+        QVERIFY(runUntil(
+            f, [&] { return !w->runner().isRunning(); }, &w->runner()));
         QCOMPARE(w->cellText(0, RoomOverview::ResultColumn).left(3), QString("已取消"));
         QCOMPARE(w->cellText(2, RoomOverview::ResultColumn).left(3), QString("已取消"));
         QCOMPARE(w->cellText(1, RoomOverview::ResultColumn), QString());
@@ -319,7 +361,8 @@ private slots:
         auto w = rig.overview();
         w->FolderEdit->setText(f.path("out"));
         click(w->BackupAllButton);
-        QVERIFY(runUntil(f, [&] { return !w->runner().isRunning(); }));
+        QVERIFY(runUntil(
+            f, [&] { return !w->runner().isRunning(); }, &w->runner()));
         const QStringList files = console::rooms::roomBackups(f.path("out"), "A");
         QCOMPARE(files.size(), 1);
         QCOMPARE(w->cellText(0, RoomOverview::ResultColumn), QString("完成"));
@@ -341,7 +384,8 @@ private slots:
         f.dialogs.answers = {true};
         w->restoreClick();
         QVERIFY(w->runner().isRunning());
-        QVERIFY(runUntil(f, [&] { return !w->runner().isRunning(); }));
+        QVERIFY(runUntil(
+            f, [&] { return !w->runner().isRunning(); }, &w->runner()));
         QCOMPARE(w->cellText(0, RoomOverview::ResultColumn), QString("完成"));
     }
 
