@@ -78,16 +78,13 @@ void setRowEditable(platform::StringGrid& grid, int gridRow, bool editable)
 void TSetup::buildCodeTab()
 {
     QWidget* tab = TabSheet[11];
-    StringGrid1 = new platform::StringGrid(tab);
-    StringGrid1->setObjectName(QStringLiteral("StringGrid1"));
-    StringGrid1->setColCount(3);
-    StringGrid1->setRowCount(codes::kGridRows + 1);
-    StringGrid1->setFixedCols(1);
-    StringGrid1->setFixedRows(1);
-    StringGrid1->setEditable(true);
-    StringGrid1->setColWidth(0, 90);
-    StringGrid1->setColWidth(1, 70);
-    StringGrid1->setColWidth(2, 1400);
+    platform::GridShape shape;
+    shape.name = QStringLiteral("StringGrid1");
+    shape.cols = 3;
+    shape.rows = codes::kGridRows + 1;
+    shape.editable = true;
+    shape.widths = {90, 70, 1400};
+    StringGrid1 = platform::makeGrid(shape, tab);
 
     auto* modes = new QGroupBox(QCoreApplication::translate("ParameterEditor", "工作模式"), tab);
     ComboBox1 = namedCombo(QStringLiteral("ComboBox1"), kBauds, modes);
