@@ -57,6 +57,8 @@ class PanelBackupRun;
 class TSetup : public QDialog
 {
     Q_OBJECT
+    friend class EditorPage;
+
 public:
     static constexpr int kWidth = 800;
     static constexpr int kHeight = 600;
@@ -115,6 +117,13 @@ public:
     void showStatus(const QString& text);
 
     [[nodiscard]] const ReadChainTable& reads() const { return m_reads; }
+    // A page of the editor by its class (see console/setup/pages/).
+    template <typename Page> [[nodiscard]] Page& page() const
+    {
+        auto* p = findChild<Page*>();
+        Q_ASSERT(p);
+        return *p;
+    }
     [[nodiscard]] WriteSequencer& writer() { return *m_writer; }
 
     // Outside the page control.
@@ -458,13 +467,7 @@ private:
     // Sends the first request of a read after InvtDis.
     void startRead(std::initializer_list<int> firstRequest);
 
-    // What the check after a write needs: the page's name, its read (the
-    // read button's handler) and the fields that read fills back.
-    struct WriteCheckPlan {
-        QString tab;
-        std::function<void()> read;
-        QList<writecheck::Field> fields;
-    };
+    using WriteCheckPlan = console::WriteCheckPlan;
     // Runs a write plan: its error, or the sequence and then `doneText`; with
     // 写入后校验 ticked, then `check`'s read, whose end is compared.
     void runWrite(const WritePlan& plan, const QString& doneText, const WriteCheckPlan& check = {});
