@@ -4,6 +4,14 @@
 #include "console/core/consolelink.h"
 #include "console/core/infokeys.h"
 #include "console/setup/editormodel.h"
+#include "console/setup/pages/deviceswitchpage.h"
+#include "console/setup/pages/environmentpage.h"
+#include "console/setup/pages/panelprojectorpage.h"
+#include "console/setup/pages/paneloptionspage.h"
+#include "console/setup/pages/prioritypage.h"
+#include "console/setup/pages/securitypage.h"
+#include "console/setup/pages/tvtablepage.h"
+#include "console/setup/pages/twostatepage.h"
 #include "console/setup/panelbackup.h"
 #include "console/setup/writecheckdialog.h"
 #include "platform/stringgrid.h"
@@ -75,25 +83,20 @@ TSetup::TSetup(ConsoleContext& ctx, QWidget* parent)
     buildDelayTab();
     buildStartupTab();
     buildCommandListTab();
-    buildPanelTabs();
     buildProjectorTab();
     buildCodeTab();
     buildIrLearnTab();
     buildWizardTab();
-    buildPriorityTab();
-    buildSecurityTab();
-    buildTvTableTab();
     buildBackupTab();
     addPowerReadRows();
     // The panel backup's rows come before the panel tabs' own rows for the
     // same answers, so that they take them while a panel backup runs.
     addBackupReadRows();
-    addPanelReadRows();
-    addSecurityReadRows();
+    addPageReadRows({6, 7, 8, 9, 10, 16, 17});
     addProjectorReadRows();
     addCodeReadRows();
     addIrLearnRows();
-    addTvTableReadRows();
+    addPageReadRows({11});
 
     connect(&m_ctx.link, &ConsoleLink::editorStatus, this, &TSetup::showStatus);
     connect(&m_ctx.link, &ConsoleLink::modelAdapted, this, &TSetup::ChangeAboutConXH);
@@ -121,8 +124,7 @@ void TSetup::buildFrame()
     PageControl1->setUsesScrollButtons(true);
     PageControl1->tabBar()->setExpanding(false);
     for (int i = 0; i < kTabCount; ++i) {
-        auto* page = new QWidget;
-        page->setObjectName(QStringLiteral("TabSheet%1").arg(i + 1));
+        QWidget* page = makePage(i + 1);
         TabSheet[i] = page;
         PageControl1->addTab(page, kTabCaptions[i]);
     }
@@ -184,13 +186,49 @@ void TSetup::buildFrame()
     connect(verifyAfterWrite, &QCheckBox::toggled, this, &TSetup::verifyAfterWriteToggled);
 }
 
+QWidget* TSetup::makePage(int number)
+{
+    switch (number) {
+    case 6:
+        return new PanelOptionsPage(*this, m_ctx);
+    case 7:
+        return new TwoStatePage(*this, m_ctx);
+    case 8:
+        return new DeviceSwitchPage(*this, m_ctx);
+    case 9:
+        return new PanelProjectorPage(*this, m_ctx);
+    case 10:
+        return new EnvironmentPage(*this, m_ctx);
+    case 11:
+        return new TvTablePage(*this, m_ctx);
+    case 16:
+        return new PriorityPage(*this, m_ctx);
+    case 17:
+        return new SecurityPage(*this, m_ctx);
+    default: {
+        auto* page = new QWidget;
+        page->setObjectName(QStringLiteral("TabSheet%1").arg(number));
+        return page;
+    }
+    }
+}
+
+EditorPage* TSetup::pageAt(int number) const
+{
+    return qobject_cast<EditorPage*>(TabSheet[number - 1]);
+}
+
+void TSetup::addPageReadRows(std::initializer_list<int> numbers)
+{
+    for (int number : numbers)
+        pageAt(number)->addReadRows();
+}
+
 void TSetup::FormCreate()
 {
     m_ctx.state.ReadTicks = 0;
     m_ctx.state.ReadPending = false;
     InvData();
-    InvProData();
-    InvProData_LV_pannel();
     FormCreateCodesAndIr();
     PageControl1->setCurrentWidget(TabSheet[0]);
     // The power-on mode starts as ports 0, 1 and 2 (Edit15 follows: 7); every
@@ -223,7 +261,6 @@ void TSetup::InvData()
         for (int row = 1; row < grid->rowCount(); ++row)
             for (int col = 1; col < grid->colCount(); ++col)
                 grid->setCell(col, row, QStringLiteral("0"));
-    InvPanelData();
     InvDataProjector();
 }
 
@@ -385,7 +422,8 @@ void TSetup::ChangeAboutConXH()
         if (auto* l = findChild<QLabel*>(name))
             l->clear();
     applyPowerSettings(s);
-    applyPanelSettings(s);
+    for (int number : {6, 7, 8, 9, 10})
+        pageAt(number)->applyModel(s);
     applyProjectorSettings(s);
     applyBackupSettings(s);
 }

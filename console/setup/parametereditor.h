@@ -38,6 +38,7 @@ namespace console
 
 struct ConsoleContext;
 struct EditorModelSettings;
+class EditorPage;
 class BlockTransfer;
 namespace panelbackup
 {
@@ -185,102 +186,6 @@ public:
     std::array<QCheckBox*, 8> powerOnBoxes{};
     QPushButton *Button3 = nullptr, *Button4 = nullptr;
 
-    // ---- Panel tabs (TabSheet6 .. TabSheet10): options and command sets,
-    // two-state keys, device-switch, projector and environment tables.
-    void Button10Click(); // options 读取
-    void Button11Click(); // options 写入
-    void Button28Click(); // two-state keys 读取
-    void Button29Click(); // two-state keys 写入
-    void Button21Click(); // device-switch 读取
-    void Button22Click(); // device-switch 写入
-    void Button7Click();  // projector 读取
-    void Button8Click();  // projector 写入
-    void Button12Click(); // environment 读取
-    void Button13Click(); // environment 写入
-    // The editor's part of a panel-information answer (ConsoleLink::panelInfoReported).
-    void panelInfoReported(const QByteArray& answer, bool first);
-    // Fills the projector grids with their defaults (SG3 and SG6).
-    void InvProData();
-    void InvProData_LV_pannel();
-    // Applies one member of the device-switch or environment default families.
-    void applyDeviceSwitchDefaults(const panel::DeviceSwitchDefaults& d);
-    void applyEnvironmentDefaults(const panel::EnvironmentDefaults& d);
-    // Rows of a panel grid shown now.
-    [[nodiscard]] static int shownRows(const platform::StringGrid* grid);
-
-    // TabSheet6 面板.
-    QCheckBox *CheckBox3 = nullptr, *CheckBox4 = nullptr, *CheckBox50 = nullptr;
-    QComboBox *ComboBox3 = nullptr, *ComboBox4 = nullptr, *ComboBox5 = nullptr,
-              *ComboBox11 = nullptr;
-    QLabel* Label91 = nullptr;
-    std::array<QLabel*, 5> startupNotes{}; // Label108 .. Label112
-    QPushButton *Button10 = nullptr, *Button11 = nullptr;
-    // TabSheet7 面板双态键: CheckBox6 .. CheckBox34.
-    std::array<QCheckBox*, panel::kTwoStateKeys> twoStateBoxes{};
-    QPushButton *Button28 = nullptr, *Button29 = nullptr;
-    // TabSheet8 面板设备切换定义.
-    platform::StringGrid* StringGrid2 = nullptr;
-    std::array<QLabel*, panel::kDeviceRows> deviceLabels{}; // Label41 .. Label47
-    QPushButton *Button21 = nullptr, *Button22 = nullptr;
-    // TabSheet9 面板投影机定义.
-    platform::StringGrid* SG3 = nullptr;
-    platform::StringGrid* SG6 = nullptr;
-    std::array<QLabel*, panel::kProjectorRows> projectorLabels{};
-    QPushButton *Button7 = nullptr, *Button8 = nullptr;
-    // TabSheet10 面板环境定义.
-    platform::StringGrid* SG4 = nullptr;
-    platform::StringGrid* SG5 = nullptr;
-    std::array<QLabel*, panel::kEnvironmentRows> environmentLabels{}; // Label26 .. Label33
-    QPushButton *Button12 = nullptr, *Button13 = nullptr;
-
-    // ---- TabSheet16 信号切换 and TabSheet17 安防设置 ----------------------
-    void Button45Click(); // selector 读取
-    void Button46Click(); // selector 写入
-    void Button43Click(); // priority table 读取
-    void Button44Click(); // priority table 写入
-    void Button50Click(); // security flags 读取
-    void Button51Click(); // security flags 写入
-    void Button52Click(); // linkage 读取
-    void Button53Click(); // linkage 写入
-    // Packers of the four security flag rows (boxes → byte, bit 0 first) and
-    // their unpackers (byte → boxes): 状态反向, 防区有效, 24小时布防, 初始状态.
-    int Setbit_anfang1();
-    int Setbit_anfang2();
-    int Setbit_anfang3();
-    int Setbit_anfang4();
-    void BbitTOint_Anfang1(quint8 value);
-    void BbitTOint_Anfang2(quint8 value);
-    void BbitTOint_Anfang3(quint8 value);
-    void BbitTOint_Anfang4(quint8 value);
-    // Fills the priority grid's headers and defaults, and the device lookup grid.
-    void IniSgSingerAutoBiao();
-    void Iniyouxianbiaosg();
-
-    QComboBox* ComboBox12 = nullptr; // 默认 / 用户定义
-    QPushButton *Button45 = nullptr, *Button46 = nullptr;
-    platform::StringGrid* SgSingerAuto = nullptr;
-    QPushButton *Button43 = nullptr, *Button44 = nullptr;
-    platform::StringGrid* youxianbiaosg = nullptr; // device lookup, read-only
-    // CheckBox54 .. CheckBox85: four rows of eight, bit order.
-    std::array<std::array<QCheckBox*, 8>, 4> securityFlagBoxes{};
-    // Input captions above the boxes; Label65, Label62, Label96, Label97 are 投影2, 防区2..4.
-    std::array<QLabel*, 8> securityInputLabels{};
-    QPushButton *Button50 = nullptr, *Button51 = nullptr;
-    platform::StringGrid* afsg = nullptr; // linkage commands
-    QPushButton *Button52 = nullptr, *Button53 = nullptr;
-
-private:
-    void buildPriorityTab();
-    void buildSecurityTab();
-    void addSecurityReadRows();
-    // Model captions and the security buttons, which only the security firmware has.
-    void adaptSecurityTabs();
-    int packSecurityFlags(int row);
-    void unpackSecurityFlags(int row, quint8 value);
-    // Detection masks of the last table read that name no single input.
-    std::array<std::optional<quint8>, 8> m_rawDetection{};
-
-public:
     // ---------------------------------------------------------------------
 
     // TabSheet12 232码 (the rest of the tab comes with its own work).
@@ -358,28 +263,6 @@ public:
     QPushButton* Button33 = nullptr;
     QPushButton* Button37 = nullptr;
 
-    // TabSheet11 电视接收: the TV channel table (parametereditor_tvtable.cpp).
-    void Button23Click(); // 打开 (*.tv file)
-    void Button24Click(); // 保存
-    void Button26Click(); // range 读取
-    void Button27Click(); // range 写入
-    void Button30Click(); // single 读取
-    void Button31Click(); // single 写入
-    // The grid's texts → TvTable; false (with its message shown) on a bad row.
-    bool GridToTvTable();
-    void ShowTvTable();
-    void ReadTvChannel(int channel);
-    platform::StringGrid* StringGrid3 = nullptr;
-    QSpinBox* SpinEdit19 = nullptr;
-    QLineEdit* Edit7 = nullptr;
-    QLabel* Label119 = nullptr;
-    QPushButton *Button23 = nullptr, *Button24 = nullptr, *Button26 = nullptr, *Button27 = nullptr,
-                *Button30 = nullptr, *Button31 = nullptr;
-    // The 2048-byte image of the *.tv files.
-    QByteArray TvTable;
-    // The single-channel read is the one waiting (else a range read).
-    bool TvSingleRead = false;
-
     // TabSheet15 数据备份与恢复 (parametereditor_backup.cpp).
     void Button34Click(); // 中控备份
     void Button54Click(); // 中控快速备份
@@ -421,6 +304,11 @@ private:
     void FormCreate();
     void InvData();
     void buildFrame();
+    // Tab `number` (1 .. 17): its page, or an empty tab the editor fills itself.
+    QWidget* makePage(int number);
+    [[nodiscard]] EditorPage* pageAt(int number) const;
+    // Registers the answer rows of the numbered pages, in that order.
+    void addPageReadRows(std::initializer_list<int> numbers);
     void buildGeneralTab();
     void buildWizardTab();
     void buildCodeTab();
@@ -429,12 +317,6 @@ private:
     void buildCommandListTab();
     void addPowerReadRows();
     void applyPowerSettings(const EditorModelSettings& s);
-    void buildPanelTabs();
-    void addPanelReadRows();
-    void InvPanelData();
-    void applyPanelSettings(const EditorModelSettings& s);
-    void applyPanelKind(const panel::PanelKind& kind);
-    void showSetItem(QComboBox* box, int value);
 
     // Projector, code and infrared tabs.
     void buildProjectorTab();
@@ -449,10 +331,6 @@ private:
     // aluminium panel); null while the panel tabs do not have it.
     [[nodiscard]] platform::StringGrid* panelProjectorGrid() const;
     [[nodiscard]] std::array<codes::PortMode, codes::kPortModes> portModes() const;
-    // TV channel table tab.
-    void buildTvTableTab();
-    void addTvTableReadRows();
-    void tvChannelAnswer(const busframe::AnswerView& a);
     // Backup tab.
     void buildBackupTab();
     void addBackupReadRows();
@@ -486,22 +364,9 @@ private:
     [[nodiscard]] WriteCheckPlan commandListCheck();
     [[nodiscard]] WriteCheckPlan keyModeCheck();
     [[nodiscard]] WriteCheckPlan lampCheck();
-    [[nodiscard]] WriteCheckPlan panelOptionsCheck();
-    [[nodiscard]] WriteCheckPlan twoStateCheck();
-    [[nodiscard]] WriteCheckPlan deviceSwitchCheck();
-    [[nodiscard]] WriteCheckPlan panelProjectorCheck();
-    [[nodiscard]] WriteCheckPlan environmentCheck();
-    [[nodiscard]] WriteCheckPlan selectorCheck();
-    [[nodiscard]] WriteCheckPlan priorityTableCheck();
-    [[nodiscard]] WriteCheckPlan securityFlagsCheck();
-    [[nodiscard]] WriteCheckPlan linkageCheck();
     [[nodiscard]] WriteCheckPlan codeRowsCheck(const RowRange& range);
     // Reads the code rows of `range`, then the port modes.
     void readCodeRows(const RowRange& range);
-    [[nodiscard]] WriteCheckPlan tvChannelCheck();
-    [[nodiscard]] WriteCheckPlan tvRangeCheck(const RowRange& range);
-    // Asks for the TV channels of `range`, one a gap.
-    void readTvChannels(const RowRange& range);
     void showModal(QDialog* dialog);
     [[nodiscard]] PortDelays delaysOfPort(int port) const;
 
@@ -510,8 +375,6 @@ private:
     writecheck::Run m_check;
     WriteSequencer* m_writer = nullptr;
     bool m_shownBefore = false;
-    // TV channel table: the last channel of a range read under way, or -1.
-    int m_tvRangeLast = -1;
     // Backup tab.
     BlockTransfer* m_blocks = nullptr;
     std::unique_ptr<panelbackup::PanelBackupRun> m_panelBackup;

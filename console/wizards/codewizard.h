@@ -2,6 +2,7 @@
 #pragma once
 
 #include "console/wizards/codelibrary.h"
+#include "console/wizards/wizardparts.h"
 
 #include <QDialog>
 #include <array>
@@ -17,10 +18,6 @@ namespace console
 
 struct ConsoleContext;
 class WriteSequencer;
-namespace wizard
-{
-class PickList;
-}
 
 // The RS-232 code wizard: lists the brand folders and model files of the
 // 232Code library beside the executable, shows a model's four codes and

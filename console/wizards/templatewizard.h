@@ -2,6 +2,7 @@
 #pragma once
 
 #include "console/wizards/setuptemplates.h"
+#include "console/wizards/wizardparts.h"
 
 #include <QDialog>
 #include <optional>
@@ -15,10 +16,6 @@ namespace console
 
 struct ConsoleContext;
 class WriteSequencer;
-namespace wizard
-{
-class PickList;
-}
 
 // The fixed template wizard: lists the templates of SetUpModel.ini (opened at
 // start-up), shows the chosen one's explanation and writes its device-switch

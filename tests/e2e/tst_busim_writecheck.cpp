@@ -3,6 +3,7 @@
 // (--store-wrong) is named in the report with both values; a read that stops
 // (--no-answer) ends in the time-out and is not reported as passed.
 #include "busimprocess.h"
+#include "console/setup/pages/tvtablepage.h"
 #include "console/setup/parametereditor.h"
 #include "console/setup/rowrangedialog.h"
 #include "liveconsole.h"
@@ -151,16 +152,18 @@ private slots:
         Checked c;
         QVERIFY(c.start(busim));
         console::TSetup& e = c.editor();
-        e.SpinEdit19->setValue(5);
-        e.Edit7->setText(QStringLiteral("112.250"));
-        e.Button31->click();
+        e.page<console::TvTablePage>().SpinEdit19->setValue(5);
+        e.page<console::TvTablePage>().Edit7->setText(QStringLiteral("112.250"));
+        e.page<console::TvTablePage>().Button31->click();
         QTRY_COMPARE_WITH_TIMEOUT(c.live->dialogs.messages(), (QStringList{kWriteDone, kPassed}),
                                   5000);
-        QCOMPARE(e.Edit7->text().trimmed(), QStringLiteral("112.25"));
+        QCOMPARE(e.page<console::TvTablePage>().Edit7->text().trimmed(), QStringLiteral("112.25"));
 
         c.live->dialogs.clear();
-        e.StringGrid3->setCell(1, 4, QStringLiteral("55.25"));  // channel 3
-        e.StringGrid3->setCell(1, 5, QStringLiteral("0183.5")); // channel 4
+        e.page<console::TvTablePage>().StringGrid3->setCell(1, 4,
+                                                            QStringLiteral("55.25")); // channel 3
+        e.page<console::TvTablePage>().StringGrid3->setCell(1, 5,
+                                                            QStringLiteral("0183.5")); // channel 4
         console::TFormDlg& dlg = *c.live->ctx.windows.FormDlg;
         c.live->dialogs.whileModal = [&](QDialog& d) {
             QCOMPARE(&d, static_cast<QDialog*>(&dlg));
@@ -168,7 +171,7 @@ private slots:
             dlg.SpinEdit2->setValue(5);
             dlg.Button1->click();
         };
-        e.Button27->click();
+        e.page<console::TvTablePage>().Button27->click();
         QTRY_COMPARE_WITH_TIMEOUT(c.live->dialogs.messages(), (QStringList{kWriteDone, kPassed}),
                                   5000);
     }

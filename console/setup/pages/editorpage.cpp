@@ -3,6 +3,8 @@
 #include "console/core/consolecontext.h"
 #include "console/setup/parametereditor.h"
 
+#include <QTabWidget>
+
 namespace console
 {
 
@@ -32,6 +34,11 @@ ReadChainTable& EditorPage::reads() const
 WriteSequencer& EditorPage::writer() const
 {
     return *m_editor.m_writer;
+}
+
+QString EditorPage::tabName() const
+{
+    return m_editor.PageControl1->tabText(m_editor.PageControl1->indexOf(this));
 }
 
 void EditorPage::startRead(std::initializer_list<int> firstRequest)

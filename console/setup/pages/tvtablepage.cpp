@@ -1,62 +1,63 @@
-// The parameter editor's TV channel table: 256 channel frequencies in MHz,
-// read from and written to the controller one channel or a range at a time,
-// and kept in *.tv files of 2048 bytes.
-#include "console/core/commands.h"
+#include "console/setup/pages/tvtablepage.h"
+
 #include "console/core/consolecontext.h"
 #include "console/core/consolelink.h"
+#include "console/setup/pages/pagewidgets.h"
 #include "console/setup/parametereditor.h"
-#include "console/setup/rowrangedialog.h"
 #include "console/setup/sidefile.h"
-#include "console/setup/tvtable.h"
+#include "console/setup/writecheckfields.h"
 #include "platform/atomicfile.h"
 #include "platform/stringgrid.h"
-#include "platform/uitext.h"
 
-#include <QCoreApplication>
-#include <QFile>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QLineEdit>
-#include <QPushButton>
-#include <QSpinBox>
 #include <QVBoxLayout>
 
 namespace console
 {
 
+using namespace pages;
+
 namespace
 {
-using busframe::AnswerView;
-
 const platform::UiText kReadingData{"ParameterEditor",
                                     QT_TRANSLATE_NOOP("ParameterEditor", "正在读取数据!...")};
-const platform::UiText kSingleWritten{"ParameterEditor",
-                                      QT_TRANSLATE_NOOP("ParameterEditor", "写入完成！")};
-const platform::UiText kWriteDone{"ParameterEditor",
-                                  QT_TRANSLATE_NOOP("ParameterEditor", "写入完成")};
 const QString kTvFilter = QStringLiteral("Infra Files (*.tv)|*.TV|All Files (*.*)|*.*");
-// FE 16 01 29 channel high low.
-constexpr int kChannelAnswerBytes = 7;
 
 QPushButton* tvButton(const QString& name, const QString& text, const QString& hint,
                       QWidget* parent)
 {
-    auto* b = new QPushButton(text, parent);
-    b->setObjectName(name);
-    b->setAutoDefault(false);
+    QPushButton* b = namedButton(name, text, parent);
     b->setToolTip(hint);
     return b;
 }
+
+// A channel's frequency as the grid shows a read one; a text that is no
+// frequency stays as typed (the write refuses it before anything is sent).
+QString tvFrequencyText(const QString& typed)
+{
+    const std::optional<quint16> code = tvtable::channelCode(typed);
+    return code ? tvtable::answerCellText(*code).trimmed() : typed;
+}
 } // namespace
 
-void TSetup::buildTvTableTab()
+TvTablePage::TvTablePage(TSetup& editor, ConsoleContext& ctx) : EditorPage(editor, ctx, 11)
 {
-    QWidget* tab = TabSheet[10];
     TvTable = QByteArray(tvtable::kImageBytes, '\0');
+    build();
+    connect(Button23, &QPushButton::clicked, this, &TvTablePage::Button23Click);
+    connect(Button24, &QPushButton::clicked, this, &TvTablePage::Button24Click);
+    connect(Button26, &QPushButton::clicked, this, &TvTablePage::Button26Click);
+    connect(Button27, &QPushButton::clicked, this, &TvTablePage::Button27Click);
+    connect(Button30, &QPushButton::clicked, this, &TvTablePage::Button30Click);
+    connect(Button31, &QPushButton::clicked, this, &TvTablePage::Button31Click);
+}
 
+void TvTablePage::build()
+{
     platform::GridShape shape;
     shape.name = QStringLiteral("StringGrid3");
     shape.cols = 2;
@@ -66,7 +67,7 @@ void TSetup::buildTvTableTab()
     shape.headings = {QCoreApplication::translate("ParameterEditor", "频道"),
                       QCoreApplication::translate("ParameterEditor", "频率(MHZ)")};
     shape.scroll = platform::GridShape::Scroll::Vertical;
-    StringGrid3 = platform::makeGrid(shape, tab);
+    StringGrid3 = platform::makeGrid(shape, this);
     for (int row = 1; row <= tvtable::kChannels; ++row) {
         StringGrid3->setCell(0, row, QStringLiteral(" ") + QString::number(row - 1));
         StringGrid3->setCell(1, row, QStringLiteral("00 "));
@@ -74,18 +75,19 @@ void TSetup::buildTvTableTab()
 
     Button23 =
         tvButton(QStringLiteral("Button23"), QCoreApplication::translate("ParameterEditor", "打开"),
-                 QCoreApplication::translate("ParameterEditor", "从电脑文件读取数据"), tab);
+                 QCoreApplication::translate("ParameterEditor", "从电脑文件读取数据"), this);
     Button24 =
         tvButton(QStringLiteral("Button24"), QCoreApplication::translate("ParameterEditor", "保存"),
-                 QCoreApplication::translate("ParameterEditor", "数据写入电脑文件"), tab);
+                 QCoreApplication::translate("ParameterEditor", "数据写入电脑文件"), this);
     Button26 =
         tvButton(QStringLiteral("Button26"), QCoreApplication::translate("ParameterEditor", "读取"),
-                 QCoreApplication::translate("ParameterEditor", "从中控读取数据"), tab);
+                 QCoreApplication::translate("ParameterEditor", "从中控读取数据"), this);
     Button27 =
         tvButton(QStringLiteral("Button27"), QCoreApplication::translate("ParameterEditor", "写入"),
-                 QCoreApplication::translate("ParameterEditor", "数据写入到中控"), tab);
+                 QCoreApplication::translate("ParameterEditor", "数据写入到中控"), this);
 
-    auto* single = new QGroupBox(QCoreApplication::translate("ParameterEditor", "写单个频道"), tab);
+    auto* single =
+        new QGroupBox(QCoreApplication::translate("ParameterEditor", "写单个频道"), this);
     SpinEdit19 = new QSpinBox(single);
     SpinEdit19->setObjectName(QStringLiteral("SpinEdit19"));
     SpinEdit19->setRange(0, tvtable::kChannels - 1);
@@ -111,13 +113,13 @@ void TSetup::buildTvTableTab()
 
     Label119 = new QLabel(QCoreApplication::translate(
                               "ParameterEditor", "只有Varnel、Dovra 系列的中控才有此项功能！！！"),
-                          tab);
+                          this);
     Label119->setObjectName(QStringLiteral("Label119"));
     Label119->setStyleSheet(QStringLiteral("color: red;"));
     Label119->setWordWrap(true);
 
     auto* fileButtons =
-        new QGroupBox(QCoreApplication::translate("ParameterEditor", "频道表"), tab);
+        new QGroupBox(QCoreApplication::translate("ParameterEditor", "频道表"), this);
     auto* fileGrid = new QGridLayout(fileButtons);
     fileGrid->addWidget(Button23, 0, 0);
     fileGrid->addWidget(Button24, 0, 1);
@@ -129,170 +131,182 @@ void TSetup::buildTvTableTab()
     right->addWidget(single);
     right->addWidget(Label119);
     right->addStretch();
-    auto* layout = new QHBoxLayout(tab);
+    auto* layout = new QHBoxLayout(this);
     layout->addWidget(StringGrid3);
     layout->addLayout(right, 1);
-
-    connect(Button23, &QPushButton::clicked, this, &TSetup::Button23Click);
-    connect(Button24, &QPushButton::clicked, this, &TSetup::Button24Click);
-    connect(Button26, &QPushButton::clicked, this, &TSetup::Button26Click);
-    connect(Button27, &QPushButton::clicked, this, &TSetup::Button27Click);
-    connect(Button30, &QPushButton::clicked, this, &TSetup::Button30Click);
-    connect(Button31, &QPushButton::clicked, this, &TSetup::Button31Click);
 }
 
-void TSetup::addTvTableReadRows()
+void TvTablePage::addReadRows()
 {
-    m_reads.add({module::Projector,
-                 command::TvReadTableChannel,
-                 {},
-                 {},
-                 kChannelAnswerBytes,
-                 [this](const AnswerView& a) { tvChannelAnswer(a); },
-                 {}});
+    addReads<tvtable::ChannelRead>(
+        tvtable::channelReads(),
+        [this] {
+            tvtable::ChannelRead r;
+            r.rangeLast = m_rangeLast;
+            r.single = TvSingleRead;
+            return r;
+        },
+        [this](const tvtable::ChannelRead& r) { show(r); });
 }
 
-// A range read puts every answer into the grid and ends on the last channel's
-// answer; a single read puts it into the single-channel controls.
-void TSetup::tvChannelAnswer(const AnswerView& a)
+void TvTablePage::show(const tvtable::ChannelRead& r)
 {
-    const int channel = a.data(0);
-    const quint16 code = quint16(a.data(1) << 8 | a.data(2));
-    if (m_tvRangeLast >= 0 || !TvSingleRead) {
-        StringGrid3->setCell(1, channel + 1, tvtable::answerCellText(code));
-        if (channel == m_tvRangeLast) {
-            m_tvRangeLast = -1;
-            m_ctx.link.CommDatainv();
-        }
-        return;
+    m_rangeLast = r.rangeLast;
+    if (r.toGrid) {
+        StringGrid3->setCell(1, r.channel + 1, r.frequency);
+    } else {
+        SpinEdit19->setValue(r.channel);
+        Edit7->setText(r.frequency);
     }
-    SpinEdit19->setValue(channel);
-    Edit7->setText(tvtable::answerCellText(code));
-    m_ctx.link.CommDatainv();
+    if (r.ended)
+        link().CommDatainv();
 }
 
-static QStringList tvGridTexts(const platform::StringGrid& grid)
+QStringList TvTablePage::gridTexts() const
 {
     QStringList texts;
     for (int row = 1; row <= tvtable::kChannels; ++row)
-        texts << grid.cell(1, row);
+        texts << StringGrid3->cell(1, row);
     return texts;
 }
 
-bool TSetup::GridToTvTable()
+bool TvTablePage::GridToTvTable()
 {
-    const tvtable::TableResult r = tvtable::GridToTvTable(tvGridTexts(*StringGrid3), TvTable);
+    const tvtable::TableResult r = tvtable::GridToTvTable(gridTexts(), TvTable);
     if (!r.ok()) {
-        m_ctx.dialogs.message(this, r.error);
+        message(r.error);
         return false;
     }
     TvTable = r.image;
     return true;
 }
 
-void TSetup::ShowTvTable()
+void TvTablePage::ShowTvTable()
 {
     for (int c = 0; c < tvtable::kChannels; ++c)
         StringGrid3->setCell(1, c + 1, tvtable::fileCellText(tvtable::codeAt(TvTable, c)));
 }
 
-void TSetup::ReadTvChannel(int channel)
+void TvTablePage::ReadTvChannel(int channel)
 {
     const QByteArray p = tvtable::readRequest(channel);
-    m_ctx.link.SendComm(busframe::bytesOf(p), int(p.size()));
+    link().SendComm(busframe::bytesOf(p), int(p.size()));
     showStatus(kReadingData);
 }
 
-void TSetup::Button23Click()
+void TvTablePage::Button23Click()
 {
     const std::optional<QByteArray> bytes = sidefile::chooseAndRead(
-        m_ctx.dialogs, this, SideFileName, kTvFilter, tvtable::kImageBytes + 1);
+        ctx().dialogs, &editor(), editor().SideFileName, kTvFilter, tvtable::kImageBytes + 1);
     if (!bytes)
         return;
     const tvtable::FileResult r = tvtable::imageFromFile(*bytes);
     if (!r.ok()) {
-        m_ctx.dialogs.message(this, r.error);
+        message(r.error);
         return;
     }
     TvTable = r.image;
     ShowTvTable();
 }
 
-void TSetup::Button24Click()
+void TvTablePage::Button24Click()
 {
     if (!GridToTvTable())
         return;
-    QString name = m_ctx.dialogs.saveFile(this, {}, SideFileName, kTvFilter);
+    QString name = ctx().dialogs.saveFile(&editor(), {}, editor().SideFileName, kTvFilter);
     if (name.isEmpty())
         return;
     if (!QFileInfo(name).fileName().contains(QLatin1Char('.')))
         name += QStringLiteral(".tv");
-    SideFileName = name;
+    editor().SideFileName = name;
     QString error;
     if (!platform::writeFileAtomically(name, TvTable, &error))
-        m_ctx.dialogs.message(
-            this, QCoreApplication::translate("ParameterEditor", "文件写入失败：") + error);
+        message(QCoreApplication::translate("ParameterEditor", "文件写入失败：") + error);
 }
 
-void TSetup::Button26Click()
+std::optional<RowRange> TvTablePage::askChannels() const
 {
-    const std::optional<RowRange> range =
-        m_ctx.windows.FormDlg
-            ? m_ctx.windows.FormDlg->ask(QCoreApplication::translate("ParameterEditor", "开始频道"),
-                                         QCoreApplication::translate("ParameterEditor", "结束频道"))
-            : std::nullopt;
-    if (!range)
-        return;
-    readTvChannels(*range);
+    if (!ctx().windows.FormDlg)
+        return std::nullopt;
+    return ctx().windows.FormDlg->ask(QCoreApplication::translate("ParameterEditor", "开始频道"),
+                                      QCoreApplication::translate("ParameterEditor", "结束频道"));
 }
 
-void TSetup::readTvChannels(const RowRange& range)
+void TvTablePage::Button26Click()
+{
+    if (const std::optional<RowRange> range = askChannels())
+        readTvChannels(*range);
+}
+
+void TvTablePage::readTvChannels(const RowRange& range)
 {
     TvSingleRead = false;
-    m_tvRangeLast = range.first <= range.last ? range.last : -1;
+    m_rangeLast = range.first <= range.last ? range.last : -1;
     InvtDis();
     for (int channel = range.first; channel <= range.last; ++channel) {
         ReadTvChannel(channel);
-        m_ctx.clock.sleep(tvtable::kRangeReadGapMs);
+        ctx().clock.sleep(tvtable::kRangeReadGapMs);
     }
 }
 
-void TSetup::Button27Click()
+void TvTablePage::Button27Click()
 {
-    const std::optional<RowRange> range =
-        m_ctx.windows.FormDlg
-            ? m_ctx.windows.FormDlg->ask(QCoreApplication::translate("ParameterEditor", "开始频道"),
-                                         QCoreApplication::translate("ParameterEditor", "结束频道"))
-            : std::nullopt;
+    const std::optional<RowRange> range = askChannels();
     if (!range)
         return;
-    runWrite(tvtable::rangeWrite(tvGridTexts(*StringGrid3), range->first, range->last), kWriteDone,
+    runWrite(tvtable::rangeWrite(gridTexts(), range->first, range->last), kWriteDone,
              tvRangeCheck(*range));
 }
 
-void TSetup::Button30Click()
+void TvTablePage::Button30Click()
 {
     TvSingleRead = true;
-    m_tvRangeLast = -1;
+    m_rangeLast = -1;
     const QByteArray p = tvtable::readRequest(SpinEdit19->value());
-    m_ctx.link.SendComm(busframe::bytesOf(p), int(p.size()));
+    link().SendComm(busframe::bytesOf(p), int(p.size()));
     InvtDis();
 }
 
-void TSetup::Button31Click()
+void TvTablePage::Button31Click()
 {
     const std::optional<quint16> code = tvtable::channelCode(Edit7->text());
     if (!code) {
-        m_ctx.dialogs.message(this, tvtable::singleError());
+        message(tvtable::singleError());
         return;
     }
     const WriteCheckPlan check = tvChannelCheck();
     const bool checking = beginWriteCheck(check);
     const QByteArray p = tvtable::writeRequest(SpinEdit19->value(), *code);
-    m_ctx.link.SendComm(busframe::bytesOf(p), int(p.size()));
-    showStatus(kSingleWritten);
-    m_ctx.dialogs.message(this, kWriteDone);
+    link().SendComm(busframe::bytesOf(p), int(p.size()));
+    showStatus(kWriteDoneBang);
+    message(kWriteDone);
     readAfterWrite(checking, check);
+}
+
+WriteCheckPlan TvTablePage::tvChannelCheck()
+{
+    // The read asks for the channel in SpinEdit19, the one written.
+    const QLineEdit* frequency = Edit7;
+    return {tabName(),
+            [this] { Button30Click(); },
+            {writecheck::spinField(SpinEdit19, QCoreApplication::translate("WriteCheck", "频道")),
+             {QStringLiteral("Edit7"), QCoreApplication::translate("WriteCheck", "频率(MHZ)"),
+              [frequency] { return tvFrequencyText(frequency->text()); }}}};
+}
+
+WriteCheckPlan TvTablePage::tvRangeCheck(const RowRange& range)
+{
+    WriteCheckPlan plan{tabName(), [this, range] { readTvChannels(range); }, {}};
+    const platform::StringGrid* grid = StringGrid3;
+    for (int channel = range.first; channel <= range.last; ++channel) {
+        if (channel + 1 >= grid->rowCount())
+            break;
+        plan.fields << writecheck::Field{
+            QStringLiteral("StringGrid3[%1]").arg(channel + 1),
+            QCoreApplication::translate("WriteCheck", "频道%1 频率(MHZ)").arg(channel),
+            [grid, channel] { return tvFrequencyText(grid->cell(1, channel + 1)); }};
+    }
+    return plan;
 }
 
 } // namespace console
