@@ -1526,6 +1526,10 @@ Close other programs or use a more powerful PC!</translation>
         <source>该文件不是中控数据备份文件（应为 %1 字节，实为 %2 字节）！</source>
         <translation>This is not a controller backup file (%1 bytes expected, %2 found)!</translation>
     </message>
+    <message>
+        <source>无法写入</source>
+        <translation>cannot write</translation>
+    </message>
 </context>
 <context>
     <name>Modelanswer</name>
@@ -2833,6 +2837,14 @@ tick &quot;Screen follows projector&quot;.</translation>
     <message>
         <source>写入后自动读取该页数据，并列出与写入值不同的项目</source>
         <translation>After a write, read the page back and list the fields that differ from what was written</translation>
+    </message>
+    <message>
+        <source>未能记下这是快速备份（%1）：请只用“中控快速恢复”恢复此文件！</source>
+        <translation>Could not record that this is a quick backup (%1): restore this file only with &quot;Quick restore&quot;!</translation>
+    </message>
+    <message>
+        <source>该文件是快速备份：只写入了备份时读到的 %1 块，其余的块没有改动。</source>
+        <translation>This file is a quick backup: only the %1 blocks the backup read were written; the other blocks were left as they were.</translation>
     </message>
 </context>
 <context>

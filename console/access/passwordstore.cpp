@@ -274,8 +274,12 @@ bool PasswordStore::check(const QString& typed)
 {
     migrate();
     const bool factoryOn = factoryPasswordEnabled();
-    if (factoryOn && !m_ini.valueExists(ik::Option, ik::FactoryPassword) &&
-        sameBytes(typed.toUtf8(), ik::FactoryPasswordDefault.toUtf8()))
+    const bool isBuiltIn = sameBytes(typed.toUtf8(), ik::FactoryPasswordDefault.toUtf8());
+    // A settings password never set is the built-in one; turning the factory
+    // password off must not lock everyone out of such an installation.
+    if (isBuiltIn && !m_ini.valueExists(ik::Option, ik::Password))
+        return true;
+    if (factoryOn && !m_ini.valueExists(ik::Option, ik::FactoryPassword) && isBuiltIn)
         return true;
 
     // One derivation per distinct salt and cost; every candidate is looked

@@ -70,7 +70,9 @@ public:
                            passwordhash::Cost cost = passwordhash::interactive());
 
     // True when `typed` is the settings password or the factory password while
-    // that is on. Clear values in the file are hashed first (migrate()).
+    // that is on. A missing settings password is the built-in "dawnlit",
+    // whether the factory password is on or not. Clear values in the file are
+    // hashed first (migrate()).
     [[nodiscard]] bool check(const QString& typed);
 
     // Stores the hash of `plain` as the settings password (an empty password

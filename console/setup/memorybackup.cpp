@@ -4,8 +4,14 @@
 #include "console/core/consolelink.h"
 #include "platform/clock.h"
 
+#include "platform/atomicfile.h"
+#include "platform/inifile.h"
+
 #include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QFile>
 #include <QTimer>
+#include <algorithm>
 #include <cmath>
 
 namespace console
@@ -75,6 +81,127 @@ ImageResult imageFromFile(const QByteArray& bytes)
                     .arg(kImageBytes)
                     .arg(bytes.size())};
     return {bytes, {}};
+}
+
+namespace
+{
+const QString kRecordSection = QStringLiteral("QuickBackup");
+const QString kRecordBlocks = QStringLiteral("Blocks");
+const QString kRecordDigest = QStringLiteral("Sha256");
+// A record is a few lines; anything longer is not one.
+constexpr qint64 kMaxRecordBytes = 4096;
+
+QString digestOf(const QByteArray& image)
+{
+    return QString::fromLatin1(QCryptographicHash::hash(image, QCryptographicHash::Sha256).toHex());
+}
+
+// "0-15,245-254": runs of consecutive blocks.
+QString blockRanges(const QList<int>& blocks)
+{
+    QStringList runs;
+    for (qsizetype i = 0; i < blocks.size();) {
+        qsizetype j = i;
+        while (j + 1 < blocks.size() && blocks[j + 1] == blocks[j] + 1)
+            ++j;
+        runs << (i == j ? QString::number(blocks[i])
+                        : QStringLiteral("%1-%2").arg(blocks[i]).arg(blocks[j]));
+        i = j + 1;
+    }
+    return runs.join(QLatin1Char(','));
+}
+
+std::optional<int> blockNumber(const QString& text)
+{
+    bool ok = false;
+    const int n = text.toInt(&ok, 10);
+    if (!ok || n < 0 || n >= kBlocks || text != QString::number(n))
+        return std::nullopt;
+    return n;
+}
+
+std::optional<QList<int>> parseBlockRanges(const QString& text)
+{
+    QList<int> blocks;
+    for (const QString& run : text.split(QLatin1Char(','))) {
+        const QStringList ends = run.split(QLatin1Char('-'));
+        if (ends.size() > 2)
+            return std::nullopt;
+        const std::optional<int> first = blockNumber(ends.first());
+        const std::optional<int> last = blockNumber(ends.last());
+        if (!first || !last || *last < *first)
+            return std::nullopt;
+        for (int b = *first; b <= *last; ++b)
+            blocks << b;
+    }
+    return blocks;
+}
+} // namespace
+
+QString readRecordPath(const QString& bakPath)
+{
+    return bakPath + QStringLiteral(".quick");
+}
+
+QByteArray readRecord(const QByteArray& image, const QList<int>& blocksRead)
+{
+    return QStringLiteral("[%1]\r\n%2=%3\r\n%4=%5\r\n")
+        .arg(kRecordSection, kRecordBlocks, blockRanges(blocksRead), kRecordDigest, digestOf(image))
+        .toLatin1();
+}
+
+std::optional<QList<int>> recordedBlocks(const QByteArray& record, const QByteArray& image)
+{
+    if (record.size() > kMaxRecordBytes)
+        return std::nullopt;
+    const platform::IniFile ini = platform::IniFile::fromBytes(record);
+    if (ini.readString(kRecordSection, kRecordDigest)
+            .compare(digestOf(image), Qt::CaseInsensitive) != 0)
+        return std::nullopt;
+    // A record of this very file whose list is damaged still says the file
+    // is a quick backup: its blocks are those of the quick order.
+    return parseBlockRanges(ini.readString(kRecordSection, kRecordBlocks))
+        .value_or(blockOrder(kBlocks - 1, true));
+}
+
+QString keepReadRecord(const QString& bakPath, const QByteArray& image, const QList<int>& order,
+                       const QList<int>& fullOrder)
+{
+    const QString recordPath = readRecordPath(bakPath);
+    const bool readAll = std::all_of(fullOrder.begin(), fullOrder.end(),
+                                     [&order](int b) { return order.contains(b); });
+    if (readAll) {
+        // A record left beside an earlier file of this name names that
+        // file's digest and would never apply; remove it all the same.
+        QFile::remove(recordPath);
+        return {};
+    }
+    QString error;
+    if (!platform::writeFileAtomically(recordPath, readRecord(image, order), &error))
+        return error.isEmpty() ? QCoreApplication::translate("Memorybackup", "无法写入") : error;
+    return {};
+}
+
+std::optional<QByteArray> readRecordFile(const QString& bakPath)
+{
+    QFile file(readRecordPath(bakPath));
+    if (!file.open(QIODevice::ReadOnly))
+        return std::nullopt;
+    return file.read(kMaxRecordBytes + 1);
+}
+
+RestorePlan restorePlan(const QList<int>& order, const QByteArray& image,
+                        const std::optional<QByteArray>& record)
+{
+    const std::optional<QList<int>> read = record ? recordedBlocks(*record, image) : std::nullopt;
+    if (!read)
+        return {order, false};
+    RestorePlan plan;
+    for (int b : order)
+        if (read->contains(b))
+            plan.order << b;
+    plan.limited = plan.order.size() != order.size();
+    return plan;
 }
 
 } // namespace backup

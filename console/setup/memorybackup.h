@@ -59,6 +59,35 @@ struct ImageResult {
 };
 [[nodiscard]] ImageResult imageFromFile(const QByteArray& bytes);
 
+// A backup that left blocks of the model's memory unread (the quick order)
+// holds in those blocks whatever the editor's image held, not this
+// controller's data. Beside its file it gets a record, "<file>.quick", of the
+// blocks it read and of the file's digest, so that the record applies to
+// that file only; the *.bak format stays as it is.
+[[nodiscard]] QString readRecordPath(const QString& bakPath);
+[[nodiscard]] QByteArray readRecord(const QByteArray& image, const QList<int>& blocksRead);
+// The blocks a record lists when it describes `image`; nothing for a record
+// that is damaged or describes another file.
+[[nodiscard]] std::optional<QList<int>> recordedBlocks(const QByteArray& record,
+                                                       const QByteArray& image);
+// After the image of a backup was written to `bakPath`: a backup that read
+// `order`, less than the model's `fullOrder`, writes its record; a full one
+// removes a record left from an earlier quick backup of that name. The error
+// text when the record could not be written.
+[[nodiscard]] QString keepReadRecord(const QString& bakPath, const QByteArray& image,
+                                     const QList<int>& order, const QList<int>& fullOrder);
+// The record beside `bakPath`, when there is one.
+[[nodiscard]] std::optional<QByteArray> readRecordFile(const QString& bakPath);
+
+// The blocks a restore of `image` writes: `order`, less the blocks a record of
+// the file says were never read. `limited` when the record left some out.
+struct RestorePlan {
+    QList<int> order;
+    bool limited = false;
+};
+[[nodiscard]] RestorePlan restorePlan(const QList<int>& order, const QByteArray& image,
+                                      const std::optional<QByteArray>& record);
+
 } // namespace backup
 
 // One transfer of the controller's memory: a backup asks for each block of
@@ -93,6 +122,8 @@ public:
     [[nodiscard]] bool active() const { return m_active; }
     [[nodiscard]] Kind kind() const { return m_kind; }
     [[nodiscard]] const QByteArray& image() const { return m_image; }
+    // The blocks of the transfer, in order.
+    [[nodiscard]] const QList<int>& order() const { return m_order; }
     [[nodiscard]] int done() const { return m_position; }
     [[nodiscard]] int total() const { return int(m_order.size()); }
     // The block being read or written (or the last one, once finished).

@@ -379,7 +379,8 @@ private:
     BlockTransfer* m_blocks = nullptr;
     std::unique_ptr<panelbackup::PanelBackupRun> m_panelBackup;
     QString m_backupPath;
-    QList<QByteArray> m_panelRestore; // payloads still to send
+    bool m_restoreFromQuickFile = false; // the restore writes only what a quick backup read
+    QList<QByteArray> m_panelRestore;    // payloads still to send
     qint64 m_transferStartedMs = 0;
 };
 

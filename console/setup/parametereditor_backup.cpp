@@ -83,6 +83,19 @@ QString withSuffix(const QString& name, const QString& suffix)
     return QFileInfo(name).fileName().contains(QLatin1Char('.')) ? name : name + suffix;
 }
 
+// What a backup's message adds when the record of a quick backup could not
+// be written: nothing else would keep a full restore from writing the blocks
+// it never read.
+QString quickRecordNote(const QString& recordError)
+{
+    if (recordError.isEmpty())
+        return {};
+    return QStringLiteral("\r\n") +
+           QCoreApplication::translate(
+               "ParameterEditor", "未能记下这是快速备份（%1）：请只用“中控快速恢复”恢复此文件！")
+               .arg(recordError);
+}
+
 // Writes `bytes` whole and reads them back; the error text when that failed.
 QString writeChecked(const QString& path, const QByteArray& bytes)
 {
@@ -303,10 +316,14 @@ void TSetup::startControllerRestore(bool quick, const QString& refusal)
         m_ctx.dialogs.message(this, r.error);
         return;
     }
+    // A quick backup's file restores only the blocks its backup read.
+    const backup::RestorePlan plan = backup::restorePlan(
+        backup::blockOrder(*BackupLastBlock, quick), r.image, backup::readRecordFile(SideFileName));
+    m_restoreFromQuickFile = plan.limited;
     m_transferStartedMs = m_ctx.clock.now();
     setTransferRunning(true);
     Label92->setText(kRestoring);
-    m_blocks->startRestore(backup::blockOrder(*BackupLastBlock, quick), r.image);
+    m_blocks->startRestore(plan.order, r.image);
     showTransferProgress();
 }
 
@@ -326,6 +343,10 @@ void TSetup::blockTransferFinished(int outcome)
                        : QCoreApplication::translate("ParameterEditor",
                                                      "数据备份失败：文件 %1 未能写入（%2）！")
                              .arg(m_backupPath, error);
+            if (error.isEmpty())
+                text += quickRecordNote(backup::keepReadRecord(
+                    m_backupPath, m_blocks->image(), m_blocks->order(),
+                    backup::blockOrder(BackupLastBlock.value_or(-1), false)));
         } else if (o == BlockTransfer::Outcome::Cancelled) {
             text = QCoreApplication::translate("ParameterEditor", "数据备份已取消，文件未写入");
         } else {
@@ -334,7 +355,13 @@ void TSetup::blockTransferFinished(int outcome)
                        .arg(block);
         }
     } else {
-        if (o == BlockTransfer::Outcome::Completed)
+        if (o == BlockTransfer::Outcome::Completed && m_restoreFromQuickFile)
+            text = kRestoreDone + QStringLiteral("\r\n") +
+                   QCoreApplication::translate("ParameterEditor",
+                                               "该文件是快速备份：只写入了备份时读到的 %1 "
+                                               "块，其余的块没有改动。")
+                       .arg(m_blocks->total());
+        else if (o == BlockTransfer::Outcome::Completed)
             text = kRestoreDone;
         else if (o == BlockTransfer::Outcome::Cancelled)
             text = QCoreApplication::translate("ParameterEditor",

@@ -44,7 +44,7 @@ enum Page {
 TSetup::WriteCheckPlan TSetup::delayCheck()
 {
     WriteCheckPlan plan{PageControl1->tabText(DelayPage), [this] { Button14Click(); }, {}};
-    // The ports the model's write sends; its read asks for the same ones.
+    // The ports the model's write sends; its read asks for them too.
     for (const int port : power::delayWritePorts(m_ctx.state.ConXH)) {
         const PortDelays p = delaysOfPort(port);
         plan.fields

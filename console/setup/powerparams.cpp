@@ -60,12 +60,24 @@ QList<int> delayReadPorts(int model)
 
 QList<int> delayWritePorts(int model)
 {
-    static const QList<int> kWriteOrder = {0, 1, 2, 8, 9, 10, 3, 4, 5, 6, 7};
-    const QList<int> kept = delayReadPorts(model);
-    QList<int> out;
-    for (int port : kWriteOrder)
-        if (kept.contains(port))
-            out.append(port);
+    // Ports 0, 1, 4 and 5 on every model; the others where the model keeps
+    // them. Model 16 hides its port 2, so it is not written; model 18 shows
+    // and reads its port 2, so it is written too; model 1 writes its hidden
+    // port 2 as the controller expects.
+    QList<int> out = {0, 1};
+    if (isOneOf(model, {1, 6, 8, 9, 10, 18}))
+        out << 2;
+    if (isOneOf(model, {9, 10}))
+        out << 8 << 9;
+    if (model == 10)
+        out << 10;
+    if (isOneOf(model, {6, 8}))
+        out << 3;
+    out << 4 << 5;
+    if (isOneOf(model, {6, 8}))
+        out << 6;
+    if (isOneOf(model, {1, 9, 10}))
+        out << 7;
     return out;
 }
 

@@ -27,7 +27,8 @@ inline constexpr int kCommandBlock = 2 * kCommandRows * 3;
 
 // Ports whose delays the model keeps, in the order its read asks for them.
 [[nodiscard]] QList<int> delayReadPorts(int model);
-// The same ports in the order the delay write sends them.
+// Ports the delay write sends, in its order: the read's ports except a port
+// the model hides (port 2 of model 16).
 [[nodiscard]] QList<int> delayWritePorts(int model);
 // True when the model's delay read ends with "读完成！"; an unknown model's
 // read stops after its last switch-on port.

@@ -80,7 +80,8 @@ LampParse lampTotal(const QString& hours, const QString& minutes, const QString&
     const qint64 s = seconds.toLongLong(&okS, 10);
     if (!okH || !okM || !okS)
         return {0, kNotNumber};
-    if (m < 0 || m > 59 || s < 0 || s > 59)
+    // 60 is taken and counted: 1:60:00 is two hours.
+    if (m < 0 || m > 60 || s < 0 || s > 60)
         return {0, kBadTime};
     // Hours beyond the counter are refused before they could overflow.
     if (h < 0 || h > kMaxLampSeconds / 3600 + 1)

@@ -55,7 +55,8 @@ struct LampTime {
 
 // The total seconds of the three edits, or the message that refuses them:
 // "非数字字符" for a text that is no decimal number, "时间格式不正确" for
-// minutes or seconds outside 0..59, a negative total or one above 24 bits.
+// minutes or seconds outside 0..60 (60 is counted as a whole hour or minute),
+// a negative total or one above 24 bits.
 struct LampParse {
     qint64 total = 0;
     QString error;

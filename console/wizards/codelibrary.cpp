@@ -21,14 +21,16 @@ constexpr std::array<int, 11> kBaudRates = {600,  1200,  1800,  2400,  4800,  72
 constexpr int kLargestRowSize = 64;
 constexpr int kRowSleepMs = 400;
 
+// ASCII only: a full-width "０２" typed with an input method is no hex digit.
 bool isHexDigits(const QString& s)
 {
     if (s.isEmpty())
         return false;
-    for (QChar ch : s)
-        if (!ch.isDigit() &&
-            !(ch.toLower() >= QLatin1Char('a') && ch.toLower() <= QLatin1Char('f')))
+    for (QChar ch : s) {
+        const char16_t u = ch.unicode();
+        if (!((u >= u'0' && u <= u'9') || (u >= u'a' && u <= u'f') || (u >= u'A' && u <= u'F')))
             return false;
+    }
     return true;
 }
 } // namespace
@@ -63,7 +65,9 @@ std::optional<QByteArray> parseCodeText(const QString& text, int length)
         if (!isHexDigits(v))
             return std::nullopt;
         bool ok = false;
-        const qulonglong n = v.right(2).toULongLong(&ok, 16); // the low eight bits
+        const uint n = v.right(2).toUInt(&ok, 16); // the low eight bits
+        if (!ok)
+            return std::nullopt;
         out.append(char(n & 0xFF));
     }
     return out;

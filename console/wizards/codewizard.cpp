@@ -94,6 +94,8 @@ Tfullscr::Tfullscr(ConsoleContext& ctx, QWidget* parent)
     layout->addWidget(redLabel(QCoreApplication::translate("Codewizard", "供应商联系。"), this));
     layout->addLayout(wizard::buttonRow(Button1, Button2));
 
+    // The current rows, however they moved (mouse or keyboard), are the brand
+    // and model shown and written.
     connect(ListBox1, &wizard::PickList::picked, this, &Tfullscr::ListBox1Click);
     connect(ListBox2, &wizard::PickList::picked, this, &Tfullscr::ListBox2Click);
     connect(Button1, &QPushButton::clicked, this, &Tfullscr::Button1Click);
@@ -122,6 +124,8 @@ void Tfullscr::FormShow()
     ListBox1->setNames(wizard::projectorBrands(libraryDir()));
     ListBox2->clear();
     m_models.clear();
+    m_brandRow = -1;
+    m_modelRow = -1;
     clearFields();
     Button1->setEnabled(false);
     setToolTip(kNoModelHint);
@@ -137,20 +141,36 @@ void Tfullscr::clearFields()
 
 void Tfullscr::ListBox1Click()
 {
+    const int p = ListBox1->currentRow();
+    if (p == m_brandRow)
+        return; // that brand's models are listed already
+    m_brandRow = p;
+    // Another brand: its models, and no model chosen.
     clearFields();
+    ListBox2->clear();
+    m_models.clear();
+    m_modelRow = -1;
+    Button1->setEnabled(false);
+    if (p < 0)
+        return;
     m_models = wizard::projectorModels(brandDir());
     QStringList names;
     for (const wizard::ProjectorModelFile& f : m_models)
         names << f.model;
     ListBox2->setNames(names);
-    Button1->setEnabled(false);
 }
 
 void Tfullscr::ListBox2Click()
 {
     const int p = ListBox2->currentRow();
-    if (p < 0 || p >= m_models.size())
+    if (p == m_modelRow)
+        return; // that model is loaded already
+    m_modelRow = p;
+    if (p < 0 || p >= m_models.size()) {
+        m_loaded.reset();
+        Button1->setEnabled(false);
         return;
+    }
     Button1->setEnabled(true);
     setToolTip(kWriteHint);
     const wizard::ProjectorCodeLoad load = wizard::loadProjectorCodes(

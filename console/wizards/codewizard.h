@@ -34,8 +34,8 @@ public:
     explicit Tfullscr(ConsoleContext& ctx, QWidget* parent = nullptr);
 
     void FormShow();
-    void ListBox1Click(); // a brand is chosen
-    void ListBox2Click(); // a model is chosen
+    void ListBox1Click(); // the current brand changed (nothing for the one listed)
+    void ListBox2Click(); // the current model changed (nothing for the one loaded)
     void Button1Click();  // 写入
     void Button2Click();  // 退出
 
@@ -62,6 +62,8 @@ private:
     WriteSequencer* m_writer = nullptr;
     QList<wizard::ProjectorModelFile> m_models;
     std::optional<wizard::ProjectorCodeFile> m_loaded;
+    int m_brandRow = -1; // the rows whose brand and model are shown
+    int m_modelRow = -1;
 };
 
 } // namespace console

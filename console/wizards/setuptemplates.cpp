@@ -30,14 +30,35 @@ std::optional<quint8> decimalByte(const QString& text)
 }
 } // namespace
 
+namespace
+{
+// The highest k <= count with a section "Model" + k in the file; 0 when none.
+int lastTemplateSection(const platform::IniFile& file, int count)
+{
+    const QString prefix = QStringLiteral("Model");
+    int last = 0;
+    for (const QString& section : file.readSections()) {
+        if (!section.startsWith(prefix, Qt::CaseInsensitive))
+            continue;
+        const QString digits = section.mid(prefix.size());
+        bool ok = false;
+        const int k = digits.toInt(&ok, 10);
+        if (ok && k > last && k <= count && digits == QString::number(k))
+            last = k;
+    }
+    return last;
+}
+} // namespace
+
 QList<TemplateEntry> readTemplateList(const platform::IniFile& file)
 {
+    // A missing section keeps its place as an empty name, so position p is
+    // always section "Model" + (p + 1); a count typed larger than the file
+    // never lists rows after its last template.
     QList<TemplateEntry> list;
-    const int count = file.readInteger(kOption, kModels, 0);
-    for (int k = 1; k <= count; ++k) {
+    const int last = lastTemplateSection(file, file.readInteger(kOption, kModels, 0));
+    for (int k = 1; k <= last; ++k) {
         const QString section = QStringLiteral("Model%1").arg(k);
-        if (!file.sectionExists(section))
-            break;
         list.append({file.readString(section, kName), section});
     }
     return list;

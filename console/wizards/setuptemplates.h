@@ -31,8 +31,9 @@ struct TemplateEntry {
     bool operator==(const TemplateEntry&) const = default;
 };
 
-// The templates [Option] Models announces, in order, stopping at the first
-// section that is not in the file.
+// The templates [Option] Models announces, k = 1 … Models in order; a section
+// missing between two present ones is listed with an empty name. The list
+// ends at the last section the file holds.
 [[nodiscard]] QList<TemplateEntry> readTemplateList(const platform::IniFile& file);
 
 // One Cmd value: five commands "module command parameter;", each number

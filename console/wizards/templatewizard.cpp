@@ -46,6 +46,7 @@ TForm13::TForm13(ConsoleContext& ctx, QWidget* parent)
     layout->addWidget(Memo1);
     layout->addLayout(wizard::buttonRow(Button1, Button2));
 
+    // The current row, however it moved (mouse or keyboard), is the template shown and written.
     connect(ListBox1, &wizard::PickList::picked, this, &TForm13::ListBox1Click);
     connect(Button1, &QPushButton::clicked, this, &TForm13::Button1Click);
     connect(Button2, &QPushButton::clicked, this, &TForm13::Button2Click);
@@ -67,6 +68,7 @@ void TForm13::FormShow()
         names << t.name;
     ListBox1->setNames(names);
     m_table.reset();
+    m_chosenRow = -1;
     Button1->setEnabled(false);
     Memo1->clear();
 }
@@ -74,6 +76,12 @@ void TForm13::FormShow()
 void TForm13::ListBox1Click()
 {
     const int p = ListBox1->currentRow();
+    if (p == m_chosenRow)
+        return; // that template is shown already
+    m_chosenRow = p;
+    m_table.reset();
+    Button1->setEnabled(false);
+    Memo1->clear();
     if (p < 0 || p >= m_templates.size() || !m_ctx.SetUpModelIni)
         return;
     const wizard::ParsedTemplate t =

@@ -31,7 +31,7 @@ public:
     explicit TForm13(ConsoleContext& ctx, QWidget* parent = nullptr);
 
     void FormShow();
-    void ListBox1Click(); // a template is chosen
+    void ListBox1Click(); // the current template changed (nothing for the one shown)
     void Button1Click();  // 确定
     void Button2Click();  // 退出
 
@@ -47,6 +47,7 @@ private:
     ConsoleContext& m_ctx;
     WriteSequencer* m_writer = nullptr;
     QList<wizard::TemplateEntry> m_templates;
+    int m_chosenRow = -1; // the list row whose template is shown
     // The chosen template's table, when it parsed.
     std::optional<std::array<quint8, wizard::kTemplateTableBytes>> m_table;
 };

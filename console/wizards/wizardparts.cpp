@@ -9,8 +9,7 @@ namespace console::wizard
 PickList::PickList(const QString& name, QWidget* parent) : QListWidget(parent)
 {
     setObjectName(name);
-    connect(this, &QListWidget::itemClicked, this,
-            [this](QListWidgetItem* item) { emit picked(row(item)); });
+    connect(this, &QListWidget::currentRowChanged, this, &PickList::picked);
 }
 
 void PickList::setNames(const QStringList& names)

@@ -10,7 +10,8 @@ class QPushButton;
 namespace console::wizard
 {
 
-// A list of names to pick one from; a click on a name reports its row.
+// A list of names to pick one from; it reports its current row whenever that
+// moves (mouse or keyboard), -1 when none is current.
 class PickList : public QListWidget
 {
     Q_OBJECT

@@ -132,21 +132,31 @@ void TestPasswordStore::check_data()
         << QStringList{"Password=abc", "FactoryPasswordEnabled=0"} << "dawnlit" << false;
     QTest::newRow("factory off: own password accepted")
         << QStringList{"Password=abc", "FactoryPasswordEnabled=0"} << "abc" << true;
-    QTest::newRow("factory off, no password: nothing opens")
-        << QStringList{"FactoryPasswordEnabled=0"} << "dawnlit" << false;
+    // A missing Password is "dawnlit": it opens as the stored password, so
+    // turning the factory password off locks nobody out.
+    QTest::newRow("factory off, no password: built-in is the stored one")
+        << QStringList{"FactoryPasswordEnabled=0"} << "dawnlit" << true;
     QTest::newRow("factory off, no password: empty refused")
         << QStringList{"FactoryPasswordEnabled=0"} << "" << false;
+    QTest::newRow("factory off, no password: other refused")
+        << QStringList{"FactoryPasswordEnabled=0"} << "abc" << false;
     QTest::newRow("factory on explicitly")
         << QStringList{"FactoryPasswordEnabled=1"} << "dawnlit" << true;
-    QTest::newRow("factory changed: old built-in refused")
-        << QStringList{"FactoryPassword=room42"} << "dawnlit" << false;
+    QTest::newRow("factory changed, no password: built-in is the stored one")
+        << QStringList{"FactoryPassword=room42"} << "dawnlit" << true;
+    QTest::newRow("factory changed, password set: old built-in refused")
+        << QStringList{"FactoryPassword=room42", "Password=abc"} << "dawnlit" << false;
     QTest::newRow("factory changed: new one accepted")
         << QStringList{"FactoryPassword=room42"} << "room42" << true;
     QTest::newRow("factory changed and off")
         << QStringList{"FactoryPassword=room42", "FactoryPasswordEnabled=0"} << "room42" << false;
     QTest::newRow("factory empty: off") << QStringList{"FactoryPassword="} << "" << false;
-    QTest::newRow("factory empty: built-in refused")
-        << QStringList{"FactoryPassword="} << "dawnlit" << false;
+    QTest::newRow("factory empty, no password: built-in is the stored one")
+        << QStringList{"FactoryPassword="} << "dawnlit" << true;
+    QTest::newRow("factory empty, password set: built-in refused")
+        << QStringList{"FactoryPassword=", "Password=abc"} << "dawnlit" << false;
+    QTest::newRow("factory changed and off, no password: built-in is the stored one")
+        << QStringList{"FactoryPassword=room42", "FactoryPasswordEnabled=0"} << "dawnlit" << true;
     QTest::newRow("factory hashed: accepted")
         << QStringList{"FactoryPassword=" + hashAbc} << "abc" << true;
 }

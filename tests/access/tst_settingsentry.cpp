@@ -131,6 +131,7 @@ private slots:
     void hintCheckBoxStoresChoice();
     void hintOkOpensEditorThenCloses();
     void changedPasswordStillOpensWithBuiltIn();
+    void factoryOffWithoutPasswordOpensWithBuiltIn();
     void clearPasswordInFileIsHashedOnEntry();
     void settingsModeSteps_data();
     void settingsModeSteps();
@@ -332,6 +333,17 @@ void TestSettingsEntry::changedPasswordStillOpensWithBuiltIn()
     rig.form8->close();
     rig.enter(true, QStringLiteral("dawnlit"));
     QCOMPARE(rig.form8->Label2->text(), QStringLiteral("口令错误！"));
+}
+
+// An installation whose settings password was never set, with the factory
+// password turned off, still opens with the built-in one: it is the stored password.
+void TestSettingsEntry::factoryOffWithoutPasswordOpensWithBuiltIn()
+{
+    Rig rig;
+    QVERIFY(rig.info().writeInteger(QStringLiteral("Option"),
+                                    QStringLiteral("FactoryPasswordEnabled"), 0));
+    rig.enter(true, QStringLiteral("dawnlit"));
+    QCOMPARE(rig.events, QStringList{QStringLiteral("settings mode")});
 }
 
 void TestSettingsEntry::clearPasswordInFileIsHashedOnEntry()

@@ -379,12 +379,9 @@ private slots:
         QTest::addColumn<QString>("error");
         const QString bad = QStringLiteral("时间格式不正确");
         const QString nan = QStringLiteral("非数字字符");
-        QTest::newRow("minutes 60") << "0"
-                                    << "60"
-                                    << "0" << bad;
-        QTest::newRow("seconds 60") << "0"
+        QTest::newRow("seconds 61") << "0"
                                     << "0"
-                                    << "60" << bad;
+                                    << "61" << bad;
         QTest::newRow("minutes 61") << "0"
                                     << "61"
                                     << "0" << bad;
@@ -397,6 +394,9 @@ private slots:
         QTest::newRow("one past 24 bits") << "4660"
                                           << "20"
                                           << "16" << bad;
+        QTest::newRow("past 24 bits with 60 seconds") << "4660"
+                                                      << "20"
+                                                      << "60" << bad;
         QTest::newRow("huge hours") << "99999999999"
                                     << "0"
                                     << "0" << bad;
@@ -418,6 +418,38 @@ private slots:
         const WritePlan plan = projector::lampWrite(h, m, s);
         QTEST(plan.error, "error");
         QVERIFY(plan.steps.isEmpty());
+    }
+
+    // Minutes or seconds of 60 are taken and counted as a whole hour or minute.
+    void lampSixtyCounted_data()
+    {
+        QTest::addColumn<QString>("h");
+        QTest::addColumn<QString>("m");
+        QTest::addColumn<QString>("s");
+        QTest::addColumn<QStringList>("payloads");
+        QTest::newRow("minutes 60: 3600 s")
+            << "0"
+            << "60"
+            << "0" << QStringList{"20 13 0", "20 14 14", "20 15 16"};
+        QTest::newRow("seconds 60: 60 s") << "0"
+                                          << "0"
+                                          << "60" << QStringList{"20 13 0", "20 14 0", "20 15 60"};
+        QTest::newRow("1:60:60: 7260 s") << "1"
+                                         << "60"
+                                         << "60" << QStringList{"20 13 0", "20 14 28", "20 15 92"};
+        QTest::newRow("4660:19:60: 16777200 s")
+            << "4660"
+            << "19"
+            << "60" << QStringList{"20 13 255", "20 14 255", "20 15 240"};
+    }
+    void lampSixtyCounted()
+    {
+        QFETCH(QString, h);
+        QFETCH(QString, m);
+        QFETCH(QString, s);
+        const WritePlan plan = projector::lampWrite(h, m, s);
+        QVERIFY2(plan.ok(), qPrintable(plan.error));
+        QTEST(payloads(plan.steps), "payloads");
     }
 
     // ---- key mode and screen link ----------------------------------------

@@ -40,6 +40,7 @@ private slots:
         QTest::newRow("other characters skipped") << "G1" << 1;
         QTest::newRow("four characters give 0") << "1234" << 0;
         QTest::newRow("empty") << "" << 0;
+        QTest::newRow("full-width digit skipped") << QStringLiteral("０A") << 0x0A;
     }
     void hexTextToInt()
     {
@@ -56,6 +57,9 @@ private slots:
         QTest::newRow("long run keeps low 8 bits") << "12345" << QByteArray::fromHex("45");
         QTest::newRow("nothing") << " ,; " << QByteArray();
         QTest::newRow("ends on a number") << "  ab" << QByteArray::fromHex("ab");
+        // A grid cell skips full-width forms like any other non-hex character.
+        QTest::newRow("full-width digits separate")
+            << QStringLiteral("0０2 ＦＦ 41") << QByteArray::fromHex("000241");
     }
     void parseHexList()
     {

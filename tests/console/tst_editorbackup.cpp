@@ -275,6 +275,122 @@ private slots:
         QCOMPARE(f.dialogs.messages(), QStringList{QStringLiteral("数据恢复完成！")});
     }
 
+    // A quick backup is recorded beside its file; a full restore of that file
+    // writes only the blocks the backup read, and says so.
+    void quickBackupRestoredFully_data()
+    {
+        QTest::addColumn<int>("model");
+        QTest::addColumn<QList<int>>("blocks");
+        QTest::addColumn<QString>("message");
+        const QString note = QStringLiteral(
+            "数据恢复完成！\r\n该文件是快速备份：只写入了备份时读到的 %1 块，其余的块没有改动。");
+        QTest::newRow("model 9") << 9 << range(0, 15) + range(245, 254) << note.arg(26);
+        QTest::newRow("model 1") << 1 << range(0, 15) << note.arg(16);
+    }
+    void quickBackupRestoredFully()
+    {
+        QFETCH(int, model);
+        QFETCH(QList<int>, blocks);
+        QFETCH(QString, message);
+        BackupFixture f(model);
+        f.backupTo("Button54", QStringLiteral("quick"));
+        QCOMPARE(f.dialogs.messages(), QStringList{QStringLiteral("数据备份完成！")});
+        QVERIFY(QFile::exists(f.path(QStringLiteral("quick.bak.quick"))));
+        QCOMPARE(f.readFile(QStringLiteral("quick.bak")).size(), backup::kImageBytes);
+
+        f.asked.clear();
+        f.dialogs.clear();
+        f.dialogs.files = {f.path(QStringLiteral("quick.bak"))};
+        f.press("Button35", 100000);
+        QCOMPARE(f.asked, blocks);
+        QCOMPARE(f.dialogs.messages(), QStringList{message});
+        QCOMPARE(f.editor().Label92->text(), message);
+        // What the controller got is what it gave.
+        for (int b : blocks)
+            QCOMPARE(f.written.mid(b * 128, 128), blockBytes(b));
+
+        // The quick restore of it writes the quick order, without a note.
+        f.asked.clear();
+        f.dialogs.clear();
+        f.dialogs.files = {f.path(QStringLiteral("quick.bak"))};
+        f.press("Button55", 100000);
+        QCOMPARE(f.asked, blocks);
+        QCOMPARE(f.dialogs.messages(), QStringList{QStringLiteral("数据恢复完成！")});
+    }
+
+    // The record applies to the file it was written for only: a full backup
+    // of the same name removes it, and another file put in its place is
+    // restored in full.
+    void quickRecordOnlyForItsFile()
+    {
+        BackupFixture f(1);
+        f.backupTo("Button54", QStringLiteral("a"));
+        QVERIFY(QFile::exists(f.path(QStringLiteral("a.bak.quick"))));
+        f.backupTo("Button34", QStringLiteral("a"));
+        QVERIFY(!QFile::exists(f.path(QStringLiteral("a.bak.quick"))));
+
+        f.backupTo("Button54", QStringLiteral("b"));
+        const QByteArray record = f.readFile(QStringLiteral("b.bak.quick"));
+        QVERIFY(!record.isEmpty());
+        f.writeFile(QStringLiteral("b.bak"), QByteArray(backup::kImageBytes, '\5')); // copied over
+        f.asked.clear();
+        f.dialogs.clear();
+        f.dialogs.files = {f.path(QStringLiteral("b.bak"))};
+        f.press("Button35", 100000);
+        QCOMPARE(f.asked, range(0, 61));
+        QCOMPARE(f.dialogs.messages(), QStringList{QStringLiteral("数据恢复完成！")});
+    }
+
+    // A quick backup whose record cannot be written says how to restore it.
+    void quickRecordNotWritten()
+    {
+        BackupFixture f(1);
+        QVERIFY(QDir().mkpath(f.path(QStringLiteral("c.bak.quick")))); // a folder in its way
+        f.backupTo("Button54", QStringLiteral("c"));
+        QCOMPARE(f.dialogs.messages().size(), 1);
+        const QString text = f.dialogs.messages().first();
+        QVERIFY2(text.startsWith(QStringLiteral("数据备份完成！\r\n未能记下这是快速备份")),
+                 qPrintable(text));
+        QVERIFY(text.contains(QStringLiteral("中控快速恢复")));
+    }
+
+    void readRecords_data()
+    {
+        QTest::addColumn<QByteArray>("record"); // for the image of 7s
+        QTest::addColumn<QList<int>>("blocks"); // empty: the record does not apply
+        const QByteArray image(backup::kImageBytes, '\7');
+        const QByteArray good = backup::readRecord(image, range(0, 15) + range(245, 254));
+        QByteArray other = good;
+        other.replace("Blocks=0-15,245-254", "Blocks=0-3,9");
+        QTest::newRow("written by a quick backup") << good << range(0, 15) + range(245, 254);
+        QTest::newRow("runs and single blocks") << other << (range(0, 3) << 9);
+        QTest::newRow("another file's")
+            << backup::readRecord(QByteArray(backup::kImageBytes, '\6'), range(0, 15))
+            << QList<int>{};
+        QTest::newRow("no digest")
+            << QByteArray("[QuickBackup]\r\nBlocks=0-15\r\n") << QList<int>{};
+        QByteArray damaged = good;
+        damaged.replace("Blocks=0-15,245-254", "Blocks=15-3,x,300");
+        QTest::newRow("damaged list: the quick order") << damaged << range(0, 15) + range(245, 255);
+        QTest::newRow("oversized") << good + QByteArray(5000, ' ') << QList<int>{};
+        QTest::newRow("junk") << QByteArray("\xff\xfe\0\x01") << QList<int>{};
+    }
+    void readRecords()
+    {
+        QFETCH(QByteArray, record);
+        QFETCH(QList<int>, blocks);
+        const QByteArray image(backup::kImageBytes, '\7');
+        const std::optional<QList<int>> read = backup::recordedBlocks(record, image);
+        QCOMPARE(read.value_or(QList<int>{}), blocks);
+        const backup::RestorePlan plan = backup::restorePlan(range(0, 61), image, record);
+        QList<int> expected;
+        for (int b : range(0, 61))
+            if (blocks.isEmpty() || blocks.contains(b))
+                expected << b;
+        QCOMPARE(plan.order, expected);
+        QCOMPARE(plan.limited, expected.size() != 62);
+    }
+
     void restoreFileSizes_data()
     {
         QTest::addColumn<int>("size");

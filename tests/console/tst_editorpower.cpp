@@ -106,9 +106,11 @@ private slots:
         QTest::newRow("8") << 8 << QList<int>{0, 1, 2, 3, 4, 5, 6};
         QTest::newRow("9: ports 0, 1, 2, 8, 9, 4, 5, 7") << 9 << QList<int>{0, 1, 2, 8, 9, 4, 5, 7};
         QTest::newRow("10") << 10 << QList<int>{0, 1, 2, 8, 9, 10, 4, 5, 7};
-        // Port 2 is read on these models, so it is written too.
-        QTest::newRow("16") << 16 << QList<int>{0, 1, 2, 4, 5};
-        QTest::newRow("18") << 18 << QList<int>{0, 1, 2, 4, 5};
+        // Model 16 hides its port 2: a value the user can neither see nor
+        // edit is not sent. Model 18 shows and reads it, so it is written.
+        QTest::newRow("16: port 2 hidden, not written") << 16 << QList<int>{0, 1, 4, 5};
+        QTest::newRow("18: port 2 shown, written") << 18 << QList<int>{0, 1, 2, 4, 5};
+        QTest::newRow("unknown model: the ports of every model") << 0 << QList<int>{0, 1, 4, 5};
     }
     void delayWrite()
     {

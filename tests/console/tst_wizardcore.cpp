@@ -258,9 +258,16 @@ private slots:
         QTest::addColumn<QStringList>("names");
         const QString two = "[Option]\nModels=2\n[Model1]\nName=A\n[Model2]\nName=B\n";
         QTest::newRow("two") << two << QStringList{"A", "B"};
-        QTest::newRow("count larger than the sections")
+        // A gap keeps its place: position p is always section Model(p + 1).
+        QTest::newRow("count larger than the sections, a gap")
             << "[Option]\nModels=5\n[Model1]\nName=A\n[Model2]\nName=B\n[Model4]\nName=D\n"
-            << QStringList{"A", "B"};
+            << QStringList{"A", "B", "", "D"};
+        QTest::newRow("first section missing") << "[Option]\nModels=2\n[Model2]\nName=B\n"
+                                               << QStringList{"", "B"};
+        QTest::newRow("huge count, sections named in any case")
+            << "[Option]\nModels=2000000000\n[model1]\nName=A\n[MODEL3]\nName=C\n[Model03]\n"
+               "Name=X\n[Modelx]\nName=Y\n"
+            << QStringList{"A", "", "C"};
         QTest::newRow("count smaller") << "[Option]\nModels=1\n[Model1]\nName=A\n[Model2]\nName=B\n"
                                        << QStringList{"A"};
         QTest::newRow("no Models") << "[Model1]\nName=A\n" << QStringList{};
@@ -353,6 +360,10 @@ private slots:
         QTest::newRow("not hexadecimal") << "02 4G" << 2 << "-";
         QTest::newRow("prefix") << "0x02 41" << 2 << "-";
         QTest::newRow("negative length") << "02" << -1 << "-";
+        // Typed with a Chinese input method: full-width forms are not hex digits.
+        QTest::newRow("full-width digits") << QStringLiteral("０２ 41") << 2 << "-";
+        QTest::newRow("full-width letters") << QStringLiteral("02 ＡＢ") << 2 << "-";
+        QTest::newRow("other script's digit") << QStringLiteral("٣") << 1 << "-";
     }
     void codeText()
     {
@@ -396,6 +407,9 @@ private slots:
                               << 4;
         QTest::newRow("mismatched length") << "[Option]\nOpen=02 41 42 43 03\nOpenLength=6\n" + tail
                                            << 64 << QString(kLengthMismatch) << 0;
+        QTest::newRow("full-width digits")
+            << QStringLiteral("[Option]\nOpen=０２ 41 42 43 03\nOpenLength=5\n") + tail << 64
+            << QString(kLengthMismatch) << 0;
         QTest::newRow("mismatch on the third code")
             << "[Option]\nOpen=01\nOpenLength=1\nClose=01\nCloseLength=1\nVideo=02 03\n"
                "VideoLength=1\nRgb=03\nRgbLength=1\nBaudRate=9600\n"

@@ -345,6 +345,50 @@ private slots:
         QVERIFY(w.Button1->isEnabled());
     }
 
+    // The arrow keys move the current template: the one highlighted is the
+    // one shown and written. A missing section keeps its place in the list.
+    void templateFollowsKeyboard()
+    {
+        WizardFixture f;
+        auto cmds = [](int device) {
+            QString section;
+            for (int k = 1; k <= 7; ++k)
+                section += QString("Cmd%1=17 48 %2;18 50 %2;19 52 0;16 198 2;16 16 2;\n")
+                               .arg(k)
+                               .arg(device);
+            return section;
+        };
+        f.writeFile("SetUpModel.ini", gbk("[Option]\nModels=3\n[Model1]\nName=A\nexplain=第一\n" +
+                                          cmds(1) + "[Model3]\nName=C\nexplain=第三\n" + cmds(3)));
+        f.connectPanel(9, Panel::Big);
+        TForm13& w = f.form13();
+        w.FormShow();
+        QCOMPARE(w.ListBox1->count(), 3);
+        QCOMPARE(w.ListBox1->item(1)->text(), QString());
+        w.ListBox1->setCurrentRow(0);
+        QCOMPARE(w.Memo1->toPlainText(), QString("第一"));
+        QVERIFY(w.Button1->isEnabled());
+
+        // Down to the gap: not a template, nothing to write.
+        QTest::keyClick(w.ListBox1, Qt::Key_Down);
+        QCOMPARE(w.ListBox1->currentRow(), 1);
+        QVERIFY(!w.Button1->isEnabled());
+        QCOMPARE(f.dialogs.messages().size(), 1);
+        QVERIFY(f.dialogs.messages()[0].contains("Model2"));
+        w.Button1Click();
+        QVERIFY(f.port.written().isEmpty());
+
+        // Down again: section Model3 is shown and written.
+        f.dialogs.clear();
+        QTest::keyClick(w.ListBox1, Qt::Key_Down);
+        QCOMPARE(w.Memo1->toPlainText(), QString("第三"));
+        QVERIFY(w.Button1->isEnabled());
+        w.Button1Click();
+        const QString row3 = "17 48 3 18 50 3 19 52 0 16 198 2 16 16 2";
+        QCOMPARE(f.sentPayloads().value(0), "2 172 105 " + repeated(row3, 7));
+        QCOMPARE(f.dialogs.messages(), QStringList{"模板设置完成"});
+    }
+
     void templateNoFile()
     {
         WizardFixture f;
@@ -478,6 +522,44 @@ private slots:
         w.Button1Click();
         QCOMPARE(f.sentPayloads().value(0), "16 196 65 0 1 1 " + repeated("255", 62));
         QCOMPARE(f.sentPayloads().value(4), QString("16 192 6"));
+    }
+
+    // The arrow keys choose brand and model as a click does; another brand
+    // empties the model list and the model choice.
+    void codeFollowsKeyboard()
+    {
+        WizardFixture f;
+        f.writeFile("232Code/A/Q1.ini",
+                    gbk("[Option]\nOpen=11\nOpenLength=1\nBaudRate=9600\nParity=0\n"));
+        f.writeFile("232Code/B/P1.ini",
+                    gbk("[Option]\nOpen=21\nOpenLength=1\nBaudRate=9600\nParity=0\n"));
+        f.writeFile("232Code/B/P2.ini",
+                    gbk("[Option]\nOpen=22\nOpenLength=1\nBaudRate=9600\nParity=0\n"));
+        f.connectPanel(9, Panel::Big);
+        Tfullscr& w = f.fullscr();
+        w.FormShow();
+        w.ListBox1->setCurrentRow(1); // brand B
+        QCOMPARE(w.ListBox2->count(), 2);
+        w.ListBox2->setCurrentRow(0);
+        QTest::keyClick(w.ListBox2, Qt::Key_Down); // model P2
+        QCOMPARE(w.Edit[0]->text(), QString("22"));
+        QVERIFY(w.Button1->isEnabled());
+        w.Button1Click();
+        QCOMPARE(f.sentPayloads().value(0), "16 196 65 0 1 34 " + repeated("255", 62));
+
+        // Up to brand A: its models, none chosen, nothing to write.
+        f.port.clearWritten();
+        f.dialogs.clear();
+        QTest::keyClick(w.ListBox1, Qt::Key_Up);
+        QCOMPARE(w.ListBox1->currentRow(), 0);
+        QCOMPARE(w.ListBox2->count(), 1);
+        QCOMPARE(w.ListBox2->item(0)->text(), QString("Q1"));
+        QCOMPARE(w.ListBox2->currentRow(), -1);
+        QVERIFY(w.Edit[0]->text().isEmpty());
+        QVERIFY(!w.Button1->isEnabled());
+        w.Button1Click();
+        QVERIFY(f.port.written().isEmpty());
+        QVERIFY(f.dialogs.messages().isEmpty());
     }
 
     void codeMissingFile()
