@@ -4,6 +4,7 @@
 #include "console/core/consolelink.h"
 #include "console/core/infokeys.h"
 #include "console/setup/editormodel.h"
+#include "console/setup/pages/backuppage.h"
 #include "console/setup/pages/deviceswitchpage.h"
 #include "console/setup/pages/environmentpage.h"
 #include "console/setup/pages/panelprojectorpage.h"
@@ -12,7 +13,6 @@
 #include "console/setup/pages/securitypage.h"
 #include "console/setup/pages/tvtablepage.h"
 #include "console/setup/pages/twostatepage.h"
-#include "console/setup/panelbackup.h"
 #include "console/setup/writecheckdialog.h"
 #include "platform/stringgrid.h"
 #include "platform/uitext.h"
@@ -87,12 +87,10 @@ TSetup::TSetup(ConsoleContext& ctx, QWidget* parent)
     buildCodeTab();
     buildIrLearnTab();
     buildWizardTab();
-    buildBackupTab();
     addPowerReadRows();
     // The panel backup's rows come before the panel tabs' own rows for the
     // same answers, so that they take them while a panel backup runs.
-    addBackupReadRows();
-    addPageReadRows({6, 7, 8, 9, 10, 16, 17});
+    addPageReadRows({15, 6, 7, 8, 9, 10, 16, 17});
     addProjectorReadRows();
     addCodeReadRows();
     addIrLearnRows();
@@ -201,6 +199,8 @@ QWidget* TSetup::makePage(int number)
         return new EnvironmentPage(*this, m_ctx);
     case 11:
         return new TvTablePage(*this, m_ctx);
+    case 15:
+        return new BackupPage(*this, m_ctx);
     case 16:
         return new PriorityPage(*this, m_ctx);
     case 17:
@@ -425,7 +425,7 @@ void TSetup::ChangeAboutConXH()
     for (int number : {6, 7, 8, 9, 10})
         pageAt(number)->applyModel(s);
     applyProjectorSettings(s);
-    applyBackupSettings(s);
+    pageAt(15)->applyModel(s);
 }
 
 } // namespace console

@@ -11,7 +11,6 @@
 #include <QDialog>
 #include <QMap>
 #include <array>
-#include <memory>
 #include <optional>
 
 class QButtonGroup;
@@ -39,11 +38,6 @@ namespace console
 struct ConsoleContext;
 struct EditorModelSettings;
 class EditorPage;
-class BlockTransfer;
-namespace panelbackup
-{
-class PanelBackupRun;
-}
 
 // The parameter editor: one stay-on-top, fixed-size window of seventeen tabs.
 // A tab's "读取" sends the first request of its read chain (rows of
@@ -263,28 +257,6 @@ public:
     QPushButton* Button33 = nullptr;
     QPushButton* Button37 = nullptr;
 
-    // TabSheet15 数据备份与恢复 (parametereditor_backup.cpp).
-    void Button34Click(); // 中控备份
-    void Button54Click(); // 中控快速备份
-    void Button35Click(); // 中控恢复
-    void Button55Click(); // 中控快速恢复
-    void Button56Click(); // 面板数据备份
-    void Button57Click(); // 面板数据恢复
-    void cancelTransferClick();
-    void Timer2Timer(); // panel backup: one table request a tick
-    void Timer3Timer(); // panel restore: one table a tick
-    [[nodiscard]] BlockTransfer& blockTransfer() { return *m_blocks; }
-    [[nodiscard]] const panelbackup::PanelBackupRun& panelBackup() const { return *m_panelBackup; }
-    QPushButton *Button34 = nullptr, *Button54 = nullptr, *Button35 = nullptr, *Button55 = nullptr,
-                *Button56 = nullptr, *Button57 = nullptr;
-    QPushButton* cancelTransfer = nullptr;
-    QLabel *Label92 = nullptr, *Label85 = nullptr, *transferProgress = nullptr;
-    QLabel *Label93 = nullptr, *Label94 = nullptr, *Label95 = nullptr;
-    QProgressBar* ProgressBar1 = nullptr;
-    QTimer *Timer2 = nullptr, *Timer3 = nullptr;
-    // The last block of the model's memory; none on models without backup.
-    std::optional<int> BackupLastBlock;
-
 signals:
     // At the first showing while the panel is still unknown: the panel tabs
     // fill their device-switch grid with the model's defaults.
@@ -331,16 +303,6 @@ private:
     // aluminium panel); null while the panel tabs do not have it.
     [[nodiscard]] platform::StringGrid* panelProjectorGrid() const;
     [[nodiscard]] std::array<codes::PortMode, codes::kPortModes> portModes() const;
-    // Backup tab.
-    void buildBackupTab();
-    void addBackupReadRows();
-    void applyBackupSettings(const EditorModelSettings& s);
-    bool controllerBackupAllowed(const QString& refusal);
-    void startControllerBackup(bool quick);
-    void startControllerRestore(bool quick, const QString& refusal);
-    void blockTransferFinished(int outcome);
-    void showTransferProgress();
-    void setTransferRunning(bool running);
 
     // Sends the first request of a read after InvtDis.
     void startRead(std::initializer_list<int> firstRequest);
@@ -375,13 +337,6 @@ private:
     writecheck::Run m_check;
     WriteSequencer* m_writer = nullptr;
     bool m_shownBefore = false;
-    // Backup tab.
-    BlockTransfer* m_blocks = nullptr;
-    std::unique_ptr<panelbackup::PanelBackupRun> m_panelBackup;
-    QString m_backupPath;
-    bool m_restoreFromQuickFile = false; // the restore writes only what a quick backup read
-    QList<QByteArray> m_panelRestore;    // payloads still to send
-    qint64 m_transferStartedMs = 0;
 };
 
 } // namespace console

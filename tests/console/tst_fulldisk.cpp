@@ -1,6 +1,7 @@
 // Saves of the console into a full disk or a read-only folder: each says so
 // and leaves the file it would have replaced as it was.
 #include "console/main/mainwindow.h"
+#include "console/setup/pages/backuppage.h"
 #include "console/setup/parametereditor.h"
 #include "console/tools/installertools.h"
 #include "editorfixture.h"
@@ -72,7 +73,7 @@ void runSave(EditorFixture& f, Save save)
     case Save::PanelBackup:
         f.press("Button56", 0);
         for (int tick = 0; tick < 4; ++tick) {
-            editor.Timer2Timer();
+            editor.page<console::BackupPage>().Timer2Timer();
             f.clock.advance(2500);
         }
         break;
