@@ -135,7 +135,7 @@ struct EditorFixture : ConsoleFixture {
         dialogs.clear();
         t0 = clock.now();
         port.setPeer([this](const QByteArray& frame) { return controller.answer(frame); });
-        QObject::connect(&link, &console::ConsoleLink::editorStatus,
+        QObject::connect(&editor(), &console::TSetup::statusShown,
                          [this](const QString& t) { statuses << t; });
     }
 

@@ -3,6 +3,8 @@
 #include "console/core/consolecontext.h"
 #include "console/setup/parametereditor.h"
 
+#include <QTabWidget>
+
 namespace console
 {
 
@@ -34,9 +36,19 @@ WriteSequencer& EditorPage::writer() const
     return *m_editor.m_writer;
 }
 
-void EditorPage::startRead(std::initializer_list<int> firstRequest)
+QString EditorPage::tabName() const
+{
+    return m_editor.PageControl1->tabText(m_editor.PageControl1->indexOf(this));
+}
+
+void EditorPage::startRead(const QByteArray& firstRequest)
 {
     m_editor.startRead(firstRequest);
+}
+
+void EditorPage::startRead(std::initializer_list<int> firstRequest)
+{
+    m_editor.startRead(busframe::payloadOf(firstRequest));
 }
 
 void EditorPage::InvtDis()
@@ -73,6 +85,16 @@ bool EditorPage::beginWriteCheck(const WriteCheckPlan& check)
 void EditorPage::readAfterWrite(bool checking, const WriteCheckPlan& check)
 {
     m_editor.readAfterWrite(checking, check);
+}
+
+void EditorPage::cancelWriteCheck()
+{
+    m_editor.m_check.cancel();
+}
+
+void EditorPage::readFailed()
+{
+    m_editor.finishWriteCheck(false);
 }
 
 } // namespace console

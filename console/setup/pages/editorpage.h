@@ -29,9 +29,14 @@ class EditorPage : public QWidget
 public:
     EditorPage(TSetup& editor, ConsoleContext& ctx, int number);
 
+    // Registers the page's answer rows with the link; the frame calls it once,
+    // in a fixed order of pages, since a row added earlier takes an answer first.
+    virtual void addReadRows() {}
     // Applies the settings of the model that became known (after the frame has
     // hidden and emptied the model's controls). Most pages have none.
     virtual void applyModel(const EditorModelSettings& settings);
+    // The editor is being shown.
+    virtual void editorShown() {}
 
 protected:
     [[nodiscard]] TSetup& editor() const { return m_editor; }
@@ -50,7 +55,11 @@ protected:
         reads().addTable(rows, state(), std::move(shown), std::move(show));
     }
 
+    // The page's caption on its tab.
+    [[nodiscard]] QString tabName() const;
+
     // Starts the read watch ("正在读取...") and sends the chain's first request.
+    void startRead(const QByteArray& firstRequest);
     void startRead(std::initializer_list<int> firstRequest);
     // The read watch alone, for reads that send otherwise.
     void InvtDis();
@@ -68,6 +77,10 @@ protected:
     // after the write went out.
     bool beginWriteCheck(const WriteCheckPlan& check);
     void readAfterWrite(bool checking, const WriteCheckPlan& check);
+    void cancelWriteCheck();
+    // A read ended before its last answer: a check waiting for it is reported
+    // as not done.
+    void readFailed();
 
 private:
     TSetup& m_editor;
