@@ -17,7 +17,6 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -86,28 +85,17 @@ QComboBox* namedCombo(const QString& name, const QStringList& items, QWidget* pa
 platform::StringGrid* panelGrid(const QString& name, int rows, int cols, int fixedCols,
                                 int colWidth, QWidget* parent)
 {
-    auto* g = new platform::StringGrid(parent);
-    g->setObjectName(name);
-    g->setColCount(fixedCols + cols);
-    g->setRowCount(rows + 1);
-    g->setFixedCols(fixedCols);
-    g->setFixedRows(1);
-    g->setEditable(true);
-    g->horizontalHeader()->hide();
-    g->verticalHeader()->hide();
-    for (int c = 0; c < fixedCols; ++c)
-        g->setColWidth(c, 30);
-    for (int c = fixedCols; c < fixedCols + cols; ++c)
-        g->setColWidth(c, colWidth);
-    for (int r = 0; r <= rows; ++r) {
-        g->setRowHeight(r, kRowHeight);
-        if (fixedCols > 0 && r > 0)
-            g->setCell(0, r, QString::number(r));
-    }
-    g->setFixedSize(30 * fixedCols + cols * colWidth + 4, (rows + 1) * kRowHeight + 4);
-    g->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    g->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    return g;
+    platform::GridShape shape;
+    shape.name = name;
+    shape.cols = fixedCols + cols;
+    shape.rows = rows + 1;
+    shape.fixedCols = fixedCols;
+    shape.editable = true;
+    shape.widths = QList<int>(fixedCols, 30) + QList<int>(cols, colWidth);
+    shape.numberRows = fixedCols > 0;
+    shape.rowHeight = kRowHeight;
+    shape.scroll = platform::GridShape::Scroll::None;
+    return platform::makeGrid(shape, parent);
 }
 
 // Headings "指令1" .. over each command's three cells.

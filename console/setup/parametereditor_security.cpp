@@ -19,7 +19,6 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -56,25 +55,14 @@ QPushButton* namedButton(const QString& name, const QString& text, QWidget* pare
 platform::StringGrid* fixedGrid(const QString& name, int cols, int rows, const QList<int>& widths,
                                 QWidget* parent)
 {
-    auto* g = new platform::StringGrid(parent);
-    g->setObjectName(name);
-    g->setColCount(cols);
-    g->setRowCount(rows);
-    g->setFixedCols(1);
-    g->setFixedRows(1);
-    g->horizontalHeader()->hide();
-    g->verticalHeader()->hide();
-    int width = 4;
-    for (int c = 0; c < cols; ++c) {
-        g->setColWidth(c, widths.value(c));
-        width += widths.value(c);
-    }
-    for (int r = 0; r < rows; ++r)
-        g->setRowHeight(r, kRowHeight);
-    g->setFixedSize(width, rows * kRowHeight + 4);
-    g->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    g->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    return g;
+    platform::GridShape shape;
+    shape.name = name;
+    shape.cols = cols;
+    shape.rows = rows;
+    shape.widths = widths;
+    shape.rowHeight = kRowHeight;
+    shape.scroll = platform::GridShape::Scroll::None;
+    return platform::makeGrid(shape, parent);
 }
 } // namespace
 

@@ -57,22 +57,20 @@ void TSetup::buildTvTableTab()
     QWidget* tab = TabSheet[10];
     TvTable = QByteArray(tvtable::kImageBytes, '\0');
 
-    StringGrid3 = new platform::StringGrid(tab);
-    StringGrid3->setObjectName(QStringLiteral("StringGrid3"));
-    StringGrid3->setColCount(2);
-    StringGrid3->setRowCount(tvtable::kChannels + 1);
-    StringGrid3->setFixedCols(1);
-    StringGrid3->setFixedRows(1);
-    StringGrid3->setEditable(true);
-    StringGrid3->setCell(0, 0, QCoreApplication::translate("ParameterEditor", "频道"));
-    StringGrid3->setCell(1, 0, QCoreApplication::translate("ParameterEditor", "频率(MHZ)"));
+    platform::GridShape shape;
+    shape.name = QStringLiteral("StringGrid3");
+    shape.cols = 2;
+    shape.rows = tvtable::kChannels + 1;
+    shape.editable = true;
+    shape.widths = {60, 120};
+    shape.headings = {QCoreApplication::translate("ParameterEditor", "频道"),
+                      QCoreApplication::translate("ParameterEditor", "频率(MHZ)")};
+    shape.scroll = platform::GridShape::Scroll::Vertical;
+    StringGrid3 = platform::makeGrid(shape, tab);
     for (int row = 1; row <= tvtable::kChannels; ++row) {
         StringGrid3->setCell(0, row, QStringLiteral(" ") + QString::number(row - 1));
         StringGrid3->setCell(1, row, QStringLiteral("00 "));
     }
-    StringGrid3->setColWidth(0, 60);
-    StringGrid3->setColWidth(1, 120);
-    StringGrid3->setFixedWidth(60 + 120 + 24);
 
     Button23 =
         tvButton(QStringLiteral("Button23"), QCoreApplication::translate("ParameterEditor", "打开"),

@@ -9,7 +9,6 @@
 
 class QLabel;
 class QLineEdit;
-class QListWidget;
 class QPushButton;
 class QShowEvent;
 
@@ -18,6 +17,10 @@ namespace console
 
 struct ConsoleContext;
 class WriteSequencer;
+namespace wizard
+{
+class PickList;
+}
 
 // The RS-232 code wizard: lists the brand folders and model files of the
 // 232Code library beside the executable, shows a model's four codes and
@@ -42,8 +45,8 @@ public:
     // The library folder: ExeDir + "232Code/".
     [[nodiscard]] QString libraryDir() const;
 
-    QListWidget* ListBox1 = nullptr; // brands
-    QListWidget* ListBox2 = nullptr; // models
+    wizard::PickList* ListBox1 = nullptr; // brands
+    wizard::PickList* ListBox2 = nullptr; // models
     // 开, 关, 视频, RGB, 波特率, 校验位
     std::array<QLineEdit*, 6> Edit{};
     QLabel* Label9 = nullptr; // the model's explain

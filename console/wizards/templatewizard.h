@@ -6,7 +6,6 @@
 #include <QDialog>
 #include <optional>
 
-class QListWidget;
 class QPlainTextEdit;
 class QPushButton;
 class QShowEvent;
@@ -16,6 +15,10 @@ namespace console
 
 struct ConsoleContext;
 class WriteSequencer;
+namespace wizard
+{
+class PickList;
+}
 
 // The fixed template wizard: lists the templates of SetUpModel.ini (opened at
 // start-up), shows the chosen one's explanation and writes its device-switch
@@ -35,7 +38,7 @@ public:
     void Button1Click();  // 确定
     void Button2Click();  // 退出
 
-    QListWidget* ListBox1 = nullptr;
+    wizard::PickList* ListBox1 = nullptr;
     QPlainTextEdit* Memo1 = nullptr;
     QPushButton* Button1 = nullptr;
     QPushButton* Button2 = nullptr;

@@ -3,6 +3,7 @@
 
 #include "console/core/infokeys.h"
 #include "console/setup/pages/wizardpage.h"
+#include "console/wizards/wizardparts.h"
 #include "editorfixture.h"
 
 #include <QListWidget>

@@ -125,15 +125,13 @@ CodePage::CodePage(TSetup& editor, ConsoleContext& ctx) : EditorPage(editor, ctx
 
 void CodePage::buildGrid()
 {
-    StringGrid1 = pages::named(new platform::StringGrid(this), QStringLiteral("StringGrid1"));
-    StringGrid1->setColCount(3);
-    StringGrid1->setRowCount(codes::kGridRows + 1);
-    StringGrid1->setFixedCols(1);
-    StringGrid1->setFixedRows(1);
-    StringGrid1->setEditable(true);
-    StringGrid1->setColWidth(0, 90);
-    StringGrid1->setColWidth(1, 70);
-    StringGrid1->setColWidth(2, 1400);
+    platform::GridShape shape;
+    shape.name = QStringLiteral("StringGrid1");
+    shape.cols = 3;
+    shape.rows = codes::kGridRows + 1;
+    shape.editable = true;
+    shape.widths = {90, 70, 1400};
+    StringGrid1 = platform::makeGrid(shape, this);
 
     StringGrid1->setCell(0, 0, QCoreApplication::translate("ParameterEditor", "位置"));
     StringGrid1->setCell(1, 0, QCoreApplication::translate("ParameterEditor", "指令长度"));

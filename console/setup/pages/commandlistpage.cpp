@@ -10,7 +10,6 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLineEdit>
 #include <QVBoxLayout>
 
@@ -23,28 +22,18 @@ constexpr int kCells = 3; // module, command, parameter
 
 platform::StringGrid* commandGrid(const QString& name, QWidget* parent)
 {
-    auto* g = pages::named(new platform::StringGrid(parent), name);
-    g->setColCount(kCells + 1);
-    g->setRowCount(power::kCommandRows + 1);
-    g->setFixedCols(1);
-    g->setFixedRows(1);
-    g->setCell(1, 0, QCoreApplication::translate("ParameterEditor", "模块"));
-    g->setCell(2, 0, QCoreApplication::translate("ParameterEditor", "命令"));
-    g->setCell(3, 0, QCoreApplication::translate("ParameterEditor", "参数"));
-    for (int row = 1; row <= power::kCommandRows; ++row)
-        g->setCell(0, row, QString::number(row));
-    g->setEditable(true);
-    g->horizontalHeader()->hide();
-    g->verticalHeader()->hide();
-    g->setColWidth(0, 40);
-    for (int col = 1; col <= kCells; ++col)
-        g->setColWidth(col, 60);
-    for (int row = 0; row <= power::kCommandRows; ++row)
-        g->setRowHeight(row, 22);
-    g->setFixedSize(40 + 3 * 60 + 4, 11 * 22 + 4);
-    g->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    g->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
-    return g;
+    platform::GridShape shape;
+    shape.name = name;
+    shape.cols = kCells + 1;
+    shape.rows = power::kCommandRows + 1;
+    shape.editable = true;
+    shape.widths = {40, 60, 60, 60};
+    shape.headings = {QString(), QCoreApplication::translate("ParameterEditor", "模块"),
+                      QCoreApplication::translate("ParameterEditor", "命令"),
+                      QCoreApplication::translate("ParameterEditor", "参数")};
+    shape.numberRows = true;
+    shape.scroll = platform::GridShape::Scroll::None;
+    return platform::makeGrid(shape, parent);
 }
 
 QGroupBox* gridBox(const QString& title, platform::StringGrid* grid, QWidget* parent)
