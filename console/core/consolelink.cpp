@@ -118,11 +118,6 @@ void ConsoleLink::CommDatainv()
     emit editorReadComplete();
 }
 
-void ConsoleLink::showEditorStatus(const QString& text)
-{
-    emit editorStatus(text);
-}
-
 void ConsoleLink::reportModel(const ModelAnswer& answer)
 {
     emit modelReported(answer);

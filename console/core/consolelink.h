@@ -81,8 +81,6 @@ public:
 
     // Ends a parameter read: clears the read watch and reports "读完成！".
     void CommDatainv();
-    // A text for the parameter editor's status label.
-    void showEditorStatus(const QString& text);
 
     // Announcements of the main window's own answer handlers.
     void reportModel(const ModelAnswer& answer);

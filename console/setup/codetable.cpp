@@ -210,6 +210,34 @@ NextRequest nextAfterPortMode(int model, int command)
     return NextRequest::complete();
 }
 
+QByteArray portModeReadRequest()
+{
+    return busframe::payloadOf({module::Projector, command::ReadPortMode1, 0});
+}
+
+ReadTableOf<PortModes> portModeReads()
+{
+    ReadTableOf<PortModes> rows;
+    const int commands[kPortModes] = {command::ReadPortMode1, command::ReadPortMode2,
+                                      command::ReadPortMode3};
+    for (int port = 0; port < kPortModes; ++port) {
+        const int cmd = commands[port];
+        rows.append({module::Projector,
+                     cmd,
+                     {},
+                     {},
+                     5,
+                     [port](const busframe::AnswerView& a, PortModes& modes) {
+                         if (const auto mode = portModeOf(a.data(0)))
+                             modes[port] = *mode;
+                     },
+                     [cmd](const busframe::AnswerView&, const ConsoleState& s) {
+                         return nextAfterPortMode(s.ConXH, cmd);
+                     }});
+    }
+    return rows;
+}
+
 LoadResult loadCodeFile(const QString& path)
 {
     QFile file(path);

@@ -146,6 +146,14 @@ private:
 // What a port mode answer (16/193, 16/200, 16/203) asks for next.
 [[nodiscard]] NextRequest nextAfterPortMode(int model, int command);
 
+// The port modes as the read fills them: ports 1, 2 and 3.
+using PortModes = std::array<PortMode, kPortModes>;
+// The port mode answers (16/193, 16/200, 16/203) after the code rows: each
+// takes its port's pair (a byte naming no item leaves it) and asks, by model,
+// for the next port or ends the read.
+[[nodiscard]] QByteArray portModeReadRequest();
+[[nodiscard]] ReadTableOf<PortModes> portModeReads();
+
 // The side file: exactly the 2048-byte image.
 struct LoadResult {
     QByteArray image; // empty on failure

@@ -36,8 +36,8 @@ namespace console
 {
 
 struct ConsoleContext;
-struct EditorModelSettings;
 class EditorPage;
+struct EditorModelSettings;
 
 // The parameter editor: one stay-on-top, fixed-size window of seventeen tabs.
 // A tab's "读取" sends the first request of its read chain (rows of
@@ -45,10 +45,9 @@ class EditorPage;
 // controls and hands it to the one WriteSequencer. Created once at start;
 // closing only hides it, so every control keeps its value between openings.
 //
-// The window is split by tab: parametereditor.cpp (framework),
-// parametereditor_general.cpp (general and wizard tabs),
-// parametereditor_power.cpp (delays, start-up state, command lists),
-// parametereditor_panel.cpp (panel options, two-state keys, panel tables).
+// The window is the frame: the tabs, the status label, the read watch and the
+// write with its check. Each tab is a page (console/setup/pages/), reached
+// with page<P>().
 class TSetup : public QDialog
 {
     Q_OBJECT
@@ -60,7 +59,6 @@ public:
     static constexpr int kTabCount = 17;
     static constexpr int kTimeoutTicks = 5; // the sixth tick reports the time-out
     static constexpr int kTimer1Ms = 1000;
-    static constexpr int kTemplateWizardSleepMs = 500;
 
     explicit TSetup(ConsoleContext& ctx, QWidget* parent = nullptr);
     ~TSetup() override;
@@ -77,36 +75,6 @@ public:
 
     // Applies the model's settings (connected to ConsoleLink::modelAdapted).
     void ChangeAboutConXH();
-
-    // General tab.
-    void Button9Click();  // title 修改
-    void Button32Click(); // password 修改
-    void Edit9Change();
-    void Edit10Change();
-    // Wizard entry.
-    void Button33Click(); // 调用固定模板设置
-    void Button37Click(); // 自定义设置
-    void Button38Click(); // 232码写入向导
-
-    // Delay tab.
-    void Button14Click(); // 读取
-    void Button15Click(); // 写入
-    // Start-up tab.
-    void Button5Click();  // 读取
-    void Button6Click();  // 写入
-    void Button48Click(); // function lock 读取
-    void Button49Click(); // function lock 写入
-    // Command-list tab.
-    void Button3Click(); // 读取
-    void Button4Click(); // 写入
-
-    // Power-on mode boxes → Edit15 (and the byte).
-    int Setbit();
-    // Power-on mode byte → its eight boxes.
-    void BbitTOint(quint8 value);
-    // Function lock boxes with bit 7 = v; and back (bit 7 ignored).
-    int Setbit_OpenStaus(int v);
-    void BbitTOint_open(quint8 value);
 
     // The status label's text, repainted at once.
     void showStatus(const QString& text);
@@ -135,129 +103,13 @@ public:
     QCheckBox* verifyAfterWrite = nullptr;
     [[nodiscard]] bool checkAwaitingRead() const { return m_check.awaitingRead(); }
 
-    // TabSheet1 常规.
-    QLineEdit* Edit1 = nullptr;
-    QPushButton* Button9 = nullptr;
-    QLineEdit* Edit9 = nullptr;
-    QLineEdit* Edit10 = nullptr;
-    QPushButton* Button32 = nullptr;
-
-    // TabSheet2 开关机供电延时: port numbers, switch-on and switch-off delays.
-    QLineEdit *Edit2 = nullptr, *Edit3 = nullptr, *Edit4 = nullptr, *Edit14 = nullptr,
-              *Edit5 = nullptr, *Edit6 = nullptr, *Edit8 = nullptr, *Edit16 = nullptr,
-              *Edit17 = nullptr, *Edit18 = nullptr;
-    QSpinBox *SpinEdit9 = nullptr, *SpinEdit10 = nullptr, *SpinEdit11 = nullptr,
-             *SpinEdit22 = nullptr, *SpinEdit12 = nullptr, *SpinEdit17 = nullptr,
-             *SpinEdit20 = nullptr, *SpinEdit3 = nullptr, *SpinEdit29 = nullptr,
-             *SpinEdit31 = nullptr;
-    QSpinBox *SpinEdit13 = nullptr, *SpinEdit14 = nullptr, *SpinEdit15 = nullptr,
-             *SpinEdit23 = nullptr, *SpinEdit16 = nullptr, *SpinEdit18 = nullptr,
-             *SpinEdit21 = nullptr, *SpinEdit28 = nullptr, *SpinEdit30 = nullptr,
-             *SpinEdit32 = nullptr;
-    QLabel* Label54 = nullptr;
-    QPushButton* Button14 = nullptr;
-    QPushButton* Button15 = nullptr;
-
-    // TabSheet3 开机状态.
-    QSpinBox *SpinEdit4 = nullptr, *SpinEdit5 = nullptr, *SpinEdit6 = nullptr;
-    QComboBox* CB1 = nullptr;
-    QSpinBox *SpinEdit7 = nullptr, *SpinEdit8 = nullptr, *SpinEdit24 = nullptr,
-             *SpinEdit25 = nullptr;
-    QLabel *Label11 = nullptr, *Label12 = nullptr, *Label89 = nullptr, *Label90 = nullptr;
-    QCheckBox* CheckBox46 = nullptr;
-    QGroupBox* GroupBox15 = nullptr;
-    QCheckBox *CheckBox47 = nullptr, *CheckBox48 = nullptr;
-    QGroupBox* GroupBox13 = nullptr;
-    std::array<QCheckBox*, 7> lockBoxes{}; // CheckBox36..39, CheckBox51..53
-    QPushButton *Button48 = nullptr, *Button49 = nullptr;
-    QPushButton *Button5 = nullptr, *Button6 = nullptr;
-
-    // TabSheet4 开关机.
-    platform::StringGrid* SG1 = nullptr;
-    platform::StringGrid* SG2 = nullptr;
-    QLineEdit* Edit15 = nullptr;
-    // CheckBox40, 41, 42, 43, 44, 45, 49, 35 for bits 0..7.
-    std::array<QCheckBox*, 8> powerOnBoxes{};
-    QPushButton *Button3 = nullptr, *Button4 = nullptr;
-
-    // ---------------------------------------------------------------------
-
-    // TabSheet12 232码 (the rest of the tab comes with its own work).
-
-    // ---- TabSheet5 投影机, TabSheet12 232码, TabSheet13 红外学习 ----------
-    // (parametereditor_projector.cpp, parametereditor_codes.cpp,
-    // parametereditor_irlearn.cpp; their logic in projectorparams, codetable
-    // and irlearn.)
-    void RadioButton1Click(); // 双键
-    void RadioButton2Click(); // 单键
-    void Button1Click();      // key mode 读取
-    void Button2Click();      // key mode 写入
-    void Button36Click();     // lamp 读取
-    void Button25Click();     // lamp 写入
-    void Button39Click();     // screen link 确 定
-    void Button40Click();     // screen link 取 消
-    void Button41Click();     // detect times 写入
-    void Button42Click();     // detect times 读取
-    void Button17Click();     // code rows 读取
-    void Button18Click();     // code rows 写入
-    void Button19Click();     // 打开 *.dat
-    void Button20Click();     // 保存 *.dat
-    void Button16Click();     // 红外学习
-    void Button47Click();     // 红外测试
-    // Image → grid, and grid → image (nullopt, or why nothing was taken).
-    void ShowCodeTable();
-    std::optional<QString> GridToCodeTable();
-    // Sends the request of one code row ("正在读取数据!...").
-    void ReadCodeRow(int row);
-    // Hides every infrared key button and clears the device (IrBtnInv);
-    // selects a device and shows its keys; takes a key's code.
-    void IrBtnInv();
-    void selectIrDevice(int device);
-    void selectIrKey(int button);
-
-    QRadioButton *RadioButton1 = nullptr, *RadioButton2 = nullptr;
-    QLabel *Label1 = nullptr, *Label2 = nullptr;
-    QSpinBox *SpinEdit1 = nullptr, *SpinEdit2 = nullptr;
-    QGroupBox* GroupBox12 = nullptr;
-    QCheckBox *CheckBox1 = nullptr, *CheckBox2 = nullptr;
-    QPushButton *Button1 = nullptr, *Button2 = nullptr;
-    QGroupBox* GroupBox8 = nullptr;
-    QLineEdit *Edit11 = nullptr, *Edit12 = nullptr, *Edit13 = nullptr;
-    QPushButton *Button36 = nullptr, *Button25 = nullptr;
-    QSpinBox *SpinEdit26 = nullptr, *SpinEdit27 = nullptr;
-    QPushButton *Button41 = nullptr, *Button42 = nullptr;
-    QGroupBox* GroupBox10 = nullptr;
-    QRadioButton *RadioButton62 = nullptr, *RadioButton63 = nullptr;
-    QPushButton *Button39 = nullptr, *Button40 = nullptr;
-
-    platform::StringGrid* StringGrid1 = nullptr;
-    // Baud and parity of ports 1, 2 and 3.
-    QComboBox *ComboBox1 = nullptr, *ComboBox6 = nullptr, *ComboBox7 = nullptr,
-              *ComboBox8 = nullptr, *ComboBox9 = nullptr, *ComboBox10 = nullptr;
-    QLabel *Label66 = nullptr, *Label67 = nullptr, *Label83 = nullptr, *Label84 = nullptr;
-    QPushButton *Button17 = nullptr, *Button18 = nullptr, *Button19 = nullptr, *Button20 = nullptr;
-    QPushButton* Button38 = nullptr;
-    codes::CodeTable CodeTable;
-    codes::RangeRead codeRead;
     // The last side file opened or saved (code table, channel table, backup);
     // the file dialogs start from it.
     QString SideFileName;
 
-    std::array<QRadioButton*, 10> irDevices{}; // by IrDevice 1..9 (index 0 unused)
-    QMap<int, QRadioButton*> irKeys;           // RadioButton<n> by n
-    QButtonGroup* irKeyGroup = nullptr;
-    QPushButton *Button16 = nullptr, *Button47 = nullptr;
-    QCheckBox* CheckBox5 = nullptr;
-    QLabel* IrHint = nullptr;
-    int IrDevice = 0;
-    std::array<int, 3> IrLearnCmd{16, 36, 0};
-    // ---- end of TabSheet5, 12, 13 ------------------------------------------
-    // TabSheet14 中控设置向导.
-    QLabel* Label80 = nullptr;
-    QPushButton* Button33 = nullptr;
-    QPushButton* Button37 = nullptr;
-
 signals:
+    // Every text the status label is given.
+    void statusShown(const QString& text);
     // At the first showing while the panel is still unknown: the panel tabs
     // fill their device-switch grid with the model's defaults.
     void panelDefaultsDue(int model);
@@ -267,44 +119,16 @@ protected:
     void hideEvent(QHideEvent* event) override;
 
 private:
-    struct PortDelays {
-        QLineEdit* number = nullptr;
-        QSpinBox* on = nullptr;
-        QSpinBox* off = nullptr;
-    };
-
     void FormCreate();
-    void InvData();
     void buildFrame();
-    // Tab `number` (1 .. 17): its page, or an empty tab the editor fills itself.
-    QWidget* makePage(int number);
-    [[nodiscard]] EditorPage* pageAt(int number) const;
-    // Registers the answer rows of the numbered pages, in that order.
-    void addPageReadRows(std::initializer_list<int> numbers);
-    void buildGeneralTab();
-    void buildWizardTab();
-    void buildCodeTab();
-    void buildDelayTab();
-    void buildStartupTab();
-    void buildCommandListTab();
-    void addPowerReadRows();
-    void applyPowerSettings(const EditorModelSettings& s);
-
-    // Projector, code and infrared tabs.
-    void buildProjectorTab();
-    void buildIrLearnTab();
-    void addProjectorReadRows();
-    void addCodeReadRows();
-    void addIrLearnRows();
-    void InvDataProjector();
-    void FormCreateCodesAndIr();
-    void applyProjectorSettings(const EditorModelSettings& s);
-    // The panel's projector table the screen link edits (SG3, or SG6 on an
-    // aluminium panel); null while the panel tabs do not have it.
-    [[nodiscard]] platform::StringGrid* panelProjectorGrid() const;
-    [[nodiscard]] std::array<codes::PortMode, codes::kPortModes> portModes() const;
+    // The page of tab `number` (1..17).
+    QWidget* createPage(int number);
+    // Lets the pages of these tabs add their answer rows, and apply a model's settings.
+    void addPageReads(std::initializer_list<int> tabs);
+    void applyPageModels(std::initializer_list<int> tabs, const EditorModelSettings& s);
 
     // Sends the first request of a read after InvtDis.
+    void startRead(const QByteArray& firstRequest);
     void startRead(std::initializer_list<int> firstRequest);
 
     using WriteCheckPlan = console::WriteCheckPlan;
@@ -319,20 +143,10 @@ private:
     void verifyAfterWriteToggled(bool on);
     void finishWriteCheck(bool readCompleted);
     void showWriteCheckReport(const writecheck::Report& report);
-    // The check plans of the pages (parametereditor_writecheck.cpp).
-    [[nodiscard]] WriteCheckPlan delayCheck();
-    [[nodiscard]] WriteCheckPlan startupCheck();
-    [[nodiscard]] WriteCheckPlan functionLockCheck();
-    [[nodiscard]] WriteCheckPlan commandListCheck();
-    [[nodiscard]] WriteCheckPlan keyModeCheck();
-    [[nodiscard]] WriteCheckPlan lampCheck();
-    [[nodiscard]] WriteCheckPlan codeRowsCheck(const RowRange& range);
-    // Reads the code rows of `range`, then the port modes.
-    void readCodeRows(const RowRange& range);
     void showModal(QDialog* dialog);
-    [[nodiscard]] PortDelays delaysOfPort(int port) const;
 
     ConsoleContext& m_ctx;
+    std::array<EditorPage*, kTabCount> m_pages{}; // by tab, null for a plain tab
     ReadChainTable m_reads;
     writecheck::Run m_check;
     WriteSequencer* m_writer = nullptr;

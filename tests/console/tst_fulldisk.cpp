@@ -2,6 +2,7 @@
 // and leaves the file it would have replaced as it was.
 #include "console/main/mainwindow.h"
 #include "console/setup/pages/backuppage.h"
+#include "console/setup/pages/generalpage.h"
 #include "console/setup/parametereditor.h"
 #include "console/tools/installertools.h"
 #include "editorfixture.h"
@@ -57,8 +58,8 @@ void runSave(EditorFixture& f, Save save)
     console::TSetup& editor = f.editor();
     switch (save) {
     case Save::Password:
-        editor.Edit9->setText(QStringLiteral("Neu7"));
-        editor.Edit10->setText(QStringLiteral("Neu7"));
+        editor.page<console::GeneralPage>().Edit9->setText(QStringLiteral("Neu7"));
+        editor.page<console::GeneralPage>().Edit10->setText(QStringLiteral("Neu7"));
         f.press("Button32", 0);
         break;
     case Save::CodeTable:

@@ -41,9 +41,14 @@ QString EditorPage::tabName() const
     return m_editor.PageControl1->tabText(m_editor.PageControl1->indexOf(this));
 }
 
-void EditorPage::startRead(std::initializer_list<int> firstRequest)
+void EditorPage::startRead(const QByteArray& firstRequest)
 {
     m_editor.startRead(firstRequest);
+}
+
+void EditorPage::startRead(std::initializer_list<int> firstRequest)
+{
+    m_editor.startRead(busframe::payloadOf(firstRequest));
 }
 
 void EditorPage::InvtDis()
@@ -80,6 +85,16 @@ bool EditorPage::beginWriteCheck(const WriteCheckPlan& check)
 void EditorPage::readAfterWrite(bool checking, const WriteCheckPlan& check)
 {
     m_editor.readAfterWrite(checking, check);
+}
+
+void EditorPage::cancelWriteCheck()
+{
+    m_editor.m_check.cancel();
+}
+
+void EditorPage::readFailed()
+{
+    m_editor.finishWriteCheck(false);
 }
 
 } // namespace console

@@ -59,6 +59,7 @@ protected:
     [[nodiscard]] QString tabName() const;
 
     // Starts the read watch ("正在读取...") and sends the chain's first request.
+    void startRead(const QByteArray& firstRequest);
     void startRead(std::initializer_list<int> firstRequest);
     // The read watch alone, for reads that send otherwise.
     void InvtDis();
@@ -76,6 +77,10 @@ protected:
     // after the write went out.
     bool beginWriteCheck(const WriteCheckPlan& check);
     void readAfterWrite(bool checking, const WriteCheckPlan& check);
+    void cancelWriteCheck();
+    // A read ended before its last answer: a check waiting for it is reported
+    // as not done.
+    void readFailed();
 
 private:
     TSetup& m_editor;
