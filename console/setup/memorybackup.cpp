@@ -221,6 +221,7 @@ void BlockTransfer::startBackup(const QList<int>& order)
     m_order = order;
     m_position = 0;
     m_repeats = 0;
+    m_lateAcks = 0;
     m_cancel = false;
     m_active = !order.isEmpty();
     if (m_active)
@@ -235,6 +236,7 @@ void BlockTransfer::startRestore(const QList<int>& order, const QByteArray& imag
     m_image.resize(backup::kImageBytes, '\0');
     m_position = 0;
     m_repeats = 0;
+    m_lateAcks = 0;
     m_cancel = false;
     m_active = !order.isEmpty();
     if (m_active)
@@ -276,13 +278,35 @@ bool BlockTransfer::acknowledged()
 {
     if (!m_active || m_kind != Kind::Restore)
         return false;
+    if (m_lateAcks > 0) {
+        // An acknowledgement of the block just done, sent more than once.
+        if (--m_lateAcks == 0)
+            sendNextAfterLateAcks();
+        return true;
+    }
     advance(backup::kRestoreGapMs);
     return true;
+}
+
+void BlockTransfer::sendNextAfterLateAcks()
+{
+    m_repeat->stop();
+    m_lateAcks = 0;
+    if (m_cancel) {
+        finish(Outcome::Cancelled);
+        return;
+    }
+    m_clock.sleep(backup::kRestoreGapMs);
+    if (m_active)
+        sendCurrent();
 }
 
 void BlockTransfer::advance(int gapMs)
 {
     m_repeat->stop();
+    // A block written more than once may be acknowledged once per write, and
+    // the acknowledgement names no block: the ones still to come belong to it.
+    const int resent = m_kind == Kind::Restore ? m_repeats : 0;
     m_repeats = 0;
     const int block = currentBlock();
     ++m_position;
@@ -293,6 +317,13 @@ void BlockTransfer::advance(int gapMs)
     }
     if (m_cancel) {
         finish(Outcome::Cancelled);
+        return;
+    }
+    if (resent > 0) {
+        // The next block waits for them, or for one repeat interval when they
+        // do not come (the first write may never have arrived).
+        m_lateAcks = resent;
+        m_repeat->start();
         return;
     }
     m_clock.sleep(gapMs);
@@ -312,6 +343,10 @@ void BlockTransfer::repeatTick()
 {
     if (!m_active)
         return;
+    if (m_lateAcks > 0) {
+        sendNextAfterLateAcks();
+        return;
+    }
     if (m_cancel) {
         finish(Outcome::Cancelled);
         return;
@@ -327,6 +362,7 @@ void BlockTransfer::repeatTick()
 void BlockTransfer::finish(Outcome outcome)
 {
     m_repeat->stop();
+    m_lateAcks = 0;
     m_active = false;
     m_cancel = false;
     emit finished(outcome);

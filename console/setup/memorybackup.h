@@ -94,7 +94,10 @@ struct RestorePlan {
 // its order and keeps the answers in the image; a restore writes each block
 // and sends the next when the controller acknowledged it. A request left
 // unanswered is repeated (repeatTick) and the transfer stops after
-// kMaxRepeats repeats. cancel() stops it after the current block.
+// kMaxRepeats repeats. An acknowledgement names no block, so after a block
+// written n times the next goes out once its n acknowledgements came, or one
+// repeat interval after the first when the others do not come: a late one
+// never counts for the next block. cancel() stops it after the current block.
 class BlockTransfer : public QObject
 {
     Q_OBJECT
@@ -145,6 +148,7 @@ signals:
 private:
     void sendCurrent();
     void advance(int gapMs);
+    void sendNextAfterLateAcks();
     void finish(Outcome outcome);
 
     ConsoleLink& m_link;
@@ -155,6 +159,7 @@ private:
     QByteArray m_image;
     int m_position = 0; // blocks done
     int m_repeats = 0;
+    int m_lateAcks = 0; // acknowledgements still due for the block just done
     bool m_active = false;
     bool m_cancel = false;
 };

@@ -491,6 +491,58 @@ private slots:
         QCOMPARE(f.dialogs.messages(), QStringList{QStringLiteral("数据备份完成！")});
     }
 
+    // A block written again after 3 s can be acknowledged twice (the late
+    // acknowledgement and the retry's, neither naming the block): the second
+    // never sends the next block nor completes the restore.
+    void lateAcknowledgementAfterRepeat()
+    {
+        const QByteArray ack = answerFrame(20, 0, bytes({0}));
+        BackupFixture f(1);
+        f.writeFile(QStringLiteral("in.bak"), QByteArray(backup::kImageBytes, '\3'));
+        f.dialogs.files = {f.path(QStringLiteral("in.bak"))};
+        f.silent = {14, 15};
+        f.press("Button55", 100000);
+        QCOMPARE(f.asked, range(0, 14));
+        f.editor().blockTransfer().repeatTick(); // block 14 again
+        QCOMPARE(f.asked, range(0, 14) << 14);
+        f.receive(ack); // the late one
+        f.receive(ack); // the retry's
+        f.clock.advance(1000);
+        QCOMPARE(f.asked, range(0, 14) << 14 << 15);
+        QVERIFY(f.dialogs.messages().isEmpty()); // block 15 is not acknowledged yet
+        QVERIFY(f.editor().blockTransfer().active());
+        f.receive(ack);
+        QCOMPARE(f.dialogs.messages(), QStringList{QStringLiteral("数据恢复完成！")});
+        // A late one after the end changes nothing.
+        f.receive(ack);
+        f.clock.advance(1000);
+        QCOMPARE(f.asked.size(), 17);
+        QCOMPARE(f.dialogs.messages().size(), 1);
+    }
+
+    // When only one acknowledgement comes for a block written twice (the
+    // first write was lost), the next block goes out after one repeat interval.
+    void singleAcknowledgementAfterRepeat()
+    {
+        BackupFixture f(9);
+        f.writeFile(QStringLiteral("in.bak"), QByteArray(backup::kImageBytes, '\3'));
+        f.dialogs.files = {f.path(QStringLiteral("in.bak"))};
+        f.silent = {3};
+        f.press("Button35", 10000);
+        QCOMPARE(f.asked, range(0, 3));
+        f.silent.clear();
+        console::BlockTransfer& t = f.editor().blockTransfer();
+        t.repeatTick(); // block 3 again, acknowledged this time
+        f.clock.advance(1000);
+        QCOMPARE(f.asked, range(0, 3) << 3);
+        QVERIFY(t.repeatTimer()->isActive());
+        QCOMPARE(t.done(), 4);
+        t.repeatTick(); // no second acknowledgement came
+        f.clock.advance(100000);
+        QCOMPARE(f.asked, range(0, 3) << 3 << range(4, 254));
+        QCOMPARE(f.dialogs.messages(), QStringList{QStringLiteral("数据恢复完成！")});
+    }
+
     // An acknowledgement with nothing to restore does nothing.
     void strayAcknowledgement()
     {

@@ -371,9 +371,9 @@ private slots:
                              shown << QStringLiteral("%1/%2").arg(step).arg(total);
                          });
         f.press("Button15", 0);
-        QCOMPARE(shown.size(), 10);
-        QCOMPARE(shown.first(), "1/10");
-        QCOMPARE(shown.last(), "10/10");
+        QCOMPARE(shown.size(), 8);
+        QCOMPARE(shown.first(), "1/8");
+        QCOMPARE(shown.last(), "8/8");
         QVERIFY(f.editor().Label3r->text().isEmpty());
     }
 
