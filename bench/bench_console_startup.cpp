@@ -49,7 +49,8 @@ struct Run {
     testsupport::ScriptedDialogs dialogs;
     testsupport::RecordingShell shell;
     // The real devices, as the program has them: start-up must not wait for them.
-    std::unique_ptr<console::CaptureDevices> capture = console::createSystemCaptureDevices();
+    std::unique_ptr<console::CaptureDevices> capture =
+        console::createSystemCaptureDevices({QStringLiteral(BUILD_BIN_DIR)});
     busframe::LinePort port;
     std::unique_ptr<console::ConsoleCore> core =
         console::createConsoleCore(port, clock, dir.path() + QLatin1Char('/'));

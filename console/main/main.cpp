@@ -1,9 +1,7 @@
 #include "busframe/lineport.h"
 #include "console/buttons/mdbimport.h"
-#include "console/core/consolecontext.h"
-#include "console/core/consolecore.h"
+#include "console/main/consolesession.h"
 #include "console/main/mainwindow.h"
-#include "console/main/windowfactory.h"
 #include "console/rooms/headlessbackup.h"
 #include "console/video/systemcapture.h"
 #include "platform/clock.h"
@@ -61,17 +59,12 @@ int main(int argc, char* argv[])
     platform::QtDialogs dialogs;
     platform::DesktopShell shell;
     busframe::LinePort port;
-    // The core (state, files, link) exists before any window, so no answer can
-    // reach a window that is not there yet.
-    const std::unique_ptr<console::ConsoleCore> core =
-        console::createConsoleCore(port, clock, start.exeDir);
     const std::unique_ptr<console::CaptureDevices> capture = console::createSystemCaptureDevices();
-    console::ConsoleContext ctx(*core, dialogs, shell, *capture);
-
-    std::unique_ptr<console::TForm1> form1 = console::createConsoleWindows(ctx);
+    // Core and windows, built again for each room the user opens.
+    console::ConsoleSession session({clock, dialogs, shell, *capture}, port, start.exeDir);
+    console::TForm1& form1 = session.start();
     if (const QScreen* screen = QGuiApplication::primaryScreen())
-        form1->move(screen->availableGeometry().center() - form1->rect().center());
-    form1->startUp();
-    form1->show();
+        form1.move(screen->availableGeometry().center() - form1.rect().center());
+    form1.show();
     return QApplication::exec();
 }
