@@ -35,6 +35,9 @@ private slots:
     void virtualSleepsAreRecordedBetweenFrames();
     void virtualDelayDeliversScriptedAnswersAtTheirTime();
     void virtualSleepDeliversNothing();
+    void realCallAfterRunsLaterFromTheEventLoop();
+    void virtualCallAfterRunsInTimeOrderWithTheAnswers();
+    void callAfterIsDroppedWhenItsContextIsGone();
 };
 
 void TestClock::realDelayRunsTheEventLoopWithoutSpinning()
@@ -161,6 +164,71 @@ void TestClock::virtualSleepDeliversNothing()
     QCOMPARE(heard, 0);
     port.deliverDue();
     QCOMPARE(heard, 1);
+}
+
+void TestClock::realCallAfterRunsLaterFromTheEventLoop()
+{
+    platform::RealClock clock;
+    QObject context;
+    bool ran = false;
+    clock.callAfter(20, &context, [&] { ran = true; });
+    QVERIFY2(!ran, "callAfter returns at once");
+    QTRY_VERIFY(ran);
+}
+
+void TestClock::virtualCallAfterRunsInTimeOrderWithTheAnswers()
+{
+    VirtualClock clock;
+    FakePort port(clock);
+    QVERIFY(port.open(QStringLiteral("p"), 2400).ok);
+    QObject context;
+    QStringList order;
+    port.setChunkHandler(
+        [&](const QByteArray&) { order << QStringLiteral("answer@%1").arg(clock.now()); });
+    port.inject(hex("FE 15 01 61 14"), 30);
+    clock.callAfter(50, &context, [&] { order << QStringLiteral("b@%1").arg(clock.now()); });
+    clock.callAfter(10, &context, [&] {
+        order << QStringLiteral("a@%1").arg(clock.now());
+        clock.callAfter(0, &context, [&] { order << QStringLiteral("a2@%1").arg(clock.now()); });
+    });
+    clock.sleep(100); // a plain sleep runs nothing
+    QVERIFY(order.isEmpty());
+    QCOMPARE(clock.pendingCalls(), 2);
+    clock.advance(0);
+    // Overdue things go in the order they fell due; a2, made at 100, last.
+    QCOMPARE(order, (QStringList{"a@100", "answer@100", "b@100", "a2@100"}));
+
+    order.clear();
+    port.inject(hex("FE 15 01 61 14"), 30);
+    clock.callAfter(30, &context, [&] { order << QStringLiteral("t@%1").arg(clock.now()); });
+    clock.advance(20);
+    QVERIFY(order.isEmpty());
+    clock.advance(20);
+    // Due at the same time: the timer first, as a timer due by then has run.
+    QCOMPARE(order, (QStringList{"t@130", "answer@130"}));
+}
+
+void TestClock::callAfterIsDroppedWhenItsContextIsGone()
+{
+    VirtualClock clock;
+    bool ran = false;
+    {
+        QObject context;
+        clock.callAfter(10, &context, [&] { ran = true; });
+    }
+    clock.advance(100);
+    QVERIFY(!ran);
+    QCOMPARE(clock.pendingCalls(), 0);
+
+    platform::RealClock real;
+    auto* gone = new QObject;
+    real.callAfter(0, gone, [&] { ran = true; });
+    delete gone;
+    bool later = false;
+    QObject keeper;
+    real.callAfter(20, &keeper, [&] { later = true; });
+    QTRY_VERIFY(later);
+    QVERIFY(!ran);
 }
 
 QTEST_MAIN(TestClock)

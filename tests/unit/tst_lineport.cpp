@@ -3,12 +3,13 @@
 #include "ptypair.h"
 
 #include <QTcpServer>
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
 #include <QTcpSocket>
 #include <QtTest>
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <optional>
+#include <sys/socket.h>
+#include <unistd.h>
 
 using busframe::LinePort;
 using testsupport::hex;
@@ -116,6 +117,10 @@ private slots:
     void openingWhatIsNotThereFails_data();
     void openingWhatIsNotThereFails();
     void openingAnOpenPortFails();
+    void openAsyncConnectsFromTheEventLoop();
+    void openAsyncReportsWhatIsNotThere_data();
+    void openAsyncReportsWhatIsNotThere();
+    void closeAbandonsAPendingOpen();
 
 private:
     std::unique_ptr<FarEnd> makeEnd();
@@ -296,6 +301,67 @@ void TestLinePort::openingAnOpenPortFails()
     QVERIFY(port.open(pty.slavePath(), 2400).ok);
     QVERIFY(!port.open(pty.slavePath(), 2400).ok);
     QVERIFY(port.isOpen());
+}
+
+// The open used by the rooms' lines: a device server is connected to while
+// the caller's event loop goes on.
+void TestLinePort::openAsyncConnectsFromTheEventLoop()
+{
+    TcpEnd end;
+    LinePort port;
+    QList<QByteArray> chunks;
+    port.setChunkHandler([&](const QByteArray& c) { chunks << c; });
+    std::optional<busframe::OpenResult> result;
+    port.openAsync(end.device(), 9600, [&](const busframe::OpenResult& r) { result = r; });
+    QVERIFY2(!result, "a device server is never waited for inside the call");
+    QVERIFY(!port.isOpen());
+    QTRY_VERIFY(result.has_value());
+    QVERIFY2(result->ok, qPrintable(result->error));
+    QVERIFY(port.isOpen());
+    QVERIFY(end.ready());
+    port.write(hex("FE 01 14 07 00 1C FF"));
+    QCOMPARE(end.receive(2000, 7), hex("FE 01 14 07 00 1C FF"));
+    end.send(hex("FE 14 01 07 07 02 01"));
+    QTRY_COMPARE(chunks, QList<QByteArray>{hex("FE 14 01 07 07 02 01")});
+}
+
+void TestLinePort::openAsyncReportsWhatIsNotThere_data()
+{
+    QTest::addColumn<QString>("device");
+    QTest::newRow("nobody listening") << QStringLiteral("tcp:127.0.0.1:1");
+    QTest::newRow("missing device") << QStringLiteral("/dev/ttyNOSUCH42");
+    QTest::newRow("bad tcp address") << QStringLiteral("tcp:localhost");
+}
+
+void TestLinePort::openAsyncReportsWhatIsNotThere()
+{
+    QFETCH(QString, device);
+    LinePort port;
+    std::optional<busframe::OpenResult> result;
+    int calls = 0;
+    port.openAsync(device, 2400, [&](const busframe::OpenResult& r) {
+        result = r;
+        ++calls;
+    });
+    QTRY_VERIFY(result.has_value());
+    QVERIFY(!result->ok);
+    QVERIFY(!result->error.isEmpty());
+    QVERIFY(!port.isOpen());
+    QCOMPARE(calls, 1);
+}
+
+void TestLinePort::closeAbandonsAPendingOpen()
+{
+    TcpEnd end;
+    LinePort port;
+    int calls = 0;
+    port.openAsync(end.device(), 2400, [&](const busframe::OpenResult&) { ++calls; });
+    port.close();
+    // The plain open runs the event loop until it is connected: whatever the
+    // abandoned connection had to say would have been said by then.
+    QVERIFY(port.open(end.device(), 2400).ok);
+    QVERIFY(port.isOpen());
+    QCOMPARE(calls, 0);
 }
 
 QTEST_MAIN(TestLinePort)
