@@ -503,14 +503,14 @@ private slots:
         f.silent = {14, 15};
         f.press("Button55", 100000);
         QCOMPARE(f.asked, range(0, 14));
-        f.editor().blockTransfer().repeatTick(); // block 14 again
+        f.editor().page<console::BackupPage>().blockTransfer().repeatTick(); // block 14 again
         QCOMPARE(f.asked, range(0, 14) << 14);
         f.receive(ack); // the late one
         f.receive(ack); // the retry's
         f.clock.advance(1000);
         QCOMPARE(f.asked, range(0, 14) << 14 << 15);
         QVERIFY(f.dialogs.messages().isEmpty()); // block 15 is not acknowledged yet
-        QVERIFY(f.editor().blockTransfer().active());
+        QVERIFY(f.editor().page<console::BackupPage>().blockTransfer().active());
         f.receive(ack);
         QCOMPARE(f.dialogs.messages(), QStringList{QStringLiteral("数据恢复完成！")});
         // A late one after the end changes nothing.
@@ -531,7 +531,7 @@ private slots:
         f.press("Button35", 10000);
         QCOMPARE(f.asked, range(0, 3));
         f.silent.clear();
-        console::BlockTransfer& t = f.editor().blockTransfer();
+        console::BlockTransfer& t = f.editor().page<console::BackupPage>().blockTransfer();
         t.repeatTick(); // block 3 again, acknowledged this time
         f.clock.advance(1000);
         QCOMPARE(f.asked, range(0, 3) << 3);

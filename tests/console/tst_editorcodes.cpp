@@ -345,7 +345,7 @@ private slots:
         QCOMPARE(f.dialogs.messages(), QStringList{QStringLiteral("时间格式不正确")});
         // 60 minutes are taken and counted as an hour: 1:60:00 writes 2:00:00.
         f.dialogs.clear();
-        e.Edit12->setText(QStringLiteral("60"));
+        e.page<console::ProjectorPage>().Edit12->setText(QStringLiteral("60"));
         f.press("Button25", 0);
         QCOMPARE(f.sentPayloads(), (QStringList{"20 13 0", "20 14 28", "20 15 32"}));
         QCOMPARE(f.dialogs.messages(), QStringList{QStringLiteral("写入完成！")});
