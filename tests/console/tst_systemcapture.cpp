@@ -32,8 +32,7 @@ struct RealCaptureRig {
     ConsoleFixture f;
     explicit RealCaptureRig(console::CaptureDevices& devices)
     {
-        f.ctx.reset(
-            new console::ConsoleContext{f.state, f.clock, f.dialogs, f.shell, f.link, devices});
+        f.ctx.reset(new console::ConsoleContext(*f.core, f.dialogs, f.shell, devices));
         f.startConnected();
         f.state.CurrentDevice = 10;
     }
