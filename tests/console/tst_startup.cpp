@@ -141,9 +141,11 @@ private slots:
                            "2 171 [] TSetup",
                            "2 183 [] TSetup",
                            "2 165 [] TSetup",
+                           // Each panel page registers its own pair; the pair's
+                           // conditions never both hold, so one answer meets one row.
                            "2 173 [AluPanel] TSetup",
-                           "2 177 [AluPanel] TSetup",
                            "2 173 [!AluPanel] TSetup",
+                           "2 177 [AluPanel] TSetup",
                            "2 177 [!AluPanel] TSetup",
                            "2 175 [] TSetup",
                            "17 55 [] TSetup",
