@@ -182,7 +182,8 @@ void TSetup::Button33Click()
     const WriteSequence powerOn = {
         {busframe::payloadOf({module::Main, command::PowerOn, command::TemplatePowerOn}),
          kTemplateWizardSleepMs}};
-    if (m_writer->run(powerOn))
+    // On a lost line the wizard opens all the same: its own write tells.
+    if (m_writer->run(powerOn) != WriteResult::Busy)
         showModal(m_ctx.windows.Form13);
 }
 

@@ -460,7 +460,8 @@ void TSetup::Button40Click()
             projector::defaultPanelProjectors(m_ctx.state.AluPanel);
         if (platform::StringGrid* grid = panelProjectorGrid())
             showPanelTable(*grid, defaults);
-        runWrite({{{projector::panelProjectorPayload(defaults), 0}}, {}}, {});
+        if (!runWrite({{{projector::panelProjectorPayload(defaults), 0}}, {}}, {}))
+            return;
     }
     m_ctx.dialogs.message(
         this, QCoreApplication::translate("ParameterEditor",

@@ -291,6 +291,11 @@ void TSetup::Button31Click()
     const WriteCheckPlan check = tvChannelCheck();
     const bool checking = beginWriteCheck(check);
     const QByteArray p = tvtable::writeRequest(SpinEdit19->value(), *code);
+    if (!m_ctx.link.lineIsOpen()) {
+        m_check.cancel();
+        m_ctx.dialogs.message(this, kWriteLineLost);
+        return;
+    }
     m_ctx.link.SendComm(busframe::bytesOf(p), int(p.size()));
     showStatus(kSingleWritten);
     m_ctx.dialogs.message(this, kWriteDone);
