@@ -5,12 +5,13 @@
 #include "busframe/serialport.h"
 #include "console/buttons/buttondb.h"
 #include "console/buttons/commandlibrary.h"
-#include "console/core/consolelink.h"
+#include "console/core/consolecore.h"
 #include "console/core/consolestate.h"
 #include "platform/clock.h"
 
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QFileInfo>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
@@ -95,10 +96,9 @@ int main(int argc, char** argv)
     t.start();
     TimedPort port(t);
     platform::RealClock clock;
-    console::ConsoleState state;
-    console::ConsoleLink link(state, port, clock);
+    console::ConsoleCore core(port, clock, QFileInfo(path).path());
     console::ButtonDb db(path);
-    console::CommandLibrary lib(db, state, link);
+    console::CommandLibrary lib(db, core.state, core.link);
 
     const int runs = 200;
     QList<double> firstFrameUs, overheadMs;

@@ -71,12 +71,14 @@ struct Tool {
     testsupport::FakePort port{clock};
     testsupport::ScriptedDialogs dialogs;
     cardtool::CardState state;
+    std::unique_ptr<cardtool::CardLink> link;
     std::unique_ptr<cardtool::CardContext> ctx;
     std::unique_ptr<cardtool::TfrmMain> mainWindow;
     Tool()
     {
         state.ExeDir = dir.path() + QStringLiteral("/");
-        ctx = std::make_unique<cardtool::CardContext>(state, port, clock, dialogs);
+        link = std::make_unique<cardtool::CardLink>(state, port, clock);
+        ctx = std::make_unique<cardtool::CardContext>(*link, dialogs);
     }
 };
 

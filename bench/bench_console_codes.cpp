@@ -5,7 +5,7 @@
 #include "busframe/lineport.h"
 #include "busimprocess.h"
 #include "console/core/consolecontext.h"
-#include "console/core/consolelink.h"
+#include "console/core/consolecore.h"
 #include "console/main/mainwindow.h"
 #include "console/main/windowfactory.h"
 #include "console/setup/parametereditor.h"
@@ -55,10 +55,9 @@ int main(int argc, char** argv)
     testsupport::RecordingShell shell;
     testsupport::FakeCaptureDevices capture;
     busframe::LinePort port;
-    console::ConsoleState state;
-    state.ExeDir = exeDir;
-    console::ConsoleLink link(state, port, clock);
-    console::ConsoleContext ctx{state, clock, dialogs, shell, link, capture};
+    console::ConsoleCore core(port, clock, exeDir);
+    const console::ConsoleState& state = core.state;
+    console::ConsoleContext ctx(core, dialogs, shell, capture);
     std::unique_ptr<console::TForm1> form = console::createConsoleWindows(ctx);
     form->startUp();
     if (!state.Connected) {

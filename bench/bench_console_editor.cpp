@@ -6,7 +6,7 @@
 #include "busframe/lineport.h"
 #include "busimprocess.h"
 #include "console/core/consolecontext.h"
-#include "console/core/consolelink.h"
+#include "console/core/consolecore.h"
 #include "console/main/mainwindow.h"
 #include "console/main/windowfactory.h"
 #include "console/setup/parametereditor.h"
@@ -37,14 +37,15 @@ struct Console {
     testsupport::ScriptedDialogs dialogs;
     testsupport::RecordingShell shell;
     busframe::LinePort port;
-    console::ConsoleState state;
-    std::unique_ptr<console::ConsoleLink> link;
+    std::unique_ptr<console::ConsoleCore> core =
+        console::createConsoleCore(port, clock, dir.path() + QLatin1Char('/'));
+    console::ConsoleState& state = core->state;
+    console::ConsoleLink& link = core->link;
     std::unique_ptr<console::CaptureDevices> capture = console::createSystemCaptureDevices();
     std::unique_ptr<console::ConsoleContext> ctx;
 
     explicit Console(const QByteArray& info, const QByteArray& ports = {})
     {
-        state.ExeDir = dir.path() + QLatin1Char('/');
         QFile i(state.ExeDir + "Info.ini");
         if (i.open(QIODevice::WriteOnly))
             i.write(info);
@@ -53,9 +54,7 @@ struct Console {
             if (p.open(QIODevice::WriteOnly))
                 p.write(ports);
         }
-        link = std::make_unique<console::ConsoleLink>(state, port, clock);
-        ctx.reset(new console::ConsoleContext{state, clock, dialogs, shell, *link, *capture});
-        ctx->InfoIni = std::make_unique<platform::IniFile>(state.ExeDir + "Info.ini");
+        ctx.reset(new console::ConsoleContext(*core, dialogs, shell, *capture));
     }
 };
 

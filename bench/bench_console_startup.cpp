@@ -4,7 +4,7 @@
 
 #include "busframe/lineport.h"
 #include "console/core/consolecontext.h"
-#include "console/core/consolelink.h"
+#include "console/core/consolecore.h"
 #include "console/main/mainwindow.h"
 #include "console/main/windowfactory.h"
 #include "console/video/systemcapture.h"
@@ -49,16 +49,18 @@ struct Run {
     testsupport::ScriptedDialogs dialogs;
     testsupport::RecordingShell shell;
     // The real devices, as the program has them: start-up must not wait for them.
-    std::unique_ptr<console::CaptureDevices> capture = console::createSystemCaptureDevices();
+    std::unique_ptr<console::CaptureDevices> capture =
+        console::createSystemCaptureDevices({QStringLiteral(BUILD_BIN_DIR)});
     busframe::LinePort port;
-    console::ConsoleState state;
-    std::unique_ptr<console::ConsoleLink> link;
+    std::unique_ptr<console::ConsoleCore> core =
+        console::createConsoleCore(port, clock, dir.path() + QLatin1Char('/'));
+    console::ConsoleState& state = core->state;
+    console::ConsoleLink& link = core->link;
     std::unique_ptr<console::ConsoleContext> ctx;
     std::unique_ptr<console::TForm1> form;
 
     explicit Run(const QByteArray& info, const QByteArray& ports = {})
     {
-        state.ExeDir = dir.path() + QLatin1Char('/');
         QFile i(state.ExeDir + "Info.ini");
         if (i.open(QIODevice::WriteOnly))
             i.write(info);
@@ -67,8 +69,7 @@ struct Run {
             if (p.open(QIODevice::WriteOnly))
                 p.write(ports);
         }
-        link = std::make_unique<console::ConsoleLink>(state, port, clock);
-        ctx.reset(new console::ConsoleContext{state, clock, dialogs, shell, *link, *capture});
+        ctx.reset(new console::ConsoleContext(*core, dialogs, shell, *capture));
     }
     ~Run() { form.reset(); }
 

@@ -5,7 +5,7 @@
 // conversations on the wire.
 #include "busframe/lineport.h"
 #include "console/core/consolecontext.h"
-#include "console/core/consolelink.h"
+#include "console/core/consolecore.h"
 #include "console/main/mainwindow.h"
 #include "console/main/windowfactory.h"
 #include "console/video/systemcapture.h"
@@ -25,8 +25,10 @@ struct LiveConsole {
     testsupport::ScriptedDialogs dialogs;
     testsupport::RecordingShell shell;
     busframe::LinePort port;
-    console::ConsoleState state;
-    std::unique_ptr<console::ConsoleLink> link;
+    std::unique_ptr<console::ConsoleCore> core =
+        console::createConsoleCore(port, clock, dir.path() + QLatin1Char('/'));
+    console::ConsoleState& state = core->state;
+    console::ConsoleLink& link = core->link;
     std::unique_ptr<console::CaptureDevices> capture = console::createSystemCaptureDevices();
     std::unique_ptr<console::ConsoleContext> ctx;
     std::unique_ptr<console::TForm1> form;
@@ -34,7 +36,6 @@ struct LiveConsole {
     // baud 0: busim runs unpaced, the console's own port setting stays 9600.
     LiveConsole(const QString& device, int baud)
     {
-        state.ExeDir = dir.path() + QLatin1Char('/');
         {
             QFile i(state.ExeDir + "Info.ini");
             if (i.open(QIODevice::WriteOnly))
@@ -44,8 +45,7 @@ struct LiveConsole {
             if (p.open(QIODevice::WriteOnly))
                 p.write("[Ports]\r\nCOM1=" + device.toLocal8Bit() + "\r\n");
         }
-        link = std::make_unique<console::ConsoleLink>(state, port, clock);
-        ctx.reset(new console::ConsoleContext{state, clock, dialogs, shell, *link, *capture});
+        ctx.reset(new console::ConsoleContext(*core, dialogs, shell, *capture));
         form = console::createConsoleWindows(*ctx);
         form->startUp();
     }

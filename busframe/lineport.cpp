@@ -114,16 +114,66 @@ OpenResult LinePort::openTcp(const QString& host, quint16 port)
         delete socket;
         return r;
     }
+    adoptSocket(socket);
+    return {true, {}};
+}
+
+void LinePort::adoptSocket(QTcpSocket* socket)
+{
     socket->setSocketOption(QAbstractSocket::LowDelayOption, 1);
     connect(socket, &QTcpSocket::readyRead, this, &LinePort::readAvailable);
     connect(socket, &QTcpSocket::disconnected, this,
             [this, socket] { lineLost(socket->errorString()); });
     m_socket = socket;
-    return {true, {}};
+}
+
+void LinePort::openAsync(const QString& device, int baudRate, OpenHandler done)
+{
+    QString host;
+    quint16 port = 0;
+    if (isOpen() || m_connecting || !parseTcpTarget(device, &host, &port)) {
+        done(open(device, baudRate));
+        return;
+    }
+    m_chunker.reset();
+    auto* socket = new QTcpSocket(this);
+    auto* timeout = new QTimer(socket);
+    timeout->setSingleShot(true);
+    m_connecting = socket;
+    // `done` comes last: the caller may close or reopen the port in it.
+    const auto settle = [this, socket, timeout, done](bool connected) {
+        if (m_connecting != socket)
+            return; // already settled
+        m_connecting = nullptr;
+        timeout->stop();
+        socket->disconnect(this);
+        if (connected) {
+            adoptSocket(socket);
+            done({true, {}});
+            return;
+        }
+        const OpenResult failed{false, socket->error() == QAbstractSocket::UnknownSocketError
+                                           ? QStringLiteral("connection timed out")
+                                           : socket->errorString()};
+        socket->abort();
+        socket->deleteLater();
+        done(failed);
+    };
+    connect(socket, &QTcpSocket::connected, this, [settle] { settle(true); });
+    connect(socket, &QTcpSocket::errorOccurred, this, [settle] { settle(false); });
+    connect(timeout, &QTimer::timeout, this, [settle] { settle(false); });
+    timeout->start(kTcpConnectTimeoutMs);
+    socket->connectToHost(host, port);
 }
 
 void LinePort::close()
 {
+    if (m_connecting) {
+        m_connecting->disconnect(this);
+        m_connecting->abort();
+        m_connecting->deleteLater();
+        m_connecting = nullptr;
+    }
     if (m_serial) {
         m_serial->disconnect(this);
         m_serial->close();

@@ -22,6 +22,8 @@ public:
     ~LinePort() override;
 
     [[nodiscard]] OpenResult open(const QString& device, int baudRate) override;
+    // A device server is connected to in the background; a serial device opens at once.
+    void openAsync(const QString& device, int baudRate, OpenHandler done) override;
     void close() override;
     [[nodiscard]] bool isOpen() const override;
     void write(const QByteArray& bytes) override;
@@ -34,6 +36,7 @@ public:
 private:
     OpenResult openSerial(const QString& device, int baudRate);
     OpenResult openTcp(const QString& host, quint16 port);
+    void adoptSocket(QTcpSocket* socket);
     void readAvailable();
     void lineLost(const QString& reason);
 
@@ -41,6 +44,7 @@ private:
     LossHandler m_lossHandler;
     QSerialPort* m_serial = nullptr;
     QTcpSocket* m_socket = nullptr;
+    QTcpSocket* m_connecting = nullptr; // an openAsync under way
 };
 
 } // namespace busframe

@@ -24,12 +24,21 @@ class SerialPort
 public:
     using ChunkHandler = std::function<void(const QByteArray& chunk)>;
     using LossHandler = std::function<void(const QString& reason)>;
+    using OpenHandler = std::function<void(const OpenResult& result)>;
 
     virtual ~SerialPort() = default;
 
     // `device` is a device path (/dev/ttyUSB0, a pseudo-terminal) or tcp:HOST:PORT.
     // Opening an open port fails, as the line's owner expects.
     [[nodiscard]] virtual OpenResult open(const QString& device, int baudRate) = 0;
+    // The same without waiting for a slow peer (a device server that does not
+    // answer): `done` runs once the line is open or has failed, from the event
+    // loop or, where opening takes no waiting, before this returns. A close()
+    // meanwhile abandons the open; `done` is then not called.
+    virtual void openAsync(const QString& device, int baudRate, OpenHandler done)
+    {
+        done(open(device, baudRate));
+    }
     virtual void close() = 0;
     [[nodiscard]] virtual bool isOpen() const = 0;
     // Copies the bytes and returns at once. Dropped silently when closed or empty.

@@ -72,4 +72,9 @@ void RealClock::delay(int ms)
     }
 }
 
+void RealClock::callAfter(int ms, QObject* context, std::function<void()> fn)
+{
+    QTimer::singleShot(std::max(ms, 0), Qt::PreciseTimer, context, std::move(fn));
+}
+
 } // namespace platform

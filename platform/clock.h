@@ -2,6 +2,9 @@
 
 #include <QElapsedTimer>
 #include <QtGlobal>
+#include <functional>
+
+class QObject;
 
 namespace platform
 {
@@ -15,6 +18,9 @@ namespace platform
 // delay(ms): waits while the event loop runs, so answers are dispatched
 //   inside it. Returns when the time is up, never earlier.
 // Neither spins: the CPU stays near idle.
+// callAfter(ms, context, fn): a wait that keeps the event loop free: returns at
+//   once and runs fn from the event loop after ms, unless context is gone by
+//   then. For work that must not hold up other lines or the window.
 class Clock
 {
 public:
@@ -22,6 +28,7 @@ public:
     [[nodiscard]] virtual qint64 now() const = 0; // milliseconds, monotonic
     virtual void sleep(int ms) = 0;
     virtual void delay(int ms) = 0;
+    virtual void callAfter(int ms, QObject* context, std::function<void()> fn) = 0;
 };
 
 class RealClock : public Clock
@@ -31,6 +38,7 @@ public:
     [[nodiscard]] qint64 now() const override;
     void sleep(int ms) override;
     void delay(int ms) override;
+    void callAfter(int ms, QObject* context, std::function<void()> fn) override;
 
 private:
     QElapsedTimer m_started;

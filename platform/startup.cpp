@@ -104,10 +104,28 @@ CommandLine parseCommandLine(const QStringList& arguments, const QString& progra
         QStringLiteral("With --import-mdb: the database afterwards holds exactly the old rows."));
     const QCommandLineOption importYes(QStringLiteral("yes"),
                                        QStringLiteral("With --import-mdb: stores without asking."));
+    const QCommandLineOption backupRooms(
+        QStringLiteral("backup-rooms"),
+        QStringLiteral("Backs up the controller of every room in Rooms.ini into "
+                       "<folder>/Backups/<room>/ without a display, prints one line per room and "
+                       "a summary, and exits: 0 every room backed up or skipped (its model has "
+                       "no backup), 1 a room failed, 2 bad usage."),
+        QStringLiteral("folder"));
+    const QCommandLineOption backupJobs(
+        QStringLiteral("jobs"),
+        QStringLiteral("With --backup-rooms: lines open at once (default 8)."),
+        QStringLiteral("n"));
+    const QCommandLineOption backupRoomNames(
+        QStringLiteral("rooms"),
+        QStringLiteral("With --backup-rooms: only these rooms, by name, separated by commas."),
+        QStringLiteral("names"));
     if (offersMdbImport) {
         parser.addOption(importMdb);
         parser.addOption(importReplace);
         parser.addOption(importYes);
+        parser.addOption(backupRooms);
+        parser.addOption(backupJobs);
+        parser.addOption(backupRoomNames);
     }
     addQtOptions(parser);
 
@@ -155,6 +173,27 @@ CommandLine parseCommandLine(const QStringList& arguments, const QString& progra
         result.importYes = parser.isSet(importYes);
         if ((result.importReplace || result.importYes) && result.importMdb.isEmpty())
             return refuse(QStringLiteral("--replace and --yes go with --import-mdb"));
+        result.backupRooms = parser.value(backupRooms);
+        if (parser.isSet(backupRooms) && result.backupRooms.isEmpty())
+            return refuse(QStringLiteral("--backup-rooms needs a folder"));
+        if ((parser.isSet(backupJobs) || parser.isSet(backupRoomNames)) &&
+            result.backupRooms.isEmpty())
+            return refuse(QStringLiteral("--jobs and --rooms go with --backup-rooms"));
+        if (!result.backupRooms.isEmpty() && !result.importMdb.isEmpty())
+            return refuse(QStringLiteral("--backup-rooms and --import-mdb go separately"));
+        if (parser.isSet(backupJobs)) {
+            bool ok = false;
+            result.backupJobs = parser.value(backupJobs).toInt(&ok);
+            if (!ok || result.backupJobs < 1)
+                return refuse(QStringLiteral("--jobs needs a whole number from 1"));
+        }
+        if (parser.isSet(backupRoomNames)) {
+            for (const QString& name : parser.value(backupRoomNames).split(QLatin1Char(',')))
+                if (!name.trimmed().isEmpty())
+                    result.backupRoomNames << name.trimmed();
+            if (result.backupRoomNames.isEmpty())
+                return refuse(QStringLiteral("--rooms needs at least one room name"));
+        }
     }
     return result;
 }
@@ -206,6 +245,9 @@ StartDecision prepareStart(int& argc, char* argv[], const ProgramFiles& files,
     decision.importMdb = line.importMdb;
     decision.importReplace = line.importReplace;
     decision.importYes = line.importYes;
+    decision.backupRooms = line.backupRooms;
+    decision.backupJobs = line.backupJobs;
+    decision.backupRoomNames = line.backupRoomNames;
     return decision;
 }
 

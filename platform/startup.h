@@ -23,12 +23,18 @@ struct CommandLine {
     QString importMdb;
     bool importReplace = false;
     bool importYes = false;
+    // --backup-rooms DIR [--jobs N] [--rooms NAME,NAME]: back up every room, then exit.
+    QString backupRooms;
+    int backupJobs = 8;
+    QStringList backupRoomNames;
 };
 
 // Reads `arguments` (the program's name first): --help and --version print to
 // `out`, a bad command line prints its error to `err`; --portable DIR names a
 // folder to run from; --show-folder asks for the folder of the files. The options Qt's GUI
 // understands (-platform, -style, ...) are accepted and left to QApplication. Needs no display.
+// `offersMdbImport` (the console) also takes its command-line tools: --import-mdb and
+// --backup-rooms.
 [[nodiscard]] CommandLine parseCommandLine(const QStringList& arguments, const QString& program,
                                            const QString& summary, QTextStream& out,
                                            QTextStream& err, bool offersMdbImport = false);
@@ -40,6 +46,9 @@ struct StartDecision {
     QString importMdb; // when set: import this file into the folder's database instead of running
     bool importReplace = false;
     bool importYes = false;
+    QString backupRooms; // when set: back up the rooms into this folder instead of running
+    int backupJobs = 8;
+    QStringList backupRoomNames;
 };
 
 // Everything a program does before its QApplication exists: reads the command

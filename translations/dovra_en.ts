@@ -2,6 +2,33 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="en" sourcelanguage="zh_CN">
 <context>
+    <name>Backupfiles</name>
+    <message>
+        <source>备份数据不完整（%1 字节，应为 %2 字节），未写入</source>
+        <translation>The backup data is incomplete (%1 bytes, should be %2 bytes); nothing written</translation>
+    </message>
+    <message>
+        <source>无法建立文件夹 %1</source>
+        <translation>Cannot create the folder %1</translation>
+    </message>
+    <message>
+        <source>文件 %1 未能写入（%2）</source>
+        <translation>The file %1 could not be written (%2)</translation>
+    </message>
+    <message>
+        <source>文件 %1 写入后读回不符，已删除</source>
+        <translation>The file %1 did not read back as written and was deleted</translation>
+    </message>
+    <message>
+        <source>旧备份 %1 未能删除（%2）</source>
+        <translation>The old backup %1 could not be deleted (%2)</translation>
+    </message>
+    <message>
+        <source>文件夹 %1 不可写入（%2）</source>
+        <translation>The folder %1 cannot be written (%2)</translation>
+    </message>
+</context>
+<context>
     <name>Buttoneditor</name>
     <message>
         <source>模块码</source>
@@ -203,6 +230,10 @@
     <message>
         <source>视频设置无法写入 Info.ini，本次运行仍使用所选的设备和格式。</source>
         <translation>The video settings cannot be written to Info.ini; this run still uses the chosen device and format.</translation>
+    </message>
+    <message>
+        <source>视频捕捉模块不可用，请重新安装本程序。</source>
+        <translation>The video capture module is not available; please reinstall the program.</translation>
     </message>
 </context>
 <context>
@@ -444,6 +475,17 @@
     </message>
 </context>
 <context>
+    <name>ConsoleSession</name>
+    <message>
+        <source>房间“%1”没有有效的端口号。</source>
+        <translation>Room “%1” has no valid port number.</translation>
+    </message>
+    <message>
+        <source>无法打开房间“%1”：Info.ini 不能写入（%2）。</source>
+        <translation>Cannot open room “%1”: Info.ini cannot be written (%2).</translation>
+    </message>
+</context>
+<context>
     <name>Consolelink</name>
     <message>
         <source>读完成！</source>
@@ -646,6 +688,55 @@
     <message>
         <source>电脑与中控连接成功！</source>
         <translation>Connected to the controller!</translation>
+    </message>
+</context>
+<context>
+    <name>Headlessbackup</name>
+    <message>
+        <source>%1：已备份 %2 块 → %3（%4 秒）</source>
+        <translation>%1: backed up %2 blocks → %3 (%4 s)</translation>
+    </message>
+    <message>
+        <source>%1：跳过：%2</source>
+        <translation>%1: skipped: %2</translation>
+    </message>
+    <message>
+        <source>%1：跳过：%2（%3）</source>
+        <translation>%1: skipped: %2 (%3)</translation>
+    </message>
+    <message>
+        <source>%1：失败：%2</source>
+        <translation>%1: failed: %2</translation>
+    </message>
+    <message>
+        <source>%1：已取消</source>
+        <translation>%1: cancelled</translation>
+    </message>
+    <message>
+        <source>没有教室列表 %1</source>
+        <translation>No room list %1</translation>
+    </message>
+    <message>
+        <source>教室列表 %1 有误：
+%2</source>
+        <translation>The room list %1 has faults:
+%2</translation>
+    </message>
+    <message>
+        <source>教室列表 %1 中没有教室</source>
+        <translation>The room list %1 holds no room</translation>
+    </message>
+    <message>
+        <source>教室列表中没有名为“%1”的教室</source>
+        <translation>The room list has no room named &quot;%1&quot;</translation>
+    </message>
+    <message>
+        <source>--jobs 应为正整数</source>
+        <translation>--jobs must be a whole number from 1</translation>
+    </message>
+    <message>
+        <source>共 %1 个教室：%2 个已备份，%3 个跳过，%4 个失败，%5 个已取消（%6 秒）</source>
+        <translation>%1 rooms: %2 backed up, %3 skipped, %4 failed, %5 cancelled (%6 s)</translation>
     </message>
 </context>
 <context>
@@ -1269,6 +1360,10 @@ Yes replaces; No merges (the old database wins for the same button).</translatio
     <message>
         <source>电视搜台</source>
         <translation>TV scan</translation>
+    </message>
+    <message>
+        <source>线路</source>
+        <translation>Line</translation>
     </message>
 </context>
 <context>
@@ -3083,6 +3178,446 @@ tick &quot;Screen follows projector&quot;.</translation>
     </message>
 </context>
 <context>
+    <name>RoomListWindow</name>
+    <message>
+        <source>房间列表</source>
+        <translation>Room list</translation>
+    </message>
+    <message>
+        <source>房间名称</source>
+        <translation>Room name</translation>
+    </message>
+    <message>
+        <source>端口号 (COM)</source>
+        <translation>Port (COM)</translation>
+    </message>
+    <message>
+        <source>波特率</source>
+        <translation>Baud rate</translation>
+    </message>
+    <message>
+        <source>双击单元格修改；波特率留空时用 Info.ini 的波特率</source>
+        <translation>Double-click a cell to change it; an empty baud rate uses the one of Info.ini</translation>
+    </message>
+    <message>
+        <source>全部保留</source>
+        <translation>Keep all</translation>
+    </message>
+    <message>
+        <source>添加</source>
+        <translation>Add</translation>
+    </message>
+    <message>
+        <source>删除</source>
+        <translation>Delete</translation>
+    </message>
+    <message>
+        <source>测试连接</source>
+        <translation>Test connection</translation>
+    </message>
+    <message>
+        <source>保存</source>
+        <translation>Save</translation>
+    </message>
+    <message>
+        <source>关闭</source>
+        <translation>Close</translation>
+    </message>
+    <message>
+        <source>每个房间保留的备份数：</source>
+        <translation>Backups kept per room:</translation>
+    </message>
+    <message>
+        <source>Rooms.ini 有错误：
+%1</source>
+        <translation>Rooms.ini has errors:
+%1</translation>
+    </message>
+    <message>
+        <source>房间 %1</source>
+        <translation>Room %1</translation>
+    </message>
+    <message>
+        <source>从列表中删除房间“%1”吗？（它的备份文件保留）</source>
+        <translation>Remove room “%1” from the list? (Its backup files are kept.)</translation>
+    </message>
+    <message>
+        <source>房间列表没有保存：
+%1</source>
+        <translation>The room list was not saved:
+%1</translation>
+    </message>
+    <message>
+        <source>房间列表没有保存：%1</source>
+        <translation>The room list was not saved: %1</translation>
+    </message>
+    <message>
+        <source>已保存。</source>
+        <translation>Saved.</translation>
+    </message>
+    <message>
+        <source>请先选择一个房间。</source>
+        <translation>Choose a room first.</translation>
+    </message>
+    <message>
+        <source>正在测试“%1”…</source>
+        <translation>Testing “%1”…</translation>
+    </message>
+    <message>
+        <source>“%1”：%2</source>
+        <translation>“%1”: %2</translation>
+    </message>
+</context>
+<context>
+    <name>RoomOverview</name>
+    <message>
+        <source>房间总览</source>
+        <translation>Room overview</translation>
+    </message>
+    <message>
+        <source>房间</source>
+        <translation>Room</translation>
+    </message>
+    <message>
+        <source>端口</source>
+        <translation>Port</translation>
+    </message>
+    <message>
+        <source>线路状态</source>
+        <translation>Line</translation>
+    </message>
+    <message>
+        <source>型号</source>
+        <translation>Model</translation>
+    </message>
+    <message>
+        <source>面板</source>
+        <translation>Panel</translation>
+    </message>
+    <message>
+        <source>固件版本</source>
+        <translation>Firmware</translation>
+    </message>
+    <message>
+        <source>最近备份</source>
+        <translation>Last backup</translation>
+    </message>
+    <message>
+        <source>进度</source>
+        <translation>Progress</translation>
+    </message>
+    <message>
+        <source>剩余时间</source>
+        <translation>Time left</translation>
+    </message>
+    <message>
+        <source>结果</source>
+        <translation>Result</translation>
+    </message>
+    <message>
+        <source>全部检查</source>
+        <translation>Check all</translation>
+    </message>
+    <message>
+        <source>全部备份</source>
+        <translation>Back up all</translation>
+    </message>
+    <message>
+        <source>备份所选房间</source>
+        <translation>Back up chosen rooms</translation>
+    </message>
+    <message>
+        <source>恢复…</source>
+        <translation>Restore…</translation>
+    </message>
+    <message>
+        <source>打开房间</source>
+        <translation>Open room</translation>
+    </message>
+    <message>
+        <source>取消</source>
+        <translation>Cancel</translation>
+    </message>
+    <message>
+        <source>浏览…</source>
+        <translation>Browse…</translation>
+    </message>
+    <message>
+        <source>备份保存在此文件夹的 Backups 子文件夹中，每个房间一个文件夹</source>
+        <translation>Backups are kept in the Backups subfolder of this folder, one folder per room</translation>
+    </message>
+    <message>
+        <source>备份文件夹：</source>
+        <translation>Backup folder:</translation>
+    </message>
+    <message>
+        <source>同时打开的线路：</source>
+        <translation>Lines open at once:</translation>
+    </message>
+    <message>
+        <source>备份文件夹</source>
+        <translation>Backup folder</translation>
+    </message>
+    <message numerus="yes">
+        <source>%n 个房间</source>
+        <translation>
+            <numerusform>%n room</numerusform>
+            <numerusform>%n rooms</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>Rooms.ini 有错误：%1</source>
+        <translation>Rooms.ini has errors: %1</translation>
+    </message>
+    <message>
+        <source>无</source>
+        <translation>None</translation>
+    </message>
+    <message>
+        <source>正在检查全部房间…</source>
+        <translation>Checking every room…</translation>
+    </message>
+    <message>
+        <source>请先在表中选择要备份的房间。</source>
+        <translation>Choose the rooms to back up in the table first.</translation>
+    </message>
+    <message>
+        <source>备份文件夹不能使用：%1</source>
+        <translation>The backup folder cannot be used: %1</translation>
+    </message>
+    <message numerus="yes">
+        <source>正在备份 %n 个房间…</source>
+        <translation>
+            <numerusform>Backing up %n room…</numerusform>
+            <numerusform>Backing up %n rooms…</numerusform>
+        </translation>
+    </message>
+    <message>
+        <source>请在表中选择一个要恢复的房间。</source>
+        <translation>Choose one room to restore in the table.</translation>
+    </message>
+    <message>
+        <source>房间“%1”在 %2 中没有备份。</source>
+        <translation>Room “%1” has no backup in %2.</translation>
+    </message>
+    <message>
+        <source>选择房间“%1”的备份</source>
+        <translation>Choose a backup of room “%1”</translation>
+    </message>
+    <message>
+        <source>备份文件 (*.bak)</source>
+        <translation>Backup files (*.bak)</translation>
+    </message>
+    <message>
+        <source>数据恢复前请先确定当前数据没有用再做！
+
+用备份 %1 覆盖房间“%2”的中控数据吗？</source>
+        <translation>Before restoring, make sure the current data is no longer needed!
+
+Overwrite the controller data of room “%2” with backup %1?</translation>
+    </message>
+    <message>
+        <source>正在恢复房间“%1”…</source>
+        <translation>Restoring room “%1”…</translation>
+    </message>
+    <message>
+        <source>没有恢复：%1</source>
+        <translation>Not restored: %1</translation>
+    </message>
+    <message>
+        <source>请在表中选择一个房间。</source>
+        <translation>Choose one room in the table.</translation>
+    </message>
+    <message>
+        <source>正在取消…</source>
+        <translation>Cancelling…</translation>
+    </message>
+    <message>
+        <source>正在检查…</source>
+        <translation>Checking…</translation>
+    </message>
+    <message>
+        <source>正在备份…</source>
+        <translation>Backing up…</translation>
+    </message>
+    <message>
+        <source>正在恢复…</source>
+        <translation>Restoring…</translation>
+    </message>
+    <message>
+        <source>型号 %1</source>
+        <translation>Model %1</translation>
+    </message>
+    <message>
+        <source>：</source>
+        <translation>: </translation>
+    </message>
+    <message>
+        <source>完成 %1，跳过 %2，失败 %3，取消 %4（%5）</source>
+        <translation>Done %1, skipped %2, failed %3, cancelled %4 (%5)</translation>
+    </message>
+</context>
+<context>
+    <name>RoomTools</name>
+    <message>
+        <source>房间列表…</source>
+        <translation>Room list…</translation>
+    </message>
+    <message>
+        <source>房间总览…</source>
+        <translation>Room overview…</translation>
+    </message>
+    <message>
+        <source> - 房间：%1</source>
+        <translation> - Room: %1</translation>
+    </message>
+    <message>
+        <source>，固件 %1</source>
+        <translation>, firmware %1</translation>
+    </message>
+    <message>
+        <source>本机线路</source>
+        <translation>This console</translation>
+    </message>
+</context>
+<context>
+    <name>Roomlist</name>
+    <message>
+        <source>第 %1 个教室没有名称</source>
+        <translation>Room %1 has no name</translation>
+    </message>
+    <message>
+        <source>教室名称“%1”重复</source>
+        <translation>The room name &quot;%1&quot; is used twice</translation>
+    </message>
+    <message>
+        <source>教室“%1”与“%2”的备份文件夹同名</source>
+        <translation>Rooms &quot;%1&quot; and &quot;%2&quot; would share one backup folder</translation>
+    </message>
+    <message>
+        <source>教室“%1”与“%2”使用同一串口 COM%3</source>
+        <translation>Rooms &quot;%1&quot; and &quot;%2&quot; use the same port COM%3</translation>
+    </message>
+    <message>
+        <source>保留备份数应为 0 或正整数</source>
+        <translation>The number of backups kept must be 0 or a whole number</translation>
+    </message>
+    <message>
+        <source>教室“%1”的串口号无效（应为 1 起的整数）</source>
+        <translation>Room &quot;%1&quot; has no valid port number (a whole number from 1)</translation>
+    </message>
+    <message>
+        <source>教室“%1”的波特率无效（应为正整数）</source>
+        <translation>Room &quot;%1&quot; has no valid baud rate (a whole number from 1)</translation>
+    </message>
+    <message>
+        <source>[%1] COM=%2 不是有效的串口号（应为 1 起的整数）</source>
+        <translation>[%1] COM=%2 is no valid port number (a whole number from 1)</translation>
+    </message>
+    <message>
+        <source>[%1] BaudRate=%2 不是有效的波特率（应为正整数）</source>
+        <translation>[%1] BaudRate=%2 is no valid baud rate (a whole number from 1)</translation>
+    </message>
+    <message>
+        <source>[Option] KeepBackups=%1 应为 0 或正整数</source>
+        <translation>[Option] KeepBackups=%1 must be 0 or a whole number</translation>
+    </message>
+    <message>
+        <source>Rooms.ini 含有无法按其编码保存的内容，未写入</source>
+        <translation>Rooms.ini holds text its encoding cannot store; nothing written</translation>
+    </message>
+</context>
+<context>
+    <name>Roomrunner</name>
+    <message>
+        <source>另一项工作正在进行</source>
+        <translation>Another run is under way</translation>
+    </message>
+    <message>
+        <source>文件 %1 无法打开（%2）</source>
+        <translation>The file %1 cannot be opened (%2)</translation>
+    </message>
+    <message>
+        <source>已取消</source>
+        <translation>Cancelled</translation>
+    </message>
+</context>
+<context>
+    <name>Roomtask</name>
+    <message>
+        <source>该型号中控没有此功能！</source>
+        <translation>This controller model has no such function!</translation>
+    </message>
+    <message>
+        <source>未检查</source>
+        <translation>Not checked</translation>
+    </message>
+    <message>
+        <source>已连接</source>
+        <translation>Connected</translation>
+    </message>
+    <message>
+        <source>无应答</source>
+        <translation>No answer</translation>
+    </message>
+    <message>
+        <source>串口无法打开</source>
+        <translation>Port will not open</translation>
+    </message>
+    <message>
+        <source>连接已断开</source>
+        <translation>Line lost</translation>
+    </message>
+    <message>
+        <source>完成</source>
+        <translation>Done</translation>
+    </message>
+    <message>
+        <source>跳过</source>
+        <translation>Skipped</translation>
+    </message>
+    <message>
+        <source>失败</source>
+        <translation>Failed</translation>
+    </message>
+    <message>
+        <source>已取消</source>
+        <translation>Cancelled</translation>
+    </message>
+    <message>
+        <source>串口无法打开：%1</source>
+        <translation>The port will not open: %1</translation>
+    </message>
+    <message>
+        <source>中控无应答</source>
+        <translation>The controller does not answer</translation>
+    </message>
+    <message>
+        <source>与中控的连接已断开</source>
+        <translation>Controller connection lost</translation>
+    </message>
+    <message>
+        <source>中控未报告可识别的型号</source>
+        <translation>The controller reported no known model</translation>
+    </message>
+    <message>
+        <source>第 %1 块无应答</source>
+        <translation>Block %1 was not answered</translation>
+    </message>
+    <message>
+        <source>与中控的连接已断开（%1）</source>
+        <translation>Controller connection lost (%1)</translation>
+    </message>
+    <message>
+        <source>该文件是快速备份：只写入了备份时读到的 %1 块，其余的块没有改动。</source>
+        <translation>This file is a quick backup: only the %1 blocks the backup read were written; the other blocks were left as they were.</translation>
+    </message>
+    <message>
+        <source>该文件中没有适合此中控的块</source>
+        <translation>This file holds no block for this controller</translation>
+    </message>
+</context>
+<context>
     <name>Rowrangedialog</name>
     <message>
         <source>开始行</source>
@@ -3223,8 +3758,20 @@ tick &quot;Screen follows projector&quot;.</translation>
         <translation>Video capture</translation>
     </message>
     <message>
-        <source>本程序没有视频捕捉支持</source>
-        <translation>This build has no video capture</translation>
+        <source>找不到视频捕捉模块 %1，无法使用视频设备。
+请重新安装本程序。</source>
+        <translation>The video capture module %1 was not found; video devices cannot be used.
+Please reinstall the program.</translation>
+    </message>
+    <message>
+        <source>%1 不是本程序的视频捕捉模块。</source>
+        <translation>%1 is not this program's video capture module.</translation>
+    </message>
+    <message>
+        <source>视频捕捉模块无法加载，无法使用视频设备：
+%1</source>
+        <translation>The video capture module could not be loaded; video devices cannot be used:
+%1</translation>
     </message>
 </context>
 <context>

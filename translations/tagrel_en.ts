@@ -809,6 +809,10 @@ Sets up the card reader over the PC&apos;s serial port</translation>
         <source>读卡器初始化成功</source>
         <translation>Reader initialised</translation>
     </message>
+    <message>
+        <source>线路</source>
+        <translation>Line</translation>
+    </message>
 </context>
 <context>
     <name>Permissioncommands</name>

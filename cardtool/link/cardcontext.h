@@ -1,10 +1,7 @@
 #pragma once
 
-#include "busframe/linekeeper.h"
-#include "busframe/serialport.h"
+#include "cardtool/link/cardlink.h"
 #include "cardtool/link/cardstate.h"
-#include "cardtool/link/readerline.h"
-#include "cardtool/link/readersender.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
 
@@ -43,30 +40,23 @@ struct CardWindows {
     QPointer<Tfrmclass> frmclass;
 };
 
-// What every window of the card tool is given: the state, the seams and the
-// main window's sender.
+// What every window of the card tool is given: the state, the link, the
+// seams and the other windows.
 struct CardContext {
-    CardContext(CardState& s, busframe::SerialPort& p, platform::Clock& c, platform::Dialogs& d)
-        : state(s), port(p), clock(c), dialogs(d), sender(p), keeper(p)
+    CardContext(CardLink& l, platform::Dialogs& d)
+        : state(l.state()), link(l), clock(l.clock()), dialogs(d)
     {
     }
 
     CardState& state;
-    busframe::SerialPort& port;
+    // The line: send through it, observe its signals.
+    CardLink& link;
     platform::Clock& clock;
     platform::Dialogs& dialogs;
-    ReaderSender sender;
-    // Reports the found port's loss once and opens it again every 2 s.
-    busframe::LineKeeper keeper;
-    ReaderLine line;
     CardWindows windows;
 
     // The main window's SendComm: frames and writes one payload, no wait.
-    void SendComm(const QByteArray& payload)
-    {
-        emit line.frameSent(
-            sender.send(busframe::bytesOf(payload), static_cast<int>(payload.size())));
-    }
+    void SendComm(const QByteArray& payload) { link.SendComm(payload); }
 };
 
 } // namespace cardtool

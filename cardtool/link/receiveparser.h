@@ -38,10 +38,11 @@ struct BackupEntry {
     bool operator==(const BackupEntry&) const = default;
 };
 
-// What one answer (or one timer tick) asks the windows to do, in the order
-// the main window applies it: backup file, grid, status panels, card
-// notification, other windows, timers, then the frame to send after an
-// optional plain sleep, then a message box.
+// What one answer (or one timer tick) asks for, in the order it is applied:
+// the backup file (the link), then grid, status panels, card notification,
+// other windows and a message box (the windows), then timers and the frame to
+// send after an optional plain sleep (the link). A message never comes with a
+// frame to send or a timer change.
 struct ReaderEffects {
     // Written to the backup file in this order before anything else. When an
     // entry cannot be written, ReceiveParser::backupWriteFailed() gives the

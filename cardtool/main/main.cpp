@@ -32,7 +32,10 @@ int main(int argc, char* argv[])
     busframe::LinePort port;
     platform::RealClock clock;
     platform::QtDialogs dialogs;
-    cardtool::CardContext ctx(state, port, clock, dialogs);
+    // The link exists before any window, so no answer can reach a window that
+    // is not there yet.
+    cardtool::CardLink link(state, port, clock);
+    cardtool::CardContext ctx(link, dialogs);
     const std::unique_ptr<cardtool::TfrmMain> main = cardtool::createCardWindows(ctx);
 
     if (const QScreen* screen = QGuiApplication::primaryScreen())

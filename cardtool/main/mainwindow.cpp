@@ -6,9 +6,6 @@
 #include "cardtool/cards/classcardwindow.h"
 #include "cardtool/cards/daterangewindow.h"
 #include "cardtool/cards/permissioncommands.h"
-#include "cardtool/link/readercommands.h"
-#include "cardtool/link/settingskeys.h"
-#include "platform/paths.h"
 #include "platform/uitext.h"
 
 #include <QAction>
@@ -23,7 +20,6 @@
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStatusBar>
-#include <QTimer>
 #include <QVBoxLayout>
 
 namespace cardtool
@@ -36,11 +32,6 @@ constexpr int kClientWidth = 528;
 constexpr int kClientHeight = 489;
 constexpr int kPanel0Width = 200;
 constexpr int kGridRowHeight = 16;
-constexpr int kSleepAfterCloseMs = 50;
-constexpr int kSleepAfterSetupMs = 50;
-constexpr int kSleepAfterOpenMs = 100;
-constexpr int kFirstProbeWaitMs = 800;
-constexpr int kSecondProbeWaitMs = 300;
 
 const platform::UiText kConnectedText{"CardMainWindow",
                                       QT_TRANSLATE_NOOP("CardMainWindow", "软件与设备连接成功！")};
@@ -59,33 +50,20 @@ template <typename T> T* named(T* w, const char* name)
 
 } // namespace
 
-TfrmMain::TfrmMain(CardContext& ctx, QWidget* parent)
-    : QMainWindow(parent), m_ctx(ctx), m_parser(ctx.state)
+TfrmMain::TfrmMain(CardContext& ctx, QWidget* parent) : QMainWindow(parent), m_ctx(ctx)
 {
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(QCoreApplication::translate("CardMainWindow", "读卡器设置"));
     buildControls();
     buildMenu();
 
-    Timer1 = named(new QTimer(this), "Timer1");
-    Timer2 = named(new QTimer(this), "Timer2");
-    Timer1->setInterval(ReceiveParser::kTimerIntervalMs);
-    Timer2->setInterval(ReceiveParser::kTimerIntervalMs);
-    connect(Timer1, &QTimer::timeout, this, &TfrmMain::Timer1Timer);
-    connect(Timer2, &QTimer::timeout, this, &TfrmMain::Timer2Timer);
-
-    CardState& s = m_ctx.state;
-    if (s.ExeDir.isEmpty())
-        s.ExeDir = platform::applicationExeDir();
-    s.CardFile = std::make_unique<platform::IniFile>(s.ExeDir + keys::kCardFileName);
-    s.Transfer = CardTransfer::None;
-    s.Connected = false;
-    s.HandshakePending = true;
-    s.LiveRow = 1;
-
-    m_ctx.port.setChunkHandler([this](const QByteArray& chunk) { CommImcsReceiveData(chunk); });
-    connect(&m_ctx.keeper, &busframe::LineKeeper::lineLost, this, &TfrmMain::lineLost);
-    connect(&m_ctx.keeper, &busframe::LineKeeper::lineReopened, this, &TfrmMain::lineReopened);
+    Timer1 = m_ctx.link.Timer1();
+    Timer2 = m_ctx.link.Timer2();
+    CardLink& link = m_ctx.link;
+    connect(&link, &CardLink::effectsReady, this, &TfrmMain::applyEffects);
+    connect(&link, &CardLink::lineLost, this, &TfrmMain::lineLost);
+    connect(&link, &CardLink::lineReopened, this, &TfrmMain::lineReopened);
+    connect(&link, &CardLink::reopenedSilent, this, [this] { setPanel(0, kNotConnectedText); });
     setWindowFlags(Qt::Window | Qt::WindowTitleHint | Qt::WindowSystemMenuHint |
                    Qt::WindowMinimizeButtonHint | Qt::WindowCloseButtonHint);
     setFixedSize(kClientWidth, kClientHeight + menuBar()->sizeHint().height());
@@ -256,91 +234,24 @@ void TfrmMain::buildMenu()
 
 void TfrmMain::connectAtStart()
 {
-    check_Connect_comport();
-    if (m_ctx.state.Connected)
+    if (m_ctx.link.check_Connect_comport())
         return;
     m_ctx.dialogs.beep();
     setPanel(0, kNotConnectedText);
     m_ctx.dialogs.message(this, kNotConnectedText);
 }
 
-void TfrmMain::check_Connect_comport()
-{
-    m_ctx.keeper.stop();
-    for (int n = reader::kFirstComPort; n <= reader::kLastComPort; ++n) {
-        if (m_ctx.state.Connected)
-            break;
-        test_comport(n);
-    }
-    // The port the search leaves open is kept: its loss is reported and it
-    // is opened again until it comes back.
-    if (m_ctx.port.isOpen())
-        m_ctx.keeper.watch(m_lastDevice, reader::kBaudRate);
-}
-
-void TfrmMain::test_comport(int n)
-{
-    platform::Clock& clock = m_ctx.clock;
-    m_ctx.port.close();
-    clock.sleep(kSleepAfterCloseMs);
-    const QString device = platform::resolveComPort(m_ctx.state.ExeDir, n);
-    clock.sleep(kSleepAfterSetupMs);
-    if (!m_ctx.port.open(device, reader::kBaudRate))
-        return; // missing, busy or not a serial device: skipped silently
-    m_lastDevice = device;
-    probeReader();
-}
-
-void TfrmMain::probeReader()
-{
-    platform::Clock& clock = m_ctx.clock;
-    clock.sleep(kSleepAfterOpenMs);
-    SendComm(reader::simple(reader::Version));
-    clock.delay(kFirstProbeWaitMs);
-    if (m_ctx.state.Connected)
-        return;
-    SendComm(reader::simple(reader::Version));
-    clock.delay(kSecondProbeWaitMs);
-}
-
 void TfrmMain::lineLost()
 {
-    m_ctx.state.Connected = false;
     setPanel(0, kLineLostText);
 }
 
 void TfrmMain::lineReopened()
 {
-    CardState& s = m_ctx.state;
-    s.Connected = false;
-    s.HandshakePending = true;
     setPanel(0, kReconnectingText);
-    probeReader();
-    // Lost again while probing: the loss text stays.
-    if (!s.Connected && !m_ctx.keeper.isLost())
-        setPanel(0, kNotConnectedText);
 }
 
-// --- receiving -------------------------------------------------------------
-
-void TfrmMain::CommImcsReceiveData(const QByteArray& chunk)
-{
-    emit m_ctx.line.chunkReceived(chunk);
-    ReaderEffects fx = m_parser.parse(chunk);
-    if (!fx.backupWrites.isEmpty() && !writeBackupEntries(fx.backupWrites))
-        fx = m_parser.backupWriteFailed();
-    applyEffects(fx);
-}
-
-void TfrmMain::Timer1Timer()
-{
-    applyEffects(m_parser.recordTick());
-}
-
-void TfrmMain::Timer2Timer()
-{
-    applyEffects(m_parser.restoreTick());
-}
+// --- showing what the line brings ---------------------------------------------
 
 void TfrmMain::applyEffects(const ReaderEffects& fx)
 {
@@ -370,19 +281,6 @@ void TfrmMain::applyEffects(const ReaderEffects& fx)
         showCardNotification(*fx.cardNotification);
     if (fx.permissionCommands && m_ctx.windows.frmQXCmd)
         m_ctx.windows.frmQXCmd->showCommands(*fx.permissionCommands);
-    if (fx.timer1 == TimerAction::Start)
-        Timer1->start();
-    else if (fx.timer1 == TimerAction::Stop)
-        Timer1->stop();
-    if (fx.timer2 == TimerAction::Start)
-        Timer2->start();
-    else if (fx.timer2 == TimerAction::Stop)
-        Timer2->stop();
-    if (fx.send) {
-        if (fx.sleepBeforeSendMs > 0)
-            m_ctx.clock.sleep(fx.sleepBeforeSendMs);
-        SendComm(*fx.send);
-    }
     if (fx.message)
         m_ctx.dialogs.message(this, *fx.message);
 }
@@ -436,10 +334,7 @@ void TfrmMain::setPanel(int panel, const QString& text)
 
 void TfrmMain::closeEvent(QCloseEvent* event)
 {
-    Timer1->stop();
-    Timer2->stop();
-    m_ctx.keeper.stop();
-    m_ctx.port.close();
+    m_ctx.link.close();
     QMainWindow::closeEvent(event);
 }
 

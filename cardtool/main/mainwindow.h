@@ -19,28 +19,29 @@ namespace cardtool
 
 class CardTools;
 
-// The card tool's main window: owner of the line, the grid every operation
-// re-lays, the card-holder entry, the status bar and the two pacing timers.
+// The card tool's main window: the grid every operation re-lays, the
+// card-holder entry and the status bar. It sends through the link and shows
+// the effects the link emits; the line and the timers are the link's.
 class TfrmMain : public QMainWindow
 {
     Q_OBJECT
 public:
     explicit TfrmMain(CardContext& ctx, QWidget* parent = nullptr);
 
-    // Port search over COM1 … COM24; on failure beeps, shows the failure in
-    // panel 0 and in a message box.
+    // The link's port search over COM1 … COM24; on failure beeps, shows the
+    // failure in panel 0 and in a message box.
     void connectAtStart();
-    void check_Connect_comport();
-    void test_comport(int n);
     // The found port went away, or was opened again after that.
     void lineLost();
     void lineReopened();
 
     void SendComm(const QByteArray& payload) { m_ctx.SendComm(payload); }
-    void CommImcsReceiveData(const QByteArray& chunk);
+    void CommImcsReceiveData(const QByteArray& chunk) { m_ctx.link.CommImcsReceiveData(chunk); }
+    // Shows what an answer or a timer tick gives (the link's effectsReady).
     void applyEffects(const ReaderEffects& fx);
-    void Timer1Timer();
-    void Timer2Timer();
+    // The link's Timer1 and Timer2 (the pointers below) and their ticks.
+    void Timer1Timer() { m_ctx.link.Timer1Timer(); }
+    void Timer2Timer() { m_ctx.link.Timer2Timer(); }
 
     // Buttons and menu items.
     void Button1Click();    // 读取时间
@@ -86,7 +87,6 @@ public:
     [[nodiscard]] QString panelText(int panel) const;
     void setPanel(int panel, const QString& text);
 
-    [[nodiscard]] ReceiveParser& parser() { return m_parser; }
     [[nodiscard]] CardContext& context() { return m_ctx; }
 
     platform::StringGrid* SG = nullptr;
@@ -132,16 +132,10 @@ private:
     void buildMenu();
     void showCardNotification(const QString& card);
     void sendClock(int command);
-    // The two probes of the port search on the port just opened.
-    void probeReader();
     bool confirm(const QString& text);
     QString askBackupSaveFile();
-    // Writes what an answer gives for the backup file; false when it could not.
-    bool writeBackupEntries(const QList<BackupEntry>& entries);
 
     CardContext& m_ctx;
-    ReceiveParser m_parser;
-    QString m_lastDevice; // the device the port search opened last
     QLabel* m_panels[2] = {nullptr, nullptr};
 };
 

@@ -57,7 +57,7 @@ void TfrmMain::N14Click()
     s.Transfer = CardTransfer::Restore;
     s.ReadTotal = static_cast<int>(backup.cards.size());
     s.ReadIndex = 1;
-    m_parser.setRestoreCards(std::move(backup.cards));
+    m_ctx.link.parser().setRestoreCards(std::move(backup.cards));
     setPanel(1, {});
     SendComm(reader::simple(reader::ClearCards));
 }
@@ -92,14 +92,8 @@ void TfrmMain::N27Click()
                      .arg(blocks->size())))
         return;
     m_ctx.state.BackupFile = std::move(file);
-    m_parser.setModuleBlocks(std::move(*blocks));
+    m_ctx.link.parser().setModuleBlocks(std::move(*blocks));
     huifu(0);
-}
-
-bool TfrmMain::writeBackupEntries(const QList<BackupEntry>& entries)
-{
-    const std::unique_ptr<platform::IniFile>& file = m_ctx.state.BackupFile;
-    return file && backupfiles::writeEntries(*file, entries);
 }
 
 void TfrmMain::BackUp(int block)
@@ -109,7 +103,7 @@ void TfrmMain::BackUp(int block)
 
 void TfrmMain::huifu(int block)
 {
-    if (const auto payload = m_parser.moduleBlockPayload(block))
+    if (const auto payload = m_ctx.link.parser().moduleBlockPayload(block))
         SendComm(*payload);
     else
         setPanel(1, backupfiles::kDamagedText);

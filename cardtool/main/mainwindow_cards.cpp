@@ -119,11 +119,8 @@ void TfrmMain::N4Click()
         return;
     // A card restore still waiting for its clear answer must not take this
     // clear as its own and write the old cards back.
-    if (m_ctx.state.restoring()) {
-        m_ctx.state.endRestore();
-        m_parser.cancelRestore();
-        Timer2->stop();
-    }
+    if (m_ctx.state.restoring())
+        m_ctx.link.cancelRestore();
     setPanel(1, {});
     SendComm(reader::simple(reader::ClearCards));
 }

@@ -45,13 +45,13 @@ void CardTools::openMonitor()
 {
     using platform::linemonitor::TLineMonitor;
     if (!m_monitor) {
-        ReaderLine& line = m_ctx.line;
+        CardLink& line = m_ctx.link;
         m_monitor = new TLineMonitor(
             platform::linemonitor::Decoder(reader::commandNames()), m_ctx.clock, m_ctx.dialogs,
             [&line](TLineMonitor& w) {
                 return QList<QMetaObject::Connection>{
-                    QObject::connect(&line, &ReaderLine::frameSent, &w, &TLineMonitor::frameSent),
-                    QObject::connect(&line, &ReaderLine::chunkReceived, &w,
+                    QObject::connect(&line, &CardLink::frameSent, &w, &TLineMonitor::frameSent),
+                    QObject::connect(&line, &CardLink::chunkReceived, &w,
                                      &TLineMonitor::chunkReceived)};
             },
             &m_form);

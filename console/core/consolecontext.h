@@ -8,13 +8,13 @@
 #include "platform/shell.h"
 
 #include <QPointer>
-#include <memory>
 
 namespace console
 {
 
 class CaptureDevices;
 class ConsoleLink;
+struct ConsoleCore;
 class TForm1;
 class Tfullscr;
 class TSetup;
@@ -54,8 +54,12 @@ struct ConsoleWindows {
     QPointer<TfrmTishi> frmTishi;
 };
 
-// Built by the program entry (or a test) before the first window.
+// Built by the program entry (or a test) before the first window: one core
+// and the seams its windows show through.
 struct ConsoleContext {
+    ConsoleContext(ConsoleCore& core, platform::Dialogs& dialogs, platform::Shell& shell,
+                   CaptureDevices& capture);
+
     ConsoleState& state;
     platform::Clock& clock;
     platform::Dialogs& dialogs;
@@ -64,9 +68,9 @@ struct ConsoleContext {
     ConsoleLink& link;
     // The computer's video capture devices (the video monitor's).
     CaptureDevices& capture;
-    // Info.ini and SetUpModel.ini beside the executable, open for the whole run.
-    std::unique_ptr<platform::IniFile> InfoIni;
-    std::unique_ptr<platform::IniFile> SetUpModelIni;
+    // The core's Info.ini and SetUpModel.ini, never null.
+    platform::IniFile* InfoIni;
+    platform::IniFile* SetUpModelIni;
     ConsoleWindows windows;
 };
 

@@ -17,10 +17,11 @@ const platform::UiText kReadDone{"Consolelink", QT_TRANSLATE_NOOP("Consolelink",
 constexpr int kPanelMarker = 2;
 } // namespace
 
-ConsoleLink::ConsoleLink(ConsoleState& state, busframe::SerialPort& port, platform::Clock& clock,
-                         QObject* parent)
-    : QObject(parent), m_state(state), m_port(port), m_clock(clock), m_sender(port, clock),
-      m_keeper(new busframe::LineKeeper(port, this))
+ConsoleLink::ConsoleLink(ConsoleState& state, platform::IniFile& info, busframe::SerialPort& port,
+                         platform::Clock& clock, QObject* parent)
+    : QObject(parent), m_state(state), m_info(info), m_port(port), m_clock(clock),
+      m_sender(port, clock), m_keeper(new busframe::LineKeeper(port, this)),
+      m_panelInfoTimer(new QTimer(this))
 {
     qRegisterMetaType<console::ModelAnswer>();
     connect(&m_sender, &Sender::sent, this, &ConsoleLink::frameSent);
@@ -41,6 +42,10 @@ ConsoleLink::ConsoleLink(ConsoleState& state, busframe::SerialPort& port, platfo
         if (m_state.SetupOpen && a.marker() != kPanelMarker)
             emit editorStatus(QString());
     });
+    m_panelInfoTimer->setObjectName(QStringLiteral("panelInfoTimer"));
+    m_panelInfoTimer->setInterval(kPanelRetryMs);
+    connect(m_panelInfoTimer, &QTimer::timeout, this, &ConsoleLink::panelInfoTick);
+    addOwnRows();
 }
 
 ConsoleLink::~ConsoleLink()
@@ -62,7 +67,7 @@ void ConsoleLink::addRow(QObject* owner, DispatchRow row)
 {
     row.ownerObject = owner;
     m_dispatcher.addRow(std::move(row));
-    if (owner)
+    if (owner && owner != this)
         connect(owner, &QObject::destroyed, this,
                 [this, owner] { m_dispatcher.removeRowsOf(owner); });
 }
@@ -80,20 +85,27 @@ void ConsoleLink::openCommandDatabase(const QString& path)
     m_library = std::make_unique<CommandLibrary>(*m_db, m_state, *this);
 }
 
-bool ConsoleLink::open_comport(platform::IniFile& info)
+ButtonDb* ConsoleLink::database()
 {
-    m_handshake = std::make_unique<Handshake>(m_state, m_port, m_clock, info, *this);
+    if (!m_db)
+        openCommandDatabase(m_state.ExeDir + QStringLiteral("Data/Sysdata.db"));
+    return m_db.get();
+}
+
+CommandLibrary* ConsoleLink::library()
+{
+    database();
+    return m_library.get();
+}
+
+bool ConsoleLink::open_comport()
+{
+    m_handshake = std::make_unique<Handshake>(m_state, m_port, m_clock, m_info, *this);
     m_keeper->stop();
     const bool connected = m_handshake->open_comport();
     if (m_port.isOpen())
         m_keeper->watch(m_handshake->device(), m_handshake->baudRate());
     return connected;
-}
-
-void ConsoleLink::handshakeAnswer(const busframe::AnswerView& answer)
-{
-    if (m_handshake)
-        m_handshake->handshakeAnswer(answer);
 }
 
 QString ConsoleLink::device() const
@@ -122,21 +134,6 @@ void ConsoleLink::CommDatainv()
 void ConsoleLink::showEditorStatus(const QString& text)
 {
     emit editorStatus(text);
-}
-
-void ConsoleLink::reportModel(const ModelAnswer& answer)
-{
-    emit modelReported(answer);
-}
-
-void ConsoleLink::reportModelAdapted()
-{
-    emit modelAdapted();
-}
-
-void ConsoleLink::reportPanelInfo(const QByteArray& answer, bool first)
-{
-    emit panelInfoReported(answer, first);
 }
 
 } // namespace console

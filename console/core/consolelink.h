@@ -1,5 +1,5 @@
-// ConsoleLink, the console's one line to the controller: sending, the handshake,
-// the answer table and the command library, shared by every window.
+// ConsoleLink, the console's one line to a controller: sending, the handshake,
+// the start-up conversation, the answer table and the command library.
 #pragma once
 
 #include "busframe/frame.h"
@@ -30,17 +30,26 @@ class ButtonDb;
 class CommandLibrary;
 struct ConsoleState;
 
-// Created by the program entry before any window and kept for the whole run.
-// It owns the port's chunk handler, the sender, the handshake, the answer
-// table and the command library. Windows get it by reference, send through
-// it, register their own answer rows and observe it through its signals; no
-// window holds the port.
+// Part of a console core (see ConsoleCore), created before any window and kept
+// as long as its line. It owns the port's chunk handler, the sender, the
+// handshake, the answer table and the command library, and handles the answers
+// that are its own: the handshake, the model and the panel information. It
+// emits what it learned; windows get it by reference, send through it,
+// register their own answer rows and observe its signals. No window holds the
+// port or relays an answer back through the link.
 class ConsoleLink : public QObject
 {
     Q_OBJECT
 public:
-    ConsoleLink(ConsoleState& state, busframe::SerialPort& port, platform::Clock& clock,
-                QObject* parent = nullptr);
+    static constexpr int kPanelRetryMs = 500;
+    // Panel-information requests sent again when no answer came.
+    static constexpr int kPanelRetries = 2;
+    static constexpr int kVolumeReadGapMs = 500;
+
+    // `info` is the line's Info.ini: port settings, and what the controller
+    // reports (COM after the handshake, the model).
+    ConsoleLink(ConsoleState& state, platform::IniFile& info, busframe::SerialPort& port,
+                platform::Clock& clock, QObject* parent = nullptr);
     ~ConsoleLink() override;
 
     // Frames the first `count` bytes of `data`, writes them, reports the frame
@@ -56,18 +65,16 @@ public:
     // Every chunk from the line.
     void CommImcsReceiveData(const QByteArray& chunk);
 
-    // The command database beside the program and the library that runs and
-    // edits the stored button commands. Opened by the main window's start-up.
+    // The command database and the library that runs and edits the stored
+    // button commands. Both open on first use from ExeDir + "Data/Sysdata.db";
+    // openCommandDatabase opens another file instead.
     void openCommandDatabase(const QString& path);
-    [[nodiscard]] ButtonDb* database() const { return m_db.get(); }
-    [[nodiscard]] CommandLibrary* library() const { return m_library.get(); }
+    [[nodiscard]] ButtonDb* database();
+    [[nodiscard]] CommandLibrary* library();
 
-    // Reads the port settings from `info`, opens the port and probes for the
+    // Reads the port settings from Info.ini, opens the port and probes for the
     // controller. Returns Connected.
-    bool open_comport(platform::IniFile& info);
-    // The controller's answer to the probe (module 20, command 7, while the
-    // handshake is pending).
-    void handshakeAnswer(const busframe::AnswerView& answer);
+    bool open_comport();
     // The device the last open tried, empty when none; and why it failed.
     [[nodiscard]] QString device() const;
     [[nodiscard]] QString openError() const;
@@ -83,15 +90,16 @@ public:
     // The reopen timer's tick.
     void reopenTick();
 
+    // After a model answer the panel information is asked for; this timer
+    // asks again every kPanelRetryMs until it answers, kPanelRetries times at
+    // most. The main window knows it as its Timer1.
+    [[nodiscard]] QTimer* panelInfoTimer() const { return m_panelInfoTimer; }
+    void panelInfoTick();
+
     // Ends a parameter read: clears the read watch and reports "读完成！".
     void CommDatainv();
     // A text for the parameter editor's status label.
     void showEditorStatus(const QString& text);
-
-    // Announcements of the main window's own answer handlers.
-    void reportModel(const ModelAnswer& answer);
-    void reportModelAdapted();
-    void reportPanelInfo(const QByteArray& answer, bool first);
 
 signals:
     // After a frame was written, before the command delay.
@@ -100,11 +108,14 @@ signals:
     void chunkReceived(const QByteArray& chunk);
     // The handshake succeeded; `message` is the text to show.
     void connected(const QString& message);
-    // A model answer was read; the state holds the new model.
+    // A model answer was read; the state and Info.ini hold the new model.
     void modelReported(const console::ModelAnswer& answer);
-    // The main window adapted itself to the model; every other window follows.
+    // Windows apply the model's settings. After each modelReported and after
+    // the first panelInfoReported since start or reopen, whose panel kind
+    // some settings depend on.
     void modelAdapted();
-    // A panel-information answer; `first` for the first since start.
+    // A panel-information answer; `first` for the first since start. The
+    // state holds its panel kind.
     void panelInfoReported(const QByteArray& answer, bool first);
     // Text for the parameter editor's status label.
     void editorStatus(const QString& text);
@@ -116,7 +127,15 @@ signals:
     void lineReopened();
 
 private:
+    void addOwnRows();
+    void handshakeAnswer(const busframe::AnswerView& answer);
+    void modelAnswer(const busframe::AnswerView& answer);
+    void panelInfoAnswer(const busframe::AnswerView& answer);
+    void storeModel(const ModelAnswer& model);
+    void requestPanelInfo();
+
     ConsoleState& m_state;
+    platform::IniFile& m_info;
     busframe::SerialPort& m_port;
     platform::Clock& m_clock;
     Sender m_sender;
@@ -125,6 +144,7 @@ private:
     std::unique_ptr<ButtonDb> m_db;
     std::unique_ptr<CommandLibrary> m_library;
     busframe::LineKeeper* m_keeper = nullptr; // a child: the reopen timer is found under the link
+    QTimer* m_panelInfoTimer = nullptr;       // a child
     int m_lineLosses = 0;
 };
 

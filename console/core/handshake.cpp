@@ -58,13 +58,21 @@ bool Handshake::probe()
     return m_state.Connected;
 }
 
-void Handshake::handshakeAnswer(const busframe::AnswerView& answer)
+void Handshake::accept(const busframe::AnswerView& answer)
 {
     m_state.SecurityFirmware = answer.data(0) >= kSecurityMajorVersion;
     m_state.Connected = true;
     m_info.writeInteger(ik::Option, ik::COM, m_state.ComNumber);
     m_state.HandshakePending = false;
-    emit m_link.connected(QCoreApplication::translate("Handshake", "电脑与中控连接成功！"));
+}
+
+QString Handshake::connectedText()
+{
+    return QCoreApplication::translate("Handshake", "电脑与中控连接成功！");
+}
+
+void Handshake::startConversation()
+{
     m_link.send({module::Main, command::PcPresence, command::PcArrived});
     m_clock.sleep(kBeforeModelRequestMs);
     m_link.send({module::Main, command::Model, 0});

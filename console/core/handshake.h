@@ -12,8 +12,8 @@ namespace console
 {
 
 // Opens the configured port, probes for the controller and handles its
-// handshake answer, which starts the model conversation. Part of the link:
-// it sends through it and reports the connection as its `connected` signal.
+// handshake answer, which starts the model conversation. Part of the link: it
+// sends through it; the link reports what it learned.
 class ConsoleLink;
 
 class Handshake
@@ -41,8 +41,13 @@ public:
     // Probes after a reopen, as open_comport does.
     bool probeAgain();
 
-    // Module 20, command 7 while the handshake is pending.
-    void handshakeAnswer(const busframe::AnswerView& answer);
+    // Module 20, command 7 while the handshake is pending: the controller is
+    // there. Notes its firmware, writes COM back and ends the handshake.
+    void accept(const busframe::AnswerView& answer);
+    // What the handshake starts: "PC here", then the model request.
+    void startConversation();
+    // The text that tells the user the controller answered.
+    [[nodiscard]] static QString connectedText();
 
     // The device the last open_comport tried, empty when none.
     [[nodiscard]] const QString& device() const { return m_device; }

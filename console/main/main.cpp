@@ -1,9 +1,8 @@
 #include "busframe/lineport.h"
 #include "console/buttons/mdbimport.h"
-#include "console/core/consolecontext.h"
-#include "console/core/consolelink.h"
+#include "console/main/consolesession.h"
 #include "console/main/mainwindow.h"
-#include "console/main/windowfactory.h"
+#include "console/rooms/headlessbackup.h"
 #include "console/video/systemcapture.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
@@ -38,6 +37,16 @@ int main(int argc, char* argv[])
             out, err, in);
     }
 
+    if (!start.backupRooms.isEmpty()) {
+        // The nightly backup of every room: no display needed.
+        QCoreApplication app(argc, argv);
+        platform::installLanguage(app, start.exeDir + QStringLiteral("Info.ini"),
+                                  QStringLiteral("dovra"));
+        QTextStream out(stdout), err(stderr);
+        return console::rooms::runHeadlessBackup(
+            {start.exeDir, start.backupRooms, start.backupJobs, start.backupRoomNames}, out, err);
+    }
+
     QApplication app(argc, argv);
     platform::installLanguage(app, start.exeDir + QStringLiteral("Info.ini"),
                               QStringLiteral("dovra"));
@@ -50,18 +59,12 @@ int main(int argc, char* argv[])
     platform::QtDialogs dialogs;
     platform::DesktopShell shell;
     busframe::LinePort port;
-    console::ConsoleState state;
-    state.ExeDir = start.exeDir;
-    // The link exists before any window, so no answer can reach a window that
-    // is not there yet.
-    console::ConsoleLink link(state, port, clock);
     const std::unique_ptr<console::CaptureDevices> capture = console::createSystemCaptureDevices();
-    console::ConsoleContext ctx{state, clock, dialogs, shell, link, *capture};
-
-    std::unique_ptr<console::TForm1> form1 = console::createConsoleWindows(ctx);
+    // Core and windows, built again for each room the user opens.
+    console::ConsoleSession session({clock, dialogs, shell, *capture}, port, start.exeDir);
+    console::TForm1& form1 = session.start();
     if (const QScreen* screen = QGuiApplication::primaryScreen())
-        form1->move(screen->availableGeometry().center() - form1->rect().center());
-    form1->startUp();
-    form1->show();
+        form1.move(screen->availableGeometry().center() - form1.rect().center());
+    form1.show();
     return QApplication::exec();
 }

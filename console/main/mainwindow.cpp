@@ -8,7 +8,6 @@
 #include "console/core/infokeys.h"
 #include "console/core/modelanswer.h"
 #include "console/setup/parametereditor.h"
-#include "platform/paths.h"
 #include "platform/uitext.h"
 
 #include <QCloseEvent>
@@ -85,28 +84,16 @@ void TForm1::connectLink()
     connect(&m_link, &ConsoleLink::connected, this,
             [this](const QString& text) { Label1->setText(text); });
     connect(&m_link, &ConsoleLink::lineLost, this, [this] { Label1->setText(kLineLost); });
+    connect(&m_link, &ConsoleLink::modelReported, this, &TForm1::modelReported);
+    connect(&m_link, &ConsoleLink::modelAdapted, this, &TForm1::ChangeAboutConXH);
 }
 
 void TForm1::FormCreate()
 {
-    const QString exeDir = m_ctx.state.ExeDir;
-    m_ctx.state = ConsoleState{};
-    m_ctx.state.ExeDir = exeDir.isEmpty() ? platform::applicationExeDir() : exeDir;
-    if (!m_ctx.state.ExeDir.endsWith(QLatin1Char('/')))
-        m_ctx.state.ExeDir += QLatin1Char('/');
-    const QString& dir = m_ctx.state.ExeDir;
-
-    m_link.openCommandDatabase(dir + QStringLiteral("Data/Sysdata.db"));
     createPanels();
     m_panels->Un_visbule_all_zi_button();
 
-    if (!m_ctx.InfoIni)
-        m_ctx.InfoIni = std::make_unique<platform::IniFile>(dir + QStringLiteral("Info.ini"));
-    if (!m_ctx.SetUpModelIni)
-        m_ctx.SetUpModelIni =
-            std::make_unique<platform::IniFile>(dir + QStringLiteral("SetUpModel.ini"));
-    platform::IniFile& info = *m_ctx.InfoIni;
-
+    const platform::IniFile& info = *m_ctx.InfoIni;
     setWindowTitle(info.readString(ik::Option, ik::Title, ik::TitleDefault));
     m_ctx.state.VideoDev = info.readInteger(ik::Video, ik::VideoDev, ik::VideoDevDefault);
     m_ctx.state.VideoFormat = info.readInteger(ik::Video, ik::VideoFormat, ik::VideoFormatDefault);
@@ -119,21 +106,7 @@ void TForm1::FormCreate()
 void TForm1::addDispatchRows()
 {
     using busframe::AnswerView;
-    ConsoleState& s = m_ctx.state;
     const QString me = QStringLiteral("TForm1");
-    m_link.addRow(this, {module::Main, command::Version, QStringLiteral("HandshakePending"),
-                         [&s](const AnswerView&) { return s.HandshakePending; },
-                         [this](const AnswerView& a) { handshakeAnswer(a); }, me});
-    m_link.addRow(this, {module::Main,
-                         command::Model,
-                         {},
-                         {},
-                         [this](const AnswerView& a) { modelAnswer(a); },
-                         me});
-    m_link.addRow(this,
-                  {module::Panel, command::PanelInfo, QStringLiteral("data bytes 2, 3 = 76, 116"),
-                   [](const AnswerView& a) { return parsePanelInfo(a).valid; },
-                   [this](const AnswerView& a) { panelInfoAnswer(a); }, me});
     m_link.addRow(this, {module::Audio,
                          command::ReadVolume,
                          {},
@@ -150,7 +123,7 @@ void TForm1::addDispatchRows()
 
 void TForm1::startUp()
 {
-    m_link.open_comport(*m_ctx.InfoIni);
+    m_link.open_comport();
     if (!m_ctx.state.Connected) {
         QString text = kConnectFailed;
         // A port that would not open (missing, taken by another program) says why.
@@ -172,79 +145,21 @@ void TForm1::send(std::initializer_list<int> payload)
     m_link.send(payload);
 }
 
-void TForm1::CommDatainv()
+void TForm1::modelReported(const ModelAnswer& answer)
 {
-    m_link.CommDatainv();
-}
-
-void TForm1::handshakeAnswer(const busframe::AnswerView& answer)
-{
-    m_link.handshakeAnswer(answer);
-}
-
-void TForm1::modelAnswer(const busframe::AnswerView& answer)
-{
-    ConsoleState& s = m_ctx.state;
-    const ModelAnswer m = parseModelAnswer(answer);
-    if (m.writeProtectPicture >= 0) {
-        m_writeProtectPicture = m.writeProtectPicture;
+    if (answer.writeProtectPicture >= 0) {
+        m_writeProtectPicture = answer.writeProtectPicture;
         // No hint of its own: the window's hint explains the red padlock.
-        Image1->setPixmap(m_imageList1[m.writeProtectPicture]);
+        Image1->setPixmap(m_imageList1[answer.writeProtectPicture]);
     }
-    if (m.recognised) {
-        s.ConXH = m.ConXH;
-        if (m.ConXH == 1)
-            s.IsBrenik = m.IsBrenik;
-        if (m.hasVariantFlags) {
-            s.ShumaInt = m.ShumaInt;
-            s.TVInt = m.TVInt;
-        }
-    }
-    m_link.reportModel(m);
-    platform::IniFile& info = *m_ctx.InfoIni;
-    info.writeInteger(ik::Control, ik::ConXH, s.ConXH);
-    info.writeInteger(ik::Control, ik::ShumaInt, s.ShumaInt);
-    info.writeInteger(ik::Control, ik::TVInt, s.TVInt);
-
-    ChangeAboutConXH();
+    const ConsoleState& s = m_ctx.state;
     m_panels->Un_visbule_11_button();
     m_panels->dis_11_buttons(s.ConXH, s.ShumaInt, s.TVInt);
-
-    send({module::Panel, command::PanelInfo, 0});
-    s.PanelInfoRetries = 0;
-    Timer1->start();
 }
 
 void TForm1::Timer1Timer()
 {
-    ++m_ctx.state.PanelInfoRetries;
-    if (m_ctx.state.PanelInfoRetries > kPanelRetries) {
-        Timer1->stop();
-        return;
-    }
-    send({module::Panel, command::PanelInfo, 0});
-}
-
-void TForm1::panelInfoAnswer(const busframe::AnswerView& answer)
-{
-    ConsoleState& s = m_ctx.state;
-    Timer1->stop();
-    s.PanelInfoSeen = true;
-    const PanelInfo p = parsePanelInfo(answer);
-    if (p.materialKnown) {
-        s.AluPanel = p.aluminium;
-        s.BigPanel = p.bigPanel;
-    }
-    const bool first = s.FirstPanelInfo;
-    m_link.reportPanelInfo(answer.bytes(), first);
-    if (first) {
-        s.FirstPanelInfo = false;
-        ChangeAboutConXH();
-        send({module::Audio, command::ReadVolume, 0});
-        m_ctx.clock.sleep(kVolumeReadGapMs);
-        send({module::Audio, command::ReadMicVolume, 0});
-    }
-    CommDatainv();
+    m_link.panelInfoTick();
 }
 
 void TForm1::volumeAnswer(const busframe::AnswerView& answer)
@@ -265,7 +180,6 @@ void TForm1::ChangeAboutConXH()
         Label3->hide();
         Label4->hide();
     }
-    m_link.reportModelAdapted();
 }
 
 void TForm1::TrackBarChange(QSlider* slider)

@@ -28,9 +28,9 @@ struct ConsoleContext;
 struct ModelAnswer;
 class SettingsModeView;
 
-// The main window: the lecturer's remote control. It owns the button panels
-// and handles the answers of the start-up conversation (handshake, model,
-// panel information) and the volume answers; the line is the link's.
+// The main window: the lecturer's remote control. It owns the button panels,
+// follows what the link learns (connection, model, panel) and handles the
+// volume answers; the line and the start-up conversation are the link's.
 class TForm1 : public QWidget
 {
     Q_OBJECT
@@ -38,13 +38,10 @@ public:
     static constexpr int kClientWidth = 712;
     static constexpr int kClientHeight = 540;
     static constexpr int kVolumeMax = 31;
-    static constexpr int kPanelRetryMs = 500;
-    static constexpr int kPanelRetries = 2;
-    static constexpr int kVolumeReadGapMs = 500;
     static constexpr int kExitGapMs = 300;
 
-    // Builds the controls and runs the first part of the start-up: state,
-    // database, settings files, caption, video settings, help file name.
+    // Builds the controls and runs the first part of the start-up: button
+    // panels, caption, video settings, help file name.
     explicit TForm1(ConsoleContext& ctx, QWidget* parent = nullptr);
     ~TForm1() override;
 
@@ -52,9 +49,9 @@ public:
     // port and probes, reports a failure.
     void startUp();
 
-    // Ends a parameter read: clears the read watch and shows "读完成！".
-    void CommDatainv();
+    // Adapts the caption and the volume sliders to the model.
     void ChangeAboutConXH();
+    // Timer1 is the link's panel-information retry timer; this is its tick.
     void Timer1Timer();
 
     // Main buttons (devices 1 … 11).
@@ -86,10 +83,9 @@ public:
     // Both sliders; tells them apart by the control's name.
     void TrackBarChange(QSlider* slider);
 
+    // The main window's part of a model answer: padlock and main buttons.
+    void modelReported(const ModelAnswer& answer);
     // Answers the main window handles itself.
-    void handshakeAnswer(const busframe::AnswerView& answer);
-    void modelAnswer(const busframe::AnswerView& answer);
-    void panelInfoAnswer(const busframe::AnswerView& answer);
     void volumeAnswer(const busframe::AnswerView& answer);
 
     // Software settings mode is on exactly while Button1 is shown.
@@ -123,7 +119,7 @@ public:
     QMenu* PopupMenu1 = nullptr;
     QAction* N1 = nullptr;
     QAction* N3 = nullptr;
-    QTimer* Timer1 = nullptr;
+    QTimer* Timer1 = nullptr;        // the link's panelInfoTimer
     InstallerTools* Tools = nullptr; // line monitor, button data export and import
 
 protected:

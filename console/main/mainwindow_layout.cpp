@@ -140,9 +140,7 @@ void TForm1::buildUi()
     connect(N3, &QAction::triggered, this, &TForm1::N3Click);
     Tools = new InstallerTools(*this, m_ctx);
 
-    Timer1 = named(new QTimer(this), QStringLiteral("Timer1"));
-    Timer1->setInterval(kPanelRetryMs);
-    connect(Timer1, &QTimer::timeout, this, &TForm1::Timer1Timer);
+    Timer1 = m_link.panelInfoTimer();
 }
 
 void TForm1::createPanels()

@@ -7,6 +7,7 @@
 #include "console/core/consolecontext.h"
 #include "console/main/mainwindow.h"
 #include "console/main/versiondialog.h"
+#include "console/rooms/roomtools.h"
 #include "console/setup/parametereditor.h"
 #include "console/setup/rowrangedialog.h"
 #include "console/tv/channelpicker.h"
@@ -44,6 +45,7 @@ std::unique_ptr<TForm1> createConsoleWindows(ConsoleContext& ctx)
     w.frmTishi = new TfrmTishi(ctx, main);
 
     w.MoyBtNa->setPanels(main->panels());
+    new rooms::RoomTools(*main, ctx); // the main window's child, found with findChild
     QObject::connect(w.Form8, &TForm8::parameterEditorRequested, main,
                      &TForm1::openParameterEditor);
     QObject::connect(w.Form8, &TForm8::settingsModeRequested, main, &TForm1::enterSettingsMode);

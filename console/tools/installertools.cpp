@@ -98,13 +98,15 @@ void InstallerTools::openMonitor()
         ConsoleLink& link = m_ctx.link;
         m_monitor = new TLineMonitor(
             platform::linemonitor::Decoder(consoleCommandNames()), m_ctx.clock, m_ctx.dialogs,
-            [&link](TLineMonitor& w) {
-                return QList<QMetaObject::Connection>{
+            [this, &link](TLineMonitor& w) {
+                const QList<QMetaObject::Connection> own{
                     QObject::connect(
                         &link, &ConsoleLink::frameSent, &w,
                         [&w](const QByteArray& frame, const QString&) { w.frameSent(frame); }),
                     QObject::connect(&link, &ConsoleLink::chunkReceived, &w,
                                      &TLineMonitor::chunkReceived)};
+                emit monitorAttached(&w);
+                return own;
             },
             &m_form);
     }

@@ -44,6 +44,10 @@ public:
     QAction* actImportCsv = nullptr;
     QAction* actImportMdb = nullptr;
 
+signals:
+    // The monitor was shown and follows the console's line; others may add lines.
+    void monitorAttached(platform::linemonitor::TLineMonitor* monitor);
+
 private:
     [[nodiscard]] bool inSettingsMode() const;
     // Shows the refusals or the plan, asks, stores. True when stored.

@@ -61,6 +61,9 @@ public:
     virtual CaptureStart start(const CaptureRequest& request, CaptureObserver& observer) = 0;
     virtual void stop() = 0;
     [[nodiscard]] virtual bool running() const = 0;
+    // Why no device can be used on this computer at all (the capture support
+    // is missing or broken), for the user; empty when devices can be listed.
+    [[nodiscard]] virtual QString unavailable() { return {}; }
 };
 
 // "640 × 480, 30 帧/秒, YUYV": resolution, frame rate (a range when the device

@@ -118,9 +118,15 @@ void TScreenC::FormShow()
     RadioButton2->setChecked(kind == kSpecialCard);
     RadioButton1->group()->setExclusive(true);
     setButtonsEnabled(false);
-    LabelNote->setText(devices.isEmpty()
-                           ? QCoreApplication::translate("Capturesettings", "未找到视频捕捉设备。")
-                           : storedFormatNote());
+    LabelNote->setText(devices.isEmpty() ? noDeviceNote() : storedFormatNote());
+}
+
+QString TScreenC::noDeviceNote() const
+{
+    if (!m_ctx.capture.unavailable().isEmpty())
+        return QCoreApplication::translate("Capturesettings",
+                                           "视频捕捉模块不可用，请重新安装本程序。");
+    return QCoreApplication::translate("Capturesettings", "未找到视频捕捉设备。");
 }
 
 // The stored format number is only a number in the device's list; a device

@@ -47,6 +47,8 @@ private:
     void useSelection(bool save);
     void setButtonsEnabled(bool on);
     [[nodiscard]] QString storedFormatNote() const;
+    // The note when no device is listed: none found, or no capture module.
+    [[nodiscard]] QString noDeviceNote() const;
 
     ConsoleContext& m_ctx;
 };

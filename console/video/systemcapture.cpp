@@ -1,16 +1,15 @@
 #include "console/video/systemcapture.h"
 
-#ifdef HAVE_QT_MULTIMEDIA
-#include <QCamera>
-#include <QCameraDevice>
+#include "console/video/capturemodule.h"
+
 #include <QCoreApplication>
-#include <QMediaCaptureSession>
-#include <QMediaDevices>
-#include <QPointer>
-#include <QTimer>
-#include <QVideoFrame>
-#include <QVideoSink>
-#include <QVideoWidget>
+#include <QDir>
+#include <QFileInfo>
+#include <QPluginLoader>
+
+#ifndef CAPTURE_MODULE_FROM_BIN
+#error                                                                                             \
+    "the build defines CAPTURE_MODULE_FROM_BIN (the module folder relative to the programs' folder)"
 #endif
 
 namespace console
@@ -19,155 +18,117 @@ namespace console
 namespace
 {
 
-#ifdef HAVE_QT_MULTIMEDIA
-
-constexpr QSize kOwnWindowSize{640, 480};
-
-QString pixelFormatName(QVideoFrameFormat::PixelFormat f)
+QString findModule(const QStringList& folders)
 {
-    // Capture cards deliver motion JPEG; Qt calls it plain "Jpeg".
-    if (f == QVideoFrameFormat::Format_Jpeg)
-        return QStringLiteral("MJPEG");
-    return QVideoFrameFormat::pixelFormatToString(f);
+    for (const QString& folder : folders) {
+        const QFileInfo file(QDir(folder).filePath(captureModuleFileName()));
+        if (file.isFile())
+            return file.absoluteFilePath();
+    }
+    return {};
 }
 
-CaptureFormat toCaptureFormat(const QCameraFormat& f)
-{
-    return {f.resolution(), f.minFrameRate(), f.maxFrameRate(), pixelFormatName(f.pixelFormat())};
-}
-
-// The preview is painted by the monitor window itself from each frame, so
-// that its labels can stand over the picture (a QVideoWidget is a native
-// window that would cover them). The special card's second path is a plain
-// QVideoWidget in a window of its own.
-class QtCaptureDevices final : public CaptureDevices
+// Loads the module the first time a device is asked for and hands every call
+// on to the devices it makes. The module stays loaded for the rest of the run.
+class ModuleCaptureDevices final : public CaptureDevices
 {
 public:
-    ~QtCaptureDevices() override { stop(); }
+    explicit ModuleCaptureDevices(QStringList folders) : m_folders(std::move(folders)) {}
 
     QStringList devices() override
     {
-        QStringList names;
-        for (const QCameraDevice& d : QMediaDevices::videoInputs())
-            names << d.description();
-        return names;
+        CaptureDevices* d = loaded();
+        return d ? d->devices() : QStringList();
     }
 
     std::optional<QList<CaptureFormat>> formats(int device) override
     {
-        const QList<QCameraDevice> inputs = QMediaDevices::videoInputs();
-        if (device < 0 || device >= inputs.size())
-            return std::nullopt;
-        QList<CaptureFormat> out;
-        for (const QCameraFormat& f : inputs[device].videoFormats())
-            out << toCaptureFormat(f);
-        return out;
+        CaptureDevices* d = loaded();
+        return d ? d->formats(device) : std::nullopt;
     }
 
     CaptureStart start(const CaptureRequest& request, CaptureObserver& observer) override
     {
-        stop();
-        const QList<QCameraDevice> inputs = QMediaDevices::videoInputs();
-        if (request.device < 0 || request.device >= inputs.size())
-            return {false, false, QCoreApplication::translate("Systemcapture", "没有这个视频设备")};
-        const QCameraDevice& device = inputs[request.device];
-        const QList<QCameraFormat> formats = device.videoFormats();
-        const bool formatApplied = request.format >= 0 && request.format < formats.size();
-
-        auto run = std::make_unique<Running>(device);
-        if (formatApplied)
-            run->camera.setCameraFormat(formats[request.format]);
-        run->session.setCamera(&run->camera);
-        run->session.setVideoSink(&run->sink);
-        QVideoWidget* own = nullptr;
-        if (request.ownWindow) {
-            run->ownWindow = std::make_unique<QVideoWidget>();
-            own = run->ownWindow.get();
-            own->setWindowTitle(QCoreApplication::translate("Systemcapture", "视频捕捉窗口"));
-            const QSize size = formatApplied ? formats[request.format].resolution() : QSize();
-            own->resize(size.isValid() ? size : kOwnWindowSize);
-        }
-        QObject::connect(&run->sink, &QVideoSink::videoFrameChanged, &run->context,
-                         [&observer, own](const QVideoFrame& frame) {
-                             if (own)
-                                 own->videoSink()->setVideoFrame(frame);
-                             observer.captureFrame(frame.toImage());
-                         });
-        const int generation = ++m_generation;
-        QObject::connect(&run->camera, &QCamera::errorOccurred, &run->context,
-                         [this, &observer, generation](QCamera::Error, const QString& text) {
-                             // Not torn down inside the camera's own signal.
-                             QTimer::singleShot(0, &m_guard, [this, &observer, generation, text] {
-                                 if (generation != m_generation || !m_run)
-                                     return;
-                                 stop();
-                                 observer.captureFailed(text);
-                             });
-                         });
-        run->camera.start();
-        if (run->camera.error() != QCamera::NoError)
-            return {false, formatApplied, run->camera.errorString()};
-        if (own)
-            own->show();
-        m_run = std::move(run);
-        return {true, formatApplied, {}};
+        if (CaptureDevices* d = loaded())
+            return d->start(request, observer);
+        return {false, false, m_error};
     }
 
     void stop() override
     {
-        if (!m_run)
-            return;
-        ++m_generation;
-        m_run->camera.stop();
-        m_run.reset();
+        if (m_devices)
+            m_devices->stop();
     }
 
-    bool running() const override { return m_run != nullptr; }
+    bool running() const override { return m_devices && m_devices->running(); }
+
+    QString unavailable() override
+    {
+        loaded();
+        return m_error;
+    }
 
 private:
-    // Declared so that the context goes first: no connection outlives it.
-    struct Running {
-        explicit Running(const QCameraDevice& device) : camera(device) {}
-        QCamera camera;
-        QVideoSink sink;
-        QMediaCaptureSession session;
-        std::unique_ptr<QVideoWidget> ownWindow;
-        QObject context;
-    };
-
-    std::unique_ptr<Running> m_run;
-    QObject m_guard;
-    int m_generation = 0;
-};
-
-#else
-
-// Built without Qt Multimedia: no device is there to find.
-class NoCaptureDevices final : public CaptureDevices
-{
-public:
-    QStringList devices() override { return {}; }
-    std::optional<QList<CaptureFormat>> formats(int) override { return std::nullopt; }
-    CaptureStart start(const CaptureRequest&, CaptureObserver&) override
+    CaptureDevices* loaded()
     {
-        return {false, false,
-                QCoreApplication::translate("Systemcapture", "本程序没有视频捕捉支持")};
+        if (!m_tried) {
+            m_tried = true;
+            load();
+        }
+        return m_devices.get();
     }
-    void stop() override {}
-    bool running() const override { return false; }
-};
 
-#endif
+    void load()
+    {
+        const QString file = findModule(m_folders);
+        if (file.isEmpty()) {
+            m_error = QCoreApplication::translate("Systemcapture",
+                                                  "找不到视频捕捉模块 %1，无法使用视频设备。\n"
+                                                  "请重新安装本程序。")
+                          .arg(captureModuleFileName());
+            return;
+        }
+        QPluginLoader loader(file);
+        auto* module = qobject_cast<CaptureModule*>(loader.instance());
+        if (!module) {
+            const QString why =
+                loader.isLoaded()
+                    ? QCoreApplication::translate("Systemcapture", "%1 不是本程序的视频捕捉模块。")
+                          .arg(QDir::toNativeSeparators(file))
+                    : loader.errorString();
+            loader.unload();
+            m_error = QCoreApplication::translate("Systemcapture",
+                                                  "视频捕捉模块无法加载，无法使用视频设备：\n%1")
+                          .arg(why);
+            return;
+        }
+        m_devices = module->createCaptureDevices();
+    }
+
+    QStringList m_folders;
+    bool m_tried = false;
+    std::unique_ptr<CaptureDevices> m_devices;
+    QString m_error;
+};
 
 } // namespace
 
-std::unique_ptr<CaptureDevices> createSystemCaptureDevices()
+QString captureModuleFileName()
 {
-#ifdef HAVE_QT_MULTIMEDIA
-    return std::make_unique<QtCaptureDevices>();
-#else
-    return std::make_unique<NoCaptureDevices>();
-#endif
+    return QStringLiteral("libdovra-capture.so");
+}
+
+QStringList captureModuleFolders()
+{
+    const QString programs = QCoreApplication::applicationDirPath();
+    const QString installed =
+        QDir::cleanPath(programs + QStringLiteral("/" CAPTURE_MODULE_FROM_BIN));
+    return installed == programs ? QStringList{programs} : QStringList{programs, installed};
+}
+
+std::unique_ptr<CaptureDevices> createSystemCaptureDevices(const QStringList& folders)
+{
+    return std::make_unique<ModuleCaptureDevices>(folders);
 }
 
 } // namespace console

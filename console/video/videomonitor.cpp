@@ -123,6 +123,13 @@ void TForm10::IncCaptureDev()
     if (VideoDeviceOK)
         return;
     Label1->setText(kSetupFailed);
+    // Without its capture module the console cannot look for a device at all.
+    const QString unavailable = m_ctx.capture.unavailable();
+    if (!unavailable.isEmpty()) {
+        VideoWindow->showMessage(unavailable);
+        m_ctx.dialogs.message(this, unavailable);
+        return;
+    }
     const int count = int(m_ctx.capture.devices().size());
     VideoWindow->showMessage(
         count == 0 ? kNoDeviceAtAll

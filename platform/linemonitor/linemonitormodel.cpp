@@ -103,7 +103,8 @@ Model::Model(Decoder decoder, int capacity) : m_decoder(decoder), m_capacity(std
 {
 }
 
-const Entry* Model::add(Direction direction, const QByteArray& bytes, qint64 ms)
+const Entry* Model::add(Direction direction, const QByteArray& bytes, qint64 ms,
+                        const QString& line)
 {
     if (m_paused)
         return nullptr;
@@ -112,6 +113,7 @@ const Entry* Model::add(Direction direction, const QByteArray& bytes, qint64 ms)
     e.ms = ms;
     e.direction = direction;
     e.bytes = bytes;
+    e.line = line;
     m_decoder.decode(e);
     ++m_decoded;
     if (static_cast<int>(m_entries.size()) >= m_capacity)
@@ -162,10 +164,11 @@ QString toText(const QList<const Entry*>& entries)
 {
     QString out;
     for (const Entry* e : entries) {
+        const QString where = e->line.isEmpty() ? QString() : e->line + QStringLiteral("  ");
         QString line =
-            QStringLiteral("%1  %2  %3")
+            QStringLiteral("%1  %2%3  %4")
                 .arg(e->ms, 10)
-                .arg(directionText(e->direction), busframe::hexSpaced(e->bytes).trimmed());
+                .arg(where, directionText(e->direction), busframe::hexSpaced(e->bytes).trimmed());
         if (!e->name.isEmpty())
             line += QStringLiteral("  ") + e->name;
         if (e->mark != Mark::None)
@@ -177,18 +180,29 @@ QString toText(const QList<const Entry*>& entries)
 
 QString toCsv(const QList<const Entry*>& entries)
 {
-    QString out = csv::line({translated(QT_TRANSLATE_NOOP("LineMonitor", "时间(ms)")),
-                             translated(QT_TRANSLATE_NOOP("LineMonitor", "方向")),
-                             translated(QT_TRANSLATE_NOOP("LineMonitor", "模块")),
-                             translated(QT_TRANSLATE_NOOP("LineMonitor", "命令")),
-                             translated(QT_TRANSLATE_NOOP("LineMonitor", "数据")),
-                             translated(QT_TRANSLATE_NOOP("LineMonitor", "名称")),
-                             translated(QT_TRANSLATE_NOOP("LineMonitor", "标记"))});
+    const bool lines = std::any_of(entries.begin(), entries.end(),
+                                   [](const Entry* e) { return !e->line.isEmpty(); });
+    QStringList heading{translated(QT_TRANSLATE_NOOP("LineMonitor", "时间(ms)")),
+                        translated(QT_TRANSLATE_NOOP("LineMonitor", "方向")),
+                        translated(QT_TRANSLATE_NOOP("LineMonitor", "模块")),
+                        translated(QT_TRANSLATE_NOOP("LineMonitor", "命令")),
+                        translated(QT_TRANSLATE_NOOP("LineMonitor", "数据")),
+                        translated(QT_TRANSLATE_NOOP("LineMonitor", "名称")),
+                        translated(QT_TRANSLATE_NOOP("LineMonitor", "标记"))};
+    if (lines)
+        heading << translated(QT_TRANSLATE_NOOP("LineMonitor", "线路"));
+    QString out = csv::line(heading);
     for (const Entry* e : entries) {
-        out += csv::line({QString::number(e->ms), directionText(e->direction),
-                          e->module >= 0 ? QString::number(e->module) : QString(),
-                          e->command >= 0 ? QString::number(e->command) : QString(),
-                          busframe::hexSpaced(e->bytes).trimmed(), e->name, markText(e->mark)});
+        QStringList fields{QString::number(e->ms),
+                           directionText(e->direction),
+                           e->module >= 0 ? QString::number(e->module) : QString(),
+                           e->command >= 0 ? QString::number(e->command) : QString(),
+                           busframe::hexSpaced(e->bytes).trimmed(),
+                           e->name,
+                           markText(e->mark)};
+        if (lines)
+            fields << e->line;
+        out += csv::line(fields);
     }
     return out;
 }

@@ -43,6 +43,7 @@ struct Entry {
     int command = -1;
     QString name;
     Mark mark = Mark::None;
+    QString line; // the line's name where the program has several open, else empty
 };
 
 // Decodes frames with a table of command names.
@@ -72,9 +73,10 @@ public:
 
     explicit Model(Decoder decoder, int capacity = kDefaultCapacity);
 
-    // Adds one entry at `ms` unless paused; the oldest goes when the history
-    // is full. Returns the entry, or null when paused.
-    const Entry* add(Direction direction, const QByteArray& bytes, qint64 ms);
+    // Adds one entry at `ms` on `line` unless paused; the oldest goes when the
+    // history is full. Returns the entry, or null when paused.
+    const Entry* add(Direction direction, const QByteArray& bytes, qint64 ms,
+                     const QString& line = {});
     void clear();
 
     void setPaused(bool paused) { m_paused = paused; }
@@ -104,9 +106,11 @@ private:
     bool m_paused = false;
 };
 
-// Plain text: one line per entry, "time ms  direction  hex  name  [mark]".
+// Plain text: one line per entry, "time ms  direction  hex  name  [mark]",
+// with "<line>  " before the direction where the entry names its line.
 [[nodiscard]] QString toText(const QList<const Entry*>& entries);
-// CSV with a heading row: 时间(ms), 方向, 模块, 命令, 数据, 名称, 标记.
+// CSV with a heading row: 时间(ms), 方向, 模块, 命令, 数据, 名称, 标记, and
+// 线路 after them when an entry names its line.
 [[nodiscard]] QString toCsv(const QList<const Entry*>& entries);
 
 } // namespace platform::linemonitor

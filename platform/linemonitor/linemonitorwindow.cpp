@@ -30,7 +30,7 @@ namespace platform::linemonitor
 class EntryTable : public QAbstractTableModel
 {
 public:
-    enum Column { Time, Dir, Bytes, Name, MarkCol, ColumnCount };
+    enum Column { Time, Line, Dir, Bytes, Name, MarkCol, ColumnCount };
 
     explicit EntryTable(const Model& model, QObject* parent)
         : QAbstractTableModel(parent), m_model(model)
@@ -51,9 +51,9 @@ public:
         if (o != Qt::Horizontal || role != Qt::DisplayRole)
             return {};
         static const char* const names[] = {
-            QT_TRANSLATE_NOOP("LineMonitor", "时间(ms)"), QT_TRANSLATE_NOOP("LineMonitor", "方向"),
-            QT_TRANSLATE_NOOP("LineMonitor", "数据"), QT_TRANSLATE_NOOP("LineMonitor", "名称"),
-            QT_TRANSLATE_NOOP("LineMonitor", "标记")};
+            QT_TRANSLATE_NOOP("LineMonitor", "时间(ms)"), QT_TRANSLATE_NOOP("LineMonitor", "线路"),
+            QT_TRANSLATE_NOOP("LineMonitor", "方向"),     QT_TRANSLATE_NOOP("LineMonitor", "数据"),
+            QT_TRANSLATE_NOOP("LineMonitor", "名称"),     QT_TRANSLATE_NOOP("LineMonitor", "标记")};
         return QCoreApplication::translate("LineMonitor", names[section]);
     }
 
@@ -69,6 +69,8 @@ public:
         switch (index.column()) {
         case Time:
             return QString::number(e->ms);
+        case Line:
+            return e->line;
         case Dir:
             return directionText(e->direction);
         case Bytes:
@@ -197,6 +199,9 @@ TLineMonitor::TLineMonitor(Decoder decoder, Clock& clock, Dialogs& dialogs, Atta
     Table->verticalHeader()->setDefaultSectionSize(20);
     Table->horizontalHeader()->setStretchLastSection(true);
     Table->setColumnWidth(EntryTable::Time, 90);
+    Table->setColumnWidth(EntryTable::Line, 110);
+    // Shown once a second line is heard (lineNamed).
+    Table->setColumnHidden(EntryTable::Line, true);
     Table->setColumnWidth(EntryTable::Dir, 50);
     Table->setColumnWidth(EntryTable::Bytes, 250);
     Table->setColumnWidth(EntryTable::Name, 220);
@@ -221,7 +226,7 @@ void TLineMonitor::showEvent(QShowEvent* event)
 {
     QWidget::showEvent(event);
     if (m_connections.isEmpty() && m_attach)
-        m_connections = m_attach(*this);
+        m_connections += m_attach(*this); // after those the attach kept itself
 }
 
 void TLineMonitor::hideEvent(QHideEvent* event)
@@ -241,17 +246,49 @@ void TLineMonitor::detach()
 
 void TLineMonitor::frameSent(const QByteArray& frame)
 {
-    record(Direction::Sent, frame);
+    record(Direction::Sent, frame, m_ownLine);
 }
 
 void TLineMonitor::chunkReceived(const QByteArray& chunk)
 {
-    record(Direction::Received, chunk);
+    record(Direction::Received, chunk, m_ownLine);
 }
 
-void TLineMonitor::record(Direction direction, const QByteArray& bytes)
+void TLineMonitor::frameSentOn(const QString& line, const QByteArray& frame)
 {
-    const Entry* e = m_model.add(direction, bytes, m_clock.now());
+    record(Direction::Sent, frame, line);
+}
+
+void TLineMonitor::chunkReceivedOn(const QString& line, const QByteArray& chunk)
+{
+    record(Direction::Received, chunk, line);
+}
+
+void TLineMonitor::setOwnLineName(const QString& name)
+{
+    m_ownLine = name;
+}
+
+void TLineMonitor::keepConnection(const QMetaObject::Connection& connection)
+{
+    if (connection)
+        m_connections.append(connection);
+}
+
+bool TLineMonitor::showsLines() const
+{
+    return !Table->isColumnHidden(EntryTable::Line);
+}
+
+void TLineMonitor::record(Direction direction, const QByteArray& bytes, const QString& line)
+{
+    // The line is named on every entry; the column shows once two lines were heard.
+    if (!m_linesHeard.contains(line)) {
+        m_linesHeard.insert(line);
+        if (m_linesHeard.size() > 1)
+            Table->setColumnHidden(EntryTable::Line, false);
+    }
+    const Entry* e = m_model.add(direction, bytes, m_clock.now(), line);
     if (!e)
         return;
     noteModule(e->module);

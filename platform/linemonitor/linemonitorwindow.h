@@ -45,8 +45,18 @@ public:
     // The rows the table shows (after the filter), oldest first.
     [[nodiscard]] QList<const Entry*> shownEntries() const;
 
+    // The program's own line, named as setOwnLineName says.
     void frameSent(const QByteArray& frame);
     void chunkReceived(const QByteArray& chunk);
+    // Another line the program has open (a room's); `line` names it.
+    void frameSentOn(const QString& line, const QByteArray& frame);
+    void chunkReceivedOn(const QString& line, const QByteArray& chunk);
+    // The name the program's own line goes by (empty: none).
+    void setOwnLineName(const QString& name);
+    // A connection made while shown (a line opened later), dropped with the others.
+    void keepConnection(const QMetaObject::Connection& connection);
+    // The line column is shown: frames of more than one line were heard.
+    [[nodiscard]] bool showsLines() const;
 
     // Toolbar actions.
     void clearClick();
@@ -70,7 +80,7 @@ private:
     // entry at once.
     static constexpr int kFlushMs = 50;
 
-    void record(Direction direction, const QByteArray& bytes);
+    void record(Direction direction, const QByteArray& bytes, const QString& line);
     // Adds the entries recorded since the last burst to the table.
     void showRecorded();
     void noteModule(int module);
@@ -84,6 +94,8 @@ private:
     EntryTable* m_table = nullptr;
     QTimer* m_flush = nullptr;
     QSet<int> m_knownModules;
+    QString m_ownLine;
+    QSet<QString> m_linesHeard;
     bool m_scrollPending = false;
 };
 

@@ -4,7 +4,7 @@
 #include "console/access/settingsaccess.h"
 #include "console/access/settingschoice.h"
 #include "console/core/consolecontext.h"
-#include "console/core/consolelink.h"
+#include "console/core/consolecore.h"
 #include "fakecapture.h"
 #include "fakeport.h"
 #include "platform/inifile.h"
@@ -29,14 +29,15 @@ namespace
 // main window's callbacks recorded.
 struct Rig {
     QTemporaryDir dir;
-    ConsoleState state;
     testsupport::VirtualClock clock;
     testsupport::ScriptedDialogs dialogs;
     testsupport::RecordingShell shell;
     testsupport::FakeCaptureDevices capture;
     testsupport::FakePort port{clock};
-    ConsoleLink link{state, port, clock};
-    ConsoleContext ctx{state, clock, dialogs, shell, link, capture};
+    ConsoleCore core{port, clock, dir.path()};
+    ConsoleState& state = core.state;
+    ConsoleLink& link = core.link;
+    ConsoleContext ctx{core, dialogs, shell, capture};
     std::unique_ptr<TForm8> form8;
     std::unique_ptr<TfrmChoseSetup> chooser;
     std::unique_ptr<TfrmTishi> tishi;
@@ -47,7 +48,6 @@ struct Rig {
 
     Rig()
     {
-        ctx.InfoIni = std::make_unique<platform::IniFile>(dir.filePath(QStringLiteral("Info.ini")));
         form8 = std::make_unique<TForm8>(ctx);
         chooser = std::make_unique<TfrmChoseSetup>(ctx);
         tishi = std::make_unique<TfrmTishi>(ctx);

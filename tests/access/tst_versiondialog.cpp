@@ -1,5 +1,5 @@
 #include "console/core/consolecontext.h"
-#include "console/core/consolelink.h"
+#include "console/core/consolecore.h"
 #include "console/main/versiondialog.h"
 #include "fakecapture.h"
 #include "fakeport.h"
@@ -23,18 +23,18 @@ namespace
 // temporary Info.ini.
 struct Rig {
     QTemporaryDir dir;
-    ConsoleState state;
     testsupport::VirtualClock clock;
     testsupport::FakePort port{clock};
     testsupport::ScriptedDialogs dialogs;
     testsupport::RecordingShell shell;
     testsupport::FakeCaptureDevices capture;
-    ConsoleLink link{state, port, clock};
-    ConsoleContext ctx{state, clock, dialogs, shell, link, capture};
+    ConsoleCore core{port, clock, dir.path()};
+    ConsoleState& state = core.state;
+    ConsoleLink& link = core.link;
+    ConsoleContext ctx{core, dialogs, shell, capture};
 
     explicit Rig(const QStringList& optionLines = {})
     {
-        ctx.InfoIni = std::make_unique<platform::IniFile>(dir.filePath(QStringLiteral("Info.ini")));
         for (const QString& line : optionLines) {
             QString key, value;
             if (platform::splitIniEntry(line, &key, &value))
@@ -66,8 +66,9 @@ private slots:
 void TestVersionDialog::createdWithStartTexts()
 {
     Rig rig;
+    const size_t linkRows = rig.link.dispatcher().rows().size(); // the link's own answers
     TVer ver(rig.ctx);
-    QCOMPARE(rig.link.dispatcher().rows().size(), size_t(1));
+    QCOMPARE(rig.link.dispatcher().rows().size(), linkRows + 1);
     QCOMPARE(rig.link.dispatcher().rows()[0].owner, QStringLiteral("TVer"));
     QCOMPARE(ver.windowTitle(), QStringLiteral("版本信息") + QString(48, QLatin1Char(' ')) +
                                     QStringLiteral("2007-03-12 Ver 1.23"));

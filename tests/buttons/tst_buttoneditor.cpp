@@ -3,7 +3,7 @@
 #include "console/buttons/buttonpanels.h"
 #include "console/buttons/commandlibrary.h"
 #include "console/core/consolecontext.h"
-#include "console/core/consolelink.h"
+#include "console/core/consolecore.h"
 #include "fakecapture.h"
 #include "fakeport.h"
 #include "scripteddialogs.h"
@@ -11,6 +11,7 @@
 #include "virtualclock.h"
 
 #include <QCheckBox>
+#include <QFileInfo>
 #include <QGroupBox>
 #include <QLineEdit>
 #include <QPushButton>
@@ -24,7 +25,8 @@ namespace
 
 struct Rig {
     explicit Rig(const QString& dbPath)
-        : ctx{state, clock, dialogs, shell, link, capture}, editor(ctx)
+        : core(port, clock, QFileInfo(dbPath).path()), ctx(core, dialogs, shell, capture),
+          editor(ctx)
     {
         state.ConXH = 9;
         state.CurrentDevice = 1;
@@ -34,10 +36,11 @@ struct Rig {
         panels.emplace(*link.database(), &window, GB1);
         editor.setPanels(&*panels);
     }
-    ConsoleState state;
     testsupport::VirtualClock clock;
     testsupport::FakePort port{clock};
-    ConsoleLink link{state, port, clock};
+    ConsoleCore core;
+    ConsoleState& state = core.state;
+    ConsoleLink& link = core.link;
     testsupport::ScriptedDialogs dialogs;
     testsupport::RecordingShell shell;
     testsupport::FakeCaptureDevices capture;

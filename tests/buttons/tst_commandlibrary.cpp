@@ -1,11 +1,13 @@
 #include "console/buttons/buttondb.h"
 #include "console/buttons/commandlibrary.h"
+#include "console/core/consolecore.h"
 #include "console/core/consolelink.h"
 #include "console/core/consolestate.h"
 #include "fakeport.h"
 #include "tempcmddb.h"
 #include "virtualclock.h"
 
+#include <QFileInfo>
 #include <QtTest>
 
 using namespace console;
@@ -18,15 +20,17 @@ namespace
 // The console as the command library sees it: state, the link on a fake port
 // and virtual time, and SendComm waiting state.CmdDelay.
 struct Rig {
-    explicit Rig(const QString& dbPath) : port(clock), link(state, port, clock), db(dbPath)
+    explicit Rig(const QString& dbPath)
+        : port(clock), core(port, clock, QFileInfo(dbPath).path()), db(dbPath)
     {
         (void)port.open(QStringLiteral("COM1"), 19200);
         library.emplace(db, state, link);
     }
     VirtualClock clock;
     FakePort port;
-    ConsoleState state;
-    ConsoleLink link;
+    ConsoleCore core;
+    ConsoleState& state = core.state;
+    ConsoleLink& link = core.link;
     ButtonDb db;
     std::optional<CommandLibrary> library;
 };

@@ -19,6 +19,7 @@ struct CardRig {
     testsupport::FakePort port{clock};
     testsupport::ScriptedDialogs dialogs;
     cardtool::CardState state;
+    std::unique_ptr<cardtool::CardLink> link;
     std::unique_ptr<cardtool::CardContext> ctx;
     // Destroyed first: the windows use the context and the seams above.
     std::unique_ptr<cardtool::TfrmMain> mainWindow;
@@ -27,7 +28,8 @@ struct CardRig {
     {
         state.ExeDir = exeDir.isEmpty() ? dir.path() + QStringLiteral("/") : exeDir;
         state.currentDateTime = [] { return QDateTime(QDate(2026, 12, 11), QTime(20, 5, 9)); };
-        ctx = std::make_unique<cardtool::CardContext>(state, port, clock, dialogs);
+        link = std::make_unique<cardtool::CardLink>(state, port, clock);
+        ctx = std::make_unique<cardtool::CardContext>(*link, dialogs);
         mainWindow = cardtool::createCardWindows(*ctx);
     }
     cardtool::TfrmMain* main() const { return mainWindow.get(); }

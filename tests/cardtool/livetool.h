@@ -18,6 +18,7 @@ struct LiveTool {
     testsupport::ScriptedDialogs dialogs;
     busframe::LinePort port;
     cardtool::CardState state;
+    std::unique_ptr<cardtool::CardLink> link;
     std::unique_ptr<cardtool::CardContext> ctx;
     // Destroyed first: the windows use the context and the seams above.
     std::unique_ptr<cardtool::TfrmMain> mainWindow;
@@ -28,7 +29,8 @@ struct LiveTool {
         QFile f(dir.filePath(QStringLiteral("ports.ini")));
         if (f.open(QIODevice::WriteOnly))
             f.write("[Ports]\r\n" + portsIni);
-        ctx = std::make_unique<cardtool::CardContext>(state, port, clock, dialogs);
+        link = std::make_unique<cardtool::CardLink>(state, port, clock);
+        ctx = std::make_unique<cardtool::CardContext>(*link, dialogs);
         mainWindow = cardtool::createCardWindows(*ctx);
     }
     cardtool::TfrmMain* main() const { return mainWindow.get(); }

@@ -103,9 +103,9 @@ private slots:
         rig.port.setPeer([](const QByteArray&) { return QList<QByteArray>{kVersion}; });
         rig.main()->connectAtStart();
         QVERIFY(rig.state.Connected);
-        QSignalSpy lost(&rig.ctx->keeper, &busframe::LineKeeper::lineLost);
+        QSignalSpy lost(rig.link.get(), &cardtool::CardLink::lineLost);
         QVERIFY(lost.isValid());
-        auto* timer = rig.ctx->keeper.findChild<QTimer*>(QStringLiteral("reopenTimer"));
+        auto* timer = rig.link->findChild<QTimer*>(QStringLiteral("reopenTimer"));
         QVERIFY(timer);
         QVERIFY(!timer->isActive());
 
@@ -142,16 +142,16 @@ private slots:
         rig.port.failAll = true; // still unplugged
         const int opensBefore = rig.port.openCalls();
         rig.port.clearWritten();
-        rig.ctx->keeper.reopenTick();
+        rig.link->reopenTick();
         QCOMPARE(rig.port.openCalls(), opensBefore + 1);
-        QVERIFY(rig.ctx->keeper.isLost());
+        QVERIFY(rig.link->lineIsLost());
         QVERIFY(rig.port.written().isEmpty());
         QCOMPARE(rig.main()->panelText(0), QStringLiteral("与读卡器的连接已断开"));
 
         rig.port.failAll = false; // back
         const qint64 at = rig.clock.now();
-        rig.ctx->keeper.reopenTick();
-        QVERIFY(!rig.ctx->keeper.isLost());
+        rig.link->reopenTick();
+        QVERIFY(!rig.link->lineIsLost());
         QCOMPARE(rig.port.openedDevice(), QStringLiteral("/dev/reader"));
         QVERIFY(rig.state.Connected);
         QVERIFY(!rig.state.HandshakePending);
@@ -166,7 +166,7 @@ private slots:
         // and a later version answer still completes the handshake.
         readerAnswers = false;
         rig.port.loseLine();
-        rig.ctx->keeper.reopenTick();
+        rig.link->reopenTick();
         QCOMPARE(rig.port.writtenHex().size(), 3);
         QVERIFY(!rig.state.Connected);
         QCOMPARE(rig.main()->panelText(0), QStringLiteral("软件与设备连接失败！"));
@@ -184,12 +184,12 @@ private slots:
         rig.port.setPeer([](const QByteArray&) { return QList<QByteArray>{kVersion}; });
         rig.main()->connectAtStart();
         rig.port.loseLine();
-        QVERIFY(rig.ctx->keeper.isLost());
+        QVERIFY(rig.link->lineIsLost());
         rig.main()->show();
         rig.main()->close();
-        QVERIFY(!rig.ctx->keeper.isLost());
+        QVERIFY(!rig.link->lineIsLost());
         const int opens = rig.port.openCalls();
-        rig.ctx->keeper.reopenTick();
+        rig.link->reopenTick();
         QCOMPARE(rig.port.openCalls(), opens);
         QVERIFY(!rig.port.isOpen());
     }

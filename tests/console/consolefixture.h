@@ -11,7 +11,7 @@
 #include "console/buttons/buttonpanels.h"
 #include "console/buttons/commandlibrary.h"
 #include "console/core/consolecontext.h"
-#include "console/core/consolelink.h"
+#include "console/core/consolecore.h"
 #include "console/main/mainwindow.h"
 #include "console/main/versiondialog.h"
 #include "console/main/windowfactory.h"
@@ -54,17 +54,15 @@ struct ConsoleFixture {
     testsupport::ScriptedDialogs dialogs;
     testsupport::RecordingShell shell;
     testsupport::FakeCaptureDevices capture; // no device unless a test adds some
-    console::ConsoleState state;
-    console::ConsoleLink link{state, port, clock};
+    std::unique_ptr<console::ConsoleCore> core =
+        console::createConsoleCore(port, clock, dir.path() + QLatin1Char('/'));
+    console::ConsoleState& state = core->state;
+    console::ConsoleLink& link = core->link;
     std::unique_ptr<console::ConsoleContext> ctx;
     QList<QDialog*>& modals = dialogs.modals; // windows shown modally, in order
     std::unique_ptr<console::TForm1> form;
 
-    ConsoleFixture()
-    {
-        state.ExeDir = dir.path() + QLatin1Char('/');
-        ctx.reset(new console::ConsoleContext{state, clock, dialogs, shell, link, capture});
-    }
+    ConsoleFixture() { ctx.reset(new console::ConsoleContext(*core, dialogs, shell, capture)); }
     ~ConsoleFixture() { form.reset(); }
 
     QString path(const QString& name) const { return state.ExeDir + name; }

@@ -373,9 +373,9 @@ private slots:
     {
         HookedClock clock;
         testsupport::FakePort port(clock);
-        console::ConsoleState state;
-        console::ConsoleLink link(state, port, clock);
-        console::WriteSequencer writer(link, clock);
+        QTemporaryDir dir;
+        console::ConsoleCore core(port, clock, dir.path());
+        console::WriteSequencer writer(core.link, clock);
         QVERIFY(port.open(QStringLiteral("fake1"), 2400).ok);
         const console::WriteSequence first =
             console::spacedSequence({hex("14 4A 00 05 0A"), hex("14 4C 00 06 0A")}, 300, 500);

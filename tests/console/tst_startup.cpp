@@ -115,8 +115,8 @@ private slots:
                         .arg(r.condition, r.owner);
         QCOMPARE(rows, (QStringList{
                            "-1 7 [not HandshakePending] TVer",
-                           "20 7 [HandshakePending] TForm1",
-                           "20 28 [] TForm1",
+                           "20 7 [HandshakePending] ConsoleLink",
+                           "20 28 [] ConsoleLink",
                            "20 75 [data byte 0 (port) <= 10] TSetup",
                            "20 77 [data byte 0 (port) <= 10] TSetup",
                            "20 92 [] TSetup",
@@ -130,7 +130,7 @@ private slots:
                            "20 22 [SecurityFirmware] TSetup",
                            "20 90 [] TSetup",
                            "20 12 [] TSetup",
-                           "2 181 [data bytes 2, 3 = 76, 116] TForm1",
+                           "2 181 [data bytes 2, 3 = 76, 116] ConsoleLink",
                            "2 177 [a panel backup runs] TSetup",
                            "2 173 [a panel backup runs] TSetup",
                            "2 175 [a panel backup runs] TSetup",

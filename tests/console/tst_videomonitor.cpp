@@ -264,7 +264,6 @@ void TestVideoMonitor::cardKindFromInfoIni()
     VideoRig r;
     r.settings->RadioButton2->setChecked(true); // left over from an earlier showing
     r.f.writeFile(QStringLiteral("Info.ini"), "[Option]\r\nCOM=1\r\n[Video]\r\n" + video + "\r\n");
-    r.f.ctx->InfoIni = std::make_unique<platform::IniFile>(r.f.path(QStringLiteral("Info.ini")));
     r.f.state.MixDevF = 1;
     r.choose(0, 0);
     QTEST(r.settings->RadioButton1->isChecked(), "ordinary");
@@ -495,7 +494,6 @@ void TestVideoMonitor::viewerPrograms()
     QFETCH(bool, starts);
     VideoRig r;
     r.f.writeFile(QStringLiteral("Info.ini"), "[Option]\r\nCOM=1\r\n[Video]\r\n" + video + "\r\n");
-    r.f.ctx->InfoIni = std::make_unique<platform::IniFile>(r.f.path(QStringLiteral("Info.ini")));
     r.f.shell.result = starts;
     r.f.form->SubButtonClick(button);
     const QString path = program.startsWith('/') ? program : r.f.state.ExeDir + program;

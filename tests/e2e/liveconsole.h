@@ -6,6 +6,7 @@
 #include "busframe/lineport.h"
 #include "busimprocess.h"
 #include "console/core/consolecontext.h"
+#include "console/core/consolecore.h"
 #include "console/core/consolelink.h"
 #include "console/main/mainwindow.h"
 #include "console/main/windowfactory.h"
@@ -32,9 +33,9 @@ struct LiveConsole {
                ports.write("[Ports]\r\nCOM" + n + "=" + device.toLocal8Bit() + "\r\n") > 0;
     }
 
-    explicit LiveConsole(const QString& exeDir) : ctx{state, clock, dialogs, shell, link, capture}
+    explicit LiveConsole(const QString& exeDir)
+        : core(port, clock, exeDir), ctx(core, dialogs, shell, capture)
     {
-        state.ExeDir = exeDir;
         QObject::connect(&link, &console::ConsoleLink::frameSent, [this] { ++framesSent; });
         QObject::connect(&link, &console::ConsoleLink::chunkReceived,
                          [this](const QByteArray& chunk) { bytesHandled += chunk.size(); });
@@ -65,8 +66,9 @@ struct LiveConsole {
     testsupport::RecordingShell shell;
     testsupport::FakeCaptureDevices capture;
     busframe::LinePort port;
-    console::ConsoleState state;
-    console::ConsoleLink link{state, port, clock};
+    console::ConsoleCore core;
+    console::ConsoleState& state = core.state;
+    console::ConsoleLink& link = core.link;
     console::ConsoleContext ctx;
     qsizetype framesSent = 0;
     qsizetype bytesHandled = 0;

@@ -64,7 +64,7 @@ private slots:
         QVERIFY(reader->pty.ok());
         QVERIFY(QFile::link(reader->pty.slavePath(), device));
         LiveTool tool("COM1=" + device.toLocal8Bit() + "\r\n");
-        QSignalSpy lost(&tool.ctx->keeper, &busframe::LineKeeper::lineLost);
+        QSignalSpy lost(tool.link.get(), &cardtool::CardLink::lineLost);
         tool.main()->connectAtStart();
         QVERIFY(tool.state.Connected);
 
@@ -95,7 +95,7 @@ private slots:
         auto busim = std::make_unique<BusimProcess>(args);
         QVERIFY2(busim->ok(), qPrintable(busim->error()));
         LiveTool tool("COM1=" + busim->device().toLocal8Bit() + "\r\n");
-        QSignalSpy lost(&tool.ctx->keeper, &busframe::LineKeeper::lineLost);
+        QSignalSpy lost(tool.link.get(), &cardtool::CardLink::lineLost);
         tool.main()->connectAtStart();
         QVERIFY(tool.state.Connected);
 

@@ -1,7 +1,7 @@
 // The console's answer table with every window's rows registered: one input is
 // the state the answer meets (two bytes) and the chunk itself.
 #include "console/core/consolecontext.h"
-#include "console/core/consolelink.h"
+#include "console/core/consolecore.h"
 #include "console/main/mainwindow.h"
 #include "console/main/windowfactory.h"
 #include "fuzzsupport.h"
@@ -22,14 +22,14 @@ struct Console {
     testsupport::ScriptedDialogs dialogs;
     testsupport::RecordingShell shell;
     testsupport::FakeCaptureDevices capture;
-    console::ConsoleState state;
-    console::ConsoleLink link{state, port, clock};
-    console::ConsoleContext ctx{state, clock, dialogs, shell, link, capture};
+    console::ConsoleCore core{port, clock, dir.path()};
+    console::ConsoleState& state = core.state;
+    console::ConsoleLink& link = core.link;
+    console::ConsoleContext ctx{core, dialogs, shell, capture};
     std::unique_ptr<console::TForm1> form;
 
     Console()
     {
-        state.ExeDir = dir.path() + QLatin1Char('/');
         form = console::createConsoleWindows(ctx);
         (void)port.open(QStringLiteral("fake1"), 2400);
     }

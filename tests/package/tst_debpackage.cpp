@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QPluginLoader>
 #include <QProcess>
 #include <QSqlDatabase>
 #include <QSqlQuery>
@@ -75,6 +76,7 @@ private slots:
     void holdsFile_data();
     void holdsFile();
     void installsOnlyUnderUsr();
+    void captureModuleLoads();
 
     void programsRunFromTheExtractedTree_data();
     void programsRunFromTheExtractedTree();
@@ -172,6 +174,9 @@ void TestDebPackage::holdsFile_data()
     QTest::newRow("console") << QStringLiteral("./usr/bin/dovra") << exe;
     QTest::newRow("card tool") << QStringLiteral("./usr/bin/tagrel") << exe;
     QTest::newRow("bus simulator") << QStringLiteral("./usr/bin/busim") << exe;
+    // The console's video capture, loaded when the video monitor first opens.
+    QTest::newRow("capture module")
+        << QStringLiteral("./usr/lib/dovra/libdovra-capture.so") << data;
     QTest::newRow("database seed") << QStringLiteral("./usr/share/dovra/Data/Sysdata.db") << data;
     QTest::newRow("Info.ini seed") << QStringLiteral("./usr/share/dovra/Info.ini") << data;
     QTest::newRow("console ports.ini seed")
@@ -188,6 +193,10 @@ void TestDebPackage::holdsFile_data()
                                   << data;
     QTest::newRow("card tool icon")
         << QStringLiteral("./usr/share/icons/hicolor/scalable/apps/tagrel.svg") << data;
+    QTest::newRow("room backup service")
+        << QStringLiteral("./usr/lib/systemd/user/dovra-backup-rooms.service") << data;
+    QTest::newRow("room backup timer")
+        << QStringLiteral("./usr/lib/systemd/user/dovra-backup-rooms.timer") << data;
 }
 
 void TestDebPackage::holdsFile()
@@ -216,6 +225,16 @@ void TestDebPackage::installsOnlyUnderUsr()
     programs.sort();
     QCOMPARE(programs, (QStringList{QStringLiteral("busim"), QStringLiteral("dovra"),
                                     QStringLiteral("tagrel")}));
+}
+
+// The module is a Qt plugin of this Qt, and every library it needs is there.
+void TestDebPackage::captureModuleLoads()
+{
+    QPluginLoader loader(m_root.filePath(QStringLiteral("usr/lib/dovra/libdovra-capture.so")));
+    QCOMPARE(loader.metaData().value(QStringLiteral("IID")).toString(),
+             QStringLiteral("org.classroom-av.console.CaptureModule/1.0"));
+    QVERIFY2(loader.load(), qPrintable(loader.errorString()));
+    QVERIFY(loader.instance());
 }
 
 void TestDebPackage::programsRunFromTheExtractedTree_data()

@@ -90,6 +90,8 @@ private slots:
     void parsesFolderOptions();
     void parsesImportOptions_data();
     void parsesImportOptions();
+    void parsesRoomBackupOptions_data();
+    void parsesRoomBackupOptions();
 
     void showsPortableFolder();
     void buildFolderIsPortable();
@@ -126,6 +128,11 @@ void TestCommandLine::answersWithoutDisplay_data()
                                                   QStringLiteral("多媒体中央控制系统")} +
                                       helpLines)
                                   << QString();
+    QTest::newRow("dovra --help names the room backup")
+        << dovra << QStringList{QStringLiteral("--help")} << 0
+        << QStringList{QStringLiteral("--backup-rooms <folder>"), QStringLiteral("--jobs <n>"),
+                       QStringLiteral("--rooms <names>")}
+        << QString();
     QTest::newRow("dovra -h") << dovra << QStringList{QStringLiteral("-h")} << 0
                               << QStringList{QStringLiteral("Usage: dovra [options]")} << QString();
     QTest::newRow("tagrel --help")
@@ -264,6 +271,58 @@ void TestCommandLine::parsesImportOptions()
     QCOMPARE(line.importMdb, file);
     QCOMPARE(line.importReplace, replace);
     QCOMPARE(line.importYes, yes);
+}
+
+void TestCommandLine::parsesRoomBackupOptions_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<bool>("offered");
+    QTest::addColumn<int>("exitCode"); // -1: runs
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<int>("jobs");
+    QTest::addColumn<QStringList>("rooms");
+    const QString d = QStringLiteral("/srv/backups");
+    QTest::newRow("every room") << QStringList{"--backup-rooms", d} << true << -1 << d << 8
+                                << QStringList{};
+    QTest::newRow("jobs and rooms")
+        << QStringList{"--backup-rooms", d, "--jobs", "16", "--rooms", "A101, 教室 B,,C"} << true
+        << -1 << d << 16 << QStringList{"A101", "教室 B", "C"};
+    QTest::newRow("no folder") << QStringList{"--backup-rooms"} << true << 2 << QString() << 8
+                               << QStringList{};
+    QTest::newRow("jobs 0") << QStringList{"--backup-rooms", d, "--jobs", "0"} << true << 2
+                            << QString() << 8 << QStringList{};
+    QTest::newRow("jobs not a number") << QStringList{"--backup-rooms", d, "--jobs", "many"} << true
+                                       << 2 << QString() << 8 << QStringList{};
+    QTest::newRow("no room named") << QStringList{"--backup-rooms", d, "--rooms", " , "} << true
+                                   << 2 << QString() << 8 << QStringList{};
+    QTest::newRow("--jobs alone") << QStringList{"--jobs", "4"} << true << 2 << QString() << 8
+                                  << QStringList{};
+    QTest::newRow("with --import-mdb")
+        << QStringList{"--backup-rooms", d, "--import-mdb", "/old/Sysdata.mdb"} << true << 2
+        << QString() << 8 << QStringList{};
+    QTest::newRow("not offered (card tool)")
+        << QStringList{"--backup-rooms", d} << false << 2 << QString() << 8 << QStringList{};
+}
+
+void TestCommandLine::parsesRoomBackupOptions()
+{
+    QFETCH(QStringList, args);
+    QFETCH(bool, offered);
+    QFETCH(int, exitCode);
+    QString outText, errText;
+    QTextStream out(&outText), err(&errText);
+    const platform::CommandLine line = platform::parseCommandLine(
+        QStringList{QStringLiteral("/usr/bin/dovra")} + args, QStringLiteral("dovra"),
+        QStringLiteral("summary"), out, err, offered);
+    QCOMPARE(line.run, exitCode < 0);
+    if (exitCode >= 0) {
+        QCOMPARE(line.exitCode, exitCode);
+        QVERIFY(!errText.isEmpty());
+        return;
+    }
+    QTEST(line.backupRooms, "folder");
+    QTEST(line.backupJobs, "jobs");
+    QTEST(line.backupRoomNames, "rooms");
 }
 
 void TestCommandLine::showsPortableFolder()

@@ -13,9 +13,11 @@
 #include "cardtool/main/mainwindow.h"
 #include "cardtool/main/windowfactory.h"
 #include "console/core/consolecontext.h"
-#include "console/core/consolelink.h"
+#include "console/core/consolecore.h"
 #include "console/main/mainwindow.h"
 #include "console/main/windowfactory.h"
+#include "console/rooms/roomoverview.h"
+#include "console/rooms/roomtools.h"
 #include "console/setup/parametereditor.h"
 #include "console/video/systemcapture.h"
 #include "platform/clock.h"
@@ -72,17 +74,31 @@ QString tabFile(int index)
         .arg(QLatin1String(names[index]));
 }
 
+// The room overview after a check of every room.
+bool roomOverviewShot(console::TForm1& form, const QString& out, const QString& suffix)
+{
+    auto* tools = form.findChild<console::rooms::RoomTools*>();
+    if (!tools)
+        return false;
+    tools->openOverview();
+    console::rooms::RoomOverview* overview = tools->overview();
+    overview->CheckButton->click();
+    waitFor([&] { return !overview->runner().isRunning(); }, 20000);
+    overview->RoomTable->selectRow(0);
+    settle(300);
+    return save(overview, out + QStringLiteral("/rooms-overview-%1.png").arg(suffix));
+}
+
 int consoleShots(const QString& exeDir, const QString& out, const QString& suffix)
 {
     platform::RealClock clock;
     testsupport::ScriptedDialogs dialogs;
     platform::DesktopShell shell;
     busframe::LinePort port;
-    console::ConsoleState state;
-    state.ExeDir = exeDir;
-    console::ConsoleLink link(state, port, clock);
+    console::ConsoleCore core(port, clock, exeDir);
+    const console::ConsoleState& state = core.state;
     const std::unique_ptr<console::CaptureDevices> capture = console::createSystemCaptureDevices();
-    console::ConsoleContext ctx{state, clock, dialogs, shell, link, *capture};
+    console::ConsoleContext ctx(core, dialogs, shell, *capture);
     std::unique_ptr<console::TForm1> form = console::createConsoleWindows(ctx);
     form->startUp();
     form->show();
@@ -101,6 +117,9 @@ int consoleShots(const QString& exeDir, const QString& out, const QString& suffi
         settle(400);
         ok = save(editor, out + QStringLiteral("/%1-%2.png").arg(tabFile(i), suffix)) && ok;
     }
+    editor->hide();
+    if (QFile::exists(exeDir + QStringLiteral("Rooms.ini")))
+        ok = roomOverviewShot(*form, out, suffix) && ok;
     return ok ? 0 : 1;
 }
 
@@ -111,7 +130,8 @@ int cardShots(const QString& exeDir, const QString& out, const QString& suffix)
     busframe::LinePort port;
     platform::RealClock clock;
     testsupport::ScriptedDialogs dialogs;
-    cardtool::CardContext ctx(state, port, clock, dialogs);
+    cardtool::CardLink link(state, port, clock);
+    cardtool::CardContext ctx(link, dialogs);
     const std::unique_ptr<cardtool::TfrmMain> main = cardtool::createCardWindows(ctx);
     main->showStartGrid();
     main->show();

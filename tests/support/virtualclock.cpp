@@ -31,6 +31,20 @@ QList<int> VirtualClock::sleeps() const
     return out;
 }
 
+void VirtualClock::callAfter(int ms, QObject* context, std::function<void()> fn)
+{
+    m_calls.append({m_now + std::max(ms, 0), context, std::move(fn)});
+}
+
+qint64 VirtualClock::nextCallDue() const
+{
+    qint64 due = -1;
+    for (const Call& c : m_calls)
+        if (due < 0 || c.due < due)
+            due = c.due;
+    return due;
+}
+
 void VirtualClock::runUntil(qint64 target)
 {
     for (;;) {
@@ -42,6 +56,19 @@ void VirtualClock::runUntil(qint64 target)
                 due = d;
                 next = s;
             }
+        }
+        // A call due no later than the next chunk goes first: a timer that
+        // fell due before an answer arrived has run by then.
+        const qint64 callDue = nextCallDue();
+        if (callDue >= 0 && callDue <= target && (due < 0 || callDue <= due)) {
+            m_now = std::max(m_now, callDue);
+            const auto first = std::find_if(m_calls.begin(), m_calls.end(),
+                                            [callDue](const Call& c) { return c.due == callDue; });
+            const Call call = *first;
+            m_calls.erase(first);
+            if (call.context)
+                call.fn();
+            continue;
         }
         if (!next)
             break;

@@ -3,6 +3,8 @@
 #include "platform/clock.h"
 
 #include <QList>
+#include <QObject>
+#include <QPointer>
 
 namespace testsupport
 {
@@ -34,6 +36,10 @@ public:
     void delay(int ms) override;
     // Idle time of the event loop: like delay, but not recorded as a wait.
     void advance(int ms);
+    // Runs fn when delay() or advance() reach now + ms (calls due at the same
+    // time run in the order they were made), unless context is gone by then.
+    void callAfter(int ms, QObject* context, std::function<void()> fn) override;
+    [[nodiscard]] int pendingCalls() const { return int(m_calls.size()); }
 
     void addSource(Source* s) { m_sources.append(s); }
     void removeSource(Source* s) { m_sources.removeAll(s); }
@@ -45,7 +51,16 @@ public:
 private:
     void runUntil(qint64 target);
 
+    struct Call {
+        qint64 due;
+        QPointer<QObject> context;
+        std::function<void()> fn;
+    };
+    // Earliest due call, or -1.
+    [[nodiscard]] qint64 nextCallDue() const;
+
     qint64 m_now = 0;
+    QList<Call> m_calls;
     QList<Wait> m_waits;
     QList<Source*> m_sources;
 };

@@ -1,0 +1,14 @@
+// The floor of the start-up benchmark: the least a Qt program with a Chinese
+// text does before its first window shows (Qt Widgets, the X connection,
+// fontconfig finding a CJK font). Built with the project's compiler flags.
+#include <QApplication>
+#include <QLabel>
+
+int main(int argc, char* argv[])
+{
+    QApplication app(argc, argv);
+    QLabel label(QStringLiteral("多媒体中央控制系统"));
+    label.resize(320, 120);
+    label.show();
+    return QApplication::exec();
+}

@@ -1,0 +1,110 @@
+// The link's own answers: the handshake, the model and the panel information,
+// and the start-up conversation they carry on.
+#include "console/core/commands.h"
+#include "console/core/consolelink.h"
+#include "console/core/consolestate.h"
+#include "console/core/infokeys.h"
+#include "platform/clock.h"
+#include "platform/inifile.h"
+
+namespace console
+{
+
+namespace ik = infokeys;
+
+void ConsoleLink::addOwnRows()
+{
+    using busframe::AnswerView;
+    const QString me = QStringLiteral("ConsoleLink");
+    addRow(this, {module::Main, command::Version, QStringLiteral("HandshakePending"),
+                  [this](const AnswerView&) { return m_state.HandshakePending; },
+                  [this](const AnswerView& a) { handshakeAnswer(a); }, me});
+    addRow(this, {module::Main,
+                  command::Model,
+                  {},
+                  {},
+                  [this](const AnswerView& a) { modelAnswer(a); },
+                  me});
+    addRow(this, {module::Panel, command::PanelInfo, QStringLiteral("data bytes 2, 3 = 76, 116"),
+                  [](const AnswerView& a) { return parsePanelInfo(a).valid; },
+                  [this](const AnswerView& a) { panelInfoAnswer(a); }, me});
+}
+
+void ConsoleLink::handshakeAnswer(const busframe::AnswerView& answer)
+{
+    // Before the first open nothing was asked.
+    if (!m_handshake)
+        return;
+    m_handshake->accept(answer);
+    emit connected(Handshake::connectedText());
+    m_handshake->startConversation();
+}
+
+void ConsoleLink::modelAnswer(const busframe::AnswerView& answer)
+{
+    const ModelAnswer model = parseModelAnswer(answer);
+    storeModel(model);
+    emit modelReported(model);
+    emit modelAdapted();
+    requestPanelInfo();
+}
+
+void ConsoleLink::storeModel(const ModelAnswer& model)
+{
+    ConsoleState& s = m_state;
+    if (model.recognised) {
+        s.ConXH = model.ConXH;
+        if (model.ConXH == 1)
+            s.IsBrenik = model.IsBrenik;
+        if (model.hasVariantFlags) {
+            s.ShumaInt = model.ShumaInt;
+            s.TVInt = model.TVInt;
+        }
+    }
+    // Written for every answer, an unknown model included.
+    m_info.writeInteger(ik::Control, ik::ConXH, s.ConXH);
+    m_info.writeInteger(ik::Control, ik::ShumaInt, s.ShumaInt);
+    m_info.writeInteger(ik::Control, ik::TVInt, s.TVInt);
+}
+
+void ConsoleLink::requestPanelInfo()
+{
+    send({module::Panel, command::PanelInfo, 0});
+    m_state.PanelInfoRetries = 0;
+    m_panelInfoTimer->start();
+}
+
+void ConsoleLink::panelInfoTick()
+{
+    ++m_state.PanelInfoRetries;
+    if (m_state.PanelInfoRetries > kPanelRetries) {
+        m_panelInfoTimer->stop();
+        return;
+    }
+    send({module::Panel, command::PanelInfo, 0});
+}
+
+void ConsoleLink::panelInfoAnswer(const busframe::AnswerView& answer)
+{
+    ConsoleState& s = m_state;
+    m_panelInfoTimer->stop();
+    s.PanelInfoSeen = true;
+    const PanelInfo panel = parsePanelInfo(answer);
+    if (panel.materialKnown) {
+        s.AluPanel = panel.aluminium;
+        s.BigPanel = panel.bigPanel;
+    }
+    const bool first = s.FirstPanelInfo;
+    emit panelInfoReported(answer.bytes(), first);
+    if (first) {
+        s.FirstPanelInfo = false;
+        emit modelAdapted();
+        send({module::Audio, command::ReadVolume, 0});
+        m_clock.sleep(kVolumeReadGapMs);
+        send({module::Audio, command::ReadMicVolume, 0});
+    }
+    // A panel read of the parameter editor ends with this answer.
+    CommDatainv();
+}
+
+} // namespace console

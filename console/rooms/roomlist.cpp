@@ -1,0 +1,241 @@
+#include "console/rooms/roomlist.h"
+
+#include "platform/atomicfile.h"
+#include "platform/inifile.h"
+
+#include <QCoreApplication>
+#include <QFile>
+#include <QFileInfo>
+#include <QHash>
+#include <QRegularExpression>
+#include <QSet>
+#include <algorithm>
+
+namespace console::rooms
+{
+
+namespace rk = roomkeys;
+
+namespace
+{
+
+constexpr int kFolderNameMax = 80;
+
+// A whole decimal number from `least` on, nothing else around it.
+bool wholeNumber(const QString& text, int least, int* value)
+{
+    static const QRegularExpression digits(QStringLiteral("^[0-9]{1,9}$"));
+    if (!digits.match(text).hasMatch())
+        return false;
+    *value = text.toInt();
+    return *value >= least;
+}
+
+// Room sections by number, lowest first.
+QList<QPair<int, QString>> roomSections(const platform::IniFile& ini)
+{
+    static const QRegularExpression pattern(QStringLiteral("^%1([0-9]{1,9})$").arg(rk::RoomPrefix),
+                                            QRegularExpression::CaseInsensitiveOption);
+    QList<QPair<int, QString>> out;
+    QSet<QString> seen;
+    for (const QString& section : ini.readSections()) {
+        const QRegularExpressionMatch m = pattern.match(section.trimmed());
+        // A section named twice is read as its first, as every reader of the file does.
+        if (m.hasMatch() && !seen.contains(section.toCaseFolded())) {
+            seen.insert(section.toCaseFolded());
+            out.append({m.captured(1).toInt(), section});
+        }
+    }
+    std::stable_sort(out.begin(), out.end(),
+                     [](const auto& a, const auto& b) { return a.first < b.first; });
+    return out;
+}
+
+QString nameKey(const QString& name)
+{
+    return name.trimmed().toCaseFolded();
+}
+
+} // namespace
+
+int RoomList::indexOf(const QString& name) const
+{
+    const QString key = nameKey(name);
+    for (int i = 0; i < rooms.size(); ++i)
+        if (nameKey(rooms[i].name) == key)
+            return i;
+    return -1;
+}
+
+QStringList RoomList::problemTexts() const
+{
+    QStringList out;
+    for (const RoomProblem& p : problems)
+        out << p.text;
+    return out;
+}
+
+QString roomFilePath(const QString& exeDir)
+{
+    return exeDir + rk::FileName;
+}
+
+QString roomFolderName(const QString& name)
+{
+    static const QString refused = QStringLiteral("/\\:*?\"<>|");
+    QString cut = name.trimmed().left(kFolderNameMax);
+    if (!cut.isEmpty() && cut.back().isHighSurrogate())
+        cut.chop(1);
+    QString out;
+    for (const QChar c : cut) {
+        const bool control =
+            c.category() == QChar::Other_Control || c.category() == QChar::Other_Format;
+        out += (control || refused.contains(c)) ? QLatin1Char('_') : c;
+    }
+    if (out.startsWith(QLatin1Char('.')))
+        out[0] = QLatin1Char('_');
+    if (out.isEmpty())
+        out = QStringLiteral("_");
+    return out;
+}
+
+namespace
+{
+
+// Names given, unique (also as folders), no port used twice. Rooms without a
+// valid port are left to the number checks.
+QList<RoomProblem> checkNamesAndPorts(const QList<Room>& rooms)
+{
+    QList<RoomProblem> problems;
+    QHash<QString, int> names, folders;
+    QHash<int, int> ports;
+    for (int i = 0; i < rooms.size(); ++i) {
+        const QString shown = rooms[i].name.trimmed();
+        const QString folder = roomFolderName(shown).toCaseFolded();
+        if (shown.isEmpty())
+            problems.append(
+                {i, QCoreApplication::translate("Roomlist", "第 %1 个教室没有名称").arg(i + 1)});
+        else if (names.contains(nameKey(shown)))
+            problems.append(
+                {i, QCoreApplication::translate("Roomlist", "教室名称“%1”重复").arg(shown)});
+        else if (folders.contains(folder))
+            problems.append(
+                {i, QCoreApplication::translate("Roomlist", "教室“%1”与“%2”的备份文件夹同名")
+                        .arg(shown, rooms[folders.value(folder)].name.trimmed())});
+        names.insert(nameKey(shown), i);
+        folders.insert(folder, i);
+        const int com = rooms[i].com;
+        if (com < 1)
+            continue;
+        if (ports.contains(com))
+            problems.append(
+                {i, QCoreApplication::translate("Roomlist", "教室“%1”与“%2”使用同一串口 COM%3")
+                        .arg(shown, rooms[ports.value(com)].name.trimmed())
+                        .arg(com)});
+        else
+            ports.insert(com, i);
+    }
+    return problems;
+}
+
+} // namespace
+
+QList<RoomProblem> checkRooms(const QList<Room>& rooms, int keepBackups)
+{
+    QList<RoomProblem> problems;
+    if (keepBackups < 0)
+        problems.append({-1, QCoreApplication::translate("Roomlist", "保留备份数应为 0 或正整数")});
+    for (int i = 0; i < rooms.size(); ++i) {
+        if (rooms[i].com < 1)
+            problems.append({i, QCoreApplication::translate(
+                                    "Roomlist", "教室“%1”的串口号无效（应为 1 起的整数）")
+                                    .arg(rooms[i].name.trimmed())});
+        if (rooms[i].baudRate < 0)
+            problems.append(
+                {i, QCoreApplication::translate("Roomlist", "教室“%1”的波特率无效（应为正整数）")
+                        .arg(rooms[i].name.trimmed())});
+    }
+    return problems + checkNamesAndPorts(rooms);
+}
+
+RoomList readRoomList(const platform::IniFile& ini)
+{
+    RoomList list;
+    for (const auto& [number, section] : roomSections(ini)) {
+        Room room;
+        room.name = ini.readString(section, rk::Name).trimmed();
+        const int index = int(list.rooms.size());
+        const QString comText = ini.readString(section, rk::COM).trimmed();
+        if (!wholeNumber(comText, 1, &room.com)) {
+            room.com = 0;
+            list.problems.append(
+                {index, QCoreApplication::translate(
+                            "Roomlist", "[%1] COM=%2 不是有效的串口号（应为 1 起的整数）")
+                            .arg(section, comText)});
+        }
+        if (ini.valueExists(section, rk::BaudRate)) {
+            const QString baudText = ini.readString(section, rk::BaudRate).trimmed();
+            if (!wholeNumber(baudText, 1, &room.baudRate)) {
+                room.baudRate = 0;
+                list.problems.append(
+                    {index, QCoreApplication::translate(
+                                "Roomlist", "[%1] BaudRate=%2 不是有效的波特率（应为正整数）")
+                                .arg(section, baudText)});
+            }
+        }
+        list.rooms.append(room);
+    }
+    list.backupFolder = ini.readString(rk::Option, rk::BackupFolder).trimmed();
+    if (ini.valueExists(rk::Option, rk::KeepBackups)) {
+        const QString keepText = ini.readString(rk::Option, rk::KeepBackups).trimmed();
+        if (!wholeNumber(keepText, 0, &list.keepBackups)) {
+            list.keepBackups = rk::KeepBackupsDefault;
+            list.problems.append({-1, QCoreApplication::translate(
+                                          "Roomlist", "[Option] KeepBackups=%1 应为 0 或正整数")
+                                          .arg(keepText)});
+        }
+    }
+    list.problems += checkNamesAndPorts(list.rooms);
+    return list;
+}
+
+RoomList readRoomFile(const QString& path)
+{
+    return readRoomList(platform::IniFile(path));
+}
+
+QString writeRoomFile(const QString& path, const RoomList& list)
+{
+    if (const QList<RoomProblem> problems = checkRooms(list.rooms, list.keepBackups);
+        !problems.isEmpty())
+        return problems.first().text;
+    QByteArray raw;
+    if (QFileInfo::exists(path)) {
+        QFile f(path);
+        if (!f.open(QIODevice::ReadOnly))
+            return f.errorString();
+        raw = f.readAll();
+    }
+    platform::IniFile ini = platform::IniFile::fromBytes(raw);
+    for (const auto& [number, section] : roomSections(ini))
+        ini.eraseSection(section);
+    bool ok = ini.writeInteger(rk::Option, rk::KeepBackups, list.keepBackups) &&
+              (list.backupFolder.isEmpty() ||
+               ini.writeString(rk::Option, rk::BackupFolder, list.backupFolder));
+    for (int i = 0; i < list.rooms.size() && ok; ++i) {
+        const Room& r = list.rooms[i];
+        const QString section = rk::RoomPrefix + QString::number(i + 1);
+        ok = ini.writeString(section, rk::Name, r.name.trimmed()) &&
+             ini.writeInteger(section, rk::COM, r.com) &&
+             (r.baudRate <= 0 || ini.writeInteger(section, rk::BaudRate, r.baudRate));
+    }
+    if (!ok)
+        return QCoreApplication::translate("Roomlist",
+                                           "Rooms.ini 含有无法按其编码保存的内容，未写入");
+    QString error;
+    if (!platform::writeFileAtomically(path, ini.toBytes(), &error))
+        return error;
+    return {};
+}
+
+} // namespace console::rooms

@@ -1,0 +1,92 @@
+// The room list: every lecture room the console reaches, each with its own
+// controller line, kept in Rooms.ini beside the program. No widgets.
+#pragma once
+
+#include <QList>
+#include <QString>
+
+namespace platform
+{
+class IniFile;
+}
+
+namespace console::rooms
+{
+
+// Rooms.ini, same INI rules as Info.ini:
+//   [Option]  KeepBackups=10        backups kept per room (0: keep all)
+//             BackupFolder=…        where the overview backs up (its choice, kept)
+//   [Room1]   Name=…  COM=n  BaudRate=b (optional: Info.ini's when absent)
+//   [Room2]   …
+namespace roomkeys
+{
+inline const QString FileName = QStringLiteral("Rooms.ini");
+inline const QString Option = QStringLiteral("Option");
+inline const QString KeepBackups = QStringLiteral("KeepBackups");
+constexpr int KeepBackupsDefault = 10;
+inline const QString BackupFolder = QStringLiteral("BackupFolder");
+inline const QString RoomPrefix = QStringLiteral("Room");
+inline const QString Name = QStringLiteral("Name");
+inline const QString COM = QStringLiteral("COM");
+inline const QString BaudRate = QStringLiteral("BaudRate");
+} // namespace roomkeys
+
+struct Room {
+    QString name;     // as the user wrote it, shown as it is
+    int com = 0;      // the port "COM" n, bound through ports.ini; 0 when not valid
+    int baudRate = 0; // 0: the console's own baud rate
+
+    [[nodiscard]] int baud(int consoleBaud) const { return baudRate > 0 ? baudRate : consoleBaud; }
+    bool operator==(const Room&) const = default;
+};
+
+// One fault of the file; `room` is the index in RoomList::rooms, -1 for the file as a whole.
+struct RoomProblem {
+    int room = -1;
+    QString text;
+};
+
+struct RoomList {
+    QList<Room> rooms;
+    int keepBackups = roomkeys::KeepBackupsDefault;
+    QString backupFolder; // empty: none chosen yet
+    QList<RoomProblem> problems;
+
+    [[nodiscard]] bool ok() const { return problems.isEmpty(); }
+    [[nodiscard]] bool isEmpty() const { return rooms.isEmpty(); }
+    // Index of the room of that name (matched as names are compared for
+    // uniqueness), or -1.
+    [[nodiscard]] int indexOf(const QString& name) const;
+    [[nodiscard]] QStringList problemTexts() const;
+};
+
+// Rooms.ini in the console's folder (exeDir ends with '/').
+[[nodiscard]] QString roomFilePath(const QString& exeDir);
+
+// Reads sections [Room1] … [RoomN] in the order of their numbers (a gap is no
+// fault) and [Option] KeepBackups, checking every room: a name, unique (case
+// does not count, nor does the difference between two names that share one
+// backup folder), a COM that is a whole number from 1, a BaudRate that is a
+// whole number from 1 when given, no COM used twice.
+[[nodiscard]] RoomList readRoomList(const platform::IniFile& ini);
+// The same for a file; a missing file is an empty, good list.
+[[nodiscard]] RoomList readRoomFile(const QString& path);
+
+// The checks of readRoomList for rooms an editor holds (names, numbers,
+// duplicates); empty when they may be saved.
+[[nodiscard]] QList<RoomProblem> checkRooms(const QList<Room>& rooms, int keepBackups);
+
+// Replaces every [RoomN] section of the file with `list` (numbered from 1, in
+// order) and writes KeepBackups and BackupFolder (when set); other sections,
+// keys and comments stay. The
+// file is replaced in one step. Refuses a list that fails checkRooms. Returns
+// the reason on failure, empty on success.
+[[nodiscard]] QString writeRoomFile(const QString& path, const RoomList& list);
+
+// The name of a room as a folder and file name: path separators, control
+// characters and characters Windows file systems refuse become '_', a leading
+// dot too (no "." or ".." and no hidden folder), at most 80 characters; an
+// empty name gives "_". The room keeps its name everywhere it is shown.
+[[nodiscard]] QString roomFolderName(const QString& name);
+
+} // namespace console::rooms

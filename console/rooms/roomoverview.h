@@ -1,0 +1,135 @@
+// RoomOverview, every room of Rooms.ini in one table: its line, controller
+// and last backup; checks all rooms, backs up all or the chosen ones,
+// restores one, opens one in the console.
+#pragma once
+
+#include "console/rooms/roomlist.h"
+#include "console/rooms/roomrunner.h"
+
+#include <QList>
+#include <QWidget>
+
+class QLabel;
+class QLineEdit;
+class QProgressBar;
+class QPushButton;
+class QSpinBox;
+class QTableWidget;
+
+namespace platform
+{
+class Clock;
+class Dialogs;
+} // namespace platform
+
+namespace console
+{
+class ConsoleLink;
+struct ConsoleState;
+} // namespace console
+
+namespace console::rooms
+{
+
+class RoomLines;
+
+class RoomOverview : public QWidget
+{
+    Q_OBJECT
+public:
+    enum Column {
+        NameColumn,
+        PortColumn,
+        LineColumn,
+        ModelColumn,
+        PanelColumn,
+        FirmwareColumn,
+        BackupColumn,
+        ProgressColumn,
+        LeftColumn,
+        ResultColumn,
+        ColumnCount
+    };
+
+    struct Seams {
+        platform::Clock& clock;
+        platform::Dialogs& dialogs;
+        RoomRunner::PortFactory ports;
+    };
+
+    // Rooms.ini and ports.ini are read from `exeDir`; `consoleBaud` is the
+    // baud rate of rooms without one. `lines` hears of every room line opened.
+    RoomOverview(const Seams& seams, QString exeDir, int consoleBaud, RoomLines& lines,
+                 QWidget* parent = nullptr);
+    ~RoomOverview() override;
+
+    // The console's own open core: its room is served through it.
+    void setConsoleCore(ConsoleLink* link, ConsoleState* state);
+
+    // Reads Rooms.ini again (after the room list was edited); nothing runs.
+    void reload();
+
+    [[nodiscard]] const QList<Room>& rooms() const { return m_rooms; }
+    [[nodiscard]] RoomRunner& runner() { return *m_runner; }
+    // The table's text of a cell.
+    [[nodiscard]] QString cellText(int row, Column column) const;
+    // The bar of a room whose backup or restore has moved; null before.
+    [[nodiscard]] QProgressBar* progressBar(int row) const;
+
+    void checkAllClick();
+    void backupAllClick();
+    void backupChosenClick();
+    void restoreClick();
+    void openRoomClick();
+    void cancelClick();
+
+    QTableWidget* RoomTable = nullptr;
+    QPushButton* CheckButton = nullptr;
+    QPushButton* BackupAllButton = nullptr;
+    QPushButton* BackupChosenButton = nullptr;
+    QPushButton* RestoreButton = nullptr;
+    QPushButton* OpenButton = nullptr;
+    QPushButton* CancelButton = nullptr;
+    QLineEdit* FolderEdit = nullptr;
+    QPushButton* FolderButton = nullptr;
+    QSpinBox* JobsEdit = nullptr;
+    QLabel* StatusLabel = nullptr;
+
+signals:
+    // The console is to work on this room's line from now on.
+    void openRoomRequested(const console::rooms::Room& room);
+
+private:
+    void buildTable();
+    void setCell(int row, Column column, const QString& text);
+    void showLastBackup(int row);
+    QProgressBar* shownProgressBar(int row);
+    [[nodiscard]] QList<int> chosenRows() const;
+    // Starts a backup of the rooms in `rows`.
+    void backupRows(const QList<int>& rows);
+    // Clears the work columns of `rows` and notes them as the run's rooms.
+    void beginRun(const QList<int>& rows, const QString& status);
+    void showRunning(bool running);
+    [[nodiscard]] int rowOf(int runIndex) const;
+    [[nodiscard]] QString backupRoot() const;
+
+    void roomStarted(int index);
+    void roomLineState(int index, LineState state, const QString& reason);
+    void roomFacts(int index, const RoomFacts& facts);
+    void roomProgress(int index, int done, int total, qint64 msLeft);
+    void roomLineOpened(int index, ConsoleLink* link);
+    void roomFinished(int index, const RoomResult& result);
+    void runFinished(const RunSummary& summary);
+
+    platform::Dialogs& m_dialogs;
+    QString m_exeDir;
+    RoomLines& m_lines;
+    RoomRunner* m_runner = nullptr;
+    QList<Room> m_rooms;
+    int m_keepBackups = roomkeys::KeepBackupsDefault;
+    QList<int> m_runRows; // the table row of each room of the run under way
+    QList<QPointer<ConsoleLink>> m_runLinks;
+    RoomTask::Kind m_runKind = RoomTask::Kind::Check;
+};
+
+} // namespace console::rooms
