@@ -10,6 +10,7 @@
 #include "console/main/mainwindow.h"
 #include "console/main/windowfactory.h"
 #include "console/setup/memorybackup.h"
+#include "console/setup/pages/backuppage.h"
 #include "console/setup/parametereditor.h"
 #include "console/video/systemcapture.h"
 #include "liveconsole.h"
@@ -93,11 +94,11 @@ void run(int baud)
     QTest::qWait(baud < 9600 ? 4000 : 2000);
     console::TSetup& e = *c.ctx->windows.Setup;
     c.dialogs.files = {bak};
-    measure("backup", baud, c, busim, e.Button34, QStringLiteral("数据备份完成！"),
-            console::backup::kBackupGapMs);
+    measure("backup", baud, c, busim, e.page<console::BackupPage>().Button34,
+            QStringLiteral("数据备份完成！"), console::backup::kBackupGapMs);
     c.dialogs.files = {bak};
-    measure("restore", baud, c, busim, e.Button35, QStringLiteral("数据恢复完成！"),
-            console::backup::kRestoreGapMs);
+    measure("restore", baud, c, busim, e.page<console::BackupPage>().Button35,
+            QStringLiteral("数据恢复完成！"), console::backup::kRestoreGapMs);
 }
 
 } // namespace

@@ -12,6 +12,7 @@
 #include "console/core/consolelink.h"
 #include "console/main/mainwindow.h"
 #include "console/main/windowfactory.h"
+#include "console/setup/pages/backuppage.h"
 #include "console/setup/parametereditor.h"
 #include "console/tools/installertools.h"
 #include "console/video/systemcapture.h"
@@ -62,7 +63,7 @@ Run backup(Console& c, const QString& bak)
     const double cpu0 = cpuMs();
     QElapsedTimer t;
     t.start();
-    e.Button34->click();
+    e.page<console::BackupPage>().Button34->click();
     while (c.dialogs.messages().isEmpty() && t.elapsed() < 900000)
         QTest::qWait(5);
     const double ms = double(t.elapsed());

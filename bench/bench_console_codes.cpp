@@ -8,6 +8,7 @@
 #include "console/core/consolecore.h"
 #include "console/main/mainwindow.h"
 #include "console/main/windowfactory.h"
+#include "console/setup/pages/codepage.h"
 #include "console/setup/parametereditor.h"
 #include "console/setup/rowrangedialog.h"
 #include "platform/clock.h"
@@ -68,11 +69,11 @@ int main(int argc, char** argv)
     console::TSetup& e = *ctx.windows.Setup;
     e.show();
     for (int r = 1; r <= kRows; ++r) {
-        e.StringGrid1->setCell(1, r, QStringLiteral("3F"));
+        e.page<console::CodePage>().StringGrid1->setCell(1, r, QStringLiteral("3F"));
         QStringList bytes;
         for (int i = 0; i < 63; ++i)
             bytes << QString::number((r + i) & 0xFF, 16);
-        e.StringGrid1->setCell(2, r, bytes.join(' '));
+        e.page<console::CodePage>().StringGrid1->setCell(2, r, bytes.join(' '));
     }
     console::TFormDlg& dlg = *ctx.windows.FormDlg;
     dialogs.whileModal = [&](QDialog&) {
@@ -84,7 +85,7 @@ int main(int argc, char** argv)
     const qsizetype before = busim.traced('<').size();
     QElapsedTimer t;
     t.start();
-    e.Button18->click();
+    e.page<console::CodePage>().Button18->click();
     const double handler = double(t.elapsed());
     // Until busim has taken the last frame (the third port mode).
     const int frames = kRows + 3;

@@ -9,6 +9,9 @@
 #include "console/core/consolecore.h"
 #include "console/main/mainwindow.h"
 #include "console/main/windowfactory.h"
+#include "console/setup/pages/commandlistpage.h"
+#include "console/setup/pages/delaypage.h"
+#include "console/setup/pages/startuppage.h"
 #include "console/setup/parametereditor.h"
 #include "console/video/systemcapture.h"
 #include "platform/clock.h"
@@ -113,10 +116,11 @@ void fullRead()
         const char* name;
         QPushButton* button;
     };
-    const Read reads[] = {{"delays (16 answers)", e.Button14},
-                          {"start-up state (4 answers)", e.Button5},
-                          {"function lock (1 answer)", e.Button48},
-                          {"command lists (2 answers)", e.Button3}};
+    const Read reads[] = {
+        {"delays (16 answers)", e.page<console::DelayPage>().Button14},
+        {"start-up state (4 answers)", e.page<console::StartupPage>().Button5},
+        {"function lock (1 answer)", e.page<console::StartupPage>().Button48},
+        {"command lists (2 answers)", e.page<console::CommandListPage>().Button3}};
     // busim paces only what it sends: on a pseudo-terminal the requests take
     // no wire time, so the floor of this run is the answers' wire time plus the
     // line port's 100 ms of quiet that ends each answer.

@@ -8,6 +8,7 @@
 #include "console/buttons/buttonpanels.h"
 #include "console/core/consolelink.h"
 #include "console/main/mainwindow.h"
+#include "console/setup/pages/delaypage.h"
 #include "console/setup/parametereditor.h"
 #include "support/busimprocess.h"
 
@@ -107,7 +108,7 @@ int main(int argc, char* argv[])
     QTimer read;
     QObject::connect(&read, &QTimer::timeout, [&] {
         editor.show();
-        editor.Button14Click();
+        editor.page<console::DelayPage>().Button14Click();
         ++reads;
         // The read runs on; the window closes after its time-out would have passed.
         QTimer::singleShot(7000, &editor, [&editor] { editor.hide(); });

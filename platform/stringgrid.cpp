@@ -107,4 +107,39 @@ void StringGrid::styleCell(int col, int row)
     it->setTextAlignment(heading ? Qt::AlignCenter : Qt::AlignVCenter | Qt::AlignLeft);
 }
 
+StringGrid* makeGrid(const GridShape& shape, QWidget* parent)
+{
+    auto* g = new StringGrid(parent);
+    g->setObjectName(shape.name);
+    g->setColCount(shape.cols);
+    g->setRowCount(shape.rows);
+    g->setFixedCols(shape.fixedCols);
+    g->setFixedRows(shape.fixedRows);
+    g->setEditable(shape.editable);
+    for (int c = 0; c < shape.headings.size(); ++c)
+        g->setCell(c, 0, shape.headings[c]);
+    if (shape.numberRows)
+        for (int r = 1; r < shape.rows; ++r)
+            g->setCell(0, r, QString::number(r));
+    int width = 0;
+    for (int c = 0; c < shape.widths.size(); ++c) {
+        g->setColWidth(c, shape.widths[c]);
+        width += shape.widths[c];
+    }
+    if (shape.scroll == GridShape::Scroll::Both)
+        return g;
+    constexpr int kFrame = 4;
+    constexpr int kScrollBar = 20;
+    if (shape.scroll == GridShape::Scroll::Vertical) {
+        g->setFixedWidth(width + kFrame + kScrollBar);
+        return g;
+    }
+    for (int r = 0; r < shape.rows; ++r)
+        g->setRowHeight(r, shape.rowHeight);
+    g->setFixedSize(width + kFrame, shape.rows * shape.rowHeight + kFrame);
+    g->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    g->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOff);
+    return g;
+}
+
 } // namespace platform

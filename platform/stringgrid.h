@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QList>
+#include <QStringList>
 #include <QTableWidget>
 
 namespace platform
@@ -38,5 +40,30 @@ private:
     int m_fixedRows = 1;
     bool m_editable = false;
 };
+
+// What a grid looks like when it is made: its size with the headings, the
+// headings, column widths and how it scrolls.
+struct GridShape {
+    enum class Scroll {
+        Both,     // free size, scroll bars as needed
+        Vertical, // as wide as its columns plus a scroll bar, free height
+        None,     // exactly as large as its cells, no scroll bars
+    };
+
+    QString name; // objectName
+    int cols = 1; // with the heading columns
+    int rows = 1; // with the heading rows
+    int fixedCols = 1;
+    int fixedRows = 1;
+    bool editable = false;
+    QList<int> widths;       // one a column; columns past the list keep the default
+    QStringList headings;    // the first heading row, from column 0
+    bool numberRows = false; // column 0 shows the row numbers 1, 2, ..
+    int rowHeight = 22;
+    Scroll scroll = Scroll::Both;
+};
+
+// The one way the programs make a grid.
+[[nodiscard]] StringGrid* makeGrid(const GridShape& shape, QWidget* parent);
 
 } // namespace platform

@@ -131,9 +131,4 @@ void ConsoleLink::CommDatainv()
     emit editorReadComplete();
 }
 
-void ConsoleLink::showEditorStatus(const QString& text)
-{
-    emit editorStatus(text);
-}
-
 } // namespace console

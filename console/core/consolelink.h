@@ -98,8 +98,6 @@ public:
 
     // Ends a parameter read: clears the read watch and reports "读完成！".
     void CommDatainv();
-    // A text for the parameter editor's status label.
-    void showEditorStatus(const QString& text);
 
 signals:
     // After a frame was written, before the command delay.

@@ -12,7 +12,7 @@
 namespace console::codes
 {
 
-int rowSizeFor(int model)
+std::optional<int> knownRowSize(int model)
 {
     switch (model) {
     case 6:
@@ -26,8 +26,13 @@ int rowSizeFor(int model)
     case 16:
         return 64;
     default:
-        return kDefaultRowSize;
+        return std::nullopt;
     }
+}
+
+int rowSizeFor(int model)
+{
+    return knownRowSize(model).value_or(kDefaultRowSize);
 }
 
 bool hasThreePorts(int model)
@@ -129,6 +134,13 @@ QByteArray writeRowPayload(const CodeTable& table, int row)
     return p;
 }
 
+QByteArray portModePayload(int port, const PortMode& mode)
+{
+    constexpr int commands[kPortModes] = {command::WritePortMode1, command::WritePortMode2,
+                                          command::WritePortMode3};
+    return busframe::payloadOf({module::Projector, commands[port], mode.byte()});
+}
+
 std::optional<PortMode> portModeOf(quint8 value)
 {
     const PortMode mode{value & 0x0F, value >> 4};
@@ -152,13 +164,9 @@ WritePlan rangeWrite(const CodeTable& table, const RowRange& range, int model,
         plan.steps.append({QByteArray(), kRowGapMs});
     else
         plan.steps.last().sleepAfterMs += kRowGapMs;
-    const int commands[kPortModes] = {command::WritePortMode1, command::WritePortMode2,
-                                      command::WritePortMode3};
     const int ports = hasThreePorts(model) ? kPortModes : 1;
     for (int port = 0; port < ports; ++port)
-        plan.steps.append(
-            {busframe::payloadOf({module::Projector, commands[port], modes[port].byte()}),
-             port + 1 < ports ? kRowGapMs : 0});
+        plan.steps.append({portModePayload(port, modes[port]), port + 1 < ports ? kRowGapMs : 0});
     return plan;
 }
 
@@ -200,6 +208,34 @@ NextRequest nextAfterPortMode(int model, int command)
     if (command == command::ReadPortMode2)
         return NextRequest::request({module::Projector, command::ReadPortMode3, 0});
     return NextRequest::complete();
+}
+
+QByteArray portModeReadRequest()
+{
+    return busframe::payloadOf({module::Projector, command::ReadPortMode1, 0});
+}
+
+ReadTableOf<PortModes> portModeReads()
+{
+    ReadTableOf<PortModes> rows;
+    const int commands[kPortModes] = {command::ReadPortMode1, command::ReadPortMode2,
+                                      command::ReadPortMode3};
+    for (int port = 0; port < kPortModes; ++port) {
+        const int cmd = commands[port];
+        rows.append({module::Projector,
+                     cmd,
+                     {},
+                     {},
+                     5,
+                     [port](const busframe::AnswerView& a, PortModes& modes) {
+                         if (const auto mode = portModeOf(a.data(0)))
+                             modes[port] = *mode;
+                     },
+                     [cmd](const busframe::AnswerView&, const ConsoleState& s) {
+                         return nextAfterPortMode(s.ConXH, cmd);
+                     }});
+    }
+    return rows;
 }
 
 LoadResult loadCodeFile(const QString& path)

@@ -34,8 +34,10 @@ inline constexpr int kParityItems = 5;
 // command, then the length byte and the row number.
 inline constexpr int kRowAnswerHeader = 6;
 
-// RS-232 code row size of a model (64, 32 or 16), kDefaultRowSize for a model
-// the editor does not know.
+// RS-232 code row size of a model (64, 32 or 16); nothing for a model the
+// editor does not know.
+[[nodiscard]] std::optional<int> knownRowSize(int model);
+// The same with kDefaultRowSize for an unknown model.
 [[nodiscard]] int rowSizeFor(int model);
 
 // True when the model has three RS-232 ports (the others have one).
@@ -102,6 +104,8 @@ struct PortMode {
     [[nodiscard]] int byte() const { return parity * 16 + baud; }
     bool operator==(const PortMode&) const = default;
 };
+// The port mode write of port 0, 1 or 2.
+[[nodiscard]] QByteArray portModePayload(int port, const PortMode& mode);
 // The pair of a port mode byte; nullopt when either half names no item.
 [[nodiscard]] std::optional<PortMode> portModeOf(quint8 value);
 
@@ -141,6 +145,14 @@ private:
 
 // What a port mode answer (16/193, 16/200, 16/203) asks for next.
 [[nodiscard]] NextRequest nextAfterPortMode(int model, int command);
+
+// The port modes as the read fills them: ports 1, 2 and 3.
+using PortModes = std::array<PortMode, kPortModes>;
+// The port mode answers (16/193, 16/200, 16/203) after the code rows: each
+// takes its port's pair (a byte naming no item leaves it) and asks, by model,
+// for the next port or ends the read.
+[[nodiscard]] QByteArray portModeReadRequest();
+[[nodiscard]] ReadTableOf<PortModes> portModeReads();
 
 // The side file: exactly the 2048-byte image.
 struct LoadResult {

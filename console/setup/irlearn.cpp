@@ -196,4 +196,23 @@ std::optional<QString> learnStatus(int command, int value)
     return std::nullopt;
 }
 
+ReadTableOf<LearnAnswer> learnReads()
+{
+    ReadTableOf<LearnAnswer> rows;
+    for (const int cmd : {command::IrLearnProgress, command::IrLearn})
+        rows.append({module::Projector,
+                     cmd,
+                     QStringLiteral("reply flag 1, a learning state"),
+                     [cmd](const busframe::AnswerView& a, const ConsoleState&) {
+                         return a.marker() == 1 && a.size() > 4 &&
+                                learnStatus(cmd, a.data(0)).has_value();
+                     },
+                     5,
+                     [cmd](const busframe::AnswerView& a, LearnAnswer& v) {
+                         v.status = learnStatus(cmd, a.data(0)).value_or(QString());
+                     },
+                     {}});
+    return rows;
+}
+
 } // namespace console::ir

@@ -2,6 +2,8 @@
 // command bytes of the learn and test requests. No widgets.
 #pragma once
 
+#include "console/setup/readchain.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QString>
@@ -43,5 +45,12 @@ enum Device {
 // Status texts of the learning answers (module 16): command 0 with 0 is
 // progress, command 36 with 0 success and with 1 failure; nullopt for others.
 [[nodiscard]] std::optional<QString> learnStatus(int command, int value);
+
+// The learning answers as read rows: a reply (flag 1) with a learning state
+// gives its status text; each ends the watch of the learn request.
+struct LearnAnswer {
+    QString status;
+};
+[[nodiscard]] ReadTableOf<LearnAnswer> learnReads();
 
 } // namespace console::ir

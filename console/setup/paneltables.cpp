@@ -282,15 +282,20 @@ std::array<std::optional<bool>, kTwoStateKeys> twoStateFromAnswer(const busframe
 
 // ---- tables ---------------------------------------------------------------
 
+QByteArray deviceSwitchPayload(const QByteArray& cells)
+{
+    return header(command::PanelWriteDeviceSwitch, int(cells.size())) + cells;
+}
+
 WritePlan deviceSwitchWrite(bool aluminium, const CellRows& rows, int shownRows)
 {
     const int rowCount = aluminium ? kAluDeviceRows : kDeviceRows;
-    QByteArray payload = header(command::PanelWriteDeviceSwitch, rowCount * kDeviceCols);
+    QByteArray cells;
     QString error;
-    if (!appendCells(payload, rows, rowCount, kDeviceCols, shownRows, kDeviceTable, &error))
+    if (!appendCells(cells, rows, rowCount, kDeviceCols, shownRows, kDeviceTable, &error))
         return {{}, error};
-    return tableThenSet(payload, kDeviceSwitchSettleMs, command::PanelWriteDeviceSet,
-                        kUserDeviceSet);
+    return tableThenSet(deviceSwitchPayload(cells), kDeviceSwitchSettleMs,
+                        command::PanelWriteDeviceSet, kUserDeviceSet);
 }
 
 std::optional<QByteArray> projectorPayload(bool aluminium, const CellRows& rows, QString* error)

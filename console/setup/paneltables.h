@@ -104,6 +104,10 @@ struct OptionValues {
     int startupDevice = -1;
     bool brenik = false;
     bool systemOffBeep = false;
+    // Items each list offers: a read answer naming none of them selects none.
+    int deviceSetItems = 3;
+    int environmentSetItems = 2;
+    int projectorSetItems = 2;
 };
 [[nodiscard]] WritePlan optionsWrite(const OptionValues& values);
 
@@ -132,6 +136,9 @@ inline constexpr int kTwoStateAnswerLength = kTableFirstByte + kTwoStateKeys;
 // when a cell does not fit.
 [[nodiscard]] std::optional<QByteArray> projectorPayload(bool aluminium, const CellRows& rows,
                                                          QString* error);
+// The device-switch table payload of cells already in bytes (three a
+// command, fifteen a key), as the setup wizards build them.
+[[nodiscard]] QByteArray deviceSwitchPayload(const QByteArray& cells);
 
 // Frame bytes each table answer uses.
 [[nodiscard]] int deviceSwitchAnswerLength(bool aluminium);

@@ -4,7 +4,24 @@
 #include "console/core/consolelink.h"
 #include "console/core/infokeys.h"
 #include "console/setup/editormodel.h"
-#include "console/setup/panelbackup.h"
+#include "console/setup/pages/backuppage.h"
+#include "console/setup/pages/codepage.h"
+#include "console/setup/pages/commandlistpage.h"
+#include "console/setup/pages/delaypage.h"
+#include "console/setup/pages/deviceswitchpage.h"
+#include "console/setup/pages/environmentpage.h"
+#include "console/setup/pages/generalpage.h"
+#include "console/setup/pages/irlearnpage.h"
+#include "console/setup/pages/pagewidgets.h"
+#include "console/setup/pages/paneloptionspage.h"
+#include "console/setup/pages/panelprojectorpage.h"
+#include "console/setup/pages/prioritypage.h"
+#include "console/setup/pages/projectorpage.h"
+#include "console/setup/pages/securitypage.h"
+#include "console/setup/pages/startuppage.h"
+#include "console/setup/pages/tvtablepage.h"
+#include "console/setup/pages/twostatepage.h"
+#include "console/setup/pages/wizardpage.h"
 #include "console/setup/writecheckdialog.h"
 #include "platform/stringgrid.h"
 #include "platform/uitext.h"
@@ -51,13 +68,6 @@ const std::array<platform::UiText, TSetup::kTabCount> kTabCaptions = {{
     {"ParameterEditor", QT_TRANSLATE_NOOP("ParameterEditor", "信号切换")},
     {"ParameterEditor", QT_TRANSLATE_NOOP("ParameterEditor", "安防设置")},
 }};
-
-QLabel* namedLabel(const QString& name, const QString& text, QWidget* parent)
-{
-    auto* label = new QLabel(text, parent);
-    label->setObjectName(name);
-    return label;
-}
 } // namespace
 
 TSetup::TSetup(ConsoleContext& ctx, QWidget* parent)
@@ -71,29 +81,11 @@ TSetup::TSetup(ConsoleContext& ctx, QWidget* parent)
     setFixedSize(kWidth, kHeight);
 
     buildFrame();
-    buildGeneralTab();
-    buildDelayTab();
-    buildStartupTab();
-    buildCommandListTab();
-    buildPanelTabs();
-    buildProjectorTab();
-    buildCodeTab();
-    buildIrLearnTab();
-    buildWizardTab();
-    buildPriorityTab();
-    buildSecurityTab();
-    buildTvTableTab();
-    buildBackupTab();
-    addPowerReadRows();
+    addPageReads({2, 3, 4});
     // The panel backup's rows come before the panel tabs' own rows for the
     // same answers, so that they take them while a panel backup runs.
-    addBackupReadRows();
-    addPanelReadRows();
-    addSecurityReadRows();
-    addProjectorReadRows();
-    addCodeReadRows();
-    addIrLearnRows();
-    addTvTableReadRows();
+    addPageReads({15, 6, 7, 8, 9, 10, 16, 17});
+    addPageReads({5, 12, 13, 11});
 
     connect(&m_ctx.link, &ConsoleLink::editorStatus, this, &TSetup::showStatus);
     connect(&m_ctx.link, &ConsoleLink::modelAdapted, this, &TSetup::ChangeAboutConXH);
@@ -121,16 +113,15 @@ void TSetup::buildFrame()
     PageControl1->setUsesScrollButtons(true);
     PageControl1->tabBar()->setExpanding(false);
     for (int i = 0; i < kTabCount; ++i) {
-        auto* page = new QWidget;
-        page->setObjectName(QStringLiteral("TabSheet%1").arg(i + 1));
-        TabSheet[i] = page;
-        PageControl1->addTab(page, kTabCaptions[i]);
+        TabSheet[i] = createPage(i + 1);
+        PageControl1->addTab(TabSheet[i], kTabCaptions[i]);
     }
 
     SpeedButton1 = new QToolButton(this);
     SpeedButton1->setObjectName(QStringLiteral("SpeedButton1"));
     SpeedButton1->setText(QCoreApplication::translate("ParameterEditor", "关闭"));
     SpeedButton1->setMinimumWidth(80);
+    using pages::namedLabel;
     Label3r = namedLabel(QStringLiteral("Label3r"), {}, this);
     Label3r->setStyleSheet(QStringLiteral("color: red;"));
     Label3r->setMinimumWidth(200);
@@ -184,47 +175,83 @@ void TSetup::buildFrame()
     connect(verifyAfterWrite, &QCheckBox::toggled, this, &TSetup::verifyAfterWriteToggled);
 }
 
+QWidget* TSetup::createPage(int number)
+{
+    EditorPage* page = nullptr;
+    switch (number) {
+    case 1:
+        page = new GeneralPage(*this, m_ctx);
+        break;
+    case 2:
+        page = new DelayPage(*this, m_ctx);
+        break;
+    case 3:
+        page = new StartupPage(*this, m_ctx);
+        break;
+    case 4:
+        page = new CommandListPage(*this, m_ctx);
+        break;
+    case 5:
+        page = new ProjectorPage(*this, m_ctx);
+        break;
+    case 6:
+        page = new PanelOptionsPage(*this, m_ctx);
+        break;
+    case 7:
+        page = new TwoStatePage(*this, m_ctx);
+        break;
+    case 8:
+        page = new DeviceSwitchPage(*this, m_ctx);
+        break;
+    case 9:
+        page = new PanelProjectorPage(*this, m_ctx);
+        break;
+    case 10:
+        page = new EnvironmentPage(*this, m_ctx);
+        break;
+    case 11:
+        page = new TvTablePage(*this, m_ctx);
+        break;
+    case 12:
+        page = new CodePage(*this, m_ctx);
+        break;
+    case 13:
+        page = new IrLearnPage(*this, m_ctx);
+        break;
+    case 14:
+        page = new WizardPage(*this, m_ctx);
+        break;
+    case 15:
+        page = new BackupPage(*this, m_ctx);
+        break;
+    case 16:
+        page = new PriorityPage(*this, m_ctx);
+        break;
+    case 17:
+        page = new SecurityPage(*this, m_ctx);
+        break;
+    }
+    m_pages[number - 1] = page;
+    return page;
+}
+
+void TSetup::addPageReads(std::initializer_list<int> tabs)
+{
+    for (int tab : tabs)
+        m_pages[tab - 1]->addReadRows();
+}
+
+void TSetup::applyPageModels(std::initializer_list<int> tabs, const EditorModelSettings& s)
+{
+    for (int tab : tabs)
+        m_pages[tab - 1]->applyModel(s);
+}
+
 void TSetup::FormCreate()
 {
     m_ctx.state.ReadTicks = 0;
     m_ctx.state.ReadPending = false;
-    InvData();
-    InvProData();
-    InvProData_LV_pannel();
-    FormCreateCodesAndIr();
     PageControl1->setCurrentWidget(TabSheet[0]);
-    // The power-on mode starts as ports 0, 1 and 2 (Edit15 follows: 7); every
-    // function of the lock is allowed.
-    powerOnBoxes[7]->setChecked(false);
-    for (int bit : {0, 1, 2})
-        powerOnBoxes[bit]->setChecked(true);
-    for (QCheckBox* box : lockBoxes)
-        box->setChecked(true);
-}
-
-// Defaults before any read. Closing the window keeps the controls, so these
-// are applied once; the model's own defaults follow when it becomes known.
-void TSetup::InvData()
-{
-    for (QSpinBox* on : {SpinEdit9, SpinEdit10, SpinEdit11, SpinEdit12, SpinEdit17, SpinEdit20})
-        on->setValue(0);
-    const std::pair<QSpinBox*, int> offs[] = {{SpinEdit13, 122}, {SpinEdit14, 120},
-                                              {SpinEdit15, 30},  {SpinEdit16, 60},
-                                              {SpinEdit18, 60},  {SpinEdit21, 10}};
-    for (const auto& [spin, value] : offs)
-        spin->setValue(value);
-    SpinEdit4->setValue(0);
-    SpinEdit5->setValue(2);
-    SpinEdit6->setValue(0);
-    SpinEdit7->setValue(16);
-    SpinEdit8->setValue(8);
-    CB1->setCurrentIndex(1);
-    for (platform::StringGrid* grid : {SG1, SG2})
-        for (int row = 1; row < grid->rowCount(); ++row)
-            for (int col = 1; col < grid->colCount(); ++col)
-                grid->setCell(col, row, QStringLiteral("0"));
-    InvPanelData();
-    InvDataProjector();
 }
 
 void TSetup::showEvent(QShowEvent* event)
@@ -243,8 +270,9 @@ void TSetup::FormShow()
 {
     m_ctx.state.SetupOpen = true;
     showStatus(QString());
-    if (m_ctx.InfoIni)
-        Edit1->setText(m_ctx.InfoIni->readString(infokeys::Option, infokeys::Title));
+    for (EditorPage* page : m_pages)
+        if (page)
+            page->editorShown();
     // Only at the first showing: later showings keep what the user has put
     // into the panel grids since.
     const bool first = !m_shownBefore;
@@ -268,7 +296,7 @@ void TSetup::InvtDis()
 {
     m_ctx.state.ReadPending = true;
     m_ctx.state.ReadTicks = 0;
-    m_ctx.link.showEditorStatus(kReading);
+    showStatus(kReading);
 }
 
 void TSetup::Timer1Timer()
@@ -280,7 +308,7 @@ void TSetup::Timer1Timer()
     if (s.ReadTicks > kTimeoutTicks) {
         s.ReadTicks = 0;
         s.ReadPending = false;
-        m_ctx.link.showEditorStatus(kTimeout);
+        showStatus(kTimeout);
         if (m_check.awaitingRead())
             finishWriteCheck(false);
     }
@@ -290,12 +318,18 @@ void TSetup::showStatus(const QString& text)
 {
     Label3r->setText(text);
     Label3r->repaint();
+    emit statusShown(text);
+}
+
+void TSetup::startRead(const QByteArray& firstRequest)
+{
+    InvtDis();
+    m_ctx.link.SendComm(busframe::bytesOf(firstRequest), static_cast<int>(firstRequest.size()));
 }
 
 void TSetup::startRead(std::initializer_list<int> firstRequest)
 {
-    InvtDis();
-    m_ctx.link.send(firstRequest);
+    startRead(busframe::payloadOf(firstRequest));
 }
 
 bool TSetup::runWrite(const WritePlan& plan, const QString& doneText, const WriteCheckPlan& check)
@@ -388,10 +422,11 @@ void TSetup::ChangeAboutConXH()
     for (const QString& name : s.empty)
         if (auto* l = findChild<QLabel*>(name))
             l->clear();
-    applyPowerSettings(s);
-    applyPanelSettings(s);
-    applyProjectorSettings(s);
-    applyBackupSettings(s);
+    applyPageModels({2, 3, 4, 6, 7, 8, 9, 10, 5}, s);
+    for (const QString& name : s.show)
+        if (auto* w = findChild<QWidget*>(name))
+            w->show();
+    applyPageModels({12, 15}, s);
 }
 
 } // namespace console

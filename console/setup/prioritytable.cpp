@@ -259,4 +259,31 @@ std::array<DeviceLookup, 16> deviceLookup()
     return rows;
 }
 
+ReadTableOf<PriorityValues> reads()
+{
+    const auto complete = [](const busframe::AnswerView&, const ConsoleState&) {
+        return NextRequest::complete();
+    };
+    return {{module::Switching,
+             command::ReadPrioritySelector,
+             {},
+             {},
+             kSelectorAnswerLength,
+             [](const busframe::AnswerView& a, PriorityValues& v) {
+                 v.selectorItem = selectorItem(a.data(0));
+             },
+             complete},
+            {module::Switching,
+             command::ReadPriorityTable,
+             {},
+             {},
+             kTableAnswerLength,
+             [](const busframe::AnswerView& a, PriorityValues& v) {
+                 const TableRead read = tableFromAnswer(a.bytes());
+                 v.cells = read.cells;
+                 v.raw = read.raw;
+             },
+             complete}};
+}
+
 } // namespace console::priority

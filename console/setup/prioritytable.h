@@ -3,6 +3,7 @@
 // selector and the device lookup list. No widgets.
 #pragma once
 
+#include "console/setup/readchain.h"
 #include "console/setup/writesequence.h"
 
 #include <QByteArray>
@@ -91,6 +92,18 @@ struct TableRead {
 [[nodiscard]] WritePlan selectorWrite(int item);
 // The selector item a read answer byte selects: 0 the user table, else the default.
 [[nodiscard]] int selectorItem(quint8 value);
+
+// What the priority tab's reads fill: the selector item, the grid's texts and
+// the raw masks the last table read found.
+struct PriorityValues {
+    int selectorItem = kDefaultItem;
+    Cells cells;
+    RawMasks raw{};
+};
+// Frame bytes of the selector answer: FE 17 flag 59 value.
+inline constexpr int kSelectorAnswerLength = 5;
+// The selector (17/59) and the table (17/61): one answer each, which ends the read.
+[[nodiscard]] ReadTableOf<PriorityValues> reads();
 
 // One row of the device lookup list.
 struct DeviceLookup {

@@ -96,4 +96,27 @@ QStringList linkageFromAnswer(const QByteArray& frame)
     return cells;
 }
 
+ReadTableOf<SecurityValues> reads()
+{
+    const auto securityFirmware = [](const busframe::AnswerView&, const ConsoleState& s) {
+        return s.SecurityFirmware;
+    };
+    const auto complete = [](const busframe::AnswerView&, const ConsoleState&) {
+        return NextRequest::complete();
+    };
+    const QString condition = QStringLiteral("SecurityFirmware");
+    return {{module::Main, command::ReadSecurityLinkage, condition, securityFirmware,
+             kLinkageAnswerLength,
+             [](const busframe::AnswerView& a, SecurityValues& v) {
+                 v.linkage = linkageFromAnswer(a.bytes());
+             },
+             complete},
+            {module::Main, command::ReadSecurityFlags, condition, securityFirmware,
+             kFlagAnswerLength,
+             [](const busframe::AnswerView& a, SecurityValues& v) {
+                 v.flags = flagsFromAnswer(a.bytes());
+             },
+             complete}};
+}
+
 } // namespace console::security

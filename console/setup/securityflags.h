@@ -2,6 +2,7 @@
 // inputs and the linkage commands run when an input triggers. No widgets.
 #pragma once
 
+#include "console/setup/readchain.h"
 #include "console/setup/writesequence.h"
 
 #include <QByteArray>
@@ -56,5 +57,15 @@ using FlagBoxes = std::array<std::array<bool, kInputs>, kFlagRows>;
 [[nodiscard]] QString linkageCellName(int index);
 // The 60 cells of a linkage answer (the whole frame), decimal.
 [[nodiscard]] QStringList linkageFromAnswer(const QByteArray& frame);
+
+// What the security tab's reads fill: the four flag rows and the 60 linkage cells.
+struct SecurityValues {
+    FlagBytes flags{};
+    QStringList linkage;
+};
+// The flags (20/22) and the linkage (20/20), one answer each that ends the
+// read; only the security firmware answers them (otherwise they are the
+// alarm flags of the start-up tab).
+[[nodiscard]] ReadTableOf<SecurityValues> reads();
 
 } // namespace console::security

@@ -92,4 +92,22 @@ FileResult imageFromFile(const QByteArray& bytes)
     return {bytes, {}};
 }
 
+ReadTableOf<ChannelRead> channelReads()
+{
+    return {{module::Projector,
+             command::TvReadTableChannel,
+             {},
+             {},
+             kChannelAnswerBytes,
+             [](const busframe::AnswerView& a, ChannelRead& r) {
+                 r.channel = a.data(0);
+                 r.frequency = answerCellText(quint16(a.data(1) << 8 | a.data(2)));
+                 r.toGrid = r.rangeLast >= 0 || !r.single;
+                 r.ended = !r.toGrid || r.channel == r.rangeLast;
+                 if (r.toGrid && r.ended)
+                     r.rangeLast = -1;
+             },
+             {}}};
+}
+
 } // namespace console::tvtable

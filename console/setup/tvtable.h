@@ -2,6 +2,7 @@
 // table image of the *.tv files and the channel payloads. No widgets.
 #pragma once
 
+#include "console/setup/readchain.h"
 #include "console/setup/writesequence.h"
 
 #include <QByteArray>
@@ -52,6 +53,23 @@ struct TableResult {
 // [16, 29, channel] and [16, 28, channel, high, low].
 [[nodiscard]] QByteArray readRequest(int channel);
 [[nodiscard]] QByteArray writeRequest(int channel, quint16 code);
+
+// A channel read: a range read puts each answer into the grid and ends with
+// its last channel; a single read puts its answer into the single-channel
+// controls and ends.
+struct ChannelRead {
+    int rangeLast = -1;  // the last channel of a range read under way, else -1
+    bool single = false; // the single-channel read is the one waiting
+    // What an answer gives:
+    int channel = -1;
+    QString frequency;
+    bool toGrid = false; // into the grid, else into the single-channel controls
+    bool ended = false;  // the answer ended the read
+};
+// FE 16 flag 29, channel, high, low.
+inline constexpr int kChannelAnswerBytes = 7;
+// The one answer row (16/29).
+[[nodiscard]] ReadTableOf<ChannelRead> channelReads();
 
 // A range write of `texts` (the texts of channels 0..255): every channel of
 // the range converted first, so one bad text refuses the whole write. A range

@@ -88,3 +88,16 @@ private:
 };
 
 } // namespace console::writecheck
+
+namespace console
+{
+
+// What the check after a write needs: the page's name, its read (the read
+// button's handler) and the fields that read fills back.
+struct WriteCheckPlan {
+    QString tab;
+    std::function<void()> read;
+    QList<writecheck::Field> fields;
+};
+
+} // namespace console

@@ -1,7 +1,6 @@
 #include "console/wizards/codelibrary.h"
 
-#include "busframe/frame.h"
-#include "console/core/commands.h"
+#include "console/setup/codetable.h"
 #include "platform/inifile.h"
 
 #include <QCoreApplication>
@@ -13,9 +12,6 @@ namespace console::wizard
 
 namespace
 {
-namespace m = setupwizard::module;
-namespace c = setupwizard::command;
-
 const QString kOption = QStringLiteral("Option");
 const std::array<QString, kProjectorCodes> kCodeKeys = {
     QStringLiteral("Open"), QStringLiteral("Close"), QStringLiteral("Video"),
@@ -139,25 +135,14 @@ QString parityName(int parity)
 
 int codeRowSize(int model)
 {
-    switch (model) {
-    case 1:
-    case 9:
-    case 10:
-    case 16:
-        return 64;
-    case 8:
-    case 18:
-        return 32;
-    case 6:
-        return 16;
-    default:
-        return 0;
-    }
+    return codes::knownRowSize(model).value_or(0);
 }
 
 WritePlan codeWizardPlan(const ProjectorCodeFile& file, int rowSize)
 {
-    if (rowSize <= 0)
+    codes::CodeTable table;
+    table.setRowSize(rowSize);
+    if (rowSize <= 0 || table.rowSize() != rowSize)
         return {{}, kModelUnknown};
     const std::optional<int> baud = baudRateIndex(file.baudRate);
     if (!baud || parityName(file.parity).isEmpty())
@@ -167,14 +152,14 @@ WritePlan codeWizardPlan(const ProjectorCodeFile& file, int rowSize)
         const QByteArray& code = file.codes[row];
         if (code.size() > rowSize - 1)
             return {{}, kLengthMismatch};
-        QByteArray payload = busframe::payloadOf(
-            {m::Projector, c::WriteCodeRow, rowSize + 1, row, int(code.size())});
-        payload.append(code);
-        payload.append(QByteArray(rowSize + 4 - payload.size(), char(0xFF)));
-        steps.append({payload, kRowSleepMs});
+        // The wizard's rows end in 0xFF where the editor's hold zeros.
+        QByteArray bytes(1, char(code.size()));
+        bytes.append(code);
+        bytes.append(QByteArray(rowSize - bytes.size(), char(0xFF)));
+        table.setRow(row, bytes);
+        steps.append({codes::writeRowPayload(table, row), kRowSleepMs});
     }
-    steps.append(
-        {busframe::payloadOf({m::Projector, c::WritePortMode1, file.parity * 16 + *baud}), 0});
+    steps.append({codes::portModePayload(0, {*baud, file.parity}), 0});
     return {steps, {}};
 }
 

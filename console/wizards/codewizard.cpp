@@ -2,14 +2,13 @@
 
 #include "console/core/consolecontext.h"
 #include "console/setup/writesequence.h"
+#include "console/wizards/wizardparts.h"
 #include "platform/uitext.h"
 
 #include <QCoreApplication>
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
-#include <QListWidget>
 #include <QPushButton>
 #include <QVBoxLayout>
 
@@ -45,10 +44,8 @@ Tfullscr::Tfullscr(ConsoleContext& ctx, QWidget* parent)
     setFixedSize(kWidth, kHeight);
     setToolTip(kNoModelHint); // FormCreate
 
-    ListBox1 = new QListWidget(this);
-    ListBox1->setObjectName(QStringLiteral("ListBox1"));
-    ListBox2 = new QListWidget(this);
-    ListBox2->setObjectName(QStringLiteral("ListBox2"));
+    ListBox1 = new wizard::PickList(QStringLiteral("ListBox1"), this);
+    ListBox2 = new wizard::PickList(QStringLiteral("ListBox2"), this);
 
     auto* lists = new QGridLayout;
     lists->addWidget(new QLabel(QCoreApplication::translate("Codewizard", "选择投影机品牌"), this),
@@ -78,21 +75,11 @@ Tfullscr::Tfullscr(ConsoleContext& ctx, QWidget* parent)
     Label9->setObjectName(QStringLiteral("Label9"));
     Label9->setWordWrap(true);
 
-    Button1 = new QPushButton(QCoreApplication::translate("Codewizard", "写入"), this);
-    Button1->setObjectName(QStringLiteral("Button1"));
+    Button1 = wizard::wizardButton(QStringLiteral("Button1"),
+                                   QCoreApplication::translate("Codewizard", "写入"), this);
     Button1->setToolTip(kWriteHint);
-    Button2 = new QPushButton(QCoreApplication::translate("Codewizard", "退出"), this);
-    Button2->setObjectName(QStringLiteral("Button2"));
-    for (QPushButton* b : {Button1, Button2}) {
-        b->setAutoDefault(false);
-        b->setMinimumSize(90, 30);
-    }
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(Button1);
-    buttons->addSpacing(40);
-    buttons->addWidget(Button2);
-    buttons->addStretch();
+    Button2 = wizard::wizardButton(QStringLiteral("Button2"),
+                                   QCoreApplication::translate("Codewizard", "退出"), this);
 
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(lists, 1);
@@ -105,12 +92,12 @@ Tfullscr::Tfullscr(ConsoleContext& ctx, QWidget* parent)
         QCoreApplication::translate("Codewizard", "若要准确的232码，请参阅投影机说明书或与投影机"),
         this));
     layout->addWidget(redLabel(QCoreApplication::translate("Codewizard", "供应商联系。"), this));
-    layout->addLayout(buttons);
+    layout->addLayout(wizard::buttonRow(Button1, Button2));
 
     // The current rows, however they moved (mouse or keyboard), are the brand
     // and model shown and written.
-    connect(ListBox1, &QListWidget::currentRowChanged, this, &Tfullscr::ListBox1Click);
-    connect(ListBox2, &QListWidget::currentRowChanged, this, &Tfullscr::ListBox2Click);
+    connect(ListBox1, &wizard::PickList::picked, this, &Tfullscr::ListBox1Click);
+    connect(ListBox2, &wizard::PickList::picked, this, &Tfullscr::ListBox2Click);
     connect(Button1, &QPushButton::clicked, this, &Tfullscr::Button1Click);
     connect(Button2, &QPushButton::clicked, this, &Tfullscr::Button2Click);
 }
@@ -134,8 +121,7 @@ void Tfullscr::showEvent(QShowEvent* event)
 
 void Tfullscr::FormShow()
 {
-    ListBox1->clear();
-    ListBox1->addItems(wizard::projectorBrands(libraryDir()));
+    ListBox1->setNames(wizard::projectorBrands(libraryDir()));
     ListBox2->clear();
     m_models.clear();
     m_brandRow = -1;
@@ -168,8 +154,10 @@ void Tfullscr::ListBox1Click()
     if (p < 0)
         return;
     m_models = wizard::projectorModels(brandDir());
+    QStringList names;
     for (const wizard::ProjectorModelFile& f : m_models)
-        ListBox2->addItem(f.model);
+        names << f.model;
+    ListBox2->setNames(names);
 }
 
 void Tfullscr::ListBox2Click()

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "console/wizards/codelibrary.h"
+#include "console/wizards/wizardparts.h"
 
 #include <QDialog>
 #include <array>
@@ -9,7 +10,6 @@
 
 class QLabel;
 class QLineEdit;
-class QListWidget;
 class QPushButton;
 class QShowEvent;
 
@@ -42,8 +42,8 @@ public:
     // The library folder: ExeDir + "232Code/".
     [[nodiscard]] QString libraryDir() const;
 
-    QListWidget* ListBox1 = nullptr; // brands
-    QListWidget* ListBox2 = nullptr; // models
+    wizard::PickList* ListBox1 = nullptr; // brands
+    wizard::PickList* ListBox2 = nullptr; // models
     // 开, 关, 视频, RGB, 波特率, 校验位
     std::array<QLineEdit*, 6> Edit{};
     QLabel* Label9 = nullptr; // the model's explain

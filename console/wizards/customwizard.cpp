@@ -2,13 +2,13 @@
 
 #include "console/core/consolecontext.h"
 #include "console/core/infokeys.h"
+#include "console/wizards/wizardparts.h"
 #include "platform/uitext.h"
 
 #include <QCheckBox>
 #include <QComboBox>
 #include <QCoreApplication>
 #include <QGridLayout>
-#include <QHBoxLayout>
 #include <QLabel>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -130,14 +130,10 @@ void TChose::buildControls()
         }
     }
 
-    Button1 = new QPushButton(QCoreApplication::translate("Customwizard", "确定"), this);
-    Button1->setObjectName(QStringLiteral("Button1"));
-    Button2 = new QPushButton(QCoreApplication::translate("Customwizard", "退出"), this);
-    Button2->setObjectName(QStringLiteral("Button2"));
-    for (QPushButton* b : {Button1, Button2}) {
-        b->setAutoDefault(false);
-        b->setMinimumSize(90, 30);
-    }
+    Button1 = wizard::wizardButton(QStringLiteral("Button1"),
+                                   QCoreApplication::translate("Customwizard", "确定"), this);
+    Button2 = wizard::wizardButton(QStringLiteral("Button2"),
+                                   QCoreApplication::translate("Customwizard", "退出"), this);
     connect(Button1, &QPushButton::clicked, this, &TChose::Button1Click);
     connect(Button2, &QPushButton::clicked, this, &TChose::Button2Click);
 
@@ -145,18 +141,12 @@ void TChose::buildControls()
         QCoreApplication::translate("Customwizard",
                                     "请勾选接在中控上的设备，并选择各设备信号接在中控的哪个接口。"),
         this);
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(Button1);
-    buttons->addSpacing(40);
-    buttons->addWidget(Button2);
-    buttons->addStretch();
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(hint);
     layout->addSpacing(8);
     layout->addLayout(grid);
     layout->addStretch();
-    layout->addLayout(buttons);
+    layout->addLayout(wizard::buttonRow(Button1, Button2));
 }
 
 void TChose::showEvent(QShowEvent* event)

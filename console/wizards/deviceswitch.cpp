@@ -3,6 +3,7 @@
 #include "busframe/frame.h"
 #include "console/core/commands.h"
 #include "console/core/consolestate.h"
+#include "console/setup/paneltables.h"
 
 namespace console::wizard
 {
@@ -12,7 +13,6 @@ namespace
 namespace m = setupwizard::module;
 namespace c = setupwizard::command;
 
-constexpr int kTableHeaderBytes = 3;
 constexpr int kBigTableRows = 7;
 constexpr int kTwoKeyTableRows = 2;
 constexpr int kTableWriteSleepMs = 4000;
@@ -20,14 +20,9 @@ constexpr int kOptionSleepMs = 100;
 constexpr int kFormatVideo = 2;
 constexpr int kFormatRgb = 3;
 
-QByteArray tableHeader(int rows)
+void appendRow(QByteArray& cells, const SwitchRow& row)
 {
-    return busframe::payloadOf({m::Panel, c::DeviceSwitchTable, rows * kSwitchRowBytes});
-}
-
-void appendRow(QByteArray& payload, const SwitchRow& row)
-{
-    payload.append(reinterpret_cast<const char*>(row.data()), kSwitchRowBytes);
+    cells.append(reinterpret_cast<const char*>(row.data()), kSwitchRowBytes);
 }
 } // namespace
 
@@ -93,24 +88,24 @@ int tickedCount(const DeviceChoices& choices)
 
 QByteArray SetCmd_Key_47(const DeviceChoices& choices)
 {
-    QByteArray p = tableHeader(kBigTableRows);
+    QByteArray cells;
     for (int i = 0; i < kDeviceCount; ++i)
-        appendRow(p, deviceSwitchRow(i, choices[i]));
-    return p;
+        appendRow(cells, deviceSwitchRow(i, choices[i]));
+    return panel::deviceSwitchPayload(cells);
 }
 
 QByteArray SetCmd_Key_14_15(const DeviceChoices& choices, int tableRows)
 {
-    QByteArray p = tableHeader(tableRows);
+    QByteArray cells;
     int used = 0;
     for (int i = 0; i < kDeviceCount && used < tableRows; ++i) {
         if (!choices[i].ticked)
             continue;
-        appendRow(p, deviceSwitchRow(i, choices[i]));
+        appendRow(cells, deviceSwitchRow(i, choices[i]));
         ++used;
     }
-    p.append(QByteArray((tableRows - used) * kSwitchRowBytes, '\0'));
-    return p;
+    cells.append(QByteArray((tableRows - used) * kSwitchRowBytes, '\0'));
+    return panel::deviceSwitchPayload(cells);
 }
 
 QByteArray deviceSwitchTablePayload(const DeviceChoices& choices, int panelRows)

@@ -2,6 +2,7 @@
 
 #include "busframe/frame.h"
 #include "console/core/commands.h"
+#include "console/setup/paneltables.h"
 #include "platform/inifile.h"
 
 namespace console::wizard
@@ -103,9 +104,8 @@ ParsedTemplate parseTemplate(const platform::IniFile& file, const QString& secti
 
 WriteSequence templateWriteSequence(const std::array<quint8, kTemplateTableBytes>& table)
 {
-    QByteArray payload = busframe::payloadOf({m::Panel, c::DeviceSwitchTable, kTemplateTableBytes});
-    payload.append(reinterpret_cast<const char*>(table.data()), kTemplateTableBytes);
-    WriteSequence steps{{payload, kTableSleepMs}};
+    const QByteArray cells(reinterpret_cast<const char*>(table.data()), kTemplateTableBytes);
+    WriteSequence steps{{panel::deviceSwitchPayload(cells), kTableSleepMs}};
     steps.append(spacedSequence({busframe::payloadOf({m::Panel, c::KeyBeep, 0}),
                                  busframe::payloadOf({m::Panel, c::MonitorSwitch, 1}),
                                  busframe::payloadOf({m::Panel, c::DeviceSet, 2}),

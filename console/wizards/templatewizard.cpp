@@ -2,12 +2,11 @@
 
 #include "console/core/consolecontext.h"
 #include "console/setup/writesequence.h"
+#include "console/wizards/wizardparts.h"
 #include "platform/uitext.h"
 
 #include <QCoreApplication>
-#include <QHBoxLayout>
 #include <QLabel>
-#include <QListWidget>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
@@ -28,27 +27,16 @@ TForm13::TForm13(ConsoleContext& ctx, QWidget* parent)
     setWindowTitle(QCoreApplication::translate("Templatewizard", "固定模块设置向导"));
     setFixedSize(kWidth, kHeight);
 
-    ListBox1 = new QListWidget(this);
-    ListBox1->setObjectName(QStringLiteral("ListBox1"));
+    ListBox1 = new wizard::PickList(QStringLiteral("ListBox1"), this);
     Memo1 = new QPlainTextEdit(this);
     Memo1->setObjectName(QStringLiteral("Memo1"));
     Memo1->setReadOnly(true);
     Memo1->setMaximumHeight(110);
-    Button1 = new QPushButton(QCoreApplication::translate("Templatewizard", "确定"), this);
-    Button1->setObjectName(QStringLiteral("Button1"));
-    Button2 = new QPushButton(QCoreApplication::translate("Templatewizard", "退出"), this);
-    Button2->setObjectName(QStringLiteral("Button2"));
-    for (QPushButton* b : {Button1, Button2}) {
-        b->setAutoDefault(false);
-        b->setMinimumSize(90, 30);
-    }
+    Button1 = wizard::wizardButton(QStringLiteral("Button1"),
+                                   QCoreApplication::translate("Templatewizard", "确定"), this);
+    Button2 = wizard::wizardButton(QStringLiteral("Button2"),
+                                   QCoreApplication::translate("Templatewizard", "退出"), this);
 
-    auto* buttons = new QHBoxLayout;
-    buttons->addStretch();
-    buttons->addWidget(Button1);
-    buttons->addSpacing(40);
-    buttons->addWidget(Button2);
-    buttons->addStretch();
     auto* layout = new QVBoxLayout(this);
     layout->addWidget(
         new QLabel(QCoreApplication::translate("Templatewizard", "选择模板："), this));
@@ -56,10 +44,10 @@ TForm13::TForm13(ConsoleContext& ctx, QWidget* parent)
     layout->addWidget(
         new QLabel(QCoreApplication::translate("Templatewizard", "模板说明："), this));
     layout->addWidget(Memo1);
-    layout->addLayout(buttons);
+    layout->addLayout(wizard::buttonRow(Button1, Button2));
 
     // The current row, however it moved (mouse or keyboard), is the template shown and written.
-    connect(ListBox1, &QListWidget::currentRowChanged, this, &TForm13::ListBox1Click);
+    connect(ListBox1, &wizard::PickList::picked, this, &TForm13::ListBox1Click);
     connect(Button1, &QPushButton::clicked, this, &TForm13::Button1Click);
     connect(Button2, &QPushButton::clicked, this, &TForm13::Button2Click);
 }
@@ -75,9 +63,10 @@ void TForm13::FormShow()
     m_templates.clear();
     if (m_ctx.SetUpModelIni)
         m_templates = wizard::readTemplateList(*m_ctx.SetUpModelIni);
-    ListBox1->clear();
+    QStringList names;
     for (const wizard::TemplateEntry& t : m_templates)
-        ListBox1->addItem(t.name);
+        names << t.name;
+    ListBox1->setNames(names);
     m_table.reset();
     m_chosenRow = -1;
     Button1->setEnabled(false);

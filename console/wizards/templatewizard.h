@@ -2,11 +2,11 @@
 #pragma once
 
 #include "console/wizards/setuptemplates.h"
+#include "console/wizards/wizardparts.h"
 
 #include <QDialog>
 #include <optional>
 
-class QListWidget;
 class QPlainTextEdit;
 class QPushButton;
 class QShowEvent;
@@ -35,7 +35,7 @@ public:
     void Button1Click();  // 确定
     void Button2Click();  // 退出
 
-    QListWidget* ListBox1 = nullptr;
+    wizard::PickList* ListBox1 = nullptr;
     QPlainTextEdit* Memo1 = nullptr;
     QPushButton* Button1 = nullptr;
     QPushButton* Button2 = nullptr;

@@ -1,4 +1,5 @@
 #include "console/setup/memorybackup.h"
+#include "console/setup/pages/backuppage.h"
 #include "console/setup/panelbackup.h"
 #include "console/setup/parametereditor.h"
 #include "console/wizards/codewizard.h"
@@ -98,7 +99,7 @@ void openSideFile(EditorFixture& f, SideFile kind)
     case SideFile::PanelBackup:
         f.press("Button57", 0);
         for (int tick = 0; tick < 3; ++tick)
-            f.editor().Timer3Timer();
+            f.editor().page<console::BackupPage>().Timer3Timer();
         break;
     case SideFile::Templates: {
         console::TForm13& wizard = *f.ctx->windows.Form13;

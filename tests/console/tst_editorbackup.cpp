@@ -2,6 +2,7 @@
 // their gaps on virtual time, the *.bak file, restores paced by the
 // acknowledgements, refusals, cancel and stalls, and the panel tables' INI file.
 #include "console/setup/memorybackup.h"
+#include "console/setup/pages/backuppage.h"
 #include "console/setup/panelbackup.h"
 #include "console/setup/parametereditor.h"
 #include "editorfixture.h"
@@ -159,14 +160,16 @@ private slots:
             times << qint64(i) * 40; // 30 ms to the answer, then 10 ms
         QCOMPARE(f.sentTimes(), times);
         QCOMPARE(f.dialogs.messages(), QStringList{QStringLiteral("数据备份完成！")});
-        QCOMPARE(f.editor().Label92->text(), QStringLiteral("数据备份完成！"));
+        QCOMPARE(f.editor().page<console::BackupPage>().Label92->text(),
+                 QStringLiteral("数据备份完成！"));
         const QByteArray file = f.readFile(QStringLiteral("room.bak"));
         QCOMPARE(file.size(), backup::kImageBytes);
         for (int b = 0; b < backup::kBlocks; ++b)
             QCOMPARE(file.mid(b * 128, 128),
                      blocks.contains(b) ? blockBytes(b) : QByteArray(128, '\0'));
-        QCOMPARE(f.editor().ProgressBar1->value(), f.editor().ProgressBar1->maximum());
-        QCOMPARE(f.editor().transferProgress->text(),
+        QCOMPARE(f.editor().page<console::BackupPage>().ProgressBar1->value(),
+                 f.editor().page<console::BackupPage>().ProgressBar1->maximum());
+        QCOMPARE(f.editor().page<console::BackupPage>().transferProgress->text(),
                  QStringLiteral("第 %1 / %1 块").arg(blocks.size()));
     }
 
@@ -304,7 +307,7 @@ private slots:
         f.press("Button35", 100000);
         QCOMPARE(f.asked, blocks);
         QCOMPARE(f.dialogs.messages(), QStringList{message});
-        QCOMPARE(f.editor().Label92->text(), message);
+        QCOMPARE(f.editor().page<console::BackupPage>().Label92->text(), message);
         // What the controller got is what it gave.
         for (int b : blocks)
             QCOMPARE(f.written.mid(b * 128, 128), blockBytes(b));
@@ -431,15 +434,15 @@ private slots:
             f.dialogs.files = {f.path(QStringLiteral("out.bak"))};
         f.onRequest = [&f](int block) {
             if (block == 5)
-                f.editor().cancelTransfer->click();
+                f.editor().page<console::BackupPage>().cancelTransfer->click();
         };
-        QVERIFY(!f.editor().cancelTransfer->isEnabled());
+        QVERIFY(!f.editor().page<console::BackupPage>().cancelTransfer->isEnabled());
         f.press(qPrintable(button), 100000);
         QCOMPARE(f.asked, range(0, 5));
         QCOMPARE(f.dialogs.messages(), QStringList{message});
         QVERIFY(!QFile::exists(f.path(QStringLiteral("out.bak"))));
-        QVERIFY(!f.editor().cancelTransfer->isEnabled());
-        QVERIFY(f.editor().Button34->isEnabled());
+        QVERIFY(!f.editor().page<console::BackupPage>().cancelTransfer->isEnabled());
+        QVERIFY(f.editor().page<console::BackupPage>().Button34->isEnabled());
     }
 
     // An unanswered block is asked again three times, then the transfer stops.
@@ -463,16 +466,16 @@ private slots:
         f.silent = {3};
         f.press(qPrintable(button), 10000);
         QCOMPARE(f.asked, range(0, 3));
-        QVERIFY(f.editor().blockTransfer().repeatTimer()->isActive());
+        QVERIFY(f.editor().page<console::BackupPage>().blockTransfer().repeatTimer()->isActive());
         for (int i = 0; i < 3; ++i)
-            f.editor().blockTransfer().repeatTick();
+            f.editor().page<console::BackupPage>().blockTransfer().repeatTick();
         QCOMPARE(f.asked, (range(0, 3) << 3 << 3 << 3));
         QVERIFY(f.dialogs.messages().isEmpty());
-        f.editor().blockTransfer().repeatTick();
+        f.editor().page<console::BackupPage>().blockTransfer().repeatTick();
         QCOMPARE(f.asked.size(), 7);
         QCOMPARE(f.dialogs.messages(), QStringList{message});
         QVERIFY(!QFile::exists(f.path(QStringLiteral("out.bak"))));
-        QVERIFY(!f.editor().blockTransfer().repeatTimer()->isActive());
+        QVERIFY(!f.editor().page<console::BackupPage>().blockTransfer().repeatTimer()->isActive());
     }
 
     // A repeat that brings the block back lets the transfer go on.
@@ -482,7 +485,7 @@ private slots:
         f.silent = {2};
         f.backupTo("Button54", QStringLiteral("r.bak"));
         f.silent.clear();
-        f.editor().blockTransfer().repeatTick();
+        f.editor().page<console::BackupPage>().blockTransfer().repeatTick();
         f.clock.advance(10000);
         QCOMPARE(f.asked, (range(0, 2) << 2 << range(3, 15)));
         QCOMPARE(f.dialogs.messages(), QStringList{QStringLiteral("数据备份完成！")});
@@ -500,14 +503,14 @@ private slots:
         f.silent = {14, 15};
         f.press("Button55", 100000);
         QCOMPARE(f.asked, range(0, 14));
-        f.editor().blockTransfer().repeatTick(); // block 14 again
+        f.editor().page<console::BackupPage>().blockTransfer().repeatTick(); // block 14 again
         QCOMPARE(f.asked, range(0, 14) << 14);
         f.receive(ack); // the late one
         f.receive(ack); // the retry's
         f.clock.advance(1000);
         QCOMPARE(f.asked, range(0, 14) << 14 << 15);
         QVERIFY(f.dialogs.messages().isEmpty()); // block 15 is not acknowledged yet
-        QVERIFY(f.editor().blockTransfer().active());
+        QVERIFY(f.editor().page<console::BackupPage>().blockTransfer().active());
         f.receive(ack);
         QCOMPARE(f.dialogs.messages(), QStringList{QStringLiteral("数据恢复完成！")});
         // A late one after the end changes nothing.
@@ -528,7 +531,7 @@ private slots:
         f.press("Button35", 10000);
         QCOMPARE(f.asked, range(0, 3));
         f.silent.clear();
-        console::BlockTransfer& t = f.editor().blockTransfer();
+        console::BlockTransfer& t = f.editor().page<console::BackupPage>().blockTransfer();
         t.repeatTick(); // block 3 again, acknowledged this time
         f.clock.advance(1000);
         QCOMPARE(f.asked, range(0, 3) << 3);
@@ -593,12 +596,12 @@ private slots:
         f.press("Button56", 0);
         QVERIFY(f.port.written().isEmpty());
         for (int tick = 0; tick < 4; ++tick) {
-            f.editor().Timer2Timer();
+            f.editor().page<console::BackupPage>().Timer2Timer();
             f.clock.advance(2500);
         }
         QCOMPARE(f.sentPayloads(), (QStringList{"2 177 0", "2 173 0", "2 175 0"}));
         QCOMPARE(f.dialogs.messages(), QStringList{QStringLiteral("面板数据备份完成")});
-        QVERIFY(!f.editor().Timer2->isActive());
+        QVERIFY(!f.editor().page<console::BackupPage>().Timer2->isActive());
 
         const platform::IniFile ini(f.path(QStringLiteral("panel.ini")));
         QCOMPARE(ini.readSections(), (QStringList{"Prj", "Qiehuan", "Pan"}));
@@ -613,7 +616,7 @@ private slots:
         f.press("Button57", 0);
         QVERIFY(f.port.written().isEmpty());
         for (int tick = 0; tick < 3; ++tick)
-            f.editor().Timer3Timer();
+            f.editor().page<console::BackupPage>().Timer3Timer();
         QCOMPARE(f.port.written().size(), 3);
         const auto payload = [&](int i) {
             const QByteArray frame = f.port.written()[i].bytes;
@@ -623,7 +626,7 @@ private slots:
         QCOMPARE(payload(1), bytes({2, 172, 105}) + sw);
         QCOMPARE(payload(2), bytes({2, 174, 48}) + env);
         QCOMPARE(f.dialogs.messages(), QStringList{QStringLiteral("面板数据恢复完成")});
-        QVERIFY(!f.editor().Timer3->isActive());
+        QVERIFY(!f.editor().page<console::BackupPage>().Timer3->isActive());
     }
 
     // No answer: the request goes again on the next three ticks, then it stops.
@@ -635,12 +638,12 @@ private slots:
         f.dialogs.files = {f.path(QStringLiteral("p.ini"))};
         f.press("Button56", 0);
         for (int tick = 0; tick < 5; ++tick)
-            f.editor().Timer2Timer();
+            f.editor().page<console::BackupPage>().Timer2Timer();
         QCOMPARE(f.sentPayloads(), QStringList(4, QStringLiteral("2 177 0")));
         QCOMPARE(f.dialogs.messages(),
                  QStringList{QStringLiteral("面板数据备份中断：面板投影机定义数据无应答")});
         QVERIFY(!QFile::exists(f.path(QStringLiteral("p.ini"))));
-        QVERIFY(!f.editor().Timer2->isActive());
+        QVERIFY(!f.editor().page<console::BackupPage>().Timer2->isActive());
     }
 
     // A panel restore whose line goes midway stops and says how far it got,
@@ -656,17 +659,17 @@ private slots:
         f.writeFile(QStringLiteral("p.ini"), panelbackup::iniText(t));
         f.dialogs.files = {f.path(QStringLiteral("p.ini"))};
         f.press("Button57", 0);
-        f.editor().Timer3Timer();
+        f.editor().page<console::BackupPage>().Timer3Timer();
         QCOMPARE(f.port.written().size(), 1);
         f.port.loseLine();
-        f.editor().Timer3Timer();
+        f.editor().page<console::BackupPage>().Timer3Timer();
         QCOMPARE(f.port.written().size(), 1);
         const QString text = QStringLiteral("与中控的连接已断开，数据没有写入中控！\r\n"
                                             "面板数据恢复中断：已写入 1 / 3 个表");
         QCOMPARE(f.dialogs.messages(), QStringList{text});
-        QCOMPARE(f.editor().Label92->text(), text);
-        QVERIFY(!f.editor().Timer3->isActive());
-        QVERIFY(f.editor().Button57->isEnabled());
+        QCOMPARE(f.editor().page<console::BackupPage>().Label92->text(), text);
+        QVERIFY(!f.editor().page<console::BackupPage>().Timer3->isActive());
+        QVERIFY(f.editor().page<console::BackupPage>().Button57->isEnabled());
     }
 
     void panelRestoreRefusals_data()
@@ -700,10 +703,10 @@ private slots:
         f.writeFile(QStringLiteral("p.ini"), file);
         f.dialogs.files = {f.path(QStringLiteral("p.ini"))};
         f.press("Button57", 0);
-        f.editor().Timer3Timer();
+        f.editor().page<console::BackupPage>().Timer3Timer();
         QVERIFY(f.port.written().isEmpty());
         QCOMPARE(f.dialogs.messages(), QStringList{message});
-        QVERIFY(!f.editor().Timer3->isActive());
+        QVERIFY(!f.editor().page<console::BackupPage>().Timer3->isActive());
     }
 
     // Pictures of the channel table and backup tabs, mid-backup, on request.

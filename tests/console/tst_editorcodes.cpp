@@ -2,6 +2,9 @@
 // a scripted controller: reads (requests, answers, controls, status), writes
 // (payloads and gaps on virtual time), the grid rows of each model, the side
 // file, and learning with its progress and time-out.
+#include "console/setup/pages/codepage.h"
+#include "console/setup/pages/irlearnpage.h"
+#include "console/setup/pages/projectorpage.h"
 #include "console/setup/parametereditor.h"
 #include "editorfixture.h"
 
@@ -81,7 +84,7 @@ struct CodeFixture : EditorFixture {
         };
     }
 
-    platform::StringGrid& grid() const { return *editor().StringGrid1; }
+    platform::StringGrid& grid() const { return *editor().page<console::CodePage>().StringGrid1; }
     bool rowEditable(int gridRow) const
     {
         return grid().item(gridRow, 1)->flags().testFlag(Qt::ItemIsEditable) &&
@@ -112,7 +115,8 @@ private slots:
         QFETCH(int, rows);
         CodeFixture f;
         f.connectCodes(model);
-        QCOMPARE(f.editor().CodeTable.rowSize(), console::codes::rowSizeFor(model));
+        QCOMPARE(f.editor().page<console::CodePage>().CodeTable.rowSize(),
+                 console::codes::rowSizeFor(model));
         QCOMPARE(f.grid().rowCount(), 120);
         QCOMPARE(f.grid().cell(0, 1), QStringLiteral(" 1 (投影开)"));
         QCOMPARE(f.grid().cell(0, 5), QStringLiteral(" 5"));
@@ -132,8 +136,8 @@ private slots:
         f.connectCodes(6);
         f.grid().setCell(1, 1, QStringLiteral("5"));
         f.grid().setCell(2, 1, QStringLiteral("2 41 42 43 3"));
-        f.editor().ComboBox1->setCurrentIndex(6);
-        f.editor().ComboBox6->setCurrentIndex(2);
+        f.editor().page<console::CodePage>().ComboBox1->setCurrentIndex(6);
+        f.editor().page<console::CodePage>().ComboBox6->setCurrentIndex(2);
         f.rangeAnswer(1, 1);
         f.press("Button18", 0);
         const QStringList sent = f.sentPayloads();
@@ -144,7 +148,7 @@ private slots:
         QCOMPARE(f.sentTimes(), (QList<qint64>{0, 800}));
         QCOMPARE(f.editor().Label3r->text(), QStringLiteral("写入数据完成!"));
         // The typed row is shown as the image holds it after the next refresh.
-        f.editor().ShowCodeTable();
+        f.editor().page<console::CodePage>().ShowCodeTable();
         QCOMPARE(f.grid().cell(1, 1), QStringLiteral(" 05"));
         QCOMPARE(f.grid().cell(2, 1), QStringLiteral(" 02 41 42 43 03"));
     }
@@ -193,13 +197,13 @@ private slots:
         f.press("Button17");
         QCOMPARE(f.sentPayloads(), (QStringList{"16 197 1", "16 197 2", "16 197 3", "16 193 0"}));
         QCOMPARE(f.editor().Label3r->text(), kDone);
-        QCOMPARE(f.editor().CodeTable.row(1), f.codes.image.mid(32, 32));
-        QCOMPARE(f.editor().CodeTable.row(3), f.codes.image.mid(96, 32));
-        QCOMPARE(f.editor().CodeTable.row(0), QByteArray(32, '\0'));
+        QCOMPARE(f.editor().page<console::CodePage>().CodeTable.row(1), f.codes.image.mid(32, 32));
+        QCOMPARE(f.editor().page<console::CodePage>().CodeTable.row(3), f.codes.image.mid(96, 32));
+        QCOMPARE(f.editor().page<console::CodePage>().CodeTable.row(0), QByteArray(32, '\0'));
         // Row 1's length byte 0x20 is more than the row holds: 31 bytes are shown.
         QCOMPARE(f.grid().cell(1, 2), QStringLiteral(" 1F"));
-        QCOMPARE(f.editor().ComboBox1->currentIndex(), 6);
-        QCOMPARE(f.editor().ComboBox6->currentIndex(), 2);
+        QCOMPARE(f.editor().page<console::CodePage>().ComboBox1->currentIndex(), 6);
+        QCOMPARE(f.editor().page<console::CodePage>().ComboBox6->currentIndex(), 2);
     }
 
     void rangeReadPortModes()
@@ -207,13 +211,13 @@ private slots:
         CodeFixture f;
         f.connectCodes(9);
         f.codes.portModes = bytes({0x26, 0x5B, 0x4A}); // port 2's byte names no item
-        f.editor().ComboBox7->setCurrentIndex(1);
+        f.editor().page<console::CodePage>().ComboBox7->setCurrentIndex(1);
         f.rangeAnswer(1, 1);
         f.press("Button17");
         QCOMPARE(f.sentPayloads(), (QStringList{"16 197 0", "16 193 0", "16 200 0", "16 203 0"}));
-        QCOMPARE(f.editor().ComboBox7->currentIndex(), 1);
-        QCOMPARE(f.editor().ComboBox9->currentIndex(), 10);
-        QCOMPARE(f.editor().ComboBox10->currentIndex(), 4);
+        QCOMPARE(f.editor().page<console::CodePage>().ComboBox7->currentIndex(), 1);
+        QCOMPARE(f.editor().page<console::CodePage>().ComboBox9->currentIndex(), 10);
+        QCOMPARE(f.editor().page<console::CodePage>().ComboBox10->currentIndex(), 4);
         QCOMPARE(f.editor().Label3r->text(), kDone);
     }
 
@@ -246,14 +250,14 @@ private slots:
         f.dialogs.files = {f.path("good.dat"), f.path("short.dat")};
         f.press("Button19", 0);
         QCOMPARE(f.editor().SideFileName, f.path("good.dat"));
-        QCOMPARE(f.editor().CodeTable.image(), image);
+        QCOMPARE(f.editor().page<console::CodePage>().CodeTable.image(), image);
         QCOMPARE(f.grid().cell(2, 1), QStringLiteral(" AA 00 00"));
         // The short file changes neither the table nor the remembered name.
         f.grid().setCell(1, 1, QStringLiteral(" 01"));
         f.press("Button19", 0);
         QCOMPARE(f.dialogs.messages().size(), 1);
         QCOMPARE(f.editor().SideFileName, f.path("good.dat"));
-        QCOMPARE(f.editor().CodeTable.image(), image);
+        QCOMPARE(f.editor().page<console::CodePage>().CodeTable.image(), image);
         QCOMPARE(f.grid().cell(1, 1), QStringLiteral(" 01"));
         QVERIFY(f.port.written().isEmpty());
     }
@@ -272,10 +276,10 @@ private slots:
         const QByteArray saved = f.readFile("v1.2/codes.dat");
         QCOMPARE(saved.size(), 2048);
         QCOMPARE(saved.mid(63 * 32, 5), QByteArray::fromHex("03FEFF0100"));
-        f.editor().CodeTable.setImage(QByteArray(2048, '\0'));
-        f.editor().ShowCodeTable();
+        f.editor().page<console::CodePage>().CodeTable.setImage(QByteArray(2048, '\0'));
+        f.editor().page<console::CodePage>().ShowCodeTable();
         f.press("Button19", 0);
-        QCOMPARE(f.editor().CodeTable.image(), saved);
+        QCOMPARE(f.editor().page<console::CodePage>().CodeTable.image(), saved);
         QCOMPARE(f.grid().cell(2, 64), QStringLiteral(" FE FF 01"));
     }
 
@@ -307,11 +311,11 @@ private slots:
         f.press("Button1");
         QTEST(f.sentPayloads(), "requests");
         console::TSetup& e = f.editor();
-        QVERIFY(e.RadioButton2->isChecked());
-        QVERIFY(e.SpinEdit1->isEnabled());
-        QCOMPARE(e.SpinEdit1->value(), 7);
-        QCOMPARE(e.SpinEdit2->value(), 9);
-        QCOMPARE(e.CheckBox1->isChecked(), model != 9);
+        QVERIFY(e.page<console::ProjectorPage>().RadioButton2->isChecked());
+        QVERIFY(e.page<console::ProjectorPage>().SpinEdit1->isEnabled());
+        QCOMPARE(e.page<console::ProjectorPage>().SpinEdit1->value(), 7);
+        QCOMPARE(e.page<console::ProjectorPage>().SpinEdit2->value(), 9);
+        QCOMPARE(e.page<console::ProjectorPage>().CheckBox1->isChecked(), model != 9);
         QCOMPARE(e.Label3r->text(), kDone);
     }
 
@@ -321,21 +325,21 @@ private slots:
         f.connectCodes(9);
         f.press("Button36");
         console::TSetup& e = f.editor();
-        QCOMPARE(e.Edit11->text(), QStringLiteral("1"));
-        QCOMPARE(e.Edit12->text(), QStringLiteral("1"));
-        QCOMPARE(e.Edit13->text(), QStringLiteral("1"));
+        QCOMPARE(e.page<console::ProjectorPage>().Edit11->text(), QStringLiteral("1"));
+        QCOMPARE(e.page<console::ProjectorPage>().Edit12->text(), QStringLiteral("1"));
+        QCOMPARE(e.page<console::ProjectorPage>().Edit13->text(), QStringLiteral("1"));
         QCOMPARE(e.Label3r->text(), kDone);
         f.port.clearWritten();
         f.t0 = f.clock.now();
-        e.Edit12->setText(QStringLiteral("0"));
-        e.Edit13->setText(QStringLiteral("0"));
+        e.page<console::ProjectorPage>().Edit12->setText(QStringLiteral("0"));
+        e.page<console::ProjectorPage>().Edit13->setText(QStringLiteral("0"));
         f.press("Button25", 0);
         QCOMPARE(f.sentPayloads(), (QStringList{"20 13 0", "20 14 14", "20 15 16"}));
         QCOMPARE(f.sentTimes(), (QList<qint64>{0, 250, 500}));
         QCOMPARE(f.dialogs.messages(), QStringList{QStringLiteral("写入完成！")});
         f.port.clearWritten();
         f.dialogs.clear();
-        e.Edit12->setText(QStringLiteral("61"));
+        e.page<console::ProjectorPage>().Edit12->setText(QStringLiteral("61"));
         f.press("Button25", 0);
         QVERIFY(f.port.written().isEmpty());
         QCOMPARE(f.dialogs.messages(), QStringList{QStringLiteral("时间格式不正确")});
@@ -352,12 +356,12 @@ private slots:
         CodeFixture f;
         f.connectCodes(10);
         console::TSetup& e = f.editor();
-        QCOMPARE(e.SpinEdit26->value(), 20); // the model's values
-        QCOMPARE(e.SpinEdit27->value(), 80);
+        QCOMPARE(e.page<console::ProjectorPage>().SpinEdit26->value(), 20); // the model's values
+        QCOMPARE(e.page<console::ProjectorPage>().SpinEdit27->value(), 80);
         f.statuses.clear();
         f.press("Button42");
-        QCOMPARE(e.SpinEdit26->value(), 33);
-        QCOMPARE(e.SpinEdit27->value(), 44);
+        QCOMPARE(e.page<console::ProjectorPage>().SpinEdit26->value(), 33);
+        QCOMPARE(e.page<console::ProjectorPage>().SpinEdit27->value(), 44);
         QVERIFY(f.statuses.isEmpty()); // read without the read watch
         QVERIFY(!f.state.ReadPending);
         f.press("Button41", 0);
@@ -415,11 +419,11 @@ private slots:
         for (int r = 1; r <= 4; ++r)
             for (int c = 1; c <= 6; ++c)
                 sg3->setCell(c, r, QString::number(r * 10 + c));
-        e.Button39->click();
+        e.page<console::ProjectorPage>().Button39->click();
         QCOMPARE(f.dialogs.messages(), QStringList{QStringLiteral("请选择投影机的控制方式！")});
         QVERIFY(f.port.written().isEmpty());
         f.dialogs.clear();
-        e.RadioButton63->setChecked(true);
+        e.page<console::ProjectorPage>().RadioButton63->setChecked(true);
         f.press("Button39", 0);
         QCOMPARE(f.sentPayloads(), (QStringList{"20 89 255",
                                                 "2 176 24 16 198 0 20 67 69 16 198 1 20 66 69 "
@@ -438,7 +442,7 @@ private slots:
         QCOMPARE(f.dialogs.messages().size(), 1);
         QVERIFY(f.dialogs.messages().first().startsWith(QStringLiteral("取消完成！\r\n")));
         f.port.clearWritten();
-        e.CheckBox1->setChecked(false);
+        e.page<console::ProjectorPage>().CheckBox1->setChecked(false);
         f.press("Button40", 0);
         QVERIFY(f.port.written().isEmpty());
     }
@@ -466,7 +470,7 @@ private slots:
         f.radio(device)->click();
         QVERIFY(!f.radio(key)->isHidden());
         f.radio(key)->click();
-        f.editor().CheckBox5->setChecked(special);
+        f.editor().page<console::IrLearnPage>().CheckBox5->setChecked(special);
         f.press("Button16", 0);
         QTEST(f.sentPayloads().join(','), "payload");
         QCOMPARE(f.editor().Label3r->text(), QStringLiteral("与主机通信中..."));
@@ -477,11 +481,12 @@ private slots:
         CodeFixture f;
         f.connectCodes(9);
         console::TSetup& e = f.editor();
-        QVERIFY(!e.Button16->isEnabled()); // no key chosen at creation
-        QCOMPARE(e.IrHint->text(), QStringLiteral("你还没选择要红外学习的按键！"));
+        QVERIFY(!e.page<console::IrLearnPage>().Button16->isEnabled()); // no key chosen at creation
+        QCOMPARE(e.page<console::IrLearnPage>().IrHint->text(),
+                 QStringLiteral("你还没选择要红外学习的按键！"));
         f.radio(31)->click();
-        QVERIFY(e.Button16->isEnabled());
-        QCOMPARE(e.IrHint->text(), QString());
+        QVERIFY(e.page<console::IrLearnPage>().Button16->isEnabled());
+        QCOMPARE(e.page<console::IrLearnPage>().IrHint->text(), QString());
         f.press("Button16", 0);
         f.receive(answerFrame(16, 0, bytes({0})));
         QCOMPARE(e.Label3r->text(), QStringLiteral("正在学习..."));
@@ -518,12 +523,13 @@ private slots:
         console::TSetup& e = f.editor();
         f.radio(3)->click();
         f.radio(14)->click();
-        QVERIFY(e.Button16->isEnabled());
+        QVERIFY(e.page<console::IrLearnPage>().Button16->isEnabled());
         f.radio(4)->click();
         QVERIFY(!f.radio(14)->isChecked());
-        QVERIFY(!e.Button16->isEnabled());
-        QVERIFY(!e.Button47->isEnabled());
-        QCOMPARE(e.IrHint->text(), QStringLiteral("你还没选择要红外学习的按键！"));
+        QVERIFY(!e.page<console::IrLearnPage>().Button16->isEnabled());
+        QVERIFY(!e.page<console::IrLearnPage>().Button47->isEnabled());
+        QCOMPARE(e.page<console::IrLearnPage>().IrHint->text(),
+                 QStringLiteral("你还没选择要红外学习的按键！"));
         QCOMPARE(f.radio(20)->text(), QStringLiteral("V/TV"));
         QVERIFY(f.radio(31)->isHidden()); // projector keys
         f.radio(6)->click();

@@ -2,6 +2,14 @@
 // time-out, showing and closing, the general tab, the wizard entries, the
 // row-range dialog, the write sequencer and the read-chain table.
 #include "console/access/passwordstore.h"
+#include "console/setup/pages/codepage.h"
+#include "console/setup/pages/commandlistpage.h"
+#include "console/setup/pages/delaypage.h"
+#include "console/setup/pages/generalpage.h"
+#include "console/setup/pages/projectorpage.h"
+#include "console/setup/pages/startuppage.h"
+#include "console/setup/pages/tvtablepage.h"
+#include "console/setup/pages/wizardpage.h"
 #include "console/setup/parametereditor.h"
 #include "console/setup/readchain.h"
 #include "console/setup/writesequence.h"
@@ -75,19 +83,25 @@ private slots:
         ConsoleFixture f;
         f.start();
         console::TSetup& e = *f.ctx->windows.Setup;
-        const QList<int> offs = {e.SpinEdit13->value(), e.SpinEdit14->value(),
-                                 e.SpinEdit15->value(), e.SpinEdit16->value(),
-                                 e.SpinEdit18->value(), e.SpinEdit21->value()};
+        const QList<int> offs = {e.page<console::DelayPage>().SpinEdit13->value(),
+                                 e.page<console::DelayPage>().SpinEdit14->value(),
+                                 e.page<console::DelayPage>().SpinEdit15->value(),
+                                 e.page<console::DelayPage>().SpinEdit16->value(),
+                                 e.page<console::DelayPage>().SpinEdit18->value(),
+                                 e.page<console::DelayPage>().SpinEdit21->value()};
         QCOMPARE(offs, (QList<int>{122, 120, 30, 60, 60, 10}));
-        QCOMPARE(e.SpinEdit9->value(), 0);
-        QCOMPARE((QList<int>{e.SpinEdit4->value(), e.SpinEdit5->value(), e.SpinEdit6->value(),
-                             e.SpinEdit7->value(), e.SpinEdit8->value()}),
+        QCOMPARE(e.page<console::DelayPage>().SpinEdit9->value(), 0);
+        QCOMPARE((QList<int>{e.page<console::StartupPage>().SpinEdit4->value(),
+                             e.page<console::StartupPage>().SpinEdit5->value(),
+                             e.page<console::StartupPage>().SpinEdit6->value(),
+                             e.page<console::StartupPage>().SpinEdit7->value(),
+                             e.page<console::StartupPage>().SpinEdit8->value()}),
                  (QList<int>{0, 2, 0, 16, 8}));
-        QCOMPARE(e.CB1->currentText(), QStringLiteral("电脑"));
-        QCOMPARE(e.SG1->cell(3, 10), "0");
-        QCOMPARE(e.SG2->cell(1, 1), "0");
-        QCOMPARE(e.Edit15->text(), "7");
-        for (QCheckBox* b : e.lockBoxes)
+        QCOMPARE(e.page<console::StartupPage>().CB1->currentText(), QStringLiteral("电脑"));
+        QCOMPARE(e.page<console::CommandListPage>().SG1->cell(3, 10), "0");
+        QCOMPARE(e.page<console::CommandListPage>().SG2->cell(1, 1), "0");
+        QCOMPARE(e.page<console::CommandListPage>().Edit15->text(), "7");
+        for (QCheckBox* b : e.page<console::StartupPage>().lockBoxes)
             QVERIFY(b->isChecked());
     }
 
@@ -136,7 +150,7 @@ private slots:
         e.show();
         QVERIFY(f.state.SetupOpen);
         QVERIFY(e.Label3r->text().isEmpty());
-        QCOMPARE(e.Edit1->text(), QStringLiteral("三楼阶梯教室"));
+        QCOMPARE(e.page<console::GeneralPage>().Edit1->text(), QStringLiteral("三楼阶梯教室"));
         // A chunk that is no answer clears the status while the editor is open.
         e.showStatus(kDone);
         f.receive(hex("FE 14 03 4B"));
@@ -198,8 +212,8 @@ private slots:
         EditorFixture f;
         f.connectModel(9);
         console::TSetup& e = f.editor();
-        e.Edit1->setText(QStringLiteral("多媒体教室 302"));
-        QTest::mouseClick(e.Button9, Qt::LeftButton);
+        e.page<console::GeneralPage>().Edit1->setText(QStringLiteral("多媒体教室 302"));
+        QTest::mouseClick(e.page<console::GeneralPage>().Button9, Qt::LeftButton);
         QCOMPARE(f.form->windowTitle(), QStringLiteral("多媒体教室 302"));
         QCOMPARE(platform::IniFile(f.path("Info.ini")).readString("Option", "Title"),
                  QStringLiteral("多媒体教室 302"));
@@ -220,11 +234,11 @@ private slots:
         console::TSetup& e = f.editor();
         const QByteArray before = f.readFile("Info.ini");
         const QString caption = f.form->windowTitle();
-        e.Edit1->setText(text);
-        e.Button9Click();
-        e.Edit9->setText(text);
-        e.Edit10->setText(text);
-        e.Button32Click();
+        e.page<console::GeneralPage>().Edit1->setText(text);
+        e.page<console::GeneralPage>().Button9Click();
+        e.page<console::GeneralPage>().Edit9->setText(text);
+        e.page<console::GeneralPage>().Edit10->setText(text);
+        e.page<console::GeneralPage>().Button32Click();
         QCOMPARE(f.readFile("Info.ini"), before);
         QCOMPARE(f.form->windowTitle(), caption);
         QCOMPARE(f.dialogs.messages(), (QStringList{QStringLiteral("标题不能含有换行！"),
@@ -237,16 +251,16 @@ private slots:
         f.connectModel(9);
         console::TSetup& e = f.editor();
         const QByteArray before = f.readFile("Info.ini");
-        e.Edit9->setText("abc");
-        e.Edit10->setText("abd");
-        e.Button32Click();
+        e.page<console::GeneralPage>().Edit9->setText("abc");
+        e.page<console::GeneralPage>().Edit10->setText("abd");
+        e.page<console::GeneralPage>().Button32Click();
         QCOMPARE(e.Label3r->text(), QStringLiteral("口令检验不正确！"));
         QCOMPARE(f.readFile("Info.ini"), before);
         QVERIFY(f.dialogs.messages().isEmpty());
-        e.Edit10->setText("abc"); // typing clears the message
+        e.page<console::GeneralPage>().Edit10->setText("abc"); // typing clears the message
         QVERIFY(e.Label3r->text().isEmpty());
         e.showStatus(QStringLiteral("x"));
-        e.Edit9->setText("abcd");
+        e.page<console::GeneralPage>().Edit9->setText("abcd");
         QVERIFY(e.Label3r->text().isEmpty());
     }
 
@@ -264,12 +278,12 @@ private slots:
         EditorFixture f;
         f.connectModel(9);
         console::TSetup& e = f.editor();
-        e.Edit9->setText(password);
-        e.Edit10->setText(password);
-        e.Button32Click();
+        e.page<console::GeneralPage>().Edit9->setText(password);
+        e.page<console::GeneralPage>().Edit10->setText(password);
+        e.page<console::GeneralPage>().Button32Click();
         QCOMPARE(f.dialogs.messages(), QStringList{QStringLiteral("口令修改成功！")});
-        QVERIFY(e.Edit9->text().isEmpty());
-        QVERIFY(e.Edit10->text().isEmpty());
+        QVERIFY(e.page<console::GeneralPage>().Edit9->text().isEmpty());
+        QVERIFY(e.page<console::GeneralPage>().Edit10->text().isEmpty());
         platform::IniFile ini(f.path("Info.ini"));
         const QString stored = ini.readString("Option", "Password");
         QVERIFY(stored.startsWith(QStringLiteral("$argon2id$")));
@@ -286,15 +300,16 @@ private slots:
         EditorFixture f;
         f.connectModel(9);
         console::TSetup& e = f.editor();
-        QCOMPARE(e.Label80->text(), QStringLiteral("进行设置向导前，请先打开中控！"));
+        QCOMPARE(e.page<console::WizardPage>().Label80->text(),
+                 QStringLiteral("进行设置向导前，请先打开中控！"));
         qint64 sentAt = -1, shownAt = -1;
         f.dialogs.whileModal = [&](QDialog&) { shownAt = f.elapsed(); };
-        QTest::mouseClick(e.Button33, Qt::LeftButton);
+        QTest::mouseClick(e.page<console::WizardPage>().Button33, Qt::LeftButton);
         QCOMPARE(f.sentPayloads(), QStringList{"20 82 1"});
         sentAt = f.sentTimes().value(0);
         QCOMPARE(shownAt - sentAt, 500);
-        QTest::mouseClick(e.Button37, Qt::LeftButton);
-        QTest::mouseClick(e.Button38, Qt::LeftButton);
+        QTest::mouseClick(e.page<console::WizardPage>().Button37, Qt::LeftButton);
+        QTest::mouseClick(e.page<console::CodePage>().Button38, Qt::LeftButton);
         const auto& w = f.ctx->windows;
         QCOMPARE(f.modals, (QList<QDialog*>{w.Form13, w.Chose, w.fullscr}));
         QCOMPARE(f.sentPayloads().size(), 1);
@@ -481,9 +496,10 @@ private slots:
         EditorFixture f;
         f.connectModel(9);
         console::TSetup& e = f.editor();
-        e.CheckBox1->setChecked(true); // the cancelled link writes the panel table
-        e.RadioButton62->setChecked(true);
-        e.Edit7->setText(QStringLiteral("48.25"));
+        // The cancelled link writes the panel table.
+        e.page<console::ProjectorPage>().CheckBox1->setChecked(true);
+        e.page<console::ProjectorPage>().RadioButton62->setChecked(true);
+        e.page<console::TvTablePage>().Edit7->setText(QStringLiteral("48.25"));
         f.dialogs.whileModal = [](QDialog& d) {
             if (auto* dlg = qobject_cast<console::TFormDlg*>(&d)) {
                 dlg->SpinEdit1->setValue(1);

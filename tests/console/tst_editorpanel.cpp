@@ -2,6 +2,12 @@
 // (payloads and gaps on virtual time), the read chains (request → answer →
 // next request, the controls at the end), the panel-information answer, the
 // default tables and the checks before a write.
+#include "console/setup/pages/deviceswitchpage.h"
+#include "console/setup/pages/environmentpage.h"
+#include "console/setup/pages/panelgrids.h"
+#include "console/setup/pages/paneloptionspage.h"
+#include "console/setup/pages/panelprojectorpage.h"
+#include "console/setup/pages/twostatepage.h"
 #include "console/setup/paneltables.h"
 #include "console/setup/parametereditor.h"
 #include "editorfixture.h"
@@ -171,21 +177,23 @@ private slots:
         PanelRig f;
         f.connectPanel(model, material, keys);
         console::TSetup& e = f.editor();
-        QCOMPARE(console::TSetup::shownRows(e.StringGrid2), rows);
+        QCOMPARE(console::pages::shownRows(e.page<console::DeviceSwitchPage>().StringGrid2), rows);
         QCOMPARE(f.state.BigPanel, big);
         QCOMPARE(f.state.AluPanel, material == 1);
         QCOMPARE(f.labels("Label", 41, rows), labels);
         for (int r = rows; r < 7; ++r)
-            QVERIFY(e.deviceLabels[r]->isHidden() || e.deviceLabels[r]->text().isEmpty());
+            QVERIFY(e.page<console::DeviceSwitchPage>().deviceLabels[r]->isHidden() ||
+                    e.page<console::DeviceSwitchPage>().deviceLabels[r]->text().isEmpty());
         const bool alu = material == 1;
-        QCOMPARE(e.SG6->isHidden(), !alu);
-        QCOMPARE(e.SG3->isHidden(), alu);
-        QCOMPARE(e.projectorLabels[2]->isHidden(), alu);
-        QCOMPARE(e.ComboBox11->isHidden(), alu);
-        QCOMPARE(e.CheckBox4->isHidden(), alu);
-        QCOMPARE(e.ComboBox3->count(), alu ? 2 : 3);
+        QCOMPARE(e.page<console::PanelProjectorPage>().SG6->isHidden(), !alu);
+        QCOMPARE(e.page<console::PanelProjectorPage>().SG3->isHidden(), alu);
+        QCOMPARE(e.page<console::PanelProjectorPage>().projectorLabels[2]->isHidden(), alu);
+        QCOMPARE(e.page<console::PanelOptionsPage>().ComboBox11->isHidden(), alu);
+        QCOMPARE(e.page<console::PanelOptionsPage>().CheckBox4->isHidden(), alu);
+        QCOMPARE(e.page<console::PanelOptionsPage>().ComboBox3->count(), alu ? 2 : 3);
         // The system-off beep is offered with the aluminium defaults.
-        QCOMPARE(e.CheckBox50->isHidden(), !(alu && model != 16 && model != 1));
+        QCOMPARE(e.page<console::PanelOptionsPage>().CheckBox50->isHidden(),
+                 !(alu && model != 16 && model != 1));
     }
 
     // The first answer leaves the start-up device alone; a later one sets
@@ -212,10 +220,11 @@ private slots:
         PanelRig f;
         f.connectPanel(model, 0, 48, false, brenik);
         console::TSetup& e = f.editor();
-        e.ComboBox11->setCurrentIndex(1);
+        e.page<console::PanelOptionsPage>().ComboBox11->setCurrentIndex(1);
         f.panel.startupDevice = byte5;
         f.receive(f.panel.panelInfo());
-        QCOMPARE(e.ComboBox11->currentIndex(), item < 0 ? 1 : item);
+        QCOMPARE(e.page<console::PanelOptionsPage>().ComboBox11->currentIndex(),
+                 item < 0 ? 1 : item);
         QCOMPARE(f.statuses, QStringList{kDone});
     }
 
@@ -225,8 +234,9 @@ private slots:
         f.connectWithoutPanel(9);
         f.receive(answerFrame(2, 181, bytes({0, 3, 76, 117, 1, 1, 4})));
         QVERIFY(!f.state.PanelInfoSeen);
-        QCOMPARE(console::TSetup::shownRows(f.editor().StringGrid2), 7);
-        QVERIFY(f.editor().SG6->isHidden());
+        QCOMPARE(
+            console::pages::shownRows(f.editor().page<console::DeviceSwitchPage>().StringGrid2), 7);
+        QVERIFY(f.editor().page<console::PanelProjectorPage>().SG6->isHidden());
     }
 
     // A material the panel answer does not know leaves the panel layout as
@@ -235,12 +245,13 @@ private slots:
     {
         PanelRig f;
         f.connectPanel(9, 0, 24);
-        f.editor().ComboBox11->setCurrentIndex(0);
+        f.editor().page<console::PanelOptionsPage>().ComboBox11->setCurrentIndex(0);
         f.receive(answerFrame(2, 181, bytes({0, 4, 76, 116, 2, 1, 4})));
-        QCOMPARE(console::TSetup::shownRows(f.editor().StringGrid2), 5);
+        QCOMPARE(
+            console::pages::shownRows(f.editor().page<console::DeviceSwitchPage>().StringGrid2), 5);
         QVERIFY(!f.state.BigPanel);
-        QVERIFY(f.editor().SG6->isHidden());
-        QCOMPARE(f.editor().ComboBox11->currentIndex(), 3);
+        QVERIFY(f.editor().page<console::PanelProjectorPage>().SG6->isHidden());
+        QCOMPARE(f.editor().page<console::PanelOptionsPage>().ComboBox11->currentIndex(), 3);
     }
 
     // ---- writes --------------------------------------------------------
@@ -336,7 +347,8 @@ private slots:
         f.connectPanel(9, 0, 48);
         QByteArray expected(29, '\0');
         for (int k = 0; k < 29; ++k)
-            f.editor().twoStateBoxes[k]->setChecked(!checked.contains(k));
+            f.editor().page<console::TwoStatePage>().twoStateBoxes[k]->setChecked(
+                !checked.contains(k));
         for (int k : checked)
             expected[k] = 1;
         f.press("Button29", 0);
@@ -379,13 +391,13 @@ private slots:
         PanelRig f;
         f.connectPanel(model, 0, 48, false, brenik);
         console::TSetup& e = f.editor();
-        e.CheckBox3->setChecked(true);
-        e.CheckBox4->setChecked(false);
-        e.ComboBox3->setCurrentIndex(deviceSet);
-        e.ComboBox4->setCurrentIndex(1);
-        e.ComboBox5->setCurrentIndex(0);
-        e.ComboBox11->setCurrentIndex(startupItem);
-        e.CheckBox50->setChecked(false);
+        e.page<console::PanelOptionsPage>().CheckBox3->setChecked(true);
+        e.page<console::PanelOptionsPage>().CheckBox4->setChecked(false);
+        e.page<console::PanelOptionsPage>().ComboBox3->setCurrentIndex(deviceSet);
+        e.page<console::PanelOptionsPage>().ComboBox4->setCurrentIndex(1);
+        e.page<console::PanelOptionsPage>().ComboBox5->setCurrentIndex(0);
+        e.page<console::PanelOptionsPage>().ComboBox11->setCurrentIndex(startupItem);
+        e.page<console::PanelOptionsPage>().CheckBox50->setChecked(false);
         f.press("Button11", 0);
         QCOMPARE(f.sentPayloads(), payloads);
         QCOMPARE(f.sentTimes(), times);
@@ -436,7 +448,8 @@ private slots:
     {
         PanelRig f;
         f.connectPanel(9, 0, 24);
-        f.editor().StringGrid2->setCell(1, 7, QStringLiteral("999"));
+        f.editor().page<console::DeviceSwitchPage>().StringGrid2->setCell(1, 7,
+                                                                          QStringLiteral("999"));
         f.press("Button22", 0);
         QCOMPARE(f.port.written().size(), 2);
     }
@@ -459,62 +472,25 @@ private slots:
         PanelRig f;
         f.connectPanel(9, material, material ? 14 : 48);
         console::TSetup& e = f.editor();
-        e.CheckBox3->setChecked(true);
-        e.CheckBox4->setChecked(true);
-        e.CheckBox50->setChecked(false);
-        e.ComboBox11->setCurrentIndex(0);
+        e.page<console::PanelOptionsPage>().CheckBox3->setChecked(true);
+        e.page<console::PanelOptionsPage>().CheckBox4->setChecked(true);
+        e.page<console::PanelOptionsPage>().CheckBox50->setChecked(false);
+        e.page<console::PanelOptionsPage>().ComboBox11->setCurrentIndex(0);
         f.panel.startupDevice = 4;
         f.press("Button10");
         QCOMPARE(f.sentPayloads(), requests);
         QCOMPARE(f.statuses, (QStringList{kReading, kDone}));
-        QVERIFY(!e.CheckBox3->isChecked()); // 161 answered 1: unchecked
-        QVERIFY(e.CheckBox4->isChecked());  // 163 answered 0
-        QCOMPARE(e.ComboBox3->currentIndex(), 1);
-        QCOMPARE(e.ComboBox4->currentIndex(), 1);
-        QCOMPARE(e.ComboBox5->currentIndex(), 0);
+        QVERIFY(!e.page<console::PanelOptionsPage>()
+                     .CheckBox3->isChecked()); // 161 answered 1: unchecked
+        QVERIFY(e.page<console::PanelOptionsPage>().CheckBox4->isChecked()); // 163 answered 0
+        QCOMPARE(e.page<console::PanelOptionsPage>().ComboBox3->currentIndex(), 1);
+        QCOMPARE(e.page<console::PanelOptionsPage>().ComboBox4->currentIndex(), 1);
+        QCOMPARE(e.page<console::PanelOptionsPage>().ComboBox5->currentIndex(), 0);
         if (material == 1) {
-            QVERIFY(e.CheckBox50->isChecked());
-            QCOMPARE(e.ComboBox11->currentIndex(), 0); // not read
+            QVERIFY(e.page<console::PanelOptionsPage>().CheckBox50->isChecked());
+            QCOMPARE(e.page<console::PanelOptionsPage>().ComboBox11->currentIndex(), 0); // not read
         } else {
-            QCOMPARE(e.ComboBox11->currentIndex(), 3);
-        }
-    }
-
-    // The option flags read back what their writes send (0 checked, 1
-    // unchecked); the two standard flags also take 255 for unchecked.
-    void optionFlagsRead_data()
-    {
-        QTest::addColumn<int>("material");
-        QTest::addColumn<int>("command");
-        QTest::addColumn<QString>("box");
-        QTest::addColumn<int>("value");
-        QTest::addColumn<int>("checked"); // -1: unchanged
-        QTest::newRow("beep 0") << 0 << 161 << "CheckBox3" << 0 << 1;
-        QTest::newRow("beep 1") << 0 << 161 << "CheckBox3" << 1 << 0;
-        QTest::newRow("beep 255") << 0 << 161 << "CheckBox3" << 255 << 0;
-        QTest::newRow("beep 9") << 0 << 161 << "CheckBox3" << 9 << -1;
-        QTest::newRow("monitor 1") << 0 << 163 << "CheckBox4" << 1 << 0;
-        QTest::newRow("monitor 255") << 0 << 163 << "CheckBox4" << 255 << 0;
-        QTest::newRow("system-off beep 1") << 1 << 183 << "CheckBox50" << 1 << 0;
-        QTest::newRow("system-off beep 0") << 1 << 183 << "CheckBox50" << 0 << 1;
-        QTest::newRow("system-off beep 255") << 1 << 183 << "CheckBox50" << 255 << -1;
-    }
-    void optionFlagsRead()
-    {
-        QFETCH(int, material);
-        QFETCH(int, command);
-        QFETCH(QString, box);
-        QFETCH(int, value);
-        QFETCH(int, checked);
-        PanelRig f;
-        f.connectPanel(9, material, material ? 14 : 48);
-        f.panel.reads[command] = bytes({value});
-        for (bool before : {false, true}) {
-            f.control<QCheckBox>(box)->setChecked(before);
-            f.statuses.clear();
-            f.press("Button10");
-            QCOMPARE(f.control<QCheckBox>(box)->isChecked(), checked < 0 ? before : checked == 1);
-            QCOMPARE(f.statuses.last(), kDone);
+            QCOMPARE(e.page<console::PanelOptionsPage>().ComboBox11->currentIndex(), 3);
         }
     }
 
@@ -548,43 +524,6 @@ private slots:
         QCOMPARE(box->placeholderText(), kReadError);
         QCOMPARE(box->count(), items);
         QCOMPARE(f.statuses.last(), kDone);
-    }
-
-    // 0 checks, 1 and 255 uncheck, another value leaves the box; the read
-    // ends with the answer whatever its last key holds.
-    void twoStateRead_data()
-    {
-        QTest::addColumn<int>("lastByte");
-        QTest::addColumn<int>("lastChecked"); // -1: unchanged
-        QTest::newRow("0 checks") << 0 << 1;
-        QTest::newRow("255 unchecks") << 255 << 0;
-        QTest::newRow("1 unchecks") << 1 << 0;
-        QTest::newRow("7 leaves it") << 7 << -1;
-    }
-    void twoStateRead()
-    {
-        QFETCH(int, lastByte);
-        QFETCH(int, lastChecked);
-        PanelRig f;
-        f.connectPanel(9, 0, 48);
-        QByteArray keys(29, char(0));
-        keys[1] = char(1);
-        keys[2] = char(255);
-        keys[3] = char(9);
-        keys[28] = char(lastByte);
-        f.panel.reads[165] = bytes({29}) + keys;
-        console::TSetup& e = f.editor();
-        for (QCheckBox* b : e.twoStateBoxes)
-            b->setChecked(true);
-        e.twoStateBoxes[0]->setChecked(false);
-        f.press("Button28");
-        QCOMPARE(f.sentPayloads(), QStringList{"2 165 0"});
-        QCOMPARE(f.statuses, (QStringList{kReading, kDone}));
-        QVERIFY(e.twoStateBoxes[0]->isChecked());
-        QVERIFY(!e.twoStateBoxes[1]->isChecked());
-        QVERIFY(!e.twoStateBoxes[2]->isChecked());
-        QVERIFY(e.twoStateBoxes[3]->isChecked());
-        QCOMPARE(e.twoStateBoxes[28]->isChecked(), lastChecked != 0);
     }
 
     void tableRead_data()
@@ -754,15 +693,16 @@ private slots:
         PanelRig f;
         f.connectPanel(model, material, keys, digital);
         console::TSetup& e = f.editor();
-        QCOMPARE(console::TSetup::shownRows(e.StringGrid2), deviceRows.size());
+        QCOMPARE(console::pages::shownRows(e.page<console::DeviceSwitchPage>().StringGrid2),
+                 deviceRows.size());
         for (int r = 0; r < deviceRows.size(); ++r)
             QCOMPARE(f.gridRow("StringGrid2", r + 1, 1, 15), deviceRows[r]);
-        QCOMPARE(e.ComboBox11->currentIndex(), startupItem);
+        QCOMPARE(e.page<console::PanelOptionsPage>().ComboBox11->currentIndex(), startupItem);
         for (int r = 0; r < 8; ++r)
             QCOMPARE(f.gridRow("SG4", r + 1, 1, 3), envFirst[r]);
         QCOMPARE(f.labels("Label", 26, 8), envLabels);
         const int envRows = envLabels.count(QString()) ? 8 - envLabels.count(QString()) : 8;
-        QCOMPARE(console::TSetup::shownRows(e.SG4), envRows);
+        QCOMPARE(console::pages::shownRows(e.page<console::EnvironmentPage>().SG4), envRows);
     }
 
     // InvMianBan_Dovra on a controller that is not digital leaves the
@@ -771,8 +711,10 @@ private slots:
     {
         PanelRig f;
         f.connectWithoutPanel(9, false);
-        f.editor().StringGrid2->setCell(12, 3, QStringLiteral("9"));
-        f.editor().StringGrid2->setCell(15, 3, QStringLiteral("8"));
+        f.editor().page<console::DeviceSwitchPage>().StringGrid2->setCell(12, 3,
+                                                                          QStringLiteral("9"));
+        f.editor().page<console::DeviceSwitchPage>().StringGrid2->setCell(15, 3,
+                                                                          QStringLiteral("8"));
         f.receive(f.panel.panelInfo());
         QCOMPARE(f.gridRow("StringGrid2", 3, 1, 15), "17 48 2 18 50 3 19 52 3 16 198 9 16 16 8");
     }
@@ -807,7 +749,7 @@ private slots:
         PanelRig f;
         f.connectWithoutPanel(model);
         f.state.PanelInfoSeen = panelSeen;
-        platform::StringGrid* g = f.editor().StringGrid2;
+        platform::StringGrid* g = f.editor().page<console::DeviceSwitchPage>().StringGrid2;
         for (int c = 1; c <= 15; ++c)
             g->setCell(c, 1, QStringLiteral("x"));
         f.editor().FormShow();
@@ -827,18 +769,19 @@ private slots:
         f.connectWithoutPanel(1);
         console::TSetup& e = f.editor();
         QStringList items;
-        for (int i = 0; i < e.ComboBox11->count(); ++i)
-            items << e.ComboBox11->itemText(i);
+        for (int i = 0; i < e.page<console::PanelOptionsPage>().ComboBox11->count(); ++i)
+            items << e.page<console::PanelOptionsPage>().ComboBox11->itemText(i);
         QCOMPARE(items, (QStringList{"0", "1", "2", "3", "4"}));
-        QCOMPARE(e.ComboBox11->currentIndex(), 2); // InvMianBan_Tolva
+        QCOMPARE(e.page<console::PanelOptionsPage>().ComboBox11->currentIndex(),
+                 2); // InvMianBan_Tolva
         QCOMPARE(f.labels("Label", 110, 3),
                  (QStringList{"例如：要开中控后，电脑的灯亮，则把开机设备号选为3。", "4 ：笔记本 ",
                               "0 ：影碟机      1：视频展示台        2：数码展示台      3：电脑"}));
 
         PanelRig g;
         g.connectWithoutPanel(18);
-        QCOMPARE(console::TSetup::shownRows(g.editor().SG4), 2);
-        QCOMPARE(console::TSetup::shownRows(g.editor().SG5), 2);
+        QCOMPARE(console::pages::shownRows(g.editor().page<console::EnvironmentPage>().SG4), 2);
+        QCOMPARE(console::pages::shownRows(g.editor().page<console::EnvironmentPage>().SG5), 2);
         QCOMPARE(g.labels("Label", 28, 6), QStringList(6, QString()));
     }
 
@@ -847,15 +790,15 @@ private slots:
         PanelRig f;
         f.create();
         console::TSetup& e = f.editor();
-        QCOMPARE(e.ComboBox3->currentIndex(), 2);
-        QCOMPARE(e.ComboBox4->currentIndex(), 0);
-        QCOMPARE(e.ComboBox5->currentIndex(), 0);
-        QCOMPARE(e.ComboBox11->currentIndex(), 5);
-        QVERIFY(e.CheckBox3->isChecked());
-        QVERIFY(!e.CheckBox4->isChecked());
+        QCOMPARE(e.page<console::PanelOptionsPage>().ComboBox3->currentIndex(), 2);
+        QCOMPARE(e.page<console::PanelOptionsPage>().ComboBox4->currentIndex(), 0);
+        QCOMPARE(e.page<console::PanelOptionsPage>().ComboBox5->currentIndex(), 0);
+        QCOMPARE(e.page<console::PanelOptionsPage>().ComboBox11->currentIndex(), 5);
+        QVERIFY(e.page<console::PanelOptionsPage>().CheckBox3->isChecked());
+        QVERIFY(!e.page<console::PanelOptionsPage>().CheckBox4->isChecked());
         for (int k = 0; k < 29; ++k)
-            QCOMPARE(e.twoStateBoxes[k]->isChecked(), k >= 23);
-        QVERIFY(e.CheckBox50->isHidden());
+            QCOMPARE(e.page<console::TwoStatePage>().twoStateBoxes[k]->isChecked(), k >= 23);
+        QVERIFY(e.page<console::PanelOptionsPage>().CheckBox50->isHidden());
     }
 
     void screenshots()

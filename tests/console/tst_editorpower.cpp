@@ -1,6 +1,9 @@
 // The parameter editor's power tabs on each model: the read chains (request →
 // answer → next request, and the controls at the end), the writes (payloads
 // and gaps on virtual time), the checks before a write and the model's settings.
+#include "console/setup/pages/commandlistpage.h"
+#include "console/setup/pages/delaypage.h"
+#include "console/setup/pages/startuppage.h"
 #include "console/setup/parametereditor.h"
 #include "console/setup/powerparams.h"
 #include "editorfixture.h"
@@ -214,16 +217,16 @@ private slots:
         QFETCH(QStringList, requests);
         EditorFixture f;
         f.connectModel(model, brenik, security);
-        f.editor().CheckBox46->setChecked(false);
-        f.editor().CheckBox47->setChecked(false);
-        f.editor().CheckBox48->setChecked(true);
+        f.editor().page<console::StartupPage>().CheckBox46->setChecked(false);
+        f.editor().page<console::StartupPage>().CheckBox47->setChecked(false);
+        f.editor().page<console::StartupPage>().CheckBox48->setChecked(true);
         f.press("Button5");
         QCOMPARE(f.sentPayloads(), requests);
         QCOMPARE(f.editor().Label3r->text(), kDone);
         QCOMPARE(f.spin("SpinEdit4"), 3);
         QCOMPARE(f.spin("SpinEdit5"), 4);
         QCOMPARE(f.spin("SpinEdit6"), 5);
-        QCOMPARE(f.editor().CB1->currentIndex(), 2);
+        QCOMPARE(f.editor().page<console::StartupPage>().CB1->currentIndex(), 2);
         QVERIFY(f.checked("CheckBox46")); // 0: on
         const bool vol = requests.contains("21 110 0");
         if (vol)
@@ -240,9 +243,9 @@ private slots:
     {
         EditorFixture f;
         f.connectModel(9);
-        f.editor().CB1->setCurrentIndex(3);
+        f.editor().page<console::StartupPage>().CB1->setCurrentIndex(3);
         f.receive(answerFrame(17, 55, bytes({9, 1, 2, 4})));
-        QCOMPARE(f.editor().CB1->currentIndex(), 3);
+        QCOMPARE(f.editor().page<console::StartupPage>().CB1->currentIndex(), 3);
         QCOMPARE(f.spin("SpinEdit4"), 7);
         f.receive(answerFrame(20, 92, bytes({7})));
         QVERIFY(!f.checked("CheckBox46")); // neither 0 nor 255: unchanged
@@ -292,7 +295,7 @@ private slots:
     {
         EditorFixture f;
         f.connectModel(9);
-        for (QCheckBox* b : f.editor().lockBoxes)
+        for (QCheckBox* b : f.editor().page<console::StartupPage>().lockBoxes)
             b->setChecked(false);
         f.press("Button49", 0);
         QCOMPARE(f.sentPayloads(), QStringList{"16 44 128"});
@@ -304,7 +307,7 @@ private slots:
         QCOMPARE(f.editor().Label3r->text(), kDone);
         // 0x85: bits 0 and 2 (bit 7 ignored).
         QList<bool> boxes;
-        for (QCheckBox* b : f.editor().lockBoxes)
+        for (QCheckBox* b : f.editor().page<console::StartupPage>().lockBoxes)
             boxes << b->isChecked();
         QCOMPARE(boxes, (QList<bool>{true, false, true, false, false, false, false}));
     }
@@ -325,11 +328,11 @@ private slots:
         QFETCH(QStringList, boxes);
         EditorFixture f;
         f.connectModel(10);
-        for (QCheckBox* b : f.editor().powerOnBoxes)
+        for (QCheckBox* b : f.editor().page<console::CommandListPage>().powerOnBoxes)
             b->setChecked(false);
         for (const QString& name : boxes)
             f.control<QCheckBox>(name)->click();
-        QTEST(f.editor().Edit15->text(), "mode");
+        QTEST(f.editor().page<console::CommandListPage>().Edit15->text(), "mode");
     }
 
     // Typing a number leaves the boxes as they are, and the write sends the number.
@@ -338,11 +341,11 @@ private slots:
         EditorFixture f;
         f.connectModel(10);
         QList<bool> before;
-        for (QCheckBox* b : f.editor().powerOnBoxes)
+        for (QCheckBox* b : f.editor().page<console::CommandListPage>().powerOnBoxes)
             before << b->isChecked();
-        f.editor().Edit15->setText(" 12 ");
+        f.editor().page<console::CommandListPage>().Edit15->setText(" 12 ");
         QList<bool> after;
-        for (QCheckBox* b : f.editor().powerOnBoxes)
+        for (QCheckBox* b : f.editor().page<console::CommandListPage>().powerOnBoxes)
             after << b->isChecked();
         QCOMPARE(after, before);
         f.press("Button4", 0);
@@ -357,28 +360,30 @@ private slots:
         f.press("Button3");
         QCOMPARE(f.sentPayloads(), (QStringList{"20 85 0", "20 87 0"}));
         QCOMPARE(f.editor().Label3r->text(), kDone);
-        QCOMPARE(f.editor().Edit15->text(), "255");
-        for (QCheckBox* b : f.editor().powerOnBoxes)
+        QCOMPARE(f.editor().page<console::CommandListPage>().Edit15->text(), "255");
+        for (QCheckBox* b : f.editor().page<console::CommandListPage>().powerOnBoxes)
             QVERIFY2(b->isChecked(), qPrintable(b->objectName()));
         // Data bytes 1..30 are SG1 rows 1..10, 31..60 SG2.
-        QCOMPARE(f.editor().SG1->cell(1, 1), "1");
-        QCOMPARE(f.editor().SG1->cell(3, 10), "30");
-        QCOMPARE(f.editor().SG2->cell(1, 1), "31");
-        QCOMPARE(f.editor().SG2->cell(3, 10), "60");
+        QCOMPARE(f.editor().page<console::CommandListPage>().SG1->cell(1, 1), "1");
+        QCOMPARE(f.editor().page<console::CommandListPage>().SG1->cell(3, 10), "30");
+        QCOMPARE(f.editor().page<console::CommandListPage>().SG2->cell(1, 1), "31");
+        QCOMPARE(f.editor().page<console::CommandListPage>().SG2->cell(3, 10), "60");
     }
 
     void commandListWrite()
     {
         EditorFixture f;
         f.connectModel(9);
-        f.editor().Edit15->setText("65");
+        f.editor().page<console::CommandListPage>().Edit15->setText("65");
         QStringList block;
         for (int i = 0; i < 60; ++i) {
-            platform::StringGrid* g = i < 30 ? f.editor().SG1 : f.editor().SG2;
+            platform::StringGrid* g = i < 30 ? f.editor().page<console::CommandListPage>().SG1
+                                             : f.editor().page<console::CommandListPage>().SG2;
             g->setCell(i % 3 + 1, (i % 30) / 3 + 1, QString::number(200 + i % 50));
             block << QString::number(200 + i % 50);
         }
-        f.editor().SG1->setCell(2, 1, QStringLiteral("  7 ")); // blanks around ignored
+        f.editor().page<console::CommandListPage>().SG1->setCell(
+            2, 1, QStringLiteral("  7 ")); // blanks around ignored
         block[1] = "7";
         f.press("Button4", 0);
         QCOMPARE(f.sentPayloads(), (QStringList{"20 84 65", "20 86 60 " + block.join(' ')}));
@@ -417,8 +422,10 @@ private slots:
         QFETCH(QString, cell);
         EditorFixture f;
         f.connectModel(9);
-        f.editor().Edit15->setText(mode);
-        (grid == 1 ? f.editor().SG1 : f.editor().SG2)->setCell(col, row, cell);
+        f.editor().page<console::CommandListPage>().Edit15->setText(mode);
+        (grid == 1 ? f.editor().page<console::CommandListPage>().SG1
+                   : f.editor().page<console::CommandListPage>().SG2)
+            ->setCell(col, row, cell);
         f.press("Button4", 0);
         QVERIFY(f.port.written().isEmpty());
         QTEST(f.dialogs.messages().value(0), "message");
@@ -458,7 +465,7 @@ private slots:
                 return QString::number(b->isChecked());
             if (auto* e = qobject_cast<QLineEdit*>(w))
                 return e->text();
-            return f.editor().SG1->cell(1, 1);
+            return f.editor().page<console::CommandListPage>().SG1->cell(1, 1);
         };
         const QString before = snapshot();
         f.receive(chunk);
@@ -556,8 +563,9 @@ private slots:
         console::TSetup& e = f.editor();
         QTEST(e.windowTitle(), "caption");
         QFETCH(QString, legendStart);
-        QVERIFY2(e.Label54->text().startsWith(legendStart), qPrintable(e.Label54->text()));
-        QTEST(e.Edit8->text(), "edit8");
+        QVERIFY2(e.page<console::DelayPage>().Label54->text().startsWith(legendStart),
+                 qPrintable(e.page<console::DelayPage>().Label54->text()));
+        QTEST(e.page<console::DelayPage>().Edit8->text(), "edit8");
         for (const QString& name : hidden)
             QVERIFY2(f.control<QWidget>(name)->isHidden(), qPrintable(name));
         for (const QString& name : shown)
@@ -565,9 +573,9 @@ private slots:
         const auto row = [](platform::StringGrid* g, int r) {
             return QStringList{g->cell(1, r), g->cell(2, r), g->cell(3, r)}.join(' ');
         };
-        QTEST(row(e.SG1, 1), "sg1Row1");
-        QTEST(row(e.SG2, 5), "sg2Row5");
-        QTEST(e.Edit15->text(), "mode");
+        QTEST(row(e.page<console::CommandListPage>().SG1, 1), "sg1Row1");
+        QTEST(row(e.page<console::CommandListPage>().SG2, 5), "sg2Row5");
+        QTEST(e.page<console::CommandListPage>().Edit15->text(), "mode");
     }
 
     // Settings that set values: start-up state and volumes.
@@ -579,11 +587,11 @@ private slots:
         QCOMPARE(f.spin("SpinEdit4"), 1);
         QCOMPARE(f.spin("SpinEdit5"), 6);
         QCOMPARE(f.spin("SpinEdit6"), 1);
-        QCOMPARE(e.CB1->currentIndex(), 1);
+        QCOMPARE(e.page<console::StartupPage>().CB1->currentIndex(), 1);
         QCOMPARE(f.spin("SpinEdit7"), 16);
         QCOMPARE(f.spin("SpinEdit8"), 8);
         QCOMPARE(f.spin("SpinEdit24"), 8);
-        QVERIFY(e.Label90->text().isEmpty());
+        QVERIFY(e.page<console::StartupPage>().Label90->text().isEmpty());
     }
 
     // Labels of controls a model hides are emptied; model 1 without Brenik
@@ -596,9 +604,10 @@ private slots:
             QVERIFY2(f.control<QLabel>(name)->text().isEmpty(), name);
         EditorFixture g;
         g.connectModel(9);
-        QCOMPARE(g.editor().Label11->text(), QStringLiteral("主音量"));
-        QVERIFY(g.editor().Label89->text().isEmpty());
-        QCOMPARE(g.editor().Label90->text(), QStringLiteral("电视频道"));
+        QCOMPARE(g.editor().page<console::StartupPage>().Label11->text(), QStringLiteral("主音量"));
+        QVERIFY(g.editor().page<console::StartupPage>().Label89->text().isEmpty());
+        QCOMPARE(g.editor().page<console::StartupPage>().Label90->text(),
+                 QStringLiteral("电视频道"));
     }
 
     // The alarm flags belong to the security settings on the security firmware.
@@ -606,27 +615,27 @@ private slots:
     {
         EditorFixture f;
         f.connectModel(9, false, true);
-        QVERIFY(!f.editor().GroupBox15->isEnabled());
+        QVERIFY(!f.editor().page<console::StartupPage>().GroupBox15->isEnabled());
         EditorFixture g;
         g.connectModel(9, false, false);
-        QVERIFY(g.editor().GroupBox15->isEnabled());
+        QVERIFY(g.editor().page<console::StartupPage>().GroupBox15->isEnabled());
     }
 
 private:
     static void TSetupValues(EditorFixture& f)
     {
         console::TSetup& e = f.editor();
-        e.SpinEdit4->setValue(1);
-        e.SpinEdit5->setValue(2);
-        e.SpinEdit6->setValue(3);
-        e.CB1->setCurrentIndex(3);
-        e.SpinEdit7->setValue(11);
-        e.SpinEdit8->setValue(12);
-        e.SpinEdit24->setValue(13);
-        e.SpinEdit25->setValue(99);
-        e.CheckBox46->setChecked(true);
-        e.CheckBox47->setChecked(false);
-        e.CheckBox48->setChecked(true);
+        e.page<console::StartupPage>().SpinEdit4->setValue(1);
+        e.page<console::StartupPage>().SpinEdit5->setValue(2);
+        e.page<console::StartupPage>().SpinEdit6->setValue(3);
+        e.page<console::StartupPage>().CB1->setCurrentIndex(3);
+        e.page<console::StartupPage>().SpinEdit7->setValue(11);
+        e.page<console::StartupPage>().SpinEdit8->setValue(12);
+        e.page<console::StartupPage>().SpinEdit24->setValue(13);
+        e.page<console::StartupPage>().SpinEdit25->setValue(99);
+        e.page<console::StartupPage>().CheckBox46->setChecked(true);
+        e.page<console::StartupPage>().CheckBox47->setChecked(false);
+        e.page<console::StartupPage>().CheckBox48->setChecked(true);
     }
 };
 

@@ -1,7 +1,10 @@
 // The parameter editor's signal priority and security tabs: the read chains
 // (request → answer → controls), the writes (payloads and gaps on virtual
-// time), what the security firmware and the model change, answers too short
-// for their layout, and the refusals before a write.
+// time), what the security firmware and the model change, and the refusals
+// before a write. The read tables alone, answers too short for their layout
+// among them, are in tst_editorreads.
+#include "console/setup/pages/prioritypage.h"
+#include "console/setup/pages/securitypage.h"
 #include "console/setup/parametereditor.h"
 #include "editorfixture.h"
 
@@ -59,7 +62,10 @@ struct SecurityFixture : EditorFixture {
             return a.isEmpty() ? controller.answer(frame) : a;
         });
     }
-    platform::StringGrid* grid() const { return editor().SgSingerAuto; }
+    platform::StringGrid* grid() const
+    {
+        return editor().page<console::PriorityPage>().SgSingerAuto;
+    }
     // Boxes of one flag row as a byte, bit 0 first.
     int flagRow(int row) const
     {
@@ -89,49 +95,31 @@ private slots:
         SecurityFixture f;
         f.connectSecurity(9);
         console::TSetup& e = f.editor();
-        QCOMPARE(e.ComboBox12->currentIndex(), 0);
-        QCOMPARE(e.ComboBox12->itemText(0), QStringLiteral("默认"));
-        QCOMPARE(e.ComboBox12->itemText(1), QStringLiteral("用户定义"));
+        QCOMPARE(e.page<console::PriorityPage>().ComboBox12->currentIndex(), 0);
+        QCOMPARE(e.page<console::PriorityPage>().ComboBox12->itemText(0), QStringLiteral("默认"));
+        QCOMPARE(e.page<console::PriorityPage>().ComboBox12->itemText(1),
+                 QStringLiteral("用户定义"));
         QStringList header, row3;
         for (int c = 0; c < 9; ++c) {
-            header << e.SgSingerAuto->cell(c, 0);
-            row3 << e.SgSingerAuto->cell(c, 3);
+            header << e.page<console::PriorityPage>().SgSingerAuto->cell(c, 0);
+            row3 << e.page<console::PriorityPage>().SgSingerAuto->cell(c, 3);
         }
         QCOMPARE(header, (QStringList{"信号优先级", "设备号", "检测口", "视频", "VGA", "音频",
                                       "监视", "红外", "232"}));
         QCOMPARE(row3, (QStringList{"2", "0A", "08", "FF", "03", "FF", "15", "03", "03"}));
-        QCOMPARE(e.youxianbiaosg->rowCount(), 17);
-        QCOMPARE(e.youxianbiaosg->cell(1, 11), QStringLiteral("数码展台"));
-        QCOMPARE(e.youxianbiaosg->cell(3, 11), QStringLiteral("VGA3"));
-        QCOMPARE(e.afsg->cell(0, 9), QStringLiteral("报警"));
-        QCOMPARE(e.afsg->cell(6, 0), QStringLiteral("23"));
+        QCOMPARE(e.page<console::PriorityPage>().youxianbiaosg->rowCount(), 17);
+        QCOMPARE(e.page<console::PriorityPage>().youxianbiaosg->cell(1, 11),
+                 QStringLiteral("数码展台"));
+        QCOMPARE(e.page<console::PriorityPage>().youxianbiaosg->cell(3, 11),
+                 QStringLiteral("VGA3"));
+        QCOMPARE(e.page<console::SecurityPage>().afsg->cell(0, 9), QStringLiteral("报警"));
+        QCOMPARE(e.page<console::SecurityPage>().afsg->cell(6, 0), QStringLiteral("23"));
         for (int r = 1; r <= 10; ++r)
             for (int c = 1; c <= 6; ++c)
-                QCOMPARE(e.afsg->cell(c, r), QStringLiteral("0"));
+                QCOMPARE(e.page<console::SecurityPage>().afsg->cell(c, r), QStringLiteral("0"));
     }
 
     // ---- selector --------------------------------------------------------
-
-    void selectorRead_data()
-    {
-        QTest::addColumn<int>("value");
-        QTest::addColumn<int>("item");
-        QTest::newRow("0 user table") << 0 << 1;
-        QTest::newRow("255 default") << 255 << 0;
-        QTest::newRow("1 default") << 1 << 0;
-    }
-    void selectorRead()
-    {
-        QFETCH(int, value);
-        SecurityFixture f;
-        f.connectSecurity(9);
-        f.editor().ComboBox12->setCurrentIndex(1 - f.editor().ComboBox12->currentIndex());
-        f.sec.selector = value;
-        f.press("Button45");
-        QCOMPARE(f.sentPayloads(), QStringList{"17 59 0"});
-        QTEST(f.editor().ComboBox12->currentIndex(), "item");
-        QCOMPARE(f.editor().Label3r->text(), kDone);
-    }
 
     void selectorWrite_data()
     {
@@ -147,7 +135,7 @@ private slots:
         QFETCH(QStringList, sent);
         SecurityFixture f;
         f.connectSecurity(9);
-        f.editor().ComboBox12->setCurrentIndex(item);
+        f.editor().page<console::PriorityPage>().ComboBox12->setCurrentIndex(item);
         f.press("Button46", 0);
         QCOMPARE(f.sentPayloads(), sent);
         QCOMPARE(f.dialogs.messages().size(), 1);
@@ -271,16 +259,20 @@ private slots:
         SecurityFixture f;
         f.connectSecurity(9, security);
         console::TSetup& e = f.editor();
-        for (QPushButton* b : {e.Button50, e.Button51, e.Button52, e.Button53})
+        for (QPushButton* b :
+             {e.page<console::SecurityPage>().Button50, e.page<console::SecurityPage>().Button51,
+              e.page<console::SecurityPage>().Button52, e.page<console::SecurityPage>().Button53})
             QCOMPARE(b->isEnabled(), security);
         // The priority tab does not depend on it.
-        for (QPushButton* b : {e.Button43, e.Button44, e.Button45, e.Button46})
+        for (QPushButton* b :
+             {e.page<console::PriorityPage>().Button43, e.page<console::PriorityPage>().Button44,
+              e.page<console::PriorityPage>().Button45, e.page<console::PriorityPage>().Button46})
             QVERIFY(b->isEnabled());
         // Called directly, the handlers send nothing to the alarm outputs either.
-        e.Button50Click();
-        e.Button51Click();
-        e.Button52Click();
-        e.Button53Click();
+        e.page<console::SecurityPage>().Button50Click();
+        e.page<console::SecurityPage>().Button51Click();
+        e.page<console::SecurityPage>().Button52Click();
+        e.page<console::SecurityPage>().Button53Click();
         f.clock.advance(2000);
         QCOMPARE(f.port.written().isEmpty(), !security);
     }
@@ -297,7 +289,7 @@ private slots:
         QVERIFY(f.checked("CheckBox48"));
         QVERIFY(f.checked("CheckBox47"));
         QCOMPARE(f.flagRow(1), 0x0F);
-        QCOMPARE(f.editor().afsg->cell(1, 1), "0");
+        QCOMPARE(f.editor().page<console::SecurityPage>().afsg->cell(1, 1), "0");
     }
 
     void flagRead()
@@ -329,7 +321,7 @@ private slots:
         QCOMPARE(f.sentPayloads(), QStringList{"20 21 2 129 0 128"});
         QCOMPARE(f.elapsed(), 0);
         QCOMPARE(f.dialogs.messages(), QStringList{QStringLiteral("写入完成！")});
-        QCOMPARE(f.editor().Setbit_anfang2(), 0x81);
+        QCOMPARE(f.editor().page<console::SecurityPage>().Setbit_anfang2(), 0x81);
     }
 
     void linkageRead()
@@ -340,7 +332,7 @@ private slots:
         QCOMPARE(f.sentPayloads(), QStringList{"20 20 0"});
         QCOMPARE(f.editor().Label3r->text(), kDone);
         for (int i = 0; i < 60; ++i)
-            QCOMPARE(f.editor().afsg->cell(i % 6 + 1, i / 6 + 1),
+            QCOMPARE(f.editor().page<console::SecurityPage>().afsg->cell(i % 6 + 1, i / 6 + 1),
                      QString::number(quint8(f.sec.linkage[i])));
     }
 
@@ -350,7 +342,8 @@ private slots:
         f.connectSecurity(9);
         QStringList block;
         for (int i = 0; i < 60; ++i) {
-            f.editor().afsg->setCell(i % 6 + 1, i / 6 + 1, QString::number(i * 4));
+            f.editor().page<console::SecurityPage>().afsg->setCell(i % 6 + 1, i / 6 + 1,
+                                                                   QString::number(i * 4));
             block << QString::number(i * 4);
         }
         f.press("Button53", 0);
@@ -363,7 +356,7 @@ private slots:
     {
         SecurityFixture f;
         f.connectSecurity(9);
-        f.editor().afsg->setCell(2, 3, QStringLiteral("300"));
+        f.editor().page<console::SecurityPage>().afsg->setCell(2, 3, QStringLiteral("300"));
         f.press("Button53", 0);
         QVERIFY(f.port.written().isEmpty());
         QCOMPARE(
@@ -372,38 +365,6 @@ private slots:
     }
 
     // ---- answers too short for their layout ------------------------------
-
-    void shortAnswers_data()
-    {
-        QTest::addColumn<QByteArray>("chunk");
-        QTest::newRow("selector without its byte") << hex("FE 11 01 3B");
-        QTest::newRow("table cut") << (hex("FE 11 01 3D 40") + QByteArray(63, char(1)));
-        QTest::newRow("linkage cut") << (hex("FE 14 01 14 3C") + QByteArray(59, char(1)));
-        QTest::newRow("flags cut") << hex("FE 14 01 16 01 02 03 04 05");
-    }
-    void shortAnswers()
-    {
-        QFETCH(QByteArray, chunk);
-        SecurityFixture f;
-        f.connectSecurity(9);
-        f.editor().InvtDis();
-        const auto snapshot = [&] {
-            QStringList s{QString::number(f.editor().ComboBox12->currentIndex())};
-            for (int r = 1; r <= 8; ++r)
-                for (int c = 1; c <= 8; ++c)
-                    s << f.grid()->cell(c, r);
-            for (int r = 1; r <= 10; ++r)
-                for (int c = 1; c <= 6; ++c)
-                    s << f.editor().afsg->cell(c, r);
-            for (int row = 0; row < 4; ++row)
-                s << QString::number(f.flagRow(row));
-            return s;
-        };
-        const QStringList before = snapshot();
-        f.receive(chunk);
-        QCOMPARE(snapshot(), before);
-        QVERIFY(!f.statuses.contains(kDone));
-    }
 
     // ---- model -------------------------------------------------------------
 
@@ -422,7 +383,7 @@ private slots:
         SecurityFixture f;
         f.connectSecurity(model);
         QStringList disabled;
-        for (QLabel* l : f.editor().securityInputLabels)
+        for (QLabel* l : f.editor().page<console::SecurityPage>().securityInputLabels)
             if (!l->isEnabled())
                 disabled << l->text();
         QTEST(disabled, "disabled");

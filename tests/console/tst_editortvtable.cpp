@@ -1,6 +1,7 @@
 // The parameter editor's TV channel table: frequency texts and their codes,
 // refusals, single and range reads and writes (gaps on virtual time), and the
 // *.tv file that keeps its bytes 512..2047.
+#include "console/setup/pages/tvtablepage.h"
 #include "console/setup/parametereditor.h"
 #include "console/setup/rowrangedialog.h"
 #include "console/setup/tvtable.h"
@@ -44,7 +45,10 @@ struct TvFixture : EditorFixture {
         connectModel(model);
         port.setPeer([this](const QByteArray& f) { return tv.answer(f); });
     }
-    platform::StringGrid& grid() const { return *editor().StringGrid3; }
+    platform::StringGrid& grid() const
+    {
+        return *editor().page<console::TvTablePage>().StringGrid3;
+    }
     // The range dialog answers first and last channel (one-based) with 确定.
     void chooseRange(int start, int end)
     {
@@ -172,8 +176,8 @@ private slots:
         QFETCH(QStringList, sent);
         QFETCH(QStringList, messages);
         TvFixture f;
-        f.editor().SpinEdit19->setValue(channel);
-        f.editor().Edit7->setText(text);
+        f.editor().page<console::TvTablePage>().SpinEdit19->setValue(channel);
+        f.editor().page<console::TvTablePage>().Edit7->setText(text);
         f.press("Button31");
         QCOMPARE(f.sentPayloads(), sent);
         QCOMPARE(f.dialogs.messages(), messages);
@@ -186,10 +190,10 @@ private slots:
         TvFixture f;
         f.tv.codes[12] = 796;
         const QString before = f.grid().cell(1, 13);
-        f.editor().SpinEdit19->setValue(12);
+        f.editor().page<console::TvTablePage>().SpinEdit19->setValue(12);
         f.press("Button30");
         QCOMPARE(f.sentPayloads(), QStringList{"16 29 12"});
-        QCOMPARE(f.editor().Edit7->text(), QStringLiteral("49.75"));
+        QCOMPARE(f.editor().page<console::TvTablePage>().Edit7->text(), QStringLiteral("49.75"));
         QCOMPARE(f.editor().Label3r->text(), QStringLiteral("读完成！"));
         QCOMPARE(f.grid().cell(1, 13), before);
     }
@@ -234,9 +238,9 @@ private slots:
     {
         TvFixture f;
         f.tv.codes = {{4, 796}, {5, 16}, {6, 0}};
-        f.editor().Edit7->setText(QStringLiteral("keep"));
+        f.editor().page<console::TvTablePage>().Edit7->setText(QStringLiteral("keep"));
         f.chooseRange(5, 7); // channels 4..6
-        f.editor().Button26->click();
+        f.editor().page<console::TvTablePage>().Button26->click();
         QCOMPARE(f.sentPayloads(), (QStringList{"16 29 4", "16 29 5", "16 29 6"}));
         QCOMPARE(f.sentTimes(), (QList<qint64>{0, 250, 500}));
         // The plain sleeps dispatched nothing: the read is still under way.
@@ -245,7 +249,7 @@ private slots:
         QCOMPARE(f.grid().cell(1, 5), QStringLiteral("49.75"));
         QCOMPARE(f.grid().cell(1, 6), QStringLiteral("1"));
         QCOMPARE(f.grid().cell(1, 7), QStringLiteral("0"));
-        QCOMPARE(f.editor().Edit7->text(), QStringLiteral("keep"));
+        QCOMPARE(f.editor().page<console::TvTablePage>().Edit7->text(), QStringLiteral("keep"));
         QCOMPARE(f.statuses.filter(QStringLiteral("读完成！")).size(), 1);
         QCOMPARE(f.editor().Label3r->text(), QStringLiteral("读完成！"));
     }

@@ -3,6 +3,8 @@
 // page's read chain and the fields that came back otherwise are listed, a
 // clean read says "校验通过" and a read that times out is never a pass.
 #include "console/core/infokeys.h"
+#include "console/setup/pages/commandlistpage.h"
+#include "console/setup/pages/delaypage.h"
 #include "console/setup/parametereditor.h"
 #include "console/setup/rowrangedialog.h"
 #include "console/setup/writecheckdialog.h"
@@ -38,10 +40,15 @@ void showControllerDelays(EditorFixture& f)
 {
     console::TSetup& e = f.editor();
     const QList<QPair<QSpinBox*, int>> ports = {
-        {e.SpinEdit9, 0},  {e.SpinEdit10, 1}, {e.SpinEdit11, 2}, {e.SpinEdit12, 4},
-        {e.SpinEdit17, 5}, {e.SpinEdit20, 7}, {e.SpinEdit3, 8},  {e.SpinEdit29, 9}};
-    const QList<QSpinBox*> offs = {e.SpinEdit13, e.SpinEdit14, e.SpinEdit15, e.SpinEdit16,
-                                   e.SpinEdit18, e.SpinEdit21, e.SpinEdit28, e.SpinEdit30};
+        {e.page<console::DelayPage>().SpinEdit9, 0},  {e.page<console::DelayPage>().SpinEdit10, 1},
+        {e.page<console::DelayPage>().SpinEdit11, 2}, {e.page<console::DelayPage>().SpinEdit12, 4},
+        {e.page<console::DelayPage>().SpinEdit17, 5}, {e.page<console::DelayPage>().SpinEdit20, 7},
+        {e.page<console::DelayPage>().SpinEdit3, 8},  {e.page<console::DelayPage>().SpinEdit29, 9}};
+    const QList<QSpinBox*> offs = {
+        e.page<console::DelayPage>().SpinEdit13, e.page<console::DelayPage>().SpinEdit14,
+        e.page<console::DelayPage>().SpinEdit15, e.page<console::DelayPage>().SpinEdit16,
+        e.page<console::DelayPage>().SpinEdit18, e.page<console::DelayPage>().SpinEdit21,
+        e.page<console::DelayPage>().SpinEdit28, e.page<console::DelayPage>().SpinEdit30};
     for (int i = 0; i < ports.size(); ++i) {
         ports[i].first->setValue(f.controller.on[ports[i].second]);
         offs[i]->setValue(f.controller.off[ports[i].second]);
@@ -125,8 +132,10 @@ private slots:
         EditorFixture f;
         f.connectModel(9);
         showControllerDelays(f);
-        f.editor().SpinEdit13->setValue(99); // port 0 switch-off; the controller keeps 100
-        f.editor().SpinEdit29->setValue(7);  // port 9 switch-on; the controller keeps 19
+        f.editor().page<console::DelayPage>().SpinEdit13->setValue(
+            99); // port 0 switch-off; the controller keeps 100
+        f.editor().page<console::DelayPage>().SpinEdit29->setValue(
+            7); // port 9 switch-on; the controller keeps 19
         f.editor().verifyAfterWrite->setChecked(true);
         QList<QList<QStringList>> shown;
         f.dialogs.whileModal = [&shown](QDialog& d) { shown << reportRows(d); };
@@ -146,12 +155,15 @@ private slots:
         f.connectModel(9);
         console::TSetup& e = f.editor();
         for (int i = 0; i < 60; ++i) {
-            platform::StringGrid* g = i < 30 ? e.SG1 : e.SG2;
+            platform::StringGrid* g = i < 30 ? e.page<console::CommandListPage>().SG1
+                                             : e.page<console::CommandListPage>().SG2;
             g->setCell(i % 3 + 1, (i % 30) / 3 + 1, QString::number(f.controller.lists.at(i)));
         }
-        e.SG1->setCell(1, 1, QStringLiteral("001"));
-        e.SG2->setCell(3, 10, QStringLiteral("9")); // the controller keeps 60
-        e.Edit15->setText(QString::number(f.controller.powerOnMode));
+        e.page<console::CommandListPage>().SG1->setCell(1, 1, QStringLiteral("001"));
+        e.page<console::CommandListPage>().SG2->setCell(
+            3, 10, QStringLiteral("9")); // the controller keeps 60
+        e.page<console::CommandListPage>().Edit15->setText(
+            QString::number(f.controller.powerOnMode));
         e.verifyAfterWrite->setChecked(true);
         QList<QList<QStringList>> shown;
         f.dialogs.whileModal = [&shown](QDialog& d) { shown << reportRows(d); };
@@ -214,7 +226,7 @@ private slots:
         EditorFixture f;
         f.connectModel(9);
         f.editor().verifyAfterWrite->setChecked(true);
-        f.editor().Edit15->setText(QStringLiteral("abc"));
+        f.editor().page<console::CommandListPage>().Edit15->setText(QStringLiteral("abc"));
         f.press("Button4", 3000);
         QVERIFY(f.port.written().isEmpty());
         QVERIFY(!f.editor().checkAwaitingRead());

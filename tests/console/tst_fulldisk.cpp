@@ -1,6 +1,8 @@
 // Saves of the console into a full disk or a read-only folder: each says so
 // and leaves the file it would have replaced as it was.
 #include "console/main/mainwindow.h"
+#include "console/setup/pages/backuppage.h"
+#include "console/setup/pages/generalpage.h"
 #include "console/setup/parametereditor.h"
 #include "console/tools/installertools.h"
 #include "editorfixture.h"
@@ -56,8 +58,8 @@ void runSave(EditorFixture& f, Save save)
     console::TSetup& editor = f.editor();
     switch (save) {
     case Save::Password:
-        editor.Edit9->setText(QStringLiteral("Neu7"));
-        editor.Edit10->setText(QStringLiteral("Neu7"));
+        editor.page<console::GeneralPage>().Edit9->setText(QStringLiteral("Neu7"));
+        editor.page<console::GeneralPage>().Edit10->setText(QStringLiteral("Neu7"));
         f.press("Button32", 0);
         break;
     case Save::CodeTable:
@@ -72,7 +74,7 @@ void runSave(EditorFixture& f, Save save)
     case Save::PanelBackup:
         f.press("Button56", 0);
         for (int tick = 0; tick < 4; ++tick) {
-            editor.Timer2Timer();
+            editor.page<console::BackupPage>().Timer2Timer();
             f.clock.advance(2500);
         }
         break;

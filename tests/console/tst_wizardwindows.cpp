@@ -2,6 +2,8 @@
 // (virtual clock), what they write to Info.ini, and what they refuse.
 
 #include "console/core/infokeys.h"
+#include "console/setup/pages/wizardpage.h"
+#include "console/wizards/wizardparts.h"
 #include "editorfixture.h"
 
 #include <QListWidget>
@@ -270,7 +272,7 @@ private slots:
             f.chose().CheckBox[6]->click();
             f.chose().Button1Click();
         };
-        f.editor().Button37Click();
+        f.editor().page<console::WizardPage>().Button37Click();
         QCOMPARE(f.sentPayloads().value(0),
                  "2 172 105 " + kDefaultRows[6] + " " + repeated(kZeroRow, 6));
     }
@@ -416,7 +418,7 @@ private slots:
             f.form13().ListBox1Click();
             f.form13().Button1Click();
         };
-        f.editor().Button33Click();
+        f.editor().page<console::WizardPage>().Button33Click();
         QCOMPARE(f.sentPayloads().mid(0, 2),
                  (QStringList{"20 82 1", "2 172 105 " + repeated(kZeroRow, 7)}));
         QCOMPARE(f.gaps().mid(0, 2), (QList<qint64>{500, 1500}));

@@ -1,6 +1,7 @@
 // The RS-232 code table against busim in real time: a range of code rows
 // written on a model 9 controller reads back as written, with the port modes.
 #include "busimprocess.h"
+#include "console/setup/pages/codepage.h"
 #include "console/setup/parametereditor.h"
 #include "console/setup/rowrangedialog.h"
 #include "liveconsole.h"
@@ -32,7 +33,7 @@ private slots:
         QVERIFY(live.state.Connected);
         QVERIFY(live.startupSettled(busim));
         console::TSetup& e = *live.ctx.windows.Setup;
-        QCOMPARE(e.CodeTable.rowSize(), 64);
+        QCOMPARE(e.page<console::CodePage>().CodeTable.rowSize(), 64);
         e.show();
 
         // Rows 3..8 (grid rows 4..9), with the line's own start and end bytes
@@ -44,42 +45,44 @@ private slots:
             for (int i = 0; i < length; ++i)
                 command << QString::number((r * 37 + i * 11 + (i % 5 == 0 ? 0xFE : 0)) & 0xFF, 16);
             typed.append({QString::number(length, 16), command.join(' ')});
-            e.StringGrid1->setCell(1, r, typed.last().first);
-            e.StringGrid1->setCell(2, r, typed.last().second);
+            e.page<console::CodePage>().StringGrid1->setCell(1, r, typed.last().first);
+            e.page<console::CodePage>().StringGrid1->setCell(2, r, typed.last().second);
         }
-        e.ComboBox7->setCurrentIndex(10);
-        e.ComboBox8->setCurrentIndex(3);
+        e.page<console::CodePage>().ComboBox7->setCurrentIndex(10);
+        e.page<console::CodePage>().ComboBox8->setCurrentIndex(3);
         console::TFormDlg& dlg = *live.ctx.windows.FormDlg;
         live.dialogs.whileModal = [&](QDialog&) {
             dlg.SpinEdit1->setValue(4);
             dlg.SpinEdit2->setValue(9);
             dlg.Button1->click();
         };
-        e.Button18->click();
+        e.page<console::CodePage>().Button18->click();
         QCOMPARE(e.Label3r->text(), QStringLiteral("写入数据完成!"));
-        const QByteArray written = e.CodeTable.image();
+        const QByteArray written = e.page<console::CodePage>().CodeTable.image();
 
         // Forget it, then read it back.
-        e.CodeTable.setImage(QByteArray(2048, '\0'));
-        e.ShowCodeTable();
-        e.ComboBox7->setCurrentIndex(0);
-        e.ComboBox8->setCurrentIndex(0);
-        e.Button17->click();
+        e.page<console::CodePage>().CodeTable.setImage(QByteArray(2048, '\0'));
+        e.page<console::CodePage>().ShowCodeTable();
+        e.page<console::CodePage>().ComboBox7->setCurrentIndex(0);
+        e.page<console::CodePage>().ComboBox8->setCurrentIndex(0);
+        e.page<console::CodePage>().Button17->click();
         const auto traceOnFailure = qScopeGuard([&busim] {
             if (QTest::currentTestFailed())
                 qWarning().noquote() << busim.errorOutput().right(3000);
         });
         QTRY_COMPARE_WITH_TIMEOUT(e.Label3r->text(), QStringLiteral("读完成！"), 10000);
-        QCOMPARE(e.CodeTable.image().mid(3 * 64, 6 * 64), written.mid(3 * 64, 6 * 64));
+        QCOMPARE(e.page<console::CodePage>().CodeTable.image().mid(3 * 64, 6 * 64),
+                 written.mid(3 * 64, 6 * 64));
         for (int r = 4; r <= 9; ++r) {
-            const console::codes::RowText shown = e.CodeTable.rowText(r - 1);
-            QCOMPARE(e.StringGrid1->cell(1, r), shown.length);
-            QCOMPARE(e.StringGrid1->cell(2, r), shown.command);
+            const console::codes::RowText shown =
+                e.page<console::CodePage>().CodeTable.rowText(r - 1);
+            QCOMPARE(e.page<console::CodePage>().StringGrid1->cell(1, r), shown.length);
+            QCOMPARE(e.page<console::CodePage>().StringGrid1->cell(2, r), shown.command);
             QCOMPARE(shown.length.trimmed().toInt(nullptr, 16),
                      typed[r - 4].first.toInt(nullptr, 16));
         }
-        QCOMPARE(e.ComboBox7->currentIndex(), 10);
-        QCOMPARE(e.ComboBox8->currentIndex(), 3);
+        QCOMPARE(e.page<console::CodePage>().ComboBox7->currentIndex(), 10);
+        QCOMPARE(e.page<console::CodePage>().ComboBox8->currentIndex(), 3);
         live.form.reset();
     }
 };

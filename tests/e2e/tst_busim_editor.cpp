@@ -2,6 +2,8 @@
 // switch-on/off command lists written on a model 9 controller read back
 // as written.
 #include "busimprocess.h"
+#include "console/setup/pages/commandlistpage.h"
+#include "console/setup/pages/delaypage.h"
 #include "console/setup/parametereditor.h"
 #include "liveconsole.h"
 #include "platform/stringgrid.h"
@@ -38,28 +40,35 @@ private slots:
 
         // Model 9 keeps ports 0, 1, 2, 4, 5, 7, 8 and 9.
         const QList<QPair<QSpinBox*, QSpinBox*>> ports = {
-            {e.SpinEdit9, e.SpinEdit13},  {e.SpinEdit10, e.SpinEdit14},
-            {e.SpinEdit11, e.SpinEdit15}, {e.SpinEdit12, e.SpinEdit16},
-            {e.SpinEdit17, e.SpinEdit18}, {e.SpinEdit20, e.SpinEdit21},
-            {e.SpinEdit3, e.SpinEdit28},  {e.SpinEdit29, e.SpinEdit30}};
+            {e.page<console::DelayPage>().SpinEdit9, e.page<console::DelayPage>().SpinEdit13},
+            {e.page<console::DelayPage>().SpinEdit10, e.page<console::DelayPage>().SpinEdit14},
+            {e.page<console::DelayPage>().SpinEdit11, e.page<console::DelayPage>().SpinEdit15},
+            {e.page<console::DelayPage>().SpinEdit12, e.page<console::DelayPage>().SpinEdit16},
+            {e.page<console::DelayPage>().SpinEdit17, e.page<console::DelayPage>().SpinEdit18},
+            {e.page<console::DelayPage>().SpinEdit20, e.page<console::DelayPage>().SpinEdit21},
+            {e.page<console::DelayPage>().SpinEdit3, e.page<console::DelayPage>().SpinEdit28},
+            {e.page<console::DelayPage>().SpinEdit29, e.page<console::DelayPage>().SpinEdit30}};
         for (int i = 0; i < ports.size(); ++i) {
             ports[i].first->setValue(5 + i);
             ports[i].second->setValue(250 - i);
         }
         QStringList cells;
-        for (platform::StringGrid* g : {e.SG1, e.SG2})
+        for (platform::StringGrid* g :
+             {e.page<console::CommandListPage>().SG1, e.page<console::CommandListPage>().SG2})
             for (int row = 1; row <= 10; ++row)
                 for (int col = 1; col <= 3; ++col) {
-                    const QString v = QString::number((row * 17 + col * 5 + (g == e.SG2)) % 256);
+                    const QString v = QString::number(
+                        (row * 17 + col * 5 + (g == e.page<console::CommandListPage>().SG2)) % 256);
                     g->setCell(col, row, v);
                     cells << v;
                 }
-        e.SG1->setCell(1, 1, QStringLiteral("255")); // a byte the line also uses as its end
+        e.page<console::CommandListPage>().SG1->setCell(
+            1, 1, QStringLiteral("255")); // a byte the line also uses as its end
         cells[0] = QStringLiteral("255");
-        e.Edit15->setText(QStringLiteral("193"));
+        e.page<console::CommandListPage>().Edit15->setText(QStringLiteral("193"));
 
-        e.Button15->click();
-        e.Button4->click();
+        e.page<console::DelayPage>().Button15->click();
+        e.page<console::CommandListPage>().Button4->click();
         QCOMPARE(live.dialogs.messages(),
                  (QStringList{QStringLiteral("写入完成"), QStringLiteral("写入完成")}));
 
@@ -68,27 +77,29 @@ private slots:
             p.first->setValue(0);
             p.second->setValue(0);
         }
-        for (platform::StringGrid* g : {e.SG1, e.SG2})
+        for (platform::StringGrid* g :
+             {e.page<console::CommandListPage>().SG1, e.page<console::CommandListPage>().SG2})
             g->clearCells();
-        e.Edit15->clear();
+        e.page<console::CommandListPage>().Edit15->clear();
 
-        e.Button14->click();
+        e.page<console::DelayPage>().Button14->click();
         QTRY_COMPARE_WITH_TIMEOUT(e.Label3r->text(), QStringLiteral("读完成！"), 5000);
         for (int i = 0; i < ports.size(); ++i) {
             QCOMPARE(ports[i].first->value(), 5 + i);
             QCOMPARE(ports[i].second->value(), 250 - i);
         }
         e.Label3r->clear();
-        e.Button3->click();
+        e.page<console::CommandListPage>().Button3->click();
         QTRY_COMPARE_WITH_TIMEOUT(e.Label3r->text(), QStringLiteral("读完成！"), 5000);
         QStringList read;
-        for (platform::StringGrid* g : {e.SG1, e.SG2})
+        for (platform::StringGrid* g :
+             {e.page<console::CommandListPage>().SG1, e.page<console::CommandListPage>().SG2})
             for (int row = 1; row <= 10; ++row)
                 for (int col = 1; col <= 3; ++col)
                     read << g->cell(col, row);
         QCOMPARE(read, cells);
-        QCOMPARE(e.Edit15->text(), QStringLiteral("193"));
-        QVERIFY(e.powerOnBoxes[7]->isChecked());
+        QCOMPARE(e.page<console::CommandListPage>().Edit15->text(), QStringLiteral("193"));
+        QVERIFY(e.page<console::CommandListPage>().powerOnBoxes[7]->isChecked());
         live.form.reset();
     }
 };

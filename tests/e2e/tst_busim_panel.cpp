@@ -2,6 +2,8 @@
 // device-switch table and the two-state keys written on a model 9
 // controller read back as written.
 #include "busimprocess.h"
+#include "console/setup/pages/deviceswitchpage.h"
+#include "console/setup/pages/twostatepage.h"
 #include "console/setup/parametereditor.h"
 #include "liveconsole.h"
 #include "platform/stringgrid.h"
@@ -40,34 +42,35 @@ private slots:
             for (int col = 1; col <= 15; ++col) {
                 // 254 and 255 are the line's start and end bytes.
                 const int v = (row == 1 && col <= 2) ? 253 + col : (row * 31 + col * 7) % 256;
-                e.StringGrid2->setCell(col, row, QString::number(v));
+                e.page<console::DeviceSwitchPage>().StringGrid2->setCell(col, row,
+                                                                         QString::number(v));
                 cells << QString::number(v);
             }
         for (int k = 0; k < 29; ++k)
-            e.twoStateBoxes[k]->setChecked(k % 3 == 0);
+            e.page<console::TwoStatePage>().twoStateBoxes[k]->setChecked(k % 3 == 0);
 
-        e.Button22->click();
-        e.Button29->click();
+        e.page<console::DeviceSwitchPage>().Button22->click();
+        e.page<console::TwoStatePage>().Button29->click();
         QCOMPARE(live.dialogs.messages(),
                  (QStringList{QStringLiteral("写入完成"), QStringLiteral("写入完成")}));
 
         // Forget what was written, then read it back.
-        e.StringGrid2->clearCells();
-        for (QCheckBox* b : e.twoStateBoxes)
+        e.page<console::DeviceSwitchPage>().StringGrid2->clearCells();
+        for (QCheckBox* b : e.page<console::TwoStatePage>().twoStateBoxes)
             b->setChecked(false);
-        e.Button21->click();
+        e.page<console::DeviceSwitchPage>().Button21->click();
         QTRY_COMPARE_WITH_TIMEOUT(e.Label3r->text(), QStringLiteral("读完成！"), 5000);
         QStringList read;
         for (int row = 1; row <= 7; ++row)
             for (int col = 1; col <= 15; ++col)
-                read << e.StringGrid2->cell(col, row);
+                read << e.page<console::DeviceSwitchPage>().StringGrid2->cell(col, row);
         QCOMPARE(read, cells);
 
         e.Label3r->clear();
-        e.Button28->click();
+        e.page<console::TwoStatePage>().Button28->click();
         QTRY_COMPARE_WITH_TIMEOUT(e.Label3r->text(), QStringLiteral("读完成！"), 5000);
         for (int k = 0; k < 29; ++k)
-            QCOMPARE(e.twoStateBoxes[k]->isChecked(), k % 3 == 0);
+            QCOMPARE(e.page<console::TwoStatePage>().twoStateBoxes[k]->isChecked(), k % 3 == 0);
         live.form.reset();
     }
 };

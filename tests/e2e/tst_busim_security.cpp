@@ -2,6 +2,8 @@
 // model 9 controller with the security firmware, the selector, the priority
 // table, the security flags and the linkage commands read back as written.
 #include "busimprocess.h"
+#include "console/setup/pages/prioritypage.h"
+#include "console/setup/pages/securitypage.h"
 #include "console/setup/parametereditor.h"
 #include "liveconsole.h"
 #include "platform/stringgrid.h"
@@ -29,7 +31,7 @@ QStringList cellsOf(const platform::StringGrid* g, int rows, int cols)
 QList<bool> boxesOf(const console::TSetup& e)
 {
     QList<bool> out;
-    for (const auto& row : e.securityFlagBoxes)
+    for (const auto& row : e.page<console::SecurityPage>().securityFlagBoxes)
         for (const QCheckBox* b : row)
             out << b->isChecked();
     return out;
@@ -55,45 +57,51 @@ private slots:
         QVERIFY(live.state.SecurityFirmware);
         console::TSetup& e = *live.ctx.windows.Setup;
         e.show();
-        QVERIFY(e.Button51->isEnabled());
+        QVERIFY(e.page<console::SecurityPage>().Button51->isEnabled());
 
         // Selector, priority table, flags, linkage.
-        e.ComboBox12->setCurrentIndex(1);
+        e.page<console::PriorityPage>().ComboBox12->setCurrentIndex(1);
         for (int r = 1; r <= 8; ++r) {
-            e.SgSingerAuto->setCell(1, r,
-                                    QStringLiteral("%1").arg(r + 4, 2, 16, QChar('0')).toUpper());
-            e.SgSingerAuto->setCell(2, r, QStringLiteral("0%1").arg(9 - r));
+            e.page<console::PriorityPage>().SgSingerAuto->setCell(
+                1, r, QStringLiteral("%1").arg(r + 4, 2, 16, QChar('0')).toUpper());
+            e.page<console::PriorityPage>().SgSingerAuto->setCell(2, r,
+                                                                  QStringLiteral("0%1").arg(9 - r));
             for (int c = 3; c <= 8; ++c)
-                e.SgSingerAuto->setCell(c, r, QStringLiteral("0%1").arg((r + c) % 9));
+                e.page<console::PriorityPage>().SgSingerAuto->setCell(
+                    c, r, QStringLiteral("0%1").arg((r + c) % 9));
         }
-        const QStringList table = cellsOf(e.SgSingerAuto, 8, 8);
+        const QStringList table = cellsOf(e.page<console::PriorityPage>().SgSingerAuto, 8, 8);
         int k = 0;
-        for (auto& row : e.securityFlagBoxes)
+        for (auto& row : e.page<console::SecurityPage>().securityFlagBoxes)
             for (QCheckBox* b : row)
                 b->setChecked((k++ * 5) % 3 == 0);
         const QList<bool> flags = boxesOf(e);
         for (int i = 0; i < 60; ++i)
-            e.afsg->setCell(i % 6 + 1, i / 6 + 1, QString::number((i * 37 + 3) % 256));
-        e.afsg->setCell(1, 1, QStringLiteral("255")); // a byte the line also uses as its end
-        const QStringList linkage = cellsOf(e.afsg, 10, 6);
+            e.page<console::SecurityPage>().afsg->setCell(i % 6 + 1, i / 6 + 1,
+                                                          QString::number((i * 37 + 3) % 256));
+        e.page<console::SecurityPage>().afsg->setCell(
+            1, 1, QStringLiteral("255")); // a byte the line also uses as its end
+        const QStringList linkage = cellsOf(e.page<console::SecurityPage>().afsg, 10, 6);
 
-        e.Button46->click();
-        e.Button44->click();
-        e.Button51->click();
-        e.Button53->click();
+        e.page<console::PriorityPage>().Button46->click();
+        e.page<console::PriorityPage>().Button44->click();
+        e.page<console::SecurityPage>().Button51->click();
+        e.page<console::SecurityPage>().Button53->click();
         QCOMPARE(live.dialogs.messages(),
                  (QStringList{QStringLiteral("写入完成"), QStringLiteral("写入完成"),
                               QStringLiteral("写入完成！"), QStringLiteral("写入完成")}));
 
         // Forget what was written, then read it back.
-        e.ComboBox12->setCurrentIndex(0);
-        e.SgSingerAuto->clearCells();
-        e.afsg->clearCells();
-        for (auto& row : e.securityFlagBoxes)
+        e.page<console::PriorityPage>().ComboBox12->setCurrentIndex(0);
+        e.page<console::PriorityPage>().SgSingerAuto->clearCells();
+        e.page<console::SecurityPage>().afsg->clearCells();
+        for (auto& row : e.page<console::SecurityPage>().securityFlagBoxes)
             for (QCheckBox* b : row)
                 b->setChecked(false);
 
-        for (QPushButton* read : {e.Button45, e.Button43, e.Button50, e.Button52}) {
+        for (QPushButton* read :
+             {e.page<console::PriorityPage>().Button45, e.page<console::PriorityPage>().Button43,
+              e.page<console::SecurityPage>().Button50, e.page<console::SecurityPage>().Button52}) {
             e.Label3r->clear();
             read->click();
             QTRY_VERIFY_WITH_TIMEOUT(e.Label3r->text() != QStringLiteral("正在读取..."), 10000);
@@ -101,10 +109,10 @@ private slots:
             QVERIFY2(e.Label3r->text() == QStringLiteral("读完成！"),
                      qPrintable(read->objectName() + ": " + e.Label3r->text() + "\n" + trace));
         }
-        QCOMPARE(e.ComboBox12->currentIndex(), 1);
-        QCOMPARE(cellsOf(e.SgSingerAuto, 8, 8), table);
+        QCOMPARE(e.page<console::PriorityPage>().ComboBox12->currentIndex(), 1);
+        QCOMPARE(cellsOf(e.page<console::PriorityPage>().SgSingerAuto, 8, 8), table);
         QCOMPARE(boxesOf(e), flags);
-        QCOMPARE(cellsOf(e.afsg, 10, 6), linkage);
+        QCOMPARE(cellsOf(e.page<console::SecurityPage>().afsg, 10, 6), linkage);
         live.form.reset();
     }
 };

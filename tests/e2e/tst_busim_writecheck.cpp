@@ -3,6 +3,9 @@
 // (--store-wrong) is named in the report with both values; a read that stops
 // (--no-answer) ends in the time-out and is not reported as passed.
 #include "busimprocess.h"
+#include "console/setup/pages/codepage.h"
+#include "console/setup/pages/startuppage.h"
+#include "console/setup/pages/tvtablepage.h"
 #include "console/setup/parametereditor.h"
 #include "console/setup/rowrangedialog.h"
 #include "liveconsole.h"
@@ -44,14 +47,14 @@ struct Checked {
         console::TSetup& e = editor();
         e.show();
         e.verifyAfterWrite->setChecked(true);
-        e.SpinEdit4->setValue(3);
-        e.SpinEdit5->setValue(5);
-        e.SpinEdit6->setValue(1);
-        e.CB1->setCurrentIndex(2);
-        e.SpinEdit7->setValue(20);
-        e.SpinEdit8->setValue(12);
-        e.CheckBox46->setChecked(true);
-        e.SpinEdit25->setValue(42);
+        e.page<console::StartupPage>().SpinEdit4->setValue(3);
+        e.page<console::StartupPage>().SpinEdit5->setValue(5);
+        e.page<console::StartupPage>().SpinEdit6->setValue(1);
+        e.page<console::StartupPage>().CB1->setCurrentIndex(2);
+        e.page<console::StartupPage>().SpinEdit7->setValue(20);
+        e.page<console::StartupPage>().SpinEdit8->setValue(12);
+        e.page<console::StartupPage>().CheckBox46->setChecked(true);
+        e.page<console::StartupPage>().SpinEdit25->setValue(42);
         return true;
     }
     console::TSetup& editor() const { return *live->ctx.windows.Setup; }
@@ -86,13 +89,13 @@ private slots:
         QVERIFY2(busim.ok(), qPrintable(busim.error()));
         Checked c;
         QVERIFY(c.start(busim));
-        c.editor().Button6->click();
+        c.editor().page<console::StartupPage>().Button6->click();
         QTRY_COMPARE_WITH_TIMEOUT(c.live->dialogs.messages(), (QStringList{kWriteDone, kPassed}),
                                   5000);
         QVERIFY(c.live->dialogs.modals.isEmpty());
         // The read put the controller's values in the controls: the ones written.
-        QCOMPARE(c.editor().SpinEdit7->value(), 20);
-        QCOMPARE(c.editor().SpinEdit25->value(), 42);
+        QCOMPARE(c.editor().page<console::StartupPage>().SpinEdit7->value(), 20);
+        QCOMPARE(c.editor().page<console::StartupPage>().SpinEdit25->value(), 42);
     }
 
     void wrongByteNamed()
@@ -105,7 +108,7 @@ private slots:
         QVERIFY(c.start(busim));
         QList<QList<QStringList>> shown;
         c.live->dialogs.whileModal = [&shown](QDialog& d) { shown << reportRows(d); };
-        c.editor().Button6->click();
+        c.editor().page<console::StartupPage>().Button6->click();
         QTRY_COMPARE_WITH_TIMEOUT(shown.size(), 1, 5000);
         QCOMPARE(shown[0], (QList<QStringList>{{QStringLiteral("开机状态"),
                                                 QStringLiteral("主音量"), "20", "21"}}));
@@ -122,8 +125,8 @@ private slots:
         Checked c;
         QVERIFY(c.start(busim));
         console::TSetup& e = c.editor();
-        e.StringGrid1->setCell(1, 2, QStringLiteral("5"));
-        e.StringGrid1->setCell(2, 2, QStringLiteral("2 41 42 43 3"));
+        e.page<console::CodePage>().StringGrid1->setCell(1, 2, QStringLiteral("5"));
+        e.page<console::CodePage>().StringGrid1->setCell(2, 2, QStringLiteral("2 41 42 43 3"));
         console::TFormDlg& dlg = *c.live->ctx.windows.FormDlg;
         QList<QList<QStringList>> shown;
         c.live->dialogs.whileModal = [&](QDialog& d) {
@@ -135,7 +138,7 @@ private slots:
             dlg.SpinEdit2->setValue(2);
             dlg.Button1->click();
         };
-        e.Button18->click();
+        e.page<console::CodePage>().Button18->click();
         QTRY_COMPARE_WITH_TIMEOUT(shown.size(), 1, 5000);
         QCOMPARE(shown[0],
                  (QList<QStringList>{{QStringLiteral("232码"), QStringLiteral("第2行 (长度:指令)"),
@@ -151,16 +154,18 @@ private slots:
         Checked c;
         QVERIFY(c.start(busim));
         console::TSetup& e = c.editor();
-        e.SpinEdit19->setValue(5);
-        e.Edit7->setText(QStringLiteral("112.250"));
-        e.Button31->click();
+        e.page<console::TvTablePage>().SpinEdit19->setValue(5);
+        e.page<console::TvTablePage>().Edit7->setText(QStringLiteral("112.250"));
+        e.page<console::TvTablePage>().Button31->click();
         QTRY_COMPARE_WITH_TIMEOUT(c.live->dialogs.messages(), (QStringList{kWriteDone, kPassed}),
                                   5000);
-        QCOMPARE(e.Edit7->text().trimmed(), QStringLiteral("112.25"));
+        QCOMPARE(e.page<console::TvTablePage>().Edit7->text().trimmed(), QStringLiteral("112.25"));
 
         c.live->dialogs.clear();
-        e.StringGrid3->setCell(1, 4, QStringLiteral("55.25"));  // channel 3
-        e.StringGrid3->setCell(1, 5, QStringLiteral("0183.5")); // channel 4
+        e.page<console::TvTablePage>().StringGrid3->setCell(1, 4,
+                                                            QStringLiteral("55.25")); // channel 3
+        e.page<console::TvTablePage>().StringGrid3->setCell(1, 5,
+                                                            QStringLiteral("0183.5")); // channel 4
         console::TFormDlg& dlg = *c.live->ctx.windows.FormDlg;
         c.live->dialogs.whileModal = [&](QDialog& d) {
             QCOMPARE(&d, static_cast<QDialog*>(&dlg));
@@ -168,7 +173,7 @@ private slots:
             dlg.SpinEdit2->setValue(5);
             dlg.Button1->click();
         };
-        e.Button27->click();
+        e.page<console::TvTablePage>().Button27->click();
         QTRY_COMPARE_WITH_TIMEOUT(c.live->dialogs.messages(), (QStringList{kWriteDone, kPassed}),
                                   5000);
     }
@@ -181,7 +186,7 @@ private slots:
         QVERIFY2(busim.ok(), qPrintable(busim.error()));
         Checked c;
         QVERIFY(c.start(busim));
-        c.editor().Button6->click();
+        c.editor().page<console::StartupPage>().Button6->click();
         QCOMPARE(c.live->dialogs.messages(), QStringList{kWriteDone});
         // The volumes request has gone out and found no answer; the time-out's
         // ticks are run here rather than waited for.

@@ -1,22 +1,19 @@
-// The parameter editor's RS-232 code tab: the code table in StringGrid1, its
-// range read and write, the port modes and the *.dat side file.
+#include "console/setup/pages/codepage.h"
+
 #include "console/core/commands.h"
 #include "console/core/consolecontext.h"
 #include "console/core/consolelink.h"
-#include "console/setup/irlearn.h"
+#include "console/setup/editormodel.h"
+#include "console/setup/pages/pagewidgets.h"
 #include "console/setup/parametereditor.h"
 #include "console/setup/rowrangedialog.h"
+#include "console/setup/writecheckfields.h"
+#include "console/wizards/codewizard.h"
 #include "platform/stringgrid.h"
-#include "platform/uitext.h"
 
-#include <QComboBox>
-#include <QCoreApplication>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QLabel>
-#include <QPushButton>
-#include <QRadioButton>
 #include <QVBoxLayout>
 
 namespace console
@@ -25,6 +22,9 @@ namespace console
 namespace
 {
 using busframe::AnswerView;
+using pages::namedButton;
+using pages::namedCombo;
+using pages::namedLabel;
 
 const QStringList kBauds = {"600",  "1200",  "1800",  "2400",  "4800",  "7200",
                             "9600", "19200", "38400", "57600", "115200"};
@@ -39,29 +39,8 @@ const platform::UiText kReadingRow{"ParameterEditor",
                                    QT_TRANSLATE_NOOP("ParameterEditor", "正在读取数据!...")};
 const platform::UiText kRowReadError{"ParameterEditor",
                                      QT_TRANSLATE_NOOP("ParameterEditor", "读取错误！")};
-
-QPushButton* namedButton(const QString& name, const QString& text, QWidget* parent)
-{
-    auto* b = new QPushButton(text, parent);
-    b->setObjectName(name);
-    b->setAutoDefault(false);
-    return b;
-}
-
-QComboBox* namedCombo(const QString& name, const QStringList& items, QWidget* parent)
-{
-    auto* c = new QComboBox(parent);
-    c->setObjectName(name);
-    c->addItems(items);
-    return c;
-}
-
-QLabel* namedLabel(const QString& name, const QString& text, QWidget* parent)
-{
-    auto* l = new QLabel(text, parent);
-    l->setObjectName(name);
-    return l;
-}
+// The port mode a list starts with: 4800 baud, no parity.
+constexpr codes::PortMode kDefaultMode{4, 0};
 
 void setRowEditable(platform::StringGrid& grid, int gridRow, bool editable)
 {
@@ -75,27 +54,18 @@ void setRowEditable(platform::StringGrid& grid, int gridRow, bool editable)
 }
 } // namespace
 
-void TSetup::buildCodeTab()
+CodePage::CodePage(TSetup& editor, ConsoleContext& ctx) : EditorPage(editor, ctx, 12)
 {
-    QWidget* tab = TabSheet[11];
-    StringGrid1 = new platform::StringGrid(tab);
-    StringGrid1->setObjectName(QStringLiteral("StringGrid1"));
-    StringGrid1->setColCount(3);
-    StringGrid1->setRowCount(codes::kGridRows + 1);
-    StringGrid1->setFixedCols(1);
-    StringGrid1->setFixedRows(1);
-    StringGrid1->setEditable(true);
-    StringGrid1->setColWidth(0, 90);
-    StringGrid1->setColWidth(1, 70);
-    StringGrid1->setColWidth(2, 1400);
+    buildGrid();
 
-    auto* modes = new QGroupBox(QCoreApplication::translate("ParameterEditor", "工作模式"), tab);
+    auto* modes = new QGroupBox(QCoreApplication::translate("ParameterEditor", "工作模式"), this);
+    const QStringList parities = platform::translated(kParities);
     ComboBox1 = namedCombo(QStringLiteral("ComboBox1"), kBauds, modes);
-    ComboBox6 = namedCombo(QStringLiteral("ComboBox6"), platform::translated(kParities), modes);
+    ComboBox6 = namedCombo(QStringLiteral("ComboBox6"), parities, modes);
     ComboBox7 = namedCombo(QStringLiteral("ComboBox7"), kBauds, modes);
-    ComboBox8 = namedCombo(QStringLiteral("ComboBox8"), platform::translated(kParities), modes);
+    ComboBox8 = namedCombo(QStringLiteral("ComboBox8"), parities, modes);
     ComboBox9 = namedCombo(QStringLiteral("ComboBox9"), kBauds, modes);
-    ComboBox10 = namedCombo(QStringLiteral("ComboBox10"), platform::translated(kParities), modes);
+    ComboBox10 = namedCombo(QStringLiteral("ComboBox10"), parities, modes);
     Label66 = namedLabel(QStringLiteral("Label66"),
                          QCoreApplication::translate("ParameterEditor", "波特率2"), modes);
     Label67 = namedLabel(QStringLiteral("Label67"),
@@ -105,31 +75,30 @@ void TSetup::buildCodeTab()
     Label84 = namedLabel(QStringLiteral("Label84"),
                          QCoreApplication::translate("ParameterEditor", "校验位3"), modes);
     auto* modeGrid = new QGridLayout(modes);
-    modeGrid->addWidget(
-        new QLabel(QCoreApplication::translate("ParameterEditor", "波特率1"), modes), 0, 0);
-    modeGrid->addWidget(ComboBox1, 1, 0);
-    modeGrid->addWidget(
-        new QLabel(QCoreApplication::translate("ParameterEditor", "校验位1"), modes), 2, 0);
-    modeGrid->addWidget(ComboBox6, 3, 0);
-    modeGrid->addWidget(Label66, 4, 0);
-    modeGrid->addWidget(ComboBox7, 5, 0);
-    modeGrid->addWidget(Label67, 6, 0);
-    modeGrid->addWidget(ComboBox8, 7, 0);
-    modeGrid->addWidget(Label83, 8, 0);
-    modeGrid->addWidget(ComboBox9, 9, 0);
-    modeGrid->addWidget(Label84, 10, 0);
-    modeGrid->addWidget(ComboBox10, 11, 0);
+    QWidget* const column[] = {
+        new QLabel(QCoreApplication::translate("ParameterEditor", "波特率1"), modes),
+        ComboBox1,
+        new QLabel(QCoreApplication::translate("ParameterEditor", "校验位1"), modes),
+        ComboBox6,
+        Label66,
+        ComboBox7,
+        Label67,
+        ComboBox8,
+        Label83,
+        ComboBox9,
+        Label84,
+        ComboBox10};
+    for (int row = 0; row < int(std::size(column)); ++row)
+        modeGrid->addWidget(column[row], row, 0);
 
-    Button17 = namedButton(QStringLiteral("Button17"),
-                           QCoreApplication::translate("ParameterEditor", "读取"), tab);
-    Button18 = namedButton(QStringLiteral("Button18"),
-                           QCoreApplication::translate("ParameterEditor", "写入"), tab);
+    Button17 = namedButton(QStringLiteral("Button17"), pages::kReadText, this);
+    Button18 = namedButton(QStringLiteral("Button18"), pages::kWriteText, this);
     Button19 = namedButton(QStringLiteral("Button19"),
-                           QCoreApplication::translate("ParameterEditor", "打开"), tab);
+                           QCoreApplication::translate("ParameterEditor", "打开"), this);
     Button20 = namedButton(QStringLiteral("Button20"),
-                           QCoreApplication::translate("ParameterEditor", "保存"), tab);
+                           QCoreApplication::translate("ParameterEditor", "保存"), this);
     Button38 = namedButton(QStringLiteral("Button38"),
-                           QCoreApplication::translate("ParameterEditor", "232码写入向导"), tab);
+                           QCoreApplication::translate("ParameterEditor", "232码写入向导"), this);
     auto* right = new QVBoxLayout;
     right->addWidget(modes);
     right->addStretch();
@@ -141,19 +110,29 @@ void TSetup::buildCodeTab()
     buttons->addWidget(Button38, 2, 0, 1, 2);
     right->addLayout(buttons);
 
-    auto* layout = new QHBoxLayout(tab);
+    auto* layout = new QHBoxLayout(this);
     layout->addWidget(StringGrid1, 1);
     layout->addLayout(right);
 
-    connect(Button17, &QPushButton::clicked, this, &TSetup::Button17Click);
-    connect(Button18, &QPushButton::clicked, this, &TSetup::Button18Click);
-    connect(Button19, &QPushButton::clicked, this, &TSetup::Button19Click);
-    connect(Button20, &QPushButton::clicked, this, &TSetup::Button20Click);
-    connect(Button38, &QPushButton::clicked, this, &TSetup::Button38Click);
+    connect(Button17, &QPushButton::clicked, this, &CodePage::Button17Click);
+    connect(Button18, &QPushButton::clicked, this, &CodePage::Button18Click);
+    connect(Button19, &QPushButton::clicked, this, &CodePage::Button19Click);
+    connect(Button20, &QPushButton::clicked, this, &CodePage::Button20Click);
+    connect(Button38, &QPushButton::clicked, this, &CodePage::Button38Click);
+
+    showPortModes({kDefaultMode, kDefaultMode, kDefaultMode});
 }
 
-void TSetup::FormCreateCodesAndIr()
+void CodePage::buildGrid()
 {
+    platform::GridShape shape;
+    shape.name = QStringLiteral("StringGrid1");
+    shape.cols = 3;
+    shape.rows = codes::kGridRows + 1;
+    shape.editable = true;
+    shape.widths = {90, 70, 1400};
+    StringGrid1 = platform::makeGrid(shape, this);
+
     StringGrid1->setCell(0, 0, QCoreApplication::translate("ParameterEditor", "位置"));
     StringGrid1->setCell(1, 0, QCoreApplication::translate("ParameterEditor", "指令长度"));
     StringGrid1->setCell(2, 0, QCoreApplication::translate("ParameterEditor", "   232指令"));
@@ -173,13 +152,17 @@ void TSetup::FormCreateCodesAndIr()
         StringGrid1->setCell(2, row, inImage ? QStringLiteral(" ") : QString());
         setRowEditable(*StringGrid1, row, inImage);
     }
-
-    IrBtnInv();
-    irDevices[ir::Projector]->setChecked(true);
-    selectIrDevice(ir::Projector);
 }
 
-void TSetup::ShowCodeTable()
+void CodePage::applyModel(const EditorModelSettings& s)
+{
+    if (CodeTable.rowSize() != s.CodeRowSize) {
+        CodeTable.setRowSize(s.CodeRowSize);
+        ShowCodeTable();
+    }
+}
+
+void CodePage::ShowCodeTable()
 {
     for (int row = 1; row <= codes::kGridRows; ++row) {
         const codes::RowText text = CodeTable.rowText(row - 1);
@@ -189,7 +172,7 @@ void TSetup::ShowCodeTable()
     }
 }
 
-std::optional<QString> TSetup::GridToCodeTable()
+std::optional<QString> CodePage::GridToCodeTable()
 {
     QList<codes::RowText> rows;
     for (int row = 1; row <= CodeTable.rowsInImage(); ++row)
@@ -197,75 +180,72 @@ std::optional<QString> TSetup::GridToCodeTable()
     return CodeTable.setFromText(rows);
 }
 
-std::array<codes::PortMode, codes::kPortModes> TSetup::portModes() const
+codes::PortModes CodePage::portModes() const
 {
     return {codes::PortMode{ComboBox1->currentIndex(), ComboBox6->currentIndex()},
             codes::PortMode{ComboBox7->currentIndex(), ComboBox8->currentIndex()},
             codes::PortMode{ComboBox9->currentIndex(), ComboBox10->currentIndex()}};
 }
 
-void TSetup::addCodeReadRows()
+void CodePage::showPortModes(const codes::PortModes& modes)
+{
+    const std::pair<QComboBox*, QComboBox*> lists[] = {
+        {ComboBox1, ComboBox6}, {ComboBox7, ComboBox8}, {ComboBox9, ComboBox10}};
+    for (int port = 0; port < codes::kPortModes; ++port) {
+        lists[port].first->setCurrentIndex(modes[port].baud);
+        lists[port].second->setCurrentIndex(modes[port].parity);
+    }
+}
+
+void CodePage::addReadRows()
 {
     // Code rows: taken only for the running range read and the row it asked.
     DispatchRow row;
     row.module = module::Projector;
     row.command = command::ReadCodeRow;
     row.owner = QStringLiteral("TSetup");
-    row.handler = [this](const AnswerView& a) {
-        switch (codeRead.answer(a, CodeTable)) {
-        case codes::RangeRead::Step::Ignored:
-            return;
-        case codes::RangeRead::Step::NextRow:
-            ReadCodeRow(codeRead.cursor());
-            return;
-        case codes::RangeRead::Step::PortModes:
-            ShowCodeTable();
-            m_ctx.link.send({module::Projector, command::ReadPortMode1, 0});
-            return;
-        case codes::RangeRead::Step::ShortAnswer:
-            ShowCodeTable();
-            m_ctx.state.ReadPending = false;
-            m_ctx.link.showEditorStatus(kRowReadError);
-            // The read ends here without its time-out: a check waiting for it
-            // cannot be done.
-            finishWriteCheck(false);
-            return;
-        }
-    };
-    m_ctx.link.addRow(this, std::move(row));
+    row.handler = [this](const AnswerView& a) { codeRowAnswer(a); };
+    link().addRow(&editor(), std::move(row));
 
-    ConsoleState& s = m_ctx.state;
-    const std::pair<int, std::pair<QComboBox*, QComboBox*>> modes[] = {
-        {command::ReadPortMode1, {ComboBox1, ComboBox6}},
-        {command::ReadPortMode2, {ComboBox7, ComboBox8}},
-        {command::ReadPortMode3, {ComboBox9, ComboBox10}}};
-    for (const auto& [cmd, combos] : modes)
-        m_reads.add({module::Projector,
-                     cmd,
-                     {},
-                     [](const AnswerView&) { return true; },
-                     5,
-                     [baud = combos.first, parity = combos.second](const AnswerView& a) {
-                         // A byte naming no item leaves both lists as they are.
-                         if (const auto mode = codes::portModeOf(a.data(0))) {
-                             baud->setCurrentIndex(mode->baud);
-                             parity->setCurrentIndex(mode->parity);
-                         }
-                     },
-                     [&s, readCommand = cmd](const AnswerView&) {
-                         return codes::nextAfterPortMode(s.ConXH, readCommand);
-                     }});
+    addReads<codes::PortModes>(
+        codes::portModeReads(), [this] { return portModes(); },
+        [this](const codes::PortModes& modes) { showPortModes(modes); });
 }
 
-void TSetup::ReadCodeRow(int row)
+void CodePage::codeRowAnswer(const AnswerView& a)
 {
-    m_ctx.link.send({module::Projector, command::ReadCodeRow, row});
+    switch (codeRead.answer(a, CodeTable)) {
+    case codes::RangeRead::Step::Ignored:
+        return;
+    case codes::RangeRead::Step::NextRow:
+        ReadCodeRow(codeRead.cursor());
+        return;
+    case codes::RangeRead::Step::PortModes: {
+        ShowCodeTable();
+        const QByteArray request = codes::portModeReadRequest();
+        link().SendComm(busframe::bytesOf(request), int(request.size()));
+        return;
+    }
+    case codes::RangeRead::Step::ShortAnswer:
+        ShowCodeTable();
+        state().ReadPending = false;
+        showStatus(kRowReadError);
+        // The read ends here without its time-out: a check waiting for it
+        // cannot be done.
+        readFailed();
+        return;
+    }
+}
+
+void CodePage::ReadCodeRow(int row)
+{
+    link().send({module::Projector, command::ReadCodeRow, row});
     showStatus(kReadingRow);
 }
 
-void TSetup::Button17Click()
+void CodePage::Button17Click()
 {
-    TFormDlg* dlg = m_ctx.windows.FormDlg;
+    TFormDlg* dlg = ctx().windows.FormDlg;
     if (!dlg)
         return;
     const std::optional<RowRange> range =
@@ -274,13 +254,13 @@ void TSetup::Button17Click()
     if (!range)
         return;
     if (const auto error = codes::rangeError(*range, CodeTable.rowsInImage())) {
-        m_ctx.dialogs.message(this, *error);
+        message(*error);
         return;
     }
     readCodeRows(*range);
 }
 
-void TSetup::readCodeRows(const RowRange& range)
+void CodePage::readCodeRows(const RowRange& range)
 {
     const bool any = codeRead.start(range);
     InvtDis();
@@ -289,9 +269,9 @@ void TSetup::readCodeRows(const RowRange& range)
         ReadCodeRow(range.first);
 }
 
-void TSetup::Button18Click()
+void CodePage::Button18Click()
 {
-    TFormDlg* dlg = m_ctx.windows.FormDlg;
+    TFormDlg* dlg = ctx().windows.FormDlg;
     if (!dlg)
         return;
     const std::optional<RowRange> range =
@@ -300,12 +280,12 @@ void TSetup::Button18Click()
     if (!range)
         return;
     if (const auto error = GridToCodeTable()) {
-        m_ctx.dialogs.message(this, *error);
+        message(*error);
         return;
     }
-    const WritePlan plan = codes::rangeWrite(CodeTable, *range, m_ctx.state.ConXH, portModes());
+    const WritePlan plan = codes::rangeWrite(CodeTable, *range, state().ConXH, portModes());
     if (!plan.ok()) {
-        m_ctx.dialogs.message(this, plan.error);
+        message(plan.error);
         return;
     }
     const WriteCheckPlan check = codeRowsCheck(*range);
@@ -313,7 +293,7 @@ void TSetup::Button18Click()
     showStatus(QCoreApplication::translate("ParameterEditor", "正在写入数据!..."));
     const WriteResult result = writer().run(plan.steps);
     if (result != WriteResult::Sent) {
-        m_check.cancel();
+        cancelWriteCheck();
         if (result == WriteResult::LineLost)
             showStatus(kWriteLineLost);
         return;
@@ -322,36 +302,72 @@ void TSetup::Button18Click()
     readAfterWrite(checking, check);
 }
 
-void TSetup::Button19Click()
+void CodePage::Button19Click()
 {
-    const QString path = m_ctx.dialogs.openFile(this, {}, SideFileName, kFileFilter);
+    QString& sideFile = editor().SideFileName;
+    const QString path = ctx().dialogs.openFile(&editor(), {}, sideFile, kFileFilter);
     if (path.isEmpty())
         return;
     const codes::LoadResult loaded = codes::loadCodeFile(path);
     if (!loaded.error.isEmpty()) {
-        m_ctx.dialogs.message(this, loaded.error);
+        message(loaded.error);
         return;
     }
-    SideFileName = path;
+    sideFile = path;
     CodeTable.setImage(loaded.image);
     ShowCodeTable();
 }
 
-void TSetup::Button20Click()
+void CodePage::Button20Click()
 {
     if (const auto error = GridToCodeTable()) {
-        m_ctx.dialogs.message(this, *error);
+        message(*error);
         return;
     }
-    const QString chosen = m_ctx.dialogs.saveFile(this, {}, SideFileName, kFileFilter);
+    QString& sideFile = editor().SideFileName;
+    const QString chosen = ctx().dialogs.saveFile(&editor(), {}, sideFile, kFileFilter);
     if (chosen.isEmpty())
         return;
     const QString path = codes::withDatExtension(chosen);
     if (const auto error = codes::saveCodeFile(path, CodeTable.image())) {
-        m_ctx.dialogs.message(this, *error);
+        message(*error);
         return;
     }
-    SideFileName = path;
+    sideFile = path;
+}
+
+void CodePage::Button38Click()
+{
+    showModal(ctx().windows.fullscr);
+}
+
+WriteCheckPlan CodePage::codeRowsCheck(const RowRange& range)
+{
+    using writecheck::comboField;
+    WriteCheckPlan plan{tabName(), [this, range] { readCodeRows(range); }, {}};
+    // A row as the grid shows it. The grid is the view of CodeTable: the
+    // write takes the grid into it first, and the read stores its rows there
+    // before the grid is redrawn, so the image holds what was sent and then
+    // what came back.
+    for (int row = range.first; row <= range.last; ++row) {
+        if (!CodeTable.rowInImage(row))
+            continue;
+        plan.fields << writecheck::Field{
+            QStringLiteral("StringGrid1[%1]").arg(row + 1),
+            QCoreApplication::translate("WriteCheck", "第%1行 (长度:指令)").arg(row + 1),
+            [this, row] {
+                const codes::RowText t = CodeTable.rowText(row);
+                return (t.length + QLatin1Char(':') + t.command).trimmed();
+            }};
+    }
+    plan.fields << comboField(ComboBox1, QCoreApplication::translate("WriteCheck", "波特率1"))
+                << comboField(ComboBox6, QCoreApplication::translate("WriteCheck", "校验位1"));
+    if (codes::hasThreePorts(state().ConXH))
+        plan.fields << comboField(ComboBox7, QCoreApplication::translate("WriteCheck", "波特率2"))
+                    << comboField(ComboBox8, QCoreApplication::translate("WriteCheck", "校验位2"))
+                    << comboField(ComboBox9, QCoreApplication::translate("WriteCheck", "波特率3"))
+                    << comboField(ComboBox10, QCoreApplication::translate("WriteCheck", "校验位3"));
+    return plan;
 }
 
 } // namespace console

@@ -1,33 +1,31 @@
-// The parameter editor's backup tab: the controller's whole parameter memory
-// to a *.bak file and back, block by block (full or quick), and the panel's
-// three command tables to and from an INI file.
+#include "console/setup/pages/backuppage.h"
+
 #include "console/core/commands.h"
 #include "console/core/consolecontext.h"
 #include "console/core/consolelink.h"
 #include "console/setup/editormodel.h"
 #include "console/setup/memorybackup.h"
+#include "console/setup/pages/pagewidgets.h"
 #include "console/setup/panelbackup.h"
 #include "console/setup/parametereditor.h"
 #include "console/setup/sidefile.h"
 #include "platform/atomicfile.h"
 #include "platform/inifile.h"
-#include "platform/uitext.h"
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QLabel>
 #include <QProgressBar>
-#include <QPushButton>
 #include <QTimer>
 #include <QVBoxLayout>
 
 namespace console
 {
+
+using namespace pages;
 
 namespace
 {
@@ -50,21 +48,6 @@ const platform::UiText kPanelRestoring{
     "ParameterEditor", QT_TRANSLATE_NOOP("ParameterEditor", "正在恢复面板投影机定义数据......")};
 const platform::UiText kPanelRestoreDone{"ParameterEditor",
                                          QT_TRANSLATE_NOOP("ParameterEditor", "面板数据恢复完成")};
-
-QPushButton* backupButton(const QString& name, const QString& text, QWidget* parent)
-{
-    auto* b = new QPushButton(text, parent);
-    b->setObjectName(name);
-    b->setAutoDefault(false);
-    return b;
-}
-
-QLabel* backupLabel(const QString& name, const QString& text, QWidget* parent)
-{
-    auto* l = new QLabel(text, parent);
-    l->setObjectName(name);
-    return l;
-}
 
 // The name the save dialog proposes: the last side file's folder and base
 // name with `suffix`, so that a code or channel table is never offered for
@@ -109,38 +92,44 @@ QString writeChecked(const QString& path, const QByteArray& bytes)
 }
 } // namespace
 
-void TSetup::buildBackupTab()
+BackupPage::BackupPage(TSetup& editor, ConsoleContext& ctx)
+    : EditorPage(editor, ctx, 15), m_blocks(new BlockTransfer(ctx.link, ctx.clock, this)),
+      m_panelBackup(std::make_unique<panelbackup::PanelBackupRun>())
 {
-    QWidget* tab = TabSheet[14];
-    m_blocks = new BlockTransfer(m_ctx.link, m_ctx.clock, this);
-    m_panelBackup = std::make_unique<panelbackup::PanelBackupRun>();
+    build();
+    connectTransfer();
+}
 
+BackupPage::~BackupPage() = default;
+
+void BackupPage::build()
+{
     auto* hint = new QLabel(
         QCoreApplication::translate("ParameterEditor", "数据恢复前请先确定当前数据没有用再做！"),
-        tab);
+        this);
     auto* controller =
-        new QGroupBox(QCoreApplication::translate("ParameterEditor", "中控数据"), tab);
-    Button34 = backupButton(QStringLiteral("Button34"),
-                            QCoreApplication::translate("ParameterEditor", "中控备份"), controller);
+        new QGroupBox(QCoreApplication::translate("ParameterEditor", "中控数据"), this);
+    Button34 = namedButton(QStringLiteral("Button34"),
+                           QCoreApplication::translate("ParameterEditor", "中控备份"), controller);
     Button54 =
-        backupButton(QStringLiteral("Button54"),
-                     QCoreApplication::translate("ParameterEditor", "中控快速备份"), controller);
-    Button35 = backupButton(QStringLiteral("Button35"),
-                            QCoreApplication::translate("ParameterEditor", "中控恢复"), controller);
+        namedButton(QStringLiteral("Button54"),
+                    QCoreApplication::translate("ParameterEditor", "中控快速备份"), controller);
+    Button35 = namedButton(QStringLiteral("Button35"),
+                           QCoreApplication::translate("ParameterEditor", "中控恢复"), controller);
     Button55 =
-        backupButton(QStringLiteral("Button55"),
-                     QCoreApplication::translate("ParameterEditor", "中控快速恢复"), controller);
+        namedButton(QStringLiteral("Button55"),
+                    QCoreApplication::translate("ParameterEditor", "中控快速恢复"), controller);
     auto* cg = new QGridLayout(controller);
     cg->addWidget(Button34, 0, 0);
     cg->addWidget(Button54, 0, 1);
     cg->addWidget(Button35, 1, 0);
     cg->addWidget(Button55, 1, 1);
 
-    auto* panel = new QGroupBox(QCoreApplication::translate("ParameterEditor", "面板数据"), tab);
-    Button56 = backupButton(QStringLiteral("Button56"),
-                            QCoreApplication::translate("ParameterEditor", "面板数据备份"), panel);
-    Button57 = backupButton(QStringLiteral("Button57"),
-                            QCoreApplication::translate("ParameterEditor", "面板数据恢复"), panel);
+    auto* panel = new QGroupBox(QCoreApplication::translate("ParameterEditor", "面板数据"), this);
+    Button56 = namedButton(QStringLiteral("Button56"),
+                           QCoreApplication::translate("ParameterEditor", "面板数据备份"), panel);
+    Button57 = namedButton(QStringLiteral("Button57"),
+                           QCoreApplication::translate("ParameterEditor", "面板数据恢复"), panel);
     auto* pg = new QVBoxLayout(panel);
     pg->addWidget(Button56);
     pg->addWidget(Button57);
@@ -150,19 +139,19 @@ void TSetup::buildBackupTab()
     buttons->addWidget(panel);
     buttons->addStretch();
 
-    auto* status = new QGroupBox(tab);
-    Label92 = backupLabel(QStringLiteral("Label92"),
-                          QCoreApplication::translate("ParameterEditor", "数据备份和恢复"), status);
-    Label85 = backupLabel(QStringLiteral("Label85"), {}, status);
+    auto* status = new QGroupBox(this);
+    Label92 = namedLabel(QStringLiteral("Label92"),
+                         QCoreApplication::translate("ParameterEditor", "数据备份和恢复"), status);
+    Label85 = namedLabel(QStringLiteral("Label85"), {}, status);
     Label85->setMinimumWidth(40);
     ProgressBar1 = new QProgressBar(status);
     ProgressBar1->setObjectName(QStringLiteral("ProgressBar1"));
     ProgressBar1->setRange(0, 253);
     ProgressBar1->setValue(0);
     ProgressBar1->setTextVisible(false);
-    transferProgress = backupLabel(QStringLiteral("transferProgress"), {}, status);
-    cancelTransfer = backupButton(QStringLiteral("cancelTransfer"),
-                                  QCoreApplication::translate("ParameterEditor", "取消"), status);
+    transferProgress = namedLabel(QStringLiteral("transferProgress"), {}, status);
+    cancelTransfer = namedButton(QStringLiteral("cancelTransfer"),
+                                 QCoreApplication::translate("ParameterEditor", "取消"), status);
     cancelTransfer->setEnabled(false);
     auto* sg = new QGridLayout(status);
     sg->addWidget(Label92, 0, 0, 1, 2);
@@ -172,24 +161,24 @@ void TSetup::buildBackupTab()
     sg->addWidget(cancelTransfer, 2, 2);
     sg->setColumnStretch(1, 1);
 
-    Label93 = backupLabel(QStringLiteral("Label93"),
-                          QCoreApplication::translate(
-                              "ParameterEditor",
-                              "数据备份和恢复的过程中，请不要对中控进行任何操作；若是网络型中控，"),
-                          tab);
-    Label94 = backupLabel(
+    Label93 = namedLabel(QStringLiteral("Label93"),
+                         QCoreApplication::translate(
+                             "ParameterEditor",
+                             "数据备份和恢复的过程中，请不要对中控进行任何操作；若是网络型中控，"),
+                         this);
+    Label94 = namedLabel(
         QStringLiteral("Label94"),
         QCoreApplication::translate(
             "ParameterEditor", "请先拔出网线，再进行数据备份和恢复。若发现进程条长时间停止不前，"),
-        tab);
-    Label95 = backupLabel(QStringLiteral("Label95"),
-                          QCoreApplication::translate(
-                              "ParameterEditor", "表示备份或恢复已被外界因素打断，请重新进行。"),
-                          tab);
+        this);
+    Label95 = namedLabel(QStringLiteral("Label95"),
+                         QCoreApplication::translate(
+                             "ParameterEditor", "表示备份或恢复已被外界因素打断，请重新进行。"),
+                         this);
     for (QLabel* l : {Label93, Label94, Label95})
         l->setStyleSheet(QStringLiteral("color: red;"));
 
-    auto* layout = new QVBoxLayout(tab);
+    auto* layout = new QVBoxLayout(this);
     layout->addWidget(hint);
     layout->addLayout(buttons);
     layout->addWidget(status);
@@ -197,23 +186,26 @@ void TSetup::buildBackupTab()
     layout->addWidget(Label94);
     layout->addWidget(Label95);
     layout->addStretch();
+}
 
+void BackupPage::connectTransfer()
+{
     Timer2 = new QTimer(this);
     Timer2->setObjectName(QStringLiteral("Timer2"));
     Timer2->setInterval(panelbackup::kTimer2Ms);
     Timer3 = new QTimer(this);
     Timer3->setObjectName(QStringLiteral("Timer3"));
     Timer3->setInterval(panelbackup::kTimer3Ms);
-    connect(Timer2, &QTimer::timeout, this, &TSetup::Timer2Timer);
-    connect(Timer3, &QTimer::timeout, this, &TSetup::Timer3Timer);
+    connect(Timer2, &QTimer::timeout, this, &BackupPage::Timer2Timer);
+    connect(Timer3, &QTimer::timeout, this, &BackupPage::Timer3Timer);
 
-    connect(Button34, &QPushButton::clicked, this, &TSetup::Button34Click);
-    connect(Button54, &QPushButton::clicked, this, &TSetup::Button54Click);
-    connect(Button35, &QPushButton::clicked, this, &TSetup::Button35Click);
-    connect(Button55, &QPushButton::clicked, this, &TSetup::Button55Click);
-    connect(Button56, &QPushButton::clicked, this, &TSetup::Button56Click);
-    connect(Button57, &QPushButton::clicked, this, &TSetup::Button57Click);
-    connect(cancelTransfer, &QPushButton::clicked, this, &TSetup::cancelTransferClick);
+    connect(Button34, &QPushButton::clicked, this, &BackupPage::Button34Click);
+    connect(Button54, &QPushButton::clicked, this, &BackupPage::Button54Click);
+    connect(Button35, &QPushButton::clicked, this, &BackupPage::Button35Click);
+    connect(Button55, &QPushButton::clicked, this, &BackupPage::Button55Click);
+    connect(Button56, &QPushButton::clicked, this, &BackupPage::Button56Click);
+    connect(Button57, &QPushButton::clicked, this, &BackupPage::Button57Click);
+    connect(cancelTransfer, &QPushButton::clicked, this, &BackupPage::cancelTransferClick);
     connect(m_blocks, &BlockTransfer::blockSent, this, [this](int block, int, int) {
         if (m_blocks->kind() == BlockTransfer::Kind::Restore)
             Label85->setText(QString::number(block));
@@ -227,15 +219,15 @@ void TSetup::buildBackupTab()
             [this](BlockTransfer::Outcome o) { blockTransferFinished(int(o)); });
 }
 
-void TSetup::addBackupReadRows()
+void BackupPage::addReadRows()
 {
-    m_ctx.link.addRow(this, {module::Main,
-                             command::MemoryReadBlock,
-                             QStringLiteral("a backup runs and the block is the one asked for"),
-                             {},
-                             [this](const AnswerView& a) { m_blocks->blockAnswer(a); },
-                             QStringLiteral("TSetup")});
-    m_ctx.link.addRow(
+    link().addRow(this, {module::Main,
+                         command::MemoryReadBlock,
+                         QStringLiteral("a backup runs and the block is the one asked for"),
+                         {},
+                         [this](const AnswerView& a) { m_blocks->blockAnswer(a); },
+                         QStringLiteral("TSetup")});
+    link().addRow(
         this, {module::Main, command::MemoryAcknowledge,
                QStringLiteral("a restore runs and data byte 0 = 0"),
                [this](const AnswerView& a) {
@@ -248,86 +240,87 @@ void TSetup::addBackupReadRows()
     // m_panelBackup->takeAnswer() as well.
     for (const int cmd : {command::PanelTableReadProjector, command::PanelTableReadSwitch,
                           command::PanelTableReadEnvironment})
-        m_ctx.link.addRow(this, {module::Panel, cmd, QStringLiteral("a panel backup runs"),
-                                 [this](const AnswerView&) { return m_panelBackup->active(); },
-                                 [this](const AnswerView& a) { m_panelBackup->takeAnswer(a); },
-                                 QStringLiteral("TSetup")});
+        link().addRow(this, {module::Panel, cmd, QStringLiteral("a panel backup runs"),
+                             [this](const AnswerView&) { return m_panelBackup->active(); },
+                             [this](const AnswerView& a) { m_panelBackup->takeAnswer(a); },
+                             QStringLiteral("TSetup")});
 }
 
-void TSetup::applyBackupSettings(const EditorModelSettings& s)
+void BackupPage::applyModel(const EditorModelSettings& s)
 {
     BackupLastBlock = s.BackupLastBlock;
     if (BackupLastBlock)
         ProgressBar1->setMaximum(*BackupLastBlock);
 }
 
-void TSetup::setTransferRunning(bool running)
+void BackupPage::setTransferRunning(bool running)
 {
     for (QPushButton* b : {Button34, Button54, Button35, Button55, Button56, Button57})
         b->setEnabled(!running);
     cancelTransfer->setEnabled(running);
 }
 
-void TSetup::showTransferProgress()
+void BackupPage::showTransferProgress()
 {
     const int done = m_blocks->done();
     const int total = m_blocks->total();
     ProgressBar1->setMaximum(qMax(1, total));
     ProgressBar1->setValue(done);
     transferProgress->setText(
-        backup::progressText(done, total, m_ctx.clock.now() - m_transferStartedMs));
+        backup::progressText(done, total, ctx().clock.now() - m_transferStartedMs));
 }
 
-bool TSetup::controllerBackupAllowed(const QString& refusal)
+bool BackupPage::controllerBackupAllowed(const QString& refusal)
 {
     if (BackupLastBlock)
         return true;
-    m_ctx.dialogs.message(this, refusal);
+    message(refusal);
     return false;
 }
 
-void TSetup::startControllerBackup(bool quick)
+void BackupPage::startControllerBackup(bool quick)
 {
     if (!controllerBackupAllowed(kNoBackup))
         return;
-    const QString chosen = m_ctx.dialogs.saveFile(
-        this, {}, proposedName(SideFileName, QStringLiteral(".bak")), kBakFilter);
+    const QString chosen = ctx().dialogs.saveFile(
+        &editor(), {}, proposedName(editor().SideFileName, QStringLiteral(".bak")), kBakFilter);
     if (chosen.isEmpty())
         return;
-    SideFileName = withSuffix(chosen, QStringLiteral(".bak"));
-    m_backupPath = SideFileName;
-    m_transferStartedMs = m_ctx.clock.now();
+    editor().SideFileName = withSuffix(chosen, QStringLiteral(".bak"));
+    m_backupPath = editor().SideFileName;
+    m_transferStartedMs = ctx().clock.now();
     setTransferRunning(true);
     Label92->setText(kBackingUp);
     m_blocks->startBackup(backup::blockOrder(*BackupLastBlock, quick));
     showTransferProgress();
 }
 
-void TSetup::startControllerRestore(bool quick, const QString& refusal)
+void BackupPage::startControllerRestore(bool quick, const QString& refusal)
 {
     if (!controllerBackupAllowed(refusal))
         return;
     const std::optional<QByteArray> bytes = sidefile::chooseAndRead(
-        m_ctx.dialogs, this, SideFileName, kBakFilter, backup::kImageBytes + 1);
+        ctx().dialogs, &editor(), editor().SideFileName, kBakFilter, backup::kImageBytes + 1);
     if (!bytes)
         return;
     const backup::ImageResult r = backup::imageFromFile(*bytes);
     if (!r.ok()) {
-        m_ctx.dialogs.message(this, r.error);
+        message(r.error);
         return;
     }
     // A quick backup's file restores only the blocks its backup read.
-    const backup::RestorePlan plan = backup::restorePlan(
-        backup::blockOrder(*BackupLastBlock, quick), r.image, backup::readRecordFile(SideFileName));
+    const backup::RestorePlan plan =
+        backup::restorePlan(backup::blockOrder(*BackupLastBlock, quick), r.image,
+                            backup::readRecordFile(editor().SideFileName));
     m_restoreFromQuickFile = plan.limited;
-    m_transferStartedMs = m_ctx.clock.now();
+    m_transferStartedMs = ctx().clock.now();
     setTransferRunning(true);
     Label92->setText(kRestoring);
     m_blocks->startRestore(plan.order, r.image);
     showTransferProgress();
 }
 
-void TSetup::blockTransferFinished(int outcome)
+void BackupPage::blockTransferFinished(int outcome)
 {
     const auto o = BlockTransfer::Outcome(outcome);
     setTransferRunning(false);
@@ -377,30 +370,30 @@ void TSetup::blockTransferFinished(int outcome)
                        .arg(m_blocks->total());
     }
     Label92->setText(text);
-    m_ctx.dialogs.message(this, text);
+    message(text);
 }
 
-void TSetup::Button34Click()
+void BackupPage::Button34Click()
 {
     startControllerBackup(false);
 }
 
-void TSetup::Button54Click()
+void BackupPage::Button54Click()
 {
     startControllerBackup(true);
 }
 
-void TSetup::Button35Click()
+void BackupPage::Button35Click()
 {
     startControllerRestore(false, kNoBackup + QLatin1Char(' '));
 }
 
-void TSetup::Button55Click()
+void BackupPage::Button55Click()
 {
     startControllerRestore(true, kNoBackup);
 }
 
-void TSetup::cancelTransferClick()
+void BackupPage::cancelTransferClick()
 {
     m_blocks->cancel();
     if (m_panelBackup->active()) {
@@ -420,22 +413,22 @@ void TSetup::cancelTransferClick()
     }
 }
 
-void TSetup::Button56Click()
+void BackupPage::Button56Click()
 {
-    const QString chosen = m_ctx.dialogs.saveFile(
-        this, {}, proposedName(SideFileName, QStringLiteral(".ini")), kIniSaveFilter);
+    const QString chosen = ctx().dialogs.saveFile(
+        &editor(), {}, proposedName(editor().SideFileName, QStringLiteral(".ini")), kIniSaveFilter);
     if (chosen.isEmpty())
         return;
-    SideFileName = chosen;
+    editor().SideFileName = chosen;
     m_backupPath = withSuffix(chosen, QStringLiteral(".ini"));
-    m_panelBackup->start(m_ctx.state.AluPanel);
+    m_panelBackup->start(state().AluPanel);
     setTransferRunning(true);
     Label92->setText(
         QCoreApplication::translate("ParameterEditor", "正在备份面板投影机定义数据......"));
     Timer2->start();
 }
 
-void TSetup::Timer2Timer()
+void BackupPage::Timer2Timer()
 {
     const panelbackup::PanelBackupRun::TickResult r = m_panelBackup->tick();
     using Tick = panelbackup::PanelBackupRun::Tick;
@@ -445,7 +438,7 @@ void TSetup::Timer2Timer()
         return;
     case Tick::Send:
         Label92->setText(r.status);
-        m_ctx.link.SendComm(busframe::bytesOf(r.request), int(r.request.size()));
+        link().SendComm(busframe::bytesOf(r.request), int(r.request.size()));
         return;
     case Tick::Completed:
     case Tick::Stalled: {
@@ -461,21 +454,22 @@ void TSetup::Timer2Timer()
                            .arg(m_backupPath, error);
         }
         Label92->setText(text);
-        m_ctx.dialogs.message(this, text);
+        message(text);
         return;
     }
     }
 }
 
-void TSetup::Button57Click()
+void BackupPage::Button57Click()
 {
-    const QString name = m_ctx.dialogs.openFile(this, {}, SideFileName, kIniOpenFilter);
+    const QString name =
+        ctx().dialogs.openFile(&editor(), {}, editor().SideFileName, kIniOpenFilter);
     if (name.isEmpty())
         return;
     const platform::IniFile ini(name);
-    const panelbackup::ReadResult r = panelbackup::readTables(ini, m_ctx.state.AluPanel);
+    const panelbackup::ReadResult r = panelbackup::readTables(ini, state().AluPanel);
     if (!r.ok()) {
-        m_ctx.dialogs.message(this, r.error);
+        message(r.error);
         return;
     }
     m_panelRestore = panelbackup::restorePayloads(r.tables);
@@ -484,13 +478,13 @@ void TSetup::Button57Click()
     Timer3->start();
 }
 
-void TSetup::Timer3Timer()
+void BackupPage::Timer3Timer()
 {
     if (m_panelRestore.isEmpty()) {
         Timer3->stop();
         return;
     }
-    if (!m_ctx.link.lineIsOpen()) {
+    if (!link().lineIsOpen()) {
         // The tables not yet sent would be dropped: the restore stops here.
         const int sent = 3 - int(m_panelRestore.size());
         m_panelRestore.clear();
@@ -501,17 +495,17 @@ void TSetup::Timer3Timer()
             QCoreApplication::translate("ParameterEditor", "面板数据恢复中断：已写入 %1 / 3 个表")
                 .arg(sent);
         Label92->setText(text);
-        m_ctx.dialogs.message(this, text);
+        message(text);
         return;
     }
     const QByteArray p = m_panelRestore.takeFirst();
-    m_ctx.link.SendComm(busframe::bytesOf(p), int(p.size()));
+    link().SendComm(busframe::bytesOf(p), int(p.size()));
     if (!m_panelRestore.isEmpty())
         return;
     Timer3->stop();
     setTransferRunning(false);
     Label92->setText(kPanelRestoreDone);
-    m_ctx.dialogs.message(this, kPanelRestoreDone);
+    message(kPanelRestoreDone);
 }
 
 } // namespace console

@@ -1,20 +1,15 @@
-// The parameter editor's infrared learning tab: the device and key choice,
-// learning a key's code (with its progress from the controller) and testing it.
+#include "console/setup/pages/irlearnpage.h"
+
 #include "console/core/commands.h"
 #include "console/core/consolecontext.h"
 #include "console/core/consolelink.h"
 #include "console/setup/irlearn.h"
-#include "console/setup/parametereditor.h"
-#include "platform/uitext.h"
+#include "console/setup/pages/pagewidgets.h"
 
 #include <QButtonGroup>
-#include <QCheckBox>
-#include <QCoreApplication>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QLabel>
-#include <QPushButton>
 #include <QRadioButton>
 #include <QVBoxLayout>
 
@@ -23,8 +18,6 @@ namespace console
 
 namespace
 {
-using busframe::AnswerView;
-
 const platform::UiText kNoKeyChosen{
     "ParameterEditor", QT_TRANSLATE_NOOP("ParameterEditor", "你还没选择要红外学习的按键！")};
 
@@ -55,17 +48,15 @@ int firstDeviceOf(int button)
 }
 } // namespace
 
-void TSetup::buildIrLearnTab()
+IrLearnPage::IrLearnPage(TSetup& editor, ConsoleContext& ctx) : EditorPage(editor, ctx, 13)
 {
-    QWidget* tab = TabSheet[12];
-
-    auto* devices = new QGroupBox(QCoreApplication::translate("ParameterEditor", "设备选择"), tab);
+    auto* devices = new QGroupBox(QCoreApplication::translate("ParameterEditor", "设备选择"), this);
     auto* deviceLayout = new QVBoxLayout(devices);
     auto* deviceGroup = new QButtonGroup(this);
     for (const DeviceButton& d : kDeviceButtons) {
-        auto* b =
-            new QRadioButton(QCoreApplication::translate("ParameterEditor", d.caption), devices);
-        b->setObjectName(QStringLiteral("RadioButton%1").arg(d.number));
+        auto* b = pages::named(
+            new QRadioButton(QCoreApplication::translate("ParameterEditor", d.caption), devices),
+            QStringLiteral("RadioButton%1").arg(d.number));
         deviceGroup->addButton(b);
         deviceLayout->addWidget(b);
         irDevices[d.device] = b;
@@ -74,14 +65,15 @@ void TSetup::buildIrLearnTab()
     }
     deviceLayout->addStretch();
 
-    auto* keys = new QGroupBox(QCoreApplication::translate("ParameterEditor", "按键选择"), tab);
+    auto* keys = new QGroupBox(QCoreApplication::translate("ParameterEditor", "按键选择"), this);
     auto* keyGrid = new QGridLayout(keys);
     irKeyGroup = new QButtonGroup(this);
     // Each device's keys take the first cells of the grid, so the grid is
     // filled anew on every device change (selectIrDevice).
     for (int number : ir::allKeyButtons()) {
-        auto* b = new QRadioButton(ir::keyCaption(firstDeviceOf(number), number), keys);
-        b->setObjectName(QStringLiteral("RadioButton%1").arg(number));
+        auto* b =
+            pages::named(new QRadioButton(ir::keyCaption(firstDeviceOf(number), number), keys),
+                         QStringLiteral("RadioButton%1").arg(number));
         irKeyGroup->addButton(b);
         irKeys.insert(number, b);
         connect(b, &QRadioButton::clicked, this, [this, number] { selectIrKey(number); });
@@ -89,16 +81,13 @@ void TSetup::buildIrLearnTab()
     keyGrid->setRowStretch(6, 1);
     keyGrid->setColumnStretch(4, 1);
 
-    Button16 = new QPushButton(QCoreApplication::translate("ParameterEditor", "红外学习"), tab);
-    Button16->setObjectName(QStringLiteral("Button16"));
-    Button16->setAutoDefault(false);
-    Button47 = new QPushButton(QCoreApplication::translate("ParameterEditor", "红外测试"), tab);
-    Button47->setObjectName(QStringLiteral("Button47"));
-    Button47->setAutoDefault(false);
-    CheckBox5 = new QCheckBox(QCoreApplication::translate("ParameterEditor", "特殊码"), tab);
-    CheckBox5->setObjectName(QStringLiteral("CheckBox5"));
-    IrHint = new QLabel(tab);
-    IrHint->setObjectName(QStringLiteral("IrHint"));
+    Button16 = pages::namedButton(QStringLiteral("Button16"),
+                                  QCoreApplication::translate("ParameterEditor", "红外学习"), this);
+    Button47 = pages::namedButton(QStringLiteral("Button47"),
+                                  QCoreApplication::translate("ParameterEditor", "红外测试"), this);
+    CheckBox5 = pages::namedBox(QStringLiteral("CheckBox5"),
+                                QCoreApplication::translate("ParameterEditor", "特殊码"), this);
+    IrHint = pages::namedLabel(QStringLiteral("IrHint"), {}, this);
     IrHint->setStyleSheet(QStringLiteral("color: red;"));
     auto* actions = new QHBoxLayout;
     actions->addWidget(IrHint, 1);
@@ -109,22 +98,27 @@ void TSetup::buildIrLearnTab()
     auto* choice = new QHBoxLayout;
     choice->addWidget(devices);
     choice->addWidget(keys, 1);
-    auto* layout = new QVBoxLayout(tab);
+    auto* layout = new QVBoxLayout(this);
     layout->addLayout(choice, 1);
     layout->addLayout(actions);
 
-    connect(Button16, &QPushButton::clicked, this, &TSetup::Button16Click);
-    connect(Button47, &QPushButton::clicked, this, &TSetup::Button47Click);
+    connect(Button16, &QPushButton::clicked, this, &IrLearnPage::Button16Click);
+    connect(Button47, &QPushButton::clicked, this, &IrLearnPage::Button47Click);
+
+    // The projector's keys show first.
+    IrBtnInv();
+    irDevices[ir::Projector]->setChecked(true);
+    selectIrDevice(ir::Projector);
 }
 
-void TSetup::IrBtnInv()
+void IrLearnPage::IrBtnInv()
 {
     for (QRadioButton* key : std::as_const(irKeys))
         key->hide();
     IrDevice = ir::None;
 }
 
-void TSetup::selectIrDevice(int device)
+void IrLearnPage::selectIrDevice(int device)
 {
     IrBtnInv();
     IrDevice = device;
@@ -151,7 +145,7 @@ void TSetup::selectIrDevice(int device)
     }
 }
 
-void TSetup::selectIrKey(int button)
+void IrLearnPage::selectIrKey(int button)
 {
     const std::optional<int> code = ir::keyCode(IrDevice, button);
     if (!code)
@@ -162,43 +156,34 @@ void TSetup::selectIrKey(int button)
     IrHint->clear();
 }
 
-void TSetup::Button16Click()
+void IrLearnPage::Button16Click()
 {
     // The learn command is watched like a read: no answer ends in "超时！".
-    m_ctx.state.ReadPending = true;
-    m_ctx.state.ReadTicks = 0;
+    state().ReadPending = true;
+    state().ReadTicks = 0;
     const QByteArray payload = ir::learnPayload(IrLearnCmd[2], CheckBox5->isChecked());
     IrLearnCmd[1] = quint8(payload[1]);
-    m_ctx.link.SendComm(busframe::bytesOf(payload), int(payload.size()));
-    m_ctx.link.showEditorStatus(QCoreApplication::translate("ParameterEditor", "与主机通信中..."));
+    link().SendComm(busframe::bytesOf(payload), int(payload.size()));
+    showStatus(QCoreApplication::translate("ParameterEditor", "与主机通信中..."));
 }
 
-void TSetup::Button47Click()
+void IrLearnPage::Button47Click()
 {
-    const std::optional<int> command = ir::testCommand(m_ctx.state.ConXH, IrDevice);
+    const std::optional<int> command = ir::testCommand(state().ConXH, IrDevice);
     if (!command)
         return;
-    m_ctx.link.send({module::Projector, *command, IrLearnCmd[2]});
+    link().send({module::Projector, *command, IrLearnCmd[2]});
 }
 
-void TSetup::addIrLearnRows()
+void IrLearnPage::addReadRows()
 {
-    for (const int cmd : {command::IrLearnProgress, command::IrLearn}) {
-        DispatchRow row;
-        row.module = module::Projector;
-        row.command = cmd;
-        row.condition = QStringLiteral("reply flag 1, a learning state");
-        row.when = [cmd](const AnswerView& a) {
-            return a.marker() == 1 && a.size() > 4 && ir::learnStatus(cmd, a.data(0)).has_value();
-        };
-        row.owner = QStringLiteral("TSetup");
-        row.handler = [this, cmd](const AnswerView& a) {
-            m_ctx.state.ReadPending = false;
-            m_ctx.state.ReadTicks = 0;
-            m_ctx.link.showEditorStatus(*ir::learnStatus(cmd, a.data(0)));
-        };
-        m_ctx.link.addRow(this, std::move(row));
-    }
+    addReads<ir::LearnAnswer>(
+        ir::learnReads(), [] { return ir::LearnAnswer{}; },
+        [this](const ir::LearnAnswer& answer) {
+            state().ReadPending = false;
+            state().ReadTicks = 0;
+            showStatus(answer.status);
+        });
 }
 
 } // namespace console
