@@ -2941,6 +2941,10 @@ tick &quot;Screen follows projector&quot;.</translation>
         <source>该文件是快速备份：只写入了备份时读到的 %1 块，其余的块没有改动。</source>
         <translation>This file is a quick backup: only the %1 blocks the backup read were written; the other blocks were left as they were.</translation>
     </message>
+    <message>
+        <source>面板数据恢复中断：已写入 %1 / 3 个表</source>
+        <translation>Panel restore interrupted: %1 / 3 tables written</translation>
+    </message>
 </context>
 <context>
     <name>Passwordwindow</name>
@@ -4211,6 +4215,13 @@ Check that it exists and can run, or name another program in [Video] %2 of Info.
     <message>
         <source>第%1列</source>
         <translation>Column %1</translation>
+    </message>
+</context>
+<context>
+    <name>Writesequence</name>
+    <message>
+        <source>与中控的连接已断开，数据没有写入中控！</source>
+        <translation>Controller connection lost: the data did not reach the controller!</translation>
     </message>
 </context>
 </TS>

@@ -911,6 +911,10 @@ Pad a shorter number with leading 0s.</translation>
         <translation>Wrong card number!<byte value="xd"/>
 Not a hex number.</translation>
     </message>
+    <message>
+        <source>与读卡器的连接已断开，命令没有送到读卡器！</source>
+        <translation>The line to the card reader is lost: the command did not reach the reader!</translation>
+    </message>
 </context>
 <context>
     <name>Receiveparser</name>
@@ -1073,6 +1077,18 @@ Not a hex number.</translation>
     <message>
         <source>恢复中断：第%1张卡没有应答，已恢复%2/%3</source>
         <translation>Restore stopped: no answer for card %1; %2/%3 restored</translation>
+    </message>
+    <message>
+        <source>卡恢复没有完成：已恢复%1/%2</source>
+        <translation>Card restore not finished: %1/%2 restored</translation>
+    </message>
+    <message>
+        <source>模块恢复没有完成</source>
+        <translation>Module restore not finished</translation>
+    </message>
+    <message>
+        <source>与读卡器的连接已断开</source>
+        <translation>The line to the card reader is lost</translation>
     </message>
 </context>
 </TS>

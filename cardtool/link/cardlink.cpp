@@ -53,6 +53,8 @@ CardLink::CardLink(CardState& state, busframe::SerialPort& port, platform::Clock
     connect(m_keeper, &busframe::LineKeeper::lineLost, this, [this] {
         m_state.Connected = false;
         emit lineLost();
+        // A restore under way stops here, and says so.
+        apply(m_parser.lineGone(false));
     });
     connect(m_keeper, &busframe::LineKeeper::lineReopened, this, [this] {
         m_state.Connected = false;
@@ -70,9 +72,14 @@ CardLink::~CardLink()
     m_port.setChunkHandler({});
 }
 
-void CardLink::SendComm(const QByteArray& payload)
+bool CardLink::SendComm(const QByteArray& payload)
 {
+    if (reader::changesReader(payload) && !lineIsOpen()) {
+        apply(m_parser.lineGone(true));
+        return false;
+    }
     emit frameSent(m_sender.send(busframe::bytesOf(payload), static_cast<int>(payload.size())));
+    return true;
 }
 
 // --- port search -----------------------------------------------------------

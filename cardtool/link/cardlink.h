@@ -47,8 +47,10 @@ public:
     [[nodiscard]] CardState& state() { return m_state; }
     [[nodiscard]] platform::Clock& clock() { return m_clock; }
 
-    // Frames and writes one payload (frameSent), no wait.
-    void SendComm(const QByteArray& payload);
+    // Frames and writes one payload (frameSent), no wait. A command that
+    // changes the reader is not sent on a closed or lost line: false, and the
+    // effects say so (ReceiveParser::lineGone).
+    bool SendComm(const QByteArray& payload);
 
     // Port search over COM1 … COM24: each port that opens is probed, the
     // first whose reader answers is kept and watched. Returns Connected.
@@ -61,6 +63,8 @@ public:
     // it opens, the reader is probed as in the search.
     static constexpr int kReopenMs = busframe::LineKeeper::kReopenMs;
     [[nodiscard]] bool lineIsLost() const { return m_keeper->isLost(); }
+    // True while frames reach the reader: the port is open and not lost.
+    [[nodiscard]] bool lineIsOpen() const { return m_port.isOpen() && !lineIsLost(); }
     // The reopen timer's tick.
     void reopenTick();
 

@@ -169,6 +169,32 @@ QByteArray moduleBlockRequest(int block)
     return payloadOf({kModule, ModuleBlockRead, block});
 }
 
+bool changesReader(const QByteArray& payload)
+{
+    if (payload.size() < 2 || quint8(payload[0]) != kModule)
+        return false;
+    switch (quint8(payload[1])) {
+    case Initialise:
+    case WriteByPresenting:
+    case AddCard:
+    case DeleteCard:
+    case ClearCards:
+    case ClearRecords:
+    case SetTime:
+    case AddSchedule:
+    case EditSchedule:
+    case DeleteSchedule:
+    case ClearSchedules:
+    case WriteAdminCommands:
+    case WriteTeacherCommands:
+    case WriteSpareCommands:
+    case ModuleBlockWrite:
+        return true;
+    default:
+        return false;
+    }
+}
+
 QString permissionName(quint8 permission)
 {
     switch (permission) {

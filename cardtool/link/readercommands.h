@@ -138,6 +138,15 @@ inline const platform::UiText kDateRangeText{
 
 [[nodiscard]] QByteArray moduleBlockRequest(int block);
 
+// True for a payload that changes what the reader holds or does (cards,
+// clock, schedule cards, permission commands, module memory, clearing and
+// initialising); false for reads and probes.
+[[nodiscard]] bool changesReader(const QByteArray& payload);
+// What such a command on a closed or lost line shows instead of being sent.
+inline const platform::UiText kWriteLineLost{
+    "Readercommands",
+    QT_TRANSLATE_NOOP("Readercommands", "与读卡器的连接已断开，命令没有送到读卡器！")};
+
 // Permission byte → "管理员", "教师", "备用" or "未知".
 [[nodiscard]] QString permissionName(quint8 permission);
 // Card number as eight upper-case hex digits.

@@ -5,6 +5,8 @@
 #include "cardtool/link/settingskeys.h"
 #include "platform/uitext.h"
 #include <QCoreApplication>
+#include <QStringList>
+#include <algorithm>
 
 namespace cardtool
 {
@@ -507,6 +509,36 @@ ReaderEffects ReceiveParser::restoreTick()
     }
     const auto& card = m_restoreCards[m_state.ReadIndex - 1];
     fx.send = addCard({card[0], card[1], card[2], card[3]}, card[4]);
+    return fx;
+}
+
+ReaderEffects ReceiveParser::lineGone(bool writeRefused)
+{
+    QStringList lines;
+    if (writeRefused)
+        lines << QString(kWriteLineLost);
+    TimerAction restoreTimer = TimerAction::None;
+    if (m_state.restoring()) {
+        lines << QCoreApplication::translate("Receiveparser", "卡恢复没有完成：已恢复%1/%2")
+                     .arg(std::max(0, m_state.ReadIndex - 1))
+                     .arg(m_state.ReadTotal);
+        m_state.endRestore();
+        cancelRestore();
+        restoreTimer = TimerAction::Stop;
+    }
+    if (!m_moduleBlocks.isEmpty()) {
+        lines << QCoreApplication::translate("Receiveparser", "模块恢复没有完成");
+        m_moduleBlocks.clear();
+    }
+    ReaderEffects fx;
+    if (lines.isEmpty())
+        return fx;
+    if (!writeRefused)
+        lines.prepend(QCoreApplication::translate("Receiveparser", "与读卡器的连接已断开"));
+    const QString text = lines.join(QStringLiteral("\r\n"));
+    fx.timer2 = restoreTimer;
+    fx.panel1 = text;
+    fx.message = text;
     return fx;
 }
 

@@ -110,6 +110,12 @@ public:
     void setModuleBlocks(QList<QByteArray> blocks) { m_moduleBlocks = std::move(blocks); }
     [[nodiscard]] std::optional<QByteArray> moduleBlockPayload(int block) const;
 
+    // The line to the reader is gone: lost, or found closed when a command
+    // that changes the reader was to be sent (`writeRefused`). A card or
+    // module restore under way stops and says how far it got; a refused
+    // command says it was not sent. Nothing for a loss with no restore.
+    [[nodiscard]] ReaderEffects lineGone(bool writeRefused);
+
 private:
     void cardNotification(ReaderEffects& fx, quint8 b0, quint8 b1, quint8 b2, quint8 b3);
     void versionAnswer(ReaderEffects& fx, const QByteArray& frame);

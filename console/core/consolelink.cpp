@@ -27,6 +27,7 @@ ConsoleLink::ConsoleLink(ConsoleState& state, platform::IniFile& info, busframe:
     connect(&m_sender, &Sender::sent, this, &ConsoleLink::frameSent);
     m_port.setChunkHandler([this](const QByteArray& chunk) { CommImcsReceiveData(chunk); });
     connect(m_keeper, &busframe::LineKeeper::lineLost, this, [this] {
+        ++m_lineLosses;
         m_state.Connected = false;
         emit lineLost();
     });

@@ -83,6 +83,10 @@ public:
     // opens, the handshake and the start-up conversation run again.
     static constexpr int kReopenMs = busframe::LineKeeper::kReopenMs;
     [[nodiscard]] bool lineIsLost() const { return m_keeper->isLost(); }
+    // True while frames reach the line: the port is open and not lost.
+    [[nodiscard]] bool lineIsOpen() const { return m_port.isOpen() && !lineIsLost(); }
+    // Losses of the line since start; a write compares it before and after.
+    [[nodiscard]] int lineLosses() const { return m_lineLosses; }
     // The reopen timer's tick.
     void reopenTick();
 
@@ -139,6 +143,7 @@ private:
     std::unique_ptr<CommandLibrary> m_library;
     busframe::LineKeeper* m_keeper = nullptr; // a child: the reopen timer is found under the link
     QTimer* m_panelInfoTimer = nullptr;       // a child
+    int m_lineLosses = 0;
 };
 
 } // namespace console

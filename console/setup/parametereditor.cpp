@@ -332,22 +332,26 @@ void TSetup::startRead(std::initializer_list<int> firstRequest)
     startRead(busframe::payloadOf(firstRequest));
 }
 
-void TSetup::runWrite(const WritePlan& plan, const QString& doneText, const WriteCheckPlan& check)
+bool TSetup::runWrite(const WritePlan& plan, const QString& doneText, const WriteCheckPlan& check)
 {
     if (!plan.ok()) {
         m_ctx.dialogs.message(this, plan.error);
-        return;
+        return false;
     }
     const bool checking = beginWriteCheck(check);
-    if (!m_writer->run(plan.steps)) {
+    const WriteResult result = m_writer->run(plan.steps);
+    if (result != WriteResult::Sent) {
         m_check.cancel();
-        return;
+        if (result == WriteResult::LineLost)
+            m_ctx.dialogs.message(this, kWriteLineLost);
+        return false;
     }
     if (!doneText.isEmpty())
         m_ctx.dialogs.message(this, doneText);
     // The write's own sleeps are over; the read starts once its message is
     // closed, so that the report never opens on top of it.
     readAfterWrite(checking, check);
+    return true;
 }
 
 bool TSetup::beginWriteCheck(const WriteCheckPlan& check)

@@ -133,8 +133,9 @@ private:
 
     using WriteCheckPlan = console::WriteCheckPlan;
     // Runs a write plan: its error, or the sequence and then `doneText`; with
-    // 写入后校验 ticked, then `check`'s read, whose end is compared.
-    void runWrite(const WritePlan& plan, const QString& doneText, const WriteCheckPlan& check = {});
+    // 写入后校验 ticked, then `check`'s read, whose end is compared. On a lost
+    // or closed line it says so instead of `doneText`. True when all was sent.
+    bool runWrite(const WritePlan& plan, const QString& doneText, const WriteCheckPlan& check = {});
     // The two halves of a write's check, for writes that end otherwise than
     // runWrite: the snapshot before (true when the check is on), and the read
     // after the write went out.

@@ -20,23 +20,32 @@ WriteSequencer::WriteSequencer(ConsoleLink& link, platform::Clock& clock, QObjec
 {
 }
 
-bool WriteSequencer::run(const WriteSequence& steps)
+WriteResult WriteSequencer::run(const WriteSequence& steps)
 {
     if (m_busy)
-        return false;
+        return WriteResult::Busy;
+    if (!m_link.lineIsOpen())
+        return WriteResult::LineLost;
     m_busy = true;
+    // A loss noticed during a sleep, even with the line open again, means
+    // frames were dropped.
+    const int losses = m_link.lineLosses();
+    const auto lost = [&] { return !m_link.lineIsOpen() || m_link.lineLosses() != losses; };
     const int total = static_cast<int>(steps.size());
     emit started(total);
     int n = 0;
     for (const WriteStep& step : steps) {
+        if (lost())
+            break;
         if (!step.payload.isEmpty())
             m_link.SendComm(busframe::bytesOf(step.payload), static_cast<int>(step.payload.size()));
         emit progress(++n, total);
         m_clock.sleep(step.sleepAfterMs);
     }
+    const bool wasLost = lost();
     m_busy = false;
     emit finished();
-    return true;
+    return wasLost ? WriteResult::LineLost : WriteResult::Sent;
 }
 
 } // namespace console

@@ -1,6 +1,8 @@
 // WriteSequencer, sends a tab's write as payloads separated by plain sleeps. No widgets.
 #pragma once
 
+#include "platform/uitext.h"
+
 #include <QByteArray>
 #include <QList>
 #include <QObject>
@@ -37,18 +39,26 @@ struct WritePlan {
 [[nodiscard]] WriteSequence spacedSequence(const QList<QByteArray>& payloads, int gapMs,
                                            int finalMs);
 
+// How a write went: every payload on the line; refused, with nothing sent,
+// while another write runs; or not (wholly) on the line because the line was
+// closed or lost before or during it.
+enum class WriteResult { Sent, Busy, LineLost };
+
+// What a write on a lost or closed line shows where its success would be.
+inline const platform::UiText kWriteLineLost{
+    "Writesequence", QT_TRANSLATE_NOOP("Writesequence", "与中控的连接已断开，数据没有写入中控！")};
+
 // Sends one write at a time through the link. The sleeps go through the
 // clock, so the window stays painted and takes no input while a write runs; a
-// write asked for while one runs is refused and sends nothing.
+// write asked for while one runs is refused and sends nothing. On a closed or
+// lost line nothing more is sent: the frames would be dropped.
 class WriteSequencer : public QObject
 {
     Q_OBJECT
 public:
     WriteSequencer(ConsoleLink& link, platform::Clock& clock, QObject* parent = nullptr);
 
-    // True when the whole sequence was sent; false, with nothing sent, while
-    // another write runs.
-    bool run(const WriteSequence& steps);
+    [[nodiscard]] WriteResult run(const WriteSequence& steps);
     [[nodiscard]] bool busy() const { return m_busy; }
 
 signals:

@@ -216,8 +216,11 @@ void Tfullscr::Button1Click()
         m_ctx.dialogs.message(this, plan.error);
         return;
     }
-    if (m_writer->run(plan.steps))
+    const WriteResult result = m_writer->run(plan.steps);
+    if (result == WriteResult::Sent)
         m_ctx.dialogs.message(this, kDone);
+    else if (result == WriteResult::LineLost)
+        m_ctx.dialogs.message(this, kWriteLineLost);
 }
 
 void Tfullscr::Button2Click()

@@ -208,8 +208,12 @@ void TChose::Button1Click()
         return;
     }
     setWindowTitle(kConfiguring);
-    if (!m_writer->run(plan.steps)) {
+    const WriteResult result = m_writer->run(plan.steps);
+    if (result != WriteResult::Sent) {
+        // Info.ini keeps its devices: the controller did not get their table.
         setWindowTitle(kCaption);
+        if (result == WriteResult::LineLost)
+            m_ctx.dialogs.message(this, kWriteLineLost);
         return;
     }
 

@@ -106,8 +106,11 @@ void TForm13::Button1Click()
 {
     if (!m_table)
         return;
-    if (m_writer->run(wizard::templateWriteSequence(*m_table)))
+    const WriteResult result = m_writer->run(wizard::templateWriteSequence(*m_table));
+    if (result == WriteResult::Sent)
         m_ctx.dialogs.message(this, kDone);
+    else if (result == WriteResult::LineLost)
+        m_ctx.dialogs.message(this, kWriteLineLost);
 }
 
 void TForm13::Button2Click()

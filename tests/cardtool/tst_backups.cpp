@@ -1,3 +1,4 @@
+#include "busframe/linekeeper.h"
 #include "cardrig.h"
 #include "cardtool/cards/backupfiles.h"
 #include "cardtool/link/readercommands.h"
@@ -260,6 +261,95 @@ private slots:
         QVERIFY(!m->Timer2->isActive());
         QVERIFY(rig.state.Transfer == CardTransfer::None);
         QCOMPARE(rig.port.written().size(), 4);
+    }
+
+    // A restore on a lost line empties nothing and says so; one whose line
+    // goes midway stops there and says how far it got, never "恢复完成".
+    void cardRestoreOnLostLine()
+    {
+        CardRig rig;
+        rig.connect();
+        rig.port.loseLine();
+        rig.writeFile(QStringLiteral("cards.ini"), kThreeCards);
+        rig.dialogs.files = {rig.dir.filePath(QStringLiteral("cards.ini"))};
+        rig.dialogs.answers = {true};
+        rig.main()->N14->trigger();
+        QVERIFY(rig.port.written().isEmpty());
+        const QString text = QStringLiteral(
+            "与读卡器的连接已断开，命令没有送到读卡器！\r\n卡恢复没有完成：已恢复0/3");
+        QCOMPARE(rig.dialogs.messages(), QStringList{text});
+        QCOMPARE(rig.main()->panelText(1), text);
+        QVERIFY(!rig.state.restoring());
+        // A clear answered later starts nothing.
+        rig.port.inject(readerAnswer(0xE4));
+        rig.port.deliverDue();
+        QVERIFY(!rig.main()->Timer2->isActive());
+    }
+
+    void cardRestoreLineLostMidway()
+    {
+        CardRig rig;
+        startThreeCardRestore(rig);
+        TfrmMain* m = rig.main();
+        m->Timer2Timer();
+        rig.port.inject(readerAnswer(0xE0));
+        rig.port.deliverDue();
+        QCOMPARE(m->panelText(1), QStringLiteral("已恢复1/3"));
+        rig.port.loseLine();
+        m->Timer2Timer();
+        QCOMPARE(rig.port.written().size(), 2); // the clear and the first card
+        const QString text = QStringLiteral(
+            "与读卡器的连接已断开，命令没有送到读卡器！\r\n卡恢复没有完成：已恢复1/3");
+        QCOMPARE(rig.dialogs.messages(), QStringList{text});
+        QCOMPARE(m->panelText(1), text);
+        QVERIFY(!m->Timer2->isActive());
+        QVERIFY(!rig.state.restoring());
+    }
+
+    // The module restore goes on answers alone: a loss of its line stops it
+    // with a message instead of leaving it standing silently.
+    void moduleRestoreLineLost()
+    {
+        CardRig rig;
+        rig.connect();
+        // Kept as after a port search, so that its loss is reported.
+        rig.link->findChild<busframe::LineKeeper*>()->watch(QStringLiteral("/dev/ttyS0"), 2400);
+        rig.writeFile(QStringLiteral("module.ini"), moduleFile());
+        rig.port.setPeer([&](const QByteArray& f) -> QList<QByteArray> {
+            const QByteArray p = payloadOf(f);
+            return quint8(p[1]) == 36 && quint8(p[2]) < 3
+                       ? QList<QByteArray>{readerAnswer(36, p.mid(2, 1))}
+                       : QList<QByteArray>{};
+        });
+        rig.dialogs.files = {rig.dir.filePath(QStringLiteral("module.ini"))};
+        rig.main()->N27->trigger();
+        rig.clock.advance(2000);
+        QCOMPARE(rig.port.written().size(), 4); // blocks 0..3, block 3 unanswered
+        rig.port.loseLine();
+        const QString text = QStringLiteral("与读卡器的连接已断开\r\n模块恢复没有完成");
+        QCOMPARE(rig.dialogs.messages(), QStringList{text});
+        QCOMPARE(rig.main()->panelText(1), text);
+        QCOMPARE(rig.main()->panelText(0), QStringLiteral("与读卡器的连接已断开"));
+
+        // On the line open again, a late answer does not carry it on.
+        QVERIFY(rig.port.open(QStringLiteral("/dev/ttyS0"), 2400).ok);
+        rig.port.inject(readerAnswer(36, hex("03")));
+        rig.port.deliverDue();
+        rig.clock.advance(1000);
+        QCOMPARE(rig.port.written().size(), 4);
+    }
+
+    void moduleRestoreOnLostLine()
+    {
+        CardRig rig;
+        rig.writeFile(QStringLiteral("module.ini"), moduleFile());
+        rig.dialogs.files = {rig.dir.filePath(QStringLiteral("module.ini"))};
+        rig.dialogs.answers = {true};
+        rig.main()->N27->trigger();
+        QVERIFY(rig.port.written().isEmpty());
+        QCOMPARE(rig.dialogs.messages(),
+                 QStringList{QStringLiteral(
+                     "与读卡器的连接已断开，命令没有送到读卡器！\r\n模块恢复没有完成")});
     }
 
     void unansweredCardIsSentAgain()

@@ -484,6 +484,75 @@ private slots:
         QVERIFY(!w->isVisible());
     }
 
+    // A command that changes the reader, on a lost or never opened line, is
+    // not sent: status panel 1 and a message box say the line is lost and the
+    // command did not reach the reader.
+    void writesOnLostLine_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<bool>("opened"); // opened, then lost; or never opened
+        for (const char* action :
+             {"set clock", "clear cards", "clear records", "initialise", "clear schedules",
+              "add card", "write by presenting", "delete card", "permission commands",
+              "add schedule", "edit schedule", "delete schedule"})
+            QTest::newRow(action) << QString::fromLatin1(action) << true;
+        QTest::newRow("add card, never opened") << "add card" << false;
+    }
+    void writesOnLostLine()
+    {
+        QFETCH(QString, action);
+        QFETCH(bool, opened);
+        const QString lost = QStringLiteral("与读卡器的连接已断开，命令没有送到读卡器！");
+        CardRig rig;
+        if (opened) {
+            rig.connect();
+            rig.port.loseLine();
+        }
+        rig.dialogs.answers = {true};
+        const CardWindows& w = rig.ctx->windows;
+        TfrmMain* m = rig.main();
+        m->setPanel(1, QStringLiteral("old"));
+        const QString card = QStringLiteral("0A1B2C3D");
+        if (action == "set clock") {
+            m->Button2->click();
+        } else if (action == "clear cards") {
+            m->N4->trigger();
+        } else if (action == "clear records") {
+            m->N5->trigger();
+        } else if (action == "initialise") {
+            m->N6->trigger();
+        } else if (action == "clear schedules") {
+            m->actClearSchedules->trigger();
+        } else if (action == "add card") {
+            w.frmADDNewCard->Edit1->setText(card);
+            w.frmADDNewCard->Button1->click();
+        } else if (action == "write by presenting") {
+            w.frmADDNewCard->actWriteCard->trigger();
+        } else if (action == "delete card") {
+            w.frmDelCard->Edit1->setText(card);
+            w.frmDelCard->Button1->click();
+        } else if (action == "permission commands") {
+            for (int r = 1; r <= 3; ++r)
+                for (int c = 0; c < 3; ++c)
+                    w.frmQXCmd->sg->setCell(c, r, QStringLiteral("7"));
+            w.frmQXCmd->Button2->click();
+        } else {
+            ClassCardWindow* schedule = action == "add schedule"
+                                            ? (ClassCardWindow*)w.frmAddClassCard
+                                        : action == "edit schedule" ? w.frmEditClassCard
+                                                                    : w.frmDelClassCard;
+            schedule->Edit1->setText(card);
+            schedule->Button1->click();
+        }
+        QVERIFY(rig.port.written().isEmpty());
+        QCOMPARE(m->panelText(1), lost);
+        QCOMPARE(rig.dialogs.messages(), QStringList{lost});
+        // Reads are not refused: they just go unanswered.
+        rig.dialogs.clear();
+        m->Button1->click();
+        QVERIFY(rig.dialogs.messages().isEmpty());
+    }
+
     void converterFeedsTheCardFields_data()
     {
         QTest::addColumn<QString>("input");

@@ -139,6 +139,48 @@ private slots:
         QCOMPARE(reader::itemRequest(mode, index), payload);
     }
 
+    // Commands that change the reader are the ones refused on a lost line;
+    // reads and probes are not.
+    void changesReader_data()
+    {
+        QTest::addColumn<QByteArray>("payload");
+        QTest::addColumn<bool>("changes");
+        const QDateTime at(QDate(2026, 12, 11), QTime(20, 5, 9));
+        const reader::CardBytes card{1, 2, 3, 4};
+        QTest::newRow("add card") << reader::addCard(card, 0xA0) << true;
+        QTest::newRow("delete card") << reader::deleteCard(card) << true;
+        QTest::newRow("write by presenting") << reader::writeByPresenting(0xA1) << true;
+        QTest::newRow("set clock") << reader::withClock(reader::SetTime, at) << true;
+        QTest::newRow("initialise") << reader::withClock(reader::Initialise, at) << true;
+        QTest::newRow("clear cards") << reader::simple(reader::ClearCards) << true;
+        QTest::newRow("clear records") << reader::simple(reader::ClearRecords) << true;
+        QTest::newRow("clear schedules") << reader::simple(reader::ClearSchedules) << true;
+        QTest::newRow("add schedule")
+            << reader::schedule(reader::AddSchedule, reader::ScheduleRecord{}) << true;
+        QTest::newRow("edit schedule")
+            << reader::schedule(reader::EditSchedule, reader::ScheduleRecord{}) << true;
+        QTest::newRow("delete schedule")
+            << reader::schedule(reader::DeleteSchedule, reader::ScheduleRecord{}) << true;
+        for (int i = 0; i < 3; ++i) {
+            QTest::addRow("permission write %d", i) << reader::permissionWrite(i, {}) << true;
+            QTest::addRow("permission read %d", i) << reader::permissionRead(i) << false;
+        }
+        QTest::newRow("module block write") << hex("06 24 05") + QByteArray(128, '\0') << true;
+        QTest::newRow("module block read") << reader::moduleBlockRequest(5) << false;
+        QTest::newRow("read time") << reader::simple(reader::ReadTime) << false;
+        QTest::newRow("version probe") << reader::simple(reader::Version) << false;
+        QTest::newRow("card count") << reader::simple(reader::CardCount) << false;
+        QTest::newRow("item") << reader::itemRequest(StoredList::BasicCards, 3) << false;
+        QTest::newRow("another module's add") << hex("14 04 00") << false;
+        QTest::newRow("empty") << QByteArray() << false;
+        QTest::newRow("module only") << hex("06") << false;
+    }
+    void changesReader()
+    {
+        QFETCH(QByteArray, payload);
+        QTEST(reader::changesReader(payload), "changes");
+    }
+
     void texts()
     {
         QCOMPARE(reader::permissionName(0xA0), QStringLiteral("管理员"));

@@ -63,6 +63,58 @@ class TestReceiveParser : public QObject
 {
     Q_OBJECT
 private slots:
+    // The line gone: a card restore stops with how far it got, a module
+    // restore stops too, a refused command says it was not sent; a mere loss
+    // with nothing under way shows nothing.
+    void lineGone_data()
+    {
+        QTest::addColumn<bool>("refused");
+        QTest::addColumn<QString>("running"); // "", "cards", "module"
+        QTest::addColumn<QString>("text");    // empty: no effects
+        const QString lost = QStringLiteral("与读卡器的连接已断开");
+        const QString notSent = QStringLiteral("与读卡器的连接已断开，命令没有送到读卡器！");
+        QTest::newRow("lost, nothing running") << false << "" << QString();
+        QTest::newRow("refused, nothing running") << true << "" << notSent;
+        QTest::newRow("lost during a card restore")
+            << false << "cards" << lost + QStringLiteral("\r\n卡恢复没有完成：已恢复2/5");
+        QTest::newRow("refused during a card restore")
+            << true << "cards" << notSent + QStringLiteral("\r\n卡恢复没有完成：已恢复2/5");
+        QTest::newRow("lost during a module restore")
+            << false << "module" << lost + QStringLiteral("\r\n模块恢复没有完成");
+    }
+    void lineGone()
+    {
+        QFETCH(bool, refused);
+        QFETCH(QString, running);
+        QFETCH(QString, text);
+        CardState s;
+        ReceiveParser p(s);
+        if (running == QLatin1String("cards")) {
+            s.Transfer = CardTransfer::Restore;
+            s.ReadTotal = 5;
+            s.ReadIndex = 3;
+            p.setRestoreCards(QList<std::array<quint8, 5>>(5));
+        } else if (running == QLatin1String("module")) {
+            p.setModuleBlocks(QList<QByteArray>(42, QByteArray(128, '\1')));
+        }
+        const ReaderEffects fx = p.lineGone(refused);
+        if (text.isEmpty()) {
+            QVERIFY(fx.empty());
+            return;
+        }
+        QCOMPARE(fx.panel1.value_or(QString()), text);
+        QCOMPARE(fx.message.value_or(QString()), text);
+        QVERIFY(!fx.send);
+        QCOMPARE(int(fx.timer2),
+                 int(running == QLatin1String("cards") ? TimerAction::Stop : TimerAction::None));
+        QVERIFY(!s.restoring());
+        // Nothing is left to carry on: no restore tick sends a card, no block
+        // answer sends the next block.
+        QVERIFY(!p.restoreTick().send);
+        QVERIFY(!p.moduleBlockPayload(1));
+        QVERIFY(p.lineGone(false).empty());
+    }
+
     void handshakeThenVersion()
     {
         CardState s;

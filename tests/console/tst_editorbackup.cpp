@@ -646,6 +646,32 @@ private slots:
         QVERIFY(!f.editor().page<console::BackupPage>().Timer2->isActive());
     }
 
+    // A panel restore whose line goes midway stops and says how far it got,
+    // never "面板数据恢复完成".
+    void panelRestoreOnLostLine()
+    {
+        EditorFixture f;
+        f.connectModel(9);
+        panelbackup::PanelTables t;
+        t.projector = QByteArray(24, '\1');
+        t.deviceSwitch = QByteArray(105, '\2');
+        t.environment = QByteArray(48, '\3');
+        f.writeFile(QStringLiteral("p.ini"), panelbackup::iniText(t));
+        f.dialogs.files = {f.path(QStringLiteral("p.ini"))};
+        f.press("Button57", 0);
+        f.editor().page<console::BackupPage>().Timer3Timer();
+        QCOMPARE(f.port.written().size(), 1);
+        f.port.loseLine();
+        f.editor().page<console::BackupPage>().Timer3Timer();
+        QCOMPARE(f.port.written().size(), 1);
+        const QString text = QStringLiteral("与中控的连接已断开，数据没有写入中控！\r\n"
+                                            "面板数据恢复中断：已写入 1 / 3 个表");
+        QCOMPARE(f.dialogs.messages(), QStringList{text});
+        QCOMPARE(f.editor().page<console::BackupPage>().Label92->text(), text);
+        QVERIFY(!f.editor().page<console::BackupPage>().Timer3->isActive());
+        QVERIFY(f.editor().page<console::BackupPage>().Button57->isEnabled());
+    }
+
     void panelRestoreRefusals_data()
     {
         QTest::addColumn<QByteArray>("file");

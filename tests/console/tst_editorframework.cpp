@@ -6,13 +6,18 @@
 #include "console/setup/pages/commandlistpage.h"
 #include "console/setup/pages/delaypage.h"
 #include "console/setup/pages/generalpage.h"
+#include "console/setup/pages/projectorpage.h"
 #include "console/setup/pages/startuppage.h"
+#include "console/setup/pages/tvtablepage.h"
 #include "console/setup/pages/wizardpage.h"
 #include "console/setup/parametereditor.h"
 #include "console/setup/readchain.h"
 #include "console/setup/writesequence.h"
 #include "editorfixture.h"
+#include "platform/inifile.h"
 
+#include <QRadioButton>
+#include <QRegularExpression>
 #include <QSignalSpy>
 #include <QtTest>
 
@@ -390,15 +395,144 @@ private slots:
         const console::WriteSequence first =
             console::spacedSequence({hex("14 4A 00 05 0A"), hex("14 4C 00 06 0A")}, 300, 500);
         bool inner = true;
-        clock.during = [&] { inner = writer.run({{hex("14 54 07"), 0}}); };
-        QVERIFY(writer.run(first));
+        clock.during = [&] {
+            inner = writer.run({{hex("14 54 07"), 0}}) == console::WriteResult::Sent;
+        };
+        QVERIFY(writer.run(first) == console::WriteResult::Sent);
         QVERIFY(!inner);
         QCOMPARE(port.writtenHex(),
                  (QStringList{"FE 01 14 4A 00 05 0A 6E FF", "FE 01 14 4C 00 06 0A 71 FF"}));
         QCOMPARE(port.writtenTimes(), (QList<qint64>{0, 300}));
         QCOMPARE(clock.now(), 800);
         QVERIFY(!writer.busy());
-        QVERIFY(writer.run({{hex("14 54 07"), 0}})); // once ended, the next one runs
+        // once ended, the next one runs
+        QVERIFY(writer.run({{hex("14 54 07"), 0}}) == console::WriteResult::Sent);
+    }
+
+    // A write on a closed or lost line is not a success: nothing is sent on a
+    // line closed before it, and nothing more once the line went during it,
+    // even when it came back before the write ended.
+    void writeOnLostLine_data()
+    {
+        QTest::addColumn<QString>("line"); // what happens to the line
+        QTest::addColumn<int>("result");   // console::WriteResult
+        QTest::addColumn<int>("frames");   // frames on the line
+        QTest::addColumn<qint64>("time");  // the write's time
+        using R = console::WriteResult;
+        QTest::newRow("open throughout") << "open" << int(R::Sent) << 3 << qint64(1100);
+        QTest::newRow("never opened") << "closed" << int(R::LineLost) << 0 << qint64(0);
+        QTest::newRow("lost before") << "lost before" << int(R::LineLost) << 0 << qint64(0);
+        QTest::newRow("lost after the first frame")
+            << "lost during" << int(R::LineLost) << 1 << qint64(300);
+        // The reopen probes the controller; its probes are no frames of the write.
+        QTest::newRow("lost and open again after the first frame")
+            << "lost and back" << int(R::LineLost) << 1 << qint64(-1);
+        QTest::newRow("lost after the last frame")
+            << "lost at the end" << int(R::LineLost) << 3 << qint64(1100);
+    }
+    void writeOnLostLine()
+    {
+        QFETCH(QString, line);
+        QFETCH(int, result);
+        QFETCH(int, frames);
+        QFETCH(qint64, time);
+        ConsoleFixture f;
+        console::WriteSequencer writer(f.link, f.clock);
+        if (line != QLatin1String("closed")) {
+            f.useCom(1);
+            platform::IniFile info(f.path(QStringLiteral("Info.ini")));
+            f.link.open_comport(info); // no controller answers; the port stays open
+            QVERIFY(f.port.isOpen());
+        }
+        if (line == QLatin1String("lost before"))
+            f.port.loseLine();
+        QObject::connect(&writer, &console::WriteSequencer::progress, [&](int step, int total) {
+            if ((step == 1 && line.startsWith(QLatin1String("lost d"))) ||
+                (step == 1 && line == QLatin1String("lost and back")) ||
+                (step == total && line == QLatin1String("lost at the end")))
+                f.port.loseLine();
+            if (line == QLatin1String("lost and back") && step == 1)
+                f.link.reopenTick();
+        });
+        f.port.clearWritten();
+        const qint64 start = f.clock.now();
+        const console::WriteSequence steps = console::spacedSequence(
+            {hex("14 4A 00 05 0A"), hex("14 4C 00 06 0A"), hex("14 54 07")}, 300, 500);
+        QCOMPARE(int(writer.run(steps)), result);
+        const QStringList written =
+            f.port.writtenHex().filter(QRegularExpression(QStringLiteral("^FE 01 14 (4A|4C|54)")));
+        QCOMPARE(written.size(), frames);
+        if (time >= 0)
+            QCOMPARE(f.clock.now() - start, time);
+        QVERIFY(!writer.busy());
+        if (line == QLatin1String("lost and back"))
+            QVERIFY(f.link.lineIsOpen());
+    }
+
+    // The editor's writes on a lost line say so where they would say
+    // "写入完成", and send nothing.
+    void editorWritesOnLostLine_data()
+    {
+        QTest::addColumn<QByteArray>("button");
+        QTest::addColumn<QString>("status"); // the status label after, when it tells
+        QTest::newRow("delays") << QByteArray("Button15") << QString();
+        QTest::newRow("start-up state") << QByteArray("Button6") << QString();
+        QTest::newRow("function lock") << QByteArray("Button49") << QString();
+        QTest::newRow("command lists") << QByteArray("Button4") << QString();
+        QTest::newRow("projector key mode") << QByteArray("Button2") << QString();
+        QTest::newRow("lamp counter") << QByteArray("Button25") << QString();
+        QTest::newRow("detect times") << QByteArray("Button41") << QString();
+        QTest::newRow("screen link") << QByteArray("Button39") << QString();
+        QTest::newRow("screen link cancelled") << QByteArray("Button40") << QString();
+        QTest::newRow("TV channel") << QByteArray("Button31") << QString();
+        QTest::newRow("code rows")
+            << QByteArray("Button18") << QStringLiteral("与中控的连接已断开，数据没有写入中控！");
+    }
+    void editorWritesOnLostLine()
+    {
+        QFETCH(QByteArray, button);
+        QFETCH(QString, status);
+        const QString lost = QStringLiteral("与中控的连接已断开，数据没有写入中控！");
+        EditorFixture f;
+        f.connectModel(9);
+        console::TSetup& e = f.editor();
+        // The cancelled link writes the panel table.
+        e.page<console::ProjectorPage>().CheckBox1->setChecked(true);
+        e.page<console::ProjectorPage>().RadioButton62->setChecked(true);
+        e.page<console::TvTablePage>().Edit7->setText(QStringLiteral("48.25"));
+        f.dialogs.whileModal = [](QDialog& d) {
+            if (auto* dlg = qobject_cast<console::TFormDlg*>(&d)) {
+                dlg->SpinEdit1->setValue(1);
+                dlg->SpinEdit2->setValue(1);
+                dlg->Button1->click();
+            }
+        };
+        f.port.loseLine();
+        f.press(button.constData(), 0);
+        QVERIFY(f.port.written().isEmpty());
+        if (status.isEmpty()) {
+            QCOMPARE(f.dialogs.messages(), QStringList{lost});
+        } else {
+            QVERIFY(f.dialogs.messages().isEmpty());
+            QCOMPARE(e.Label3r->text(), status);
+        }
+    }
+
+    // The line lost during a write: the frames after it are not sent, and the
+    // message says the line is lost.
+    void editorWriteLostDuring()
+    {
+        EditorFixture f;
+        f.connectModel(9);
+        QObject::connect(&f.editor().writer(), &console::WriteSequencer::progress,
+                         [&](int step, int) {
+                             if (step == 2)
+                                 f.port.loseLine();
+                         });
+        f.press("Button15", 0);
+        QCOMPARE(f.sentPayloads().size(), 2);
+        QCOMPARE(f.dialogs.messages(),
+                 QStringList{QStringLiteral("与中控的连接已断开，数据没有写入中控！")});
     }
 
     // ---- read-chain table ------------------------------------------------

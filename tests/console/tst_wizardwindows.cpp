@@ -633,6 +633,50 @@ private slots:
         QCOMPARE(f.dialogs.messages(), QStringList{console::wizard::kModelUnknown});
     }
 
+    // On a lost line no wizard says its write is done: each says the line is
+    // lost and the write did not reach the controller, and the custom wizard
+    // leaves Info.ini's devices as they were.
+    void writesOnLostLine()
+    {
+        const QString lost = QStringLiteral("与中控的连接已断开，数据没有写入中控！");
+        WizardFixture f;
+        QString section = "[Option]\nModels=1\n[Model1]\nName=A\n";
+        for (int k = 1; k <= 7; ++k)
+            section += QString("Cmd%1=0 0 0;0 0 0;0 0 0;0 0 0;0 0 0;\n").arg(k);
+        f.writeFile("SetUpModel.ini", gbk(section));
+        f.writeFile("232Code/B/P1.ini",
+                    gbk("[Option]\nOpen=01\nOpenLength=1\nBaudRate=9600\nParity=0\n"));
+        f.connectPanel(9, Panel::Big);
+        const QList<int> devBefore = f.devValues();
+        f.port.loseLine();
+
+        TChose& custom = f.chose();
+        custom.FormShow();
+        custom.CheckBox[5]->click();
+        custom.Button1Click();
+        QCOMPARE(f.dialogs.messages(), QStringList{lost});
+        QCOMPARE(custom.windowTitle(), QString("自定义设置向导"));
+        QCOMPARE(f.devValues(), devBefore);
+
+        f.dialogs.clear();
+        TForm13& templates = f.form13();
+        templates.FormShow();
+        templates.ListBox1->setCurrentRow(0);
+        QVERIFY(templates.Button1->isEnabled());
+        templates.Button1Click();
+        QCOMPARE(f.dialogs.messages(), QStringList{lost});
+
+        f.dialogs.clear();
+        Tfullscr& codes = f.fullscr();
+        codes.FormShow();
+        codes.ListBox1->setCurrentRow(0);
+        codes.ListBox2->setCurrentRow(0);
+        QVERIFY(codes.Button1->isEnabled());
+        codes.Button1Click();
+        QCOMPARE(f.dialogs.messages(), QStringList{lost});
+        QVERIFY(f.port.written().isEmpty());
+    }
+
     // Pictures of the three wizards, on request.
     void screenshots()
     {

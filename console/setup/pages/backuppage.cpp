@@ -484,6 +484,20 @@ void BackupPage::Timer3Timer()
         Timer3->stop();
         return;
     }
+    if (!link().lineIsOpen()) {
+        // The tables not yet sent would be dropped: the restore stops here.
+        const int sent = 3 - int(m_panelRestore.size());
+        m_panelRestore.clear();
+        Timer3->stop();
+        setTransferRunning(false);
+        const QString text =
+            kWriteLineLost + QStringLiteral("\r\n") +
+            QCoreApplication::translate("ParameterEditor", "面板数据恢复中断：已写入 %1 / 3 个表")
+                .arg(sent);
+        Label92->setText(text);
+        message(text);
+        return;
+    }
     const QByteArray p = m_panelRestore.takeFirst();
     link().SendComm(busframe::bytesOf(p), int(p.size()));
     if (!m_panelRestore.isEmpty())

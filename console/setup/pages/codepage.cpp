@@ -291,8 +291,11 @@ void CodePage::Button18Click()
     const WriteCheckPlan check = codeRowsCheck(*range);
     const bool checking = beginWriteCheck(check);
     showStatus(QCoreApplication::translate("ParameterEditor", "正在写入数据!..."));
-    if (!writer().run(plan.steps)) {
+    const WriteResult result = writer().run(plan.steps);
+    if (result != WriteResult::Sent) {
         cancelWriteCheck();
+        if (result == WriteResult::LineLost)
+            showStatus(kWriteLineLost);
         return;
     }
     showStatus(QCoreApplication::translate("ParameterEditor", "写入数据完成!"));

@@ -71,10 +71,10 @@ void EditorPage::showModal(QDialog* dialog)
     m_editor.showModal(dialog);
 }
 
-void EditorPage::runWrite(const WritePlan& plan, const QString& doneText,
+bool EditorPage::runWrite(const WritePlan& plan, const QString& doneText,
                           const WriteCheckPlan& check)
 {
-    m_editor.runWrite(plan, doneText, check);
+    return m_editor.runWrite(plan, doneText, check);
 }
 
 bool EditorPage::beginWriteCheck(const WriteCheckPlan& check)

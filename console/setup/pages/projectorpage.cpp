@@ -396,7 +396,8 @@ void ProjectorPage::Button40Click()
             projector::defaultPanelProjectors(state().AluPanel);
         if (platform::StringGrid* grid = panelProjectorGrid())
             showPanelTable(*grid, defaults);
-        runWrite({{{projector::panelProjectorPayload(defaults), 0}}, {}}, {});
+        if (!runWrite({{{projector::panelProjectorPayload(defaults), 0}}, {}}, {}))
+            return;
     }
     message(QCoreApplication::translate("ParameterEditor",
                                         "取消完成！\r\n若要使用通过检测投影机供电电流使之与电动幕"

@@ -277,6 +277,11 @@ void TvTablePage::Button31Click()
     const WriteCheckPlan check = tvChannelCheck();
     const bool checking = beginWriteCheck(check);
     const QByteArray p = tvtable::writeRequest(SpinEdit19->value(), *code);
+    if (!link().lineIsOpen()) {
+        cancelWriteCheck();
+        message(kWriteLineLost);
+        return;
+    }
     link().SendComm(busframe::bytesOf(p), int(p.size()));
     showStatus(kWriteDoneBang);
     message(kWriteDone);

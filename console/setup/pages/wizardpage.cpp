@@ -43,7 +43,8 @@ void WizardPage::Button33Click()
     const WriteSequence powerOn = {
         {busframe::payloadOf({module::Main, command::PowerOn, command::TemplatePowerOn}),
          kTemplateWizardSleepMs}};
-    if (writer().run(powerOn))
+    // On a lost line the wizard opens all the same: its own write tells.
+    if (writer().run(powerOn) != WriteResult::Busy)
         showModal(ctx().windows.Form13);
 }
 
