@@ -193,6 +193,15 @@ void TestDebPackage::holdsFile_data()
                                   << data;
     QTest::newRow("card tool icon")
         << QStringLiteral("./usr/share/icons/hicolor/scalable/apps/tagrel.svg") << data;
+    QTest::newRow("console metainfo")
+        << QStringLiteral("./usr/share/metainfo/org.example.classroomav.dovra.metainfo.xml")
+        << data;
+    QTest::newRow("card tool metainfo")
+        << QStringLiteral("./usr/share/metainfo/org.example.classroomav.tagrel.metainfo.xml")
+        << data;
+    for (const char* page : {"dovra", "tagrel", "busim"})
+        QTest::newRow(qPrintable(QStringLiteral("%1 manual page").arg(QLatin1String(page))))
+            << QStringLiteral("./usr/share/man/man1/%1.1.gz").arg(QLatin1String(page)) << data;
     QTest::newRow("room backup service")
         << QStringLiteral("./usr/lib/systemd/user/dovra-backup-rooms.service") << data;
     QTest::newRow("room backup timer")
