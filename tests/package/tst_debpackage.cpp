@@ -178,6 +178,8 @@ void TestDebPackage::holdsFile_data()
     QTest::newRow("capture module")
         << QStringLiteral("./usr/lib/dovra/libdovra-capture.so") << data;
     QTest::newRow("database seed") << QStringLiteral("./usr/share/dovra/Data/Sysdata.db") << data;
+    QTest::newRow("English database seed")
+        << QStringLiteral("./usr/share/dovra/Data/Sysdata.en.db") << data;
     QTest::newRow("Info.ini seed") << QStringLiteral("./usr/share/dovra/Info.ini") << data;
     QTest::newRow("console ports.ini seed")
         << QStringLiteral("./usr/share/dovra/ports.ini") << data;
