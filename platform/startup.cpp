@@ -277,6 +277,14 @@ QString folderFailureText(const StartDecision& decision)
         .arg(QDir::toNativeSeparators(decision.failedFolder), decision.failureReason);
 }
 
+bool displayAvailable()
+{
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        if (!qEnvironmentVariableIsEmpty(name))
+            return true;
+    return false;
+}
+
 int endUnrunStart(const StartDecision& decision, Dialogs& dialogs)
 {
     if (decision.windowed && !decision.failedFolder.isEmpty())

@@ -78,6 +78,10 @@ struct StartDecision {
 // the reason, in the user's language.
 [[nodiscard]] QString folderFailureText(const StartDecision& decision);
 
+// Whether a window can be shown: the environment names a display server or a
+// Qt platform. Without one, a failed start only says so on standard error.
+[[nodiscard]] bool displayAvailable();
+
 // Ends a start that did not run: a windowed one whose folder could not be
 // prepared says so in a message box as well (it may have been started from
 // the desktop's menu, where nobody reads standard error). Gives the exit code.

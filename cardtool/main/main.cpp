@@ -18,7 +18,7 @@ int main(int argc, char* argv[])
     const platform::StartDecision start =
         platform::prepareStart(argc, argv, platform::cardToolFiles(),
                                QStringLiteral("读卡器设置软件: the classroom card-reader tool."));
-    if (!start.run && !start.windowed)
+    if (!start.run && !(start.windowed && platform::displayAvailable()))
         return start.exitCode;
     if (!start.run) {
         // A windowed start whose folder cannot be used says so in a box too.

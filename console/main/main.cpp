@@ -22,7 +22,7 @@ int main(int argc, char* argv[])
     const platform::StartDecision start =
         platform::prepareStart(argc, argv, platform::consoleFiles(),
                                QStringLiteral("多媒体中央控制系统: the classroom AV console."));
-    if (!start.run && !start.windowed)
+    if (!start.run && !(start.windowed && platform::displayAvailable()))
         return start.exitCode;
     if (!start.run) {
         // A windowed start whose folder cannot be used says so in a box too.
