@@ -1,5 +1,6 @@
 #include "busframe/linekeeper.h"
 
+#include <QPointer>
 #include <QTimer>
 
 namespace busframe
@@ -16,11 +17,13 @@ LineKeeper::LineKeeper(SerialPort& port, QObject* parent) : QObject(parent), m_p
 
 LineKeeper::~LineKeeper()
 {
+    abandonReopen();
     m_port.setLossHandler({});
 }
 
 void LineKeeper::watch(const QString& device, int baudRate)
 {
+    m_reopening = false;
     m_device = device;
     m_baudRate = baudRate;
     m_lost = false;
@@ -30,6 +33,7 @@ void LineKeeper::watch(const QString& device, int baudRate)
 
 void LineKeeper::stop()
 {
+    abandonReopen();
     m_device.clear();
     m_lost = false;
     m_reopenTimer->stop();
@@ -46,11 +50,24 @@ void LineKeeper::lossReported(const QString& reason)
 
 void LineKeeper::reopenTick()
 {
-    if (!m_lost)
+    if (!m_lost || m_reopening)
         return;
-    // No second tick while the owner's probes wait for their answers.
+    // No second tick while the open or the owner's probes are under way.
     m_reopenTimer->stop();
-    if (const OpenResult opened = m_port.open(m_device, m_baudRate); !opened) {
+    m_reopening = true;
+    const QPointer<LineKeeper> self(this);
+    const QString device = m_device;
+    m_port.openAsync(m_device, m_baudRate, [self, device](const OpenResult& opened) {
+        // A result for a line no longer kept (stop, watch) is not ours.
+        if (self && self->m_reopening && self->m_device == device)
+            self->reopenSettled(opened);
+    });
+}
+
+void LineKeeper::reopenSettled(const OpenResult& opened)
+{
+    m_reopening = false;
+    if (!opened) {
         m_reopenError = opened.error;
         m_reopenTimer->start();
         return;
@@ -58,6 +75,16 @@ void LineKeeper::reopenTick()
     m_reopenError.clear();
     m_lost = false;
     emit lineReopened();
+}
+
+// The owner takes the line back (or goes away): a connection still being
+// made is dropped, so it cannot open the port behind the owner's back.
+void LineKeeper::abandonReopen()
+{
+    if (!m_reopening)
+        return;
+    m_reopening = false;
+    m_port.close();
 }
 
 } // namespace busframe

@@ -1,6 +1,8 @@
 #include "platform/programfolder.h"
 
 #include "platform/atomicfile.h"
+#include "platform/inifile.h"
+#include "platform/language.h"
 
 #include <QDir>
 #include <QFile>
@@ -70,6 +72,21 @@ bool copySeed(const QString& from, const QString& to, QString* error)
     return true;
 }
 
+// The seed of writable file `rel`: its English twin when there is one and
+// the interface speaks English (by the user's settings file, else the locale).
+QString seedOf(const ProgramFiles& files, const QString& rel, const QDir& user, const QDir& share)
+{
+    for (const auto& [file, twin] : files.englishSeeds) {
+        if (file != rel || !QFileInfo(share.filePath(twin)).isFile())
+            continue;
+        const IniFile settings(user.filePath(files.settingsFile));
+        const UiLanguage language = chooseLanguage(
+            settings.readString(kLanguageSection, kLanguageKey), messagesLocaleName());
+        return language == UiLanguage::English ? twin : rel;
+    }
+    return rel;
+}
+
 FolderPreparation failed(const QString& error)
 {
     FolderPreparation result;
@@ -82,15 +99,22 @@ FolderPreparation failed(const QString& error)
 
 ProgramFiles consoleFiles()
 {
+    // Info.ini first: it is there when the language of the database is chosen.
     return {QStringLiteral("dovra"),
             {QStringLiteral("Info.ini"), QStringLiteral("ports.ini"),
              QStringLiteral("Data/Sysdata.db")},
-            true};
+            true,
+            QStringLiteral("Info.ini"),
+            {{QStringLiteral("Data/Sysdata.db"), QStringLiteral("Data/Sysdata.en.db")}}};
 }
 
 ProgramFiles cardToolFiles()
 {
-    return {QStringLiteral("tagrel"), {QStringLiteral("info.ini"), QStringLiteral("ports.ini")}};
+    return {QStringLiteral("tagrel"),
+            {QStringLiteral("info.ini"), QStringLiteral("ports.ini")},
+            false,
+            QStringLiteral("info.ini"),
+            {}};
 }
 
 ProgramFolder chooseProgramFolder(const ProgramFiles& files, const FolderInputs& in)
@@ -119,7 +143,7 @@ FolderPreparation prepareProgramFolder(const ProgramFiles& files, const ProgramF
     const QDir user(folder.dir);
     const QDir share(folder.shareDir);
     for (const QString& rel : files.writable) {
-        const QString seed = share.filePath(rel);
+        const QString seed = share.filePath(seedOf(files, rel, user, share));
         const QString copy = user.filePath(rel);
         const QFileInfo copyInfo(copy);
         if (!QFileInfo(seed).isFile() || copyInfo.exists() || copyInfo.isSymLink())

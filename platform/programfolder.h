@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QList>
+#include <QPair>
 #include <QString>
 #include <QStringList>
 
@@ -23,6 +25,13 @@ struct ProgramFiles {
     // ones the data folder holds are the seeds of the user's copies.
     QStringList writable;
     bool importsMdb = false; // takes --import-mdb (the console)
+    // The settings file, relative to the folder, whose [Option] Language
+    // (else the locale) chooses the interface language.
+    QString settingsFile;
+    // Writable files whose seed has an English twin in the data folder (the
+    // button database with English captions): writable file → twin. An
+    // English first start copies the twin.
+    QList<QPair<QString, QString>> englishSeeds;
 };
 
 [[nodiscard]] ProgramFiles consoleFiles();  // dovra
@@ -57,7 +66,8 @@ struct FolderPreparation {
 };
 
 // Makes an installed program's folder ready: creates it, copies each writable
-// seed the data folder holds and the user's folder lacks, links every other
+// seed the data folder holds and the user's folder lacks (in the order of
+// `writable`, the English twin of a seed when the interface speaks English), links every other
 // entry of the data folder that the user's folder lacks (or whose link no
 // longer leads anywhere). Never replaces a file of the user's. A portable
 // folder is left as it is.

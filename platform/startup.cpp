@@ -1,5 +1,7 @@
 #include "platform/startup.h"
 
+#include "platform/dialogs.h"
+
 #include <QCommandLineOption>
 #include <QCommandLineParser>
 #include <QCoreApplication>
@@ -198,6 +200,50 @@ CommandLine parseCommandLine(const QStringList& arguments, const QString& progra
     return result;
 }
 
+StartDecision decideStart(const QStringList& arguments, const ProgramFiles& files,
+                          const QString& summary, FolderInputs inputs, QTextStream& out,
+                          QTextStream& err)
+{
+    StartDecision decision;
+    const CommandLine line =
+        parseCommandLine(arguments, files.program, summary, out, err, files.importsMdb);
+    if (!line.run) {
+        decision.run = false;
+        decision.exitCode = line.exitCode;
+        return decision;
+    }
+
+    inputs.portableDir = line.portableDir;
+    const ProgramFolder folder = chooseProgramFolder(files, inputs);
+    const FolderPreparation prepared = prepareProgramFolder(files, folder);
+    if (!prepared.ok) {
+        err << files.program << ": " << prepared.error << '\n';
+        err.flush();
+        decision.run = false;
+        decision.exitCode = 1;
+        decision.exeDir = folder.dir;
+        decision.failedFolder = folder.dir;
+        decision.failureReason = prepared.error;
+        decision.windowed =
+            !line.showFolder && line.importMdb.isEmpty() && line.backupRooms.isEmpty();
+        return decision;
+    }
+    if (line.showFolder) {
+        out << folder.dir << '\n';
+        out.flush();
+        decision.run = false;
+        return decision;
+    }
+    decision.exeDir = folder.dir;
+    decision.importMdb = line.importMdb;
+    decision.importReplace = line.importReplace;
+    decision.importYes = line.importYes;
+    decision.backupRooms = line.backupRooms;
+    decision.backupJobs = line.backupJobs;
+    decision.backupRoomNames = line.backupRoomNames;
+    return decision;
+}
+
 StartDecision prepareStart(int& argc, char* argv[], const ProgramFiles& files,
                            const QString& summary)
 {
@@ -209,46 +255,41 @@ StartDecision prepareStart(int& argc, char* argv[], const ProgramFiles& files,
 
     QTextStream out(stdout);
     QTextStream err(stderr);
-    StartDecision decision;
-    const CommandLine line = parseCommandLine(QCoreApplication::arguments(), files.program, summary,
-                                              out, err, files.importsMdb);
-    if (!line.run) {
-        decision.run = false;
-        decision.exitCode = line.exitCode;
-        return decision;
-    }
-
     FolderInputs inputs;
     inputs.exeDir = executableDir();
     inputs.shareDir =
         QDir(inputs.exeDir).filePath(QStringLiteral(SHARE_FROM_BIN "/") + files.program);
-    inputs.portableDir = line.portableDir;
     inputs.dataHome = QStandardPaths::writableLocation(QStandardPaths::GenericDataLocation);
-    const ProgramFolder folder = chooseProgramFolder(files, inputs);
-    const FolderPreparation prepared = prepareProgramFolder(files, folder);
-    if (!prepared.ok) {
-        err << files.program << ": " << prepared.error << '\n';
-        err.flush();
-        decision.run = false;
-        decision.exitCode = 1;
-        return decision;
+    const StartDecision decision =
+        decideStart(QCoreApplication::arguments(), files, summary, inputs, out, err);
+    if (decision.run) {
+        // Lets the desktop match the windows to the menu entry <program>.desktop.
+        QGuiApplication::setDesktopFileName(files.program);
     }
-    if (line.showFolder) {
-        out << folder.dir << '\n';
-        out.flush();
-        decision.run = false;
-        return decision;
-    }
-    // Lets the desktop match the windows to the menu entry <program>.desktop.
-    QGuiApplication::setDesktopFileName(files.program);
-    decision.exeDir = folder.dir;
-    decision.importMdb = line.importMdb;
-    decision.importReplace = line.importReplace;
-    decision.importYes = line.importYes;
-    decision.backupRooms = line.backupRooms;
-    decision.backupJobs = line.backupJobs;
-    decision.backupRoomNames = line.backupRoomNames;
     return decision;
+}
+
+QString folderFailureText(const StartDecision& decision)
+{
+    return QCoreApplication::translate("Startup",
+                                       "程序无法使用存放文件的文件夹：\n%1\n\n原因：%2\n\n"
+                                       "请腾出磁盘空间或检查这个文件夹的权限，然后重新启动程序。")
+        .arg(QDir::toNativeSeparators(decision.failedFolder), decision.failureReason);
+}
+
+bool displayAvailable()
+{
+    for (const char* name : {"DISPLAY", "WAYLAND_DISPLAY", "QT_QPA_PLATFORM"})
+        if (!qEnvironmentVariableIsEmpty(name))
+            return true;
+    return false;
+}
+
+int endUnrunStart(const StartDecision& decision, Dialogs& dialogs)
+{
+    if (decision.windowed && !decision.failedFolder.isEmpty())
+        dialogs.message(nullptr, folderFailureText(decision), {}, MessageIcon::Critical);
+    return decision.exitCode;
 }
 
 } // namespace platform

@@ -10,6 +10,8 @@ class QTextStream;
 namespace platform
 {
 
+class Dialogs;
+
 // The version of both programs, as the build sets it.
 [[nodiscard]] QString programVersion();
 
@@ -41,7 +43,14 @@ struct CommandLine {
 
 struct StartDecision {
     bool run = true;
-    int exitCode = 0;  // when !run
+    int exitCode = 0; // when !run
+    // The folder of the program's files could not be made ready (first start
+    // on a full disk or a read-only home): the folder and why, and whether the
+    // run would have opened windows (else it was --show-folder, --import-mdb
+    // or --backup-rooms, which say it on standard error only).
+    QString failedFolder;
+    QString failureReason;
+    bool windowed = false;
     QString exeDir;    // the folder of the program's files, with a trailing '/'
     QString importMdb; // when set: import this file into the folder's database instead of running
     bool importReplace = false;
@@ -51,11 +60,31 @@ struct StartDecision {
     QStringList backupRoomNames;
 };
 
-// Everything a program does before its QApplication exists: reads the command
-// line, chooses its folder (portable or installed) and prepares it, and names
-// the program's menu entry for the desktop. Messages go to standard output and
-// standard error.
+// The decision itself, on given arguments (the program's name first) and
+// folders: reads the command line, chooses the folder and prepares it.
+// Messages go to `out` and `err`; a folder that cannot be prepared is named
+// there with the reason, and the run ends with exit code 1.
+[[nodiscard]] StartDecision decideStart(const QStringList& arguments, const ProgramFiles& files,
+                                        const QString& summary, FolderInputs inputs,
+                                        QTextStream& out, QTextStream& err);
+
+// Everything a program does before its QApplication exists: decideStart() on
+// the process's command line and folders, and names the program's menu entry
+// for the desktop. Messages go to standard output and standard error.
 [[nodiscard]] StartDecision prepareStart(int& argc, char* argv[], const ProgramFiles& files,
                                          const QString& summary);
+
+// What a windowed start shows when its folder cannot be used: the folder and
+// the reason, in the user's language.
+[[nodiscard]] QString folderFailureText(const StartDecision& decision);
+
+// Whether a window can be shown: the environment names a display server or a
+// Qt platform. Without one, a failed start only says so on standard error.
+[[nodiscard]] bool displayAvailable();
+
+// Ends a start that did not run: a windowed one whose folder could not be
+// prepared says so in a message box as well (it may have been started from
+// the desktop's menu, where nobody reads standard error). Gives the exit code.
+int endUnrunStart(const StartDecision& decision, Dialogs& dialogs);
 
 } // namespace platform

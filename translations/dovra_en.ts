@@ -3748,6 +3748,23 @@ Overwrite the controller data of room “%2” with backup %1?</translation>
     </message>
 </context>
 <context>
+    <name>Startup</name>
+    <message>
+        <source>程序无法使用存放文件的文件夹：
+%1
+
+原因：%2
+
+请腾出磁盘空间或检查这个文件夹的权限，然后重新启动程序。</source>
+        <translation>The program cannot use the folder of its files:
+%1
+
+Reason: %2
+
+Free some disk space or check the permissions of this folder, then start the program again.</translation>
+    </message>
+</context>
+<context>
     <name>Systemcapture</name>
     <message>
         <source>没有这个视频设备</source>

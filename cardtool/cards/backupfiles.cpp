@@ -1,6 +1,11 @@
 #include "cardtool/cards/backupfiles.h"
 
 #include "cardtool/link/settingskeys.h"
+#include "platform/atomicfile.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QTemporaryFile>
 
 namespace cardtool::backupfiles
 {
@@ -65,6 +70,38 @@ bool writeEntries(platform::IniFile& file, const QList<BackupEntry>& entries)
             return false;
     }
     return true;
+}
+
+std::unique_ptr<platform::IniFile> startDraft(const QString& target, const QString& section,
+                                              QString* error)
+{
+    QByteArray old;
+    if (QFileInfo::exists(target)) {
+        QFile file(target);
+        if (!file.open(QIODevice::ReadOnly)) {
+            if (error)
+                *error = file.errorString();
+            return nullptr;
+        }
+        old = file.readAll();
+    }
+    auto draft = std::make_unique<platform::IniFile>(platform::IniFile::fromBytes(old));
+    (void)draft->eraseSection(section);
+    // The copy is tried in the target's folder at once: a folder that is gone
+    // or read-only is known before the reader is asked for anything.
+    QTemporaryFile probe(QFileInfo(target).absolutePath() + QStringLiteral("/.backup-XXXXXX"));
+    const QByteArray start = draft->toBytes();
+    if (!probe.open() || probe.write(start) != start.size() || !probe.flush()) {
+        if (error)
+            *error = probe.errorString();
+        return nullptr;
+    }
+    return draft;
+}
+
+bool finishDraft(const platform::IniFile& draft, const QString& target, QString* error)
+{
+    return platform::writeFileAtomically(target, draft.toBytes(), error);
 }
 
 QString withIniExtension(const QString& path)

@@ -8,6 +8,7 @@
 #include <QList>
 #include <QString>
 #include <array>
+#include <memory>
 #include <optional>
 
 namespace cardtool::backupfiles
@@ -40,6 +41,18 @@ struct CardBackup {
 
 // Writes the entries in order; false at the first that cannot be written.
 [[nodiscard]] bool writeEntries(platform::IniFile& file, const QList<BackupEntry>& entries);
+
+// A backup over `target` is made in memory: it starts as a copy of the file
+// there (if any) with `section` emptied, so the file's other section survives,
+// and the file on disk stays as it was until the backup is complete. Null, with
+// the reason, when the file there cannot be read or its folder takes no file.
+[[nodiscard]] std::unique_ptr<platform::IniFile>
+startDraft(const QString& target, const QString& section, QString* error = nullptr);
+
+// Replaces `target` with the completed draft in one step; on failure (full
+// disk, no permission) the file there is left as it was.
+[[nodiscard]] bool finishDraft(const platform::IniFile& draft, const QString& target,
+                               QString* error = nullptr);
 
 // A chosen path with no '.' anywhere (folders included) gets ".ini".
 [[nodiscard]] QString withIniExtension(const QString& path);

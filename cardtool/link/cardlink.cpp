@@ -7,6 +7,7 @@
 #include "platform/paths.h"
 
 #include <QTimer>
+#include <utility>
 
 namespace cardtool
 {
@@ -141,7 +142,8 @@ void CardLink::CommImcsReceiveData(const QByteArray& chunk)
 {
     emit chunkReceived(chunk);
     ReaderEffects fx = m_parser.parse(chunk);
-    if (!fx.backupWrites.isEmpty() && !writeBackupEntries(fx.backupWrites))
+    if (!fx.backupWrites.isEmpty() &&
+        !(writeBackupEntries(fx.backupWrites) && (!fx.backupComplete || finishBackup())))
         fx = m_parser.backupWriteFailed();
     apply(fx);
 }
@@ -179,6 +181,14 @@ bool CardLink::writeBackupEntries(const QList<BackupEntry>& entries)
 {
     const std::unique_ptr<platform::IniFile>& file = m_state.BackupFile;
     return file && backupfiles::writeEntries(*file, entries);
+}
+
+bool CardLink::finishBackup()
+{
+    if (m_state.BackupTarget.isEmpty())
+        return true; // written in place
+    const QString target = std::exchange(m_state.BackupTarget, QString());
+    return backupfiles::finishDraft(*m_state.BackupFile, target);
 }
 
 } // namespace cardtool

@@ -103,6 +103,8 @@ private:
     void apply(const ReaderEffects& fx);
     // Writes what an answer gives for the backup file; false when it could not.
     bool writeBackupEntries(const QList<BackupEntry>& entries);
+    // The backup is complete: its file replaces the one chosen for it.
+    bool finishBackup();
 
     CardState& m_state;
     busframe::SerialPort& m_port;

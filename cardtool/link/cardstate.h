@@ -21,8 +21,11 @@ struct CardState {
     QString ExeDir; // with a trailing '/'
     // info.ini beside the executable: the local list of card holders.
     std::unique_ptr<platform::IniFile> CardFile;
-    // The file of the last backup or restore; replaced by each new one.
+    // The file of the last backup or restore; replaced by each new one. A
+    // backup's is held in memory until the backup is complete, and then
+    // replaces the file at BackupTarget (empty for a restore).
     std::unique_ptr<platform::IniFile> BackupFile;
+    QString BackupTarget;
     bool Connected = false;
     bool HandshakePending = true;
     StoredList ReadMode = StoredList::BasicCards;

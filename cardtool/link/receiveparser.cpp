@@ -17,8 +17,6 @@ namespace
 using namespace reader;
 
 const QString kLastBlockText = QStringLiteral("41");
-const platform::UiText kWriteFailedText{"Receiveparser",
-                                        QT_TRANSLATE_NOOP("Receiveparser", "备份文件写入失败")};
 
 // What to show when the backup entries of `fx` cannot be written: what `fx`
 // shows so far, with the failure text.
@@ -26,7 +24,8 @@ ReaderEffects failedWrite(const ReaderEffects& fx)
 {
     ReaderEffects failed = fx;
     failed.backupWrites.clear();
-    failed.panel1 = kWriteFailedText;
+    failed.backupComplete = false;
+    failed.panel1 = kBackupWriteFailedText;
     return failed;
 }
 
@@ -319,6 +318,7 @@ void ReceiveParser::countAnswer(ReaderEffects& fx, const QByteArray& frame)
         m_state.endBackup();
         if (m_state.BackupFile) {
             fx.backupWrites = {{keys::kCardSection, keys::kCardCount, QStringLiteral("0")}};
+            fx.backupComplete = true;
             m_writeFailure = WriteFailure{failedWrite(fx)};
         }
     }
@@ -364,6 +364,7 @@ void ReceiveParser::basicItem(ReaderEffects& fx, const QByteArray& frame)
     }
 
     if (n == m_state.ReadTotal) {
+        fx.backupComplete = m_state.backingUp() && m_state.BackupFile;
         m_state.Transfer = CardTransfer::None;
         fx.panel1 = QCoreApplication::translate("Receiveparser", "读取完成");
         fx.timer1 = TimerAction::Stop;
@@ -425,6 +426,7 @@ void ReceiveParser::moduleBackupStep(ReaderEffects& fx, const QByteArray& frame)
         fx.sleepBeforeSendMs = kModuleStepSleepMs;
         fx.send = moduleBlockRequest(block + 1);
     } else if (block == kModuleBlocks - 1) {
+        fx.backupComplete = true;
         fx.message = QCoreApplication::translate("Receiveparser", "模块备份完成");
     }
 }

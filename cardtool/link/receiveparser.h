@@ -1,6 +1,7 @@
 #pragma once
 
 #include "cardtool/link/cardstate.h"
+#include "platform/uitext.h"
 
 #include <QByteArray>
 #include <QList>
@@ -29,6 +30,10 @@ struct CellText {
 
 enum class TimerAction { None, Start, Stop };
 
+// Panel 1 when a backup file cannot be written.
+inline const platform::UiText kBackupWriteFailedText{
+    "Receiveparser", QT_TRANSLATE_NOOP("Receiveparser", "备份文件写入失败")};
+
 // One entry for the backup file: the parser says what to write, the window
 // writes it.
 struct BackupEntry {
@@ -48,6 +53,9 @@ struct ReaderEffects {
     // entry cannot be written, ReceiveParser::backupWriteFailed() gives the
     // effects to apply instead of these.
     QList<BackupEntry> backupWrites;
+    // These entries complete the backup: the file on disk is replaced now
+    // (a failure counts as a failed entry).
+    bool backupComplete = false;
     std::optional<QString> panel0;
     std::optional<QString> panel1;
     std::optional<GridLayout> layout;

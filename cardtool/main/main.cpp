@@ -18,8 +18,17 @@ int main(int argc, char* argv[])
     const platform::StartDecision start =
         platform::prepareStart(argc, argv, platform::cardToolFiles(),
                                QStringLiteral("读卡器设置软件: the classroom card-reader tool."));
-    if (!start.run)
+    if (!start.run && !(start.windowed && platform::displayAvailable()))
         return start.exitCode;
+    if (!start.run) {
+        // A windowed start whose folder cannot be used says so in a box too.
+        QApplication app(argc, argv);
+        platform::installLanguage(app, start.exeDir + cardtool::keys::kCardFileName,
+                                  QStringLiteral("tagrel"));
+        QApplication::setApplicationName(QCoreApplication::translate("CardMain", "读卡器设置软件"));
+        platform::QtDialogs dialogs;
+        return platform::endUnrunStart(start, dialogs);
+    }
 
     QApplication app(argc, argv);
     platform::installLanguage(app, start.exeDir + cardtool::keys::kCardFileName,

@@ -134,6 +134,9 @@ private:
     void sendClock(int command);
     bool confirm(const QString& text);
     QString askBackupSaveFile();
+    // Starts a backup of `section` into `path`, kept in memory until complete;
+    // false, said in panel 1, when the file there cannot take it.
+    bool startBackupDraft(const QString& path, const QString& section);
 
     CardContext& m_ctx;
     QLabel* m_panels[2] = {nullptr, nullptr};

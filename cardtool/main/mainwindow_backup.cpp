@@ -1,6 +1,7 @@
 // The main window's backups: the basic-card list and the reader module's memory.
 #include "cardtool/cards/backupfiles.h"
 #include "cardtool/link/readercommands.h"
+#include "cardtool/link/settingskeys.h"
 #include "cardtool/main/mainwindow.h"
 #include <QCoreApplication>
 
@@ -19,6 +20,19 @@ QString TfrmMain::askBackupSaveFile()
     return chosen.isEmpty() ? QString() : backupfiles::withIniExtension(chosen);
 }
 
+bool TfrmMain::startBackupDraft(const QString& path, const QString& section)
+{
+    CardState& s = m_ctx.state;
+    s.BackupTarget.clear();
+    s.BackupFile = backupfiles::startDraft(path, section);
+    if (!s.BackupFile) {
+        setPanel(1, kBackupWriteFailedText);
+        return false;
+    }
+    s.BackupTarget = path;
+    return true;
+}
+
 void TfrmMain::N13Click()
 {
     const QString path = askBackupSaveFile();
@@ -26,7 +40,8 @@ void TfrmMain::N13Click()
         return;
     CardState& s = m_ctx.state;
     s.LiveRow = 1;
-    s.BackupFile = std::make_unique<platform::IniFile>(path);
+    if (!startBackupDraft(path, keys::kCardSection))
+        return;
     s.Transfer = CardTransfer::Backup;
     Button5Click();
 }
@@ -54,6 +69,7 @@ void TfrmMain::N14Click()
         return;
     CardState& s = m_ctx.state;
     s.BackupFile = std::move(file);
+    s.BackupTarget.clear();
     s.Transfer = CardTransfer::Restore;
     s.ReadTotal = static_cast<int>(backup.cards.size());
     s.ReadIndex = 1;
@@ -68,7 +84,8 @@ void TfrmMain::N26Click()
     if (path.isEmpty())
         return;
     m_ctx.state.LiveRow = 1;
-    m_ctx.state.BackupFile = std::make_unique<platform::IniFile>(path);
+    if (!startBackupDraft(path, keys::kModuleSection))
+        return;
     BackUp(0);
 }
 
@@ -92,6 +109,7 @@ void TfrmMain::N27Click()
                      .arg(blocks->size())))
         return;
     m_ctx.state.BackupFile = std::move(file);
+    m_ctx.state.BackupTarget.clear();
     m_ctx.link.parser().setModuleBlocks(std::move(*blocks));
     huifu(0);
 }

@@ -22,8 +22,17 @@ int main(int argc, char* argv[])
     const platform::StartDecision start =
         platform::prepareStart(argc, argv, platform::consoleFiles(),
                                QStringLiteral("多媒体中央控制系统: the classroom AV console."));
-    if (!start.run)
+    if (!start.run && !(start.windowed && platform::displayAvailable()))
         return start.exitCode;
+    if (!start.run) {
+        // A windowed start whose folder cannot be used says so in a box too.
+        QApplication app(argc, argv);
+        platform::installLanguage(app, start.exeDir + QStringLiteral("Info.ini"),
+                                  QStringLiteral("dovra"));
+        QApplication::setApplicationName(QCoreApplication::translate("Main", "多媒体中央控制系统"));
+        platform::QtDialogs dialogs;
+        return platform::endUnrunStart(start, dialogs);
+    }
     if (!start.importMdb.isEmpty()) {
         // Only the import: no display needed.
         QCoreApplication app(argc, argv);

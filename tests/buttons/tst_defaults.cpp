@@ -3,6 +3,8 @@
 #include "tempcmddb.h"
 
 #include <QFile>
+#include <QSqlDatabase>
+#include <QSqlQuery>
 #include <QtTest>
 
 using namespace console;
@@ -20,6 +22,7 @@ private slots:
     void digitalEditionSwitchesToDigitalPath();
     void projectorKeysSendProjectorCodes_data();
     void projectorKeysSendProjectorCodes();
+    void englishSeedDiffersOnlyInCaptions();
 
 private:
     std::optional<ButtonDb> m_db;
@@ -148,6 +151,60 @@ void TestDefaults::projectorKeysSendProjectorCodes()
             QVERIFY2(command == 16 || command == 198, qPrintable(name));
         }
     }
+}
+
+// The seed of an English first start: the same buttons, commands and
+// visibility, every caption in English (no Chinese left), the main buttons
+// named as the English interface names the devices.
+void TestDefaults::englishSeedDiffersOnlyInCaptions()
+{
+    const QString chinese = qEnvironmentVariable("EXE_DIR") + QStringLiteral("/Data/Sysdata.db");
+    const QString english = qEnvironmentVariable("EXE_DIR") + QStringLiteral("/Data/Sysdata.en.db");
+    QVERIFY2(QFile::exists(english), qPrintable(english));
+    const auto rowsOf = [](const QString& path) {
+        QMap<QString, QPair<QString, QString>> rows; // key → (caption, the rest)
+        {
+            QSqlDatabase db =
+                QSqlDatabase::addDatabase(QStringLiteral("QSQLITE"), QStringLiteral("seed"));
+            db.setDatabaseName(path);
+            if (db.open()) {
+                QSqlQuery q(QStringLiteral("SELECT * FROM CmdData"), db);
+                while (q.next()) {
+                    const QSqlRecord r = q.record();
+                    QStringList key;
+                    QStringList rest;
+                    for (int i = 0; i < r.count(); ++i) {
+                        if (r.fieldName(i) == QLatin1String("Buttonname"))
+                            continue;
+                        (i < 5 ? key : rest) << r.value(i).toString();
+                    }
+                    rows.insert(key.join(QLatin1Char(',')),
+                                {r.value(QStringLiteral("Buttonname")).toString(),
+                                 rest.join(QLatin1Char(','))});
+                }
+            }
+        }
+        QSqlDatabase::removeDatabase(QStringLiteral("seed"));
+        return rows;
+    };
+    const auto zh = rowsOf(chinese);
+    const auto en = rowsOf(english);
+    QVERIFY(zh.size() > 1000);
+    QCOMPARE(en.keys(), zh.keys());
+    int translated = 0;
+    for (auto it = zh.cbegin(); it != zh.cend(); ++it) {
+        const auto& [enCaption, enRest] = en.value(it.key());
+        QCOMPARE(enRest, it.value().second);
+        QVERIFY2(!enCaption.isEmpty(), qPrintable(it.key()));
+        for (QChar c : enCaption)
+            QVERIFY2(c.unicode() < 0x80, qPrintable(it.key() + QLatin1Char(' ') + enCaption));
+        translated += enCaption != it.value().first;
+    }
+    QVERIFY(translated > 0);
+    // Model 9, analogue, with a TV tuner: the main buttons.
+    QCOMPARE(en.value(QStringLiteral("9,0,1,0,1")).first, QStringLiteral("DVD"));
+    QCOMPARE(en.value(QStringLiteral("9,0,2,0,1")).first, QStringLiteral("TV"));
+    QCOMPARE(en.value(QStringLiteral("9,0,11,0,1")).first, QStringLiteral("Volume"));
 }
 
 QTEST_GUILESS_MAIN(TestDefaults)

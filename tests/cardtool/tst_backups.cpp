@@ -1,7 +1,9 @@
+#include "busframe/hexformat.h"
 #include "busframe/linekeeper.h"
 #include "cardrig.h"
 #include "cardtool/cards/backupfiles.h"
 #include "cardtool/link/readercommands.h"
+#include "support/filesizelimit.h"
 
 #include <QAction>
 #include <QPushButton>
@@ -43,6 +45,19 @@ QByteArray moduleFile(int skip = -1, const QString& damage = {})
         const QByteArray value = b == skip ? damage.toLatin1() : block(b).toHex().toUpper();
         ini += "mokuai" + QByteArray::number(b) + "=" + value + "\r\n";
     }
+    return ini;
+}
+
+// A file holding both backups: five cards and the first ten module blocks
+// (each byte 0x11).
+QByteArray bothBackups()
+{
+    QByteArray ini = "; room 12\r\n[CardData]\r\nTotalCardInt=5\r\n";
+    for (int i = 1; i <= 5; ++i)
+        ini += "Card" + QByteArray::number(i) + "=0000000" + QByteArray::number(i) + "A1\r\n";
+    ini += "\r\n[backup]\r\n";
+    for (int b = 0; b < 10; ++b)
+        ini += "mokuai" + QByteArray::number(b) + "=" + QByteArray(256, '1') + "\r\n";
     return ini;
 }
 
@@ -114,11 +129,12 @@ private slots:
         for (int i = 1; i <= 3; ++i) {
             m->Timer1Timer();
             rig.clock.advance(50);
-            // After every card the file is consistent.
-            platform::IniFile file(path);
-            QCOMPARE(
-                file.readInteger(QStringLiteral("CardData"), QStringLiteral("TotalCardInt"), 0), i);
+            // The file appears whole, with the last card.
+            QCOMPARE(QFile::exists(path), i == 3);
         }
+        platform::IniFile file(path);
+        QCOMPARE(file.readInteger(QStringLiteral("CardData"), QStringLiteral("TotalCardInt"), 0),
+                 3);
         QCOMPARE(m->panelText(1), QStringLiteral("读取完成"));
         QVERIFY(!rig.state.backingUp());
         QVERIFY(!m->Timer1->isActive());
@@ -131,26 +147,37 @@ private slots:
     }
 
     // A backup file that cannot be written (here: its folder is gone) stops
-    // the backup at the first entry with a status text; nothing more is
-    // asked of the reader and no file is left behind.
+    // the backup with a status text and leaves no file behind: a folder gone
+    // at the start before the reader is asked for anything, a folder gone
+    // meanwhile when the last entry has arrived.
     void backupWriteFailures_data()
     {
         QTest::addColumn<QString>("action");
         QTest::addColumn<int>("cards");
+        QTest::addColumn<bool>("goneAtStart");
         QTest::addColumn<QStringList>("frames");
         QTest::addColumn<QString>("row1");
-        QTest::newRow("card backup, first card")
-            << "N13" << 2 << QStringList{"FE 01 06 17 00 1E FF", "FE 01 06 18 00 01 20 FF"}
+        QTest::newRow("card backup, folder gone at the start")
+            << "N13" << 2 << true << QStringList{} << "";
+        QTest::newRow("module backup, folder gone at the start")
+            << "N26" << 0 << true << QStringList{} << "<any>";
+        QTest::newRow("card backup, last card")
+            << "N13" << 2 << false
+            << QStringList{"FE 01 06 17 00 1E FF", "FE 01 06 18 00 01 20 FF",
+                           "FE 01 06 18 00 02 21 FF"}
             << "0A1B2C3D";
         QTest::newRow("card backup of an empty reader")
-            << "N13" << 0 << QStringList{"FE 01 06 17 00 1E FF"} << "";
-        QTest::newRow("module backup, block 0")
-            << "N26" << 0 << QStringList{"FE 01 06 23 00 2A FF"} << "<any>";
+            << "N13" << 0 << false << QStringList{"FE 01 06 17 00 1E FF"} << "";
+        QStringList blocks;
+        for (int b = 0; b < 42; ++b)
+            blocks << busframe::hexSpaced(framed(reader::moduleBlockRequest(b))).trimmed();
+        QTest::newRow("module backup, last block") << "N26" << 0 << false << blocks << "<any>";
     }
     void backupWriteFailures()
     {
         QFETCH(QString, action);
         QFETCH(int, cards);
+        QFETCH(bool, goneAtStart);
         QFETCH(QStringList, frames);
         QFETCH(QString, row1);
         CardRig rig;
@@ -167,27 +194,32 @@ private slots:
             }
             return {};
         });
-        rig.dialogs.files = {rig.dir.filePath(QStringLiteral("gone/room12"))};
+        QDir folder(rig.dir.filePath(QStringLiteral("gone")));
+        if (!goneAtStart)
+            QVERIFY(folder.mkpath(QStringLiteral(".")));
+        rig.dialogs.files = {folder.filePath(QStringLiteral("room12"))};
         TfrmMain* m = rig.main();
         m->findChild<QAction*>(action)->trigger();
+        if (!goneAtStart)
+            QVERIFY(folder.removeRecursively());
         rig.clock.advance(50);
-        if (m->Timer1->isActive()) {
+        for (int tick = 0; tick < 5 && m->Timer1->isActive(); ++tick) {
             m->Timer1Timer();
             rig.clock.advance(50);
         }
+        rig.clock.advance(42 * 200);
         QCOMPARE(m->panelText(1), QStringLiteral("备份文件写入失败"));
         QVERIFY(!rig.state.backingUp());
         QVERIFY(!m->Timer1->isActive());
-        rig.clock.advance(2000);
         QCOMPARE(rig.port.writtenHex(), frames);
         QVERIFY(rig.dialogs.messages().isEmpty());
-        QVERIFY(!QFile::exists(rig.dir.filePath(QStringLiteral("gone/room12.ini"))));
+        QVERIFY(!QFile::exists(folder.filePath(QStringLiteral("room12.ini"))));
         if (row1 != QLatin1String("<any>"))
             QCOMPARE(m->SG->cell(0, 1), row1);
         // After a failed card, the next ask (if the read were started again)
         // is for that same card.
-        if (cards > 0)
-            QCOMPARE(rig.state.ReadIndex, 1);
+        if (cards > 0 && !goneAtStart)
+            QCOMPARE(rig.state.ReadIndex, cards);
     }
 
     void backupOfAnEmptyReader()
@@ -204,6 +236,116 @@ private slots:
         platform::IniFile file(rig.dir.filePath(QStringLiteral("old.ini")));
         QCOMPARE(file.readInteger(QStringLiteral("CardData"), QStringLiteral("TotalCardInt"), -1),
                  0);
+    }
+
+    // A backup over an existing file leaves that file as it was until the
+    // backup is complete; then the file holds the new section and still the
+    // other one. A disk that fills at the end leaves the old file whole.
+    void backupOverAnExistingFile_data()
+    {
+        QTest::addColumn<QString>("action");
+        QTest::addColumn<bool>("diskFull");
+        QTest::newRow("card backup") << "N13" << false;
+        QTest::newRow("card backup, disk full at the end") << "N13" << true;
+        QTest::newRow("module backup") << "N26" << false;
+        QTest::newRow("module backup, disk full at the end") << "N26" << true;
+    }
+    void backupOverAnExistingFile()
+    {
+        QFETCH(QString, action);
+        QFETCH(bool, diskFull);
+        const bool cards = action == QLatin1String("N13");
+        const QString section = cards ? QStringLiteral("CardData") : QStringLiteral("backup");
+        CardRig rig;
+        rig.connect();
+        const QList<QByteArray> newCards{hex("0A 1B 2C 3D A1"), hex("12 34 56 78 A0"),
+                                         hex("DE AD BE EF A2")};
+        rig.port.setPeer([&](const QByteArray& f) -> QList<QByteArray> {
+            const QByteArray p = payloadOf(f);
+            switch (quint8(p[1])) {
+            case 23:
+                return {readerAnswer(23, hex("00 03"))};
+            case 24:
+                return {readerAnswer(24, p.mid(2, 2) + newCards.value(quint8(p[3]) - 1))};
+            case 35:
+                return {readerAnswer(35, p.mid(2, 1) + block(quint8(p[2])))};
+            }
+            return {};
+        });
+        QDir folder(rig.dir.filePath(QStringLiteral("backups")));
+        QVERIFY(folder.mkpath(QStringLiteral(".")));
+        const QString path = folder.filePath(QStringLiteral("room12.ini"));
+        const QByteArray old = bothBackups();
+        {
+            QFile f(path);
+            QVERIFY(f.open(QIODevice::WriteOnly));
+            f.write(old);
+        }
+        // Room for the file without the section backed up, not for the new one.
+        platform::IniFile rest = platform::IniFile::fromBytes(old);
+        QVERIFY(rest.eraseSection(section));
+        std::unique_ptr<testsupport::FileSizeLimit> limit;
+        if (diskFull) {
+            limit = std::make_unique<testsupport::FileSizeLimit>(rest.toBytes().size() + 16);
+            QVERIFY(limit->ok());
+        }
+        const auto onDisk = [&] {
+            QFile f(path);
+            return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("<missing>");
+        };
+
+        rig.dialogs.files = {path};
+        TfrmMain* m = rig.main();
+        m->findChild<QAction*>(action)->trigger();
+        rig.clock.advance(50);
+        if (cards) {
+            for (int i = 1; i <= 2; ++i) {
+                m->Timer1Timer();
+                rig.clock.advance(50);
+            }
+            QCOMPARE(m->panelText(1), QStringLiteral("已读取2/3"));
+            QCOMPARE(onDisk(), old); // two cards in: the old file as it was
+            m->Timer1Timer();
+            rig.clock.advance(50);
+        } else {
+            rig.clock.advance(20 * 120);
+            QVERIFY(m->panelText(1).startsWith(QStringLiteral("模块备份: ")));
+            QCOMPARE(onDisk(), old); // half the blocks in: the old file as it was
+            rig.clock.advance(42 * 200);
+        }
+        limit.reset();
+
+        QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden),
+                 QStringList{QStringLiteral("room12.ini")}); // no half file beside it
+        if (diskFull) {
+            QCOMPARE(m->panelText(1), QStringLiteral("备份文件写入失败"));
+            QVERIFY(rig.dialogs.messages().isEmpty());
+            QCOMPARE(onDisk(), old);
+            return;
+        }
+        const platform::IniFile file(path);
+        const platform::IniFile before = platform::IniFile::fromBytes(old);
+        if (cards) {
+            QCOMPARE(m->panelText(1), QStringLiteral("读取完成"));
+            QCOMPARE(file.readSection(QStringLiteral("CardData")),
+                     (QStringList{"Card1", "TotalCardInt", "Card2", "Card3"}));
+            QCOMPARE(file.readString(QStringLiteral("CardData"), QStringLiteral("Card3")),
+                     QStringLiteral("DEADBEEFA2"));
+            QCOMPARE(
+                file.readInteger(QStringLiteral("CardData"), QStringLiteral("TotalCardInt"), 0), 3);
+        } else {
+            QCOMPARE(rig.dialogs.messages(), QStringList{QStringLiteral("模块备份完成")});
+            QCOMPARE(file.readSection(QStringLiteral("backup")).size(), 42);
+            for (int b = 0; b < 42; ++b)
+                QCOMPARE(
+                    file.readString(QStringLiteral("backup"), QStringLiteral("mokuai%1").arg(b)),
+                    QString::fromLatin1(block(b).toHex().toUpper()));
+        }
+        // The other section, as it was.
+        const QString other = cards ? QStringLiteral("backup") : QStringLiteral("CardData");
+        QCOMPARE(file.readSection(other), before.readSection(other));
+        for (const QString& key : before.readSection(other))
+            QCOMPARE(file.readString(other, key), before.readString(other, key));
     }
 
     void cancelledDialogsDoNothing_data()

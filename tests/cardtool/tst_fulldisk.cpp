@@ -101,8 +101,9 @@ private slots:
                 main.Button7Click();
                 break;
             case Save::CardBackup:
+                // One card: the file is written when it has arrived.
                 main.N13Click();
-                rig.port.inject(readerAnswer(23, QByteArray("\x00\x02", 2)));
+                rig.port.inject(readerAnswer(23, QByteArray("\x00\x01", 2)));
                 rig.port.deliverDue();
                 QVERIFY(main.Timer1->isActive());
                 main.Timer1Timer();
@@ -111,11 +112,12 @@ private slots:
                 QVERIFY(!main.Timer1->isActive()); // the backup ends at the failed card
                 break;
             case Save::ModuleBackup:
+                // The file's copy does not fit: the reader is never asked.
                 rig.port.clearWritten();
                 main.N26Click();
                 rig.port.inject(readerAnswer(35, QByteArray(1, '\0') + QByteArray(128, '\x5A')));
                 rig.port.deliverDue();
-                QCOMPARE(rig.port.written().size(), 1); // block 1 is never asked for
+                QCOMPARE(rig.port.written().size(), 0);
                 break;
             case Save::GridExport:
                 main.showStartGrid(); // the list's headings, nothing else

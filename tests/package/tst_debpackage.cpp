@@ -178,6 +178,8 @@ void TestDebPackage::holdsFile_data()
     QTest::newRow("capture module")
         << QStringLiteral("./usr/lib/dovra/libdovra-capture.so") << data;
     QTest::newRow("database seed") << QStringLiteral("./usr/share/dovra/Data/Sysdata.db") << data;
+    QTest::newRow("English database seed")
+        << QStringLiteral("./usr/share/dovra/Data/Sysdata.en.db") << data;
     QTest::newRow("Info.ini seed") << QStringLiteral("./usr/share/dovra/Info.ini") << data;
     QTest::newRow("console ports.ini seed")
         << QStringLiteral("./usr/share/dovra/ports.ini") << data;
@@ -193,6 +195,15 @@ void TestDebPackage::holdsFile_data()
                                   << data;
     QTest::newRow("card tool icon")
         << QStringLiteral("./usr/share/icons/hicolor/scalable/apps/tagrel.svg") << data;
+    QTest::newRow("console metainfo")
+        << QStringLiteral("./usr/share/metainfo/org.example.classroomav.dovra.metainfo.xml")
+        << data;
+    QTest::newRow("card tool metainfo")
+        << QStringLiteral("./usr/share/metainfo/org.example.classroomav.tagrel.metainfo.xml")
+        << data;
+    for (const char* page : {"dovra", "tagrel", "busim"})
+        QTest::newRow(qPrintable(QStringLiteral("%1 manual page").arg(QLatin1String(page))))
+            << QStringLiteral("./usr/share/man/man1/%1.1.gz").arg(QLatin1String(page)) << data;
     QTest::newRow("room backup service")
         << QStringLiteral("./usr/lib/systemd/user/dovra-backup-rooms.service") << data;
     QTest::newRow("room backup timer")

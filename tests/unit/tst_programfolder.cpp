@@ -81,6 +81,8 @@ private slots:
     void seedCopyIntoAFullDiskIsReported();
     void portableFolderIsNeverWritten();
     void missingPortableFolderIsReported();
+    void buttonDatabaseSeedFollowsTheLanguage_data();
+    void buttonDatabaseSeedFollowsTheLanguage();
 };
 
 void TestProgramFolder::choosesFolder_data()
@@ -324,6 +326,67 @@ void TestProgramFolder::seedCopyIntoAFullDiskIsReported()
     QVERIFY2(again.ok, qPrintable(again.error));
     QCOMPARE(readFile(tree.userFile(QStringLiteral("ports.ini"))),
              readFile(tree.share + QStringLiteral("/ports.ini")));
+}
+
+// The button database of a first start has the captions of the interface's
+// language: Info.ini's Language (the user's, or the seeded one), else the
+// locale. A database already there is never replaced.
+void TestProgramFolder::buttonDatabaseSeedFollowsTheLanguage_data()
+{
+    QTest::addColumn<QByteArray>("seededInfo"); // the Info.ini seed
+    QTest::addColumn<QByteArray>("usersInfo");  // the user's own Info.ini, if any
+    QTest::addColumn<QByteArray>("locale");     // LANG (LC_ALL and LC_MESSAGES unset)
+    QTest::addColumn<bool>("usersDatabase");    // a database is there already
+    QTest::addColumn<QByteArray>("database");
+    const QByteArray zh = "database seed";
+    const QByteArray en = "English database seed";
+    const QByteArray plain = "[Option]\r\nCOM=0\r\n";
+    const QByteArray setEn = "[Option]\r\nCOM=0\r\nLanguage=en\r\n";
+    const QByteArray setZh = "[Option]\r\nLanguage=zh\r\n";
+    QTest::newRow("seeded Language=en") << setEn << QByteArray() << QByteArray("C") << false << en;
+    QTest::newRow("English locale")
+        << plain << QByteArray() << QByteArray("en_GB.UTF-8") << false << en;
+    QTest::newRow("Chinese locale")
+        << plain << QByteArray() << QByteArray("zh_CN.UTF-8") << false << zh;
+    QTest::newRow("C locale") << plain << QByteArray() << QByteArray("C") << false << zh;
+    QTest::newRow("user's Info.ini says en") << plain << setEn << QByteArray("C") << false << en;
+    QTest::newRow("user's Info.ini says zh, English locale")
+        << plain << setZh << QByteArray("en_US.UTF-8") << false << zh;
+    QTest::newRow("English, database already there")
+        << setEn << QByteArray() << QByteArray("en_US.UTF-8") << true << QByteArray("edited");
+}
+
+void TestProgramFolder::buttonDatabaseSeedFollowsTheLanguage()
+{
+    QFETCH(QByteArray, seededInfo);
+    QFETCH(QByteArray, usersInfo);
+    QFETCH(QByteArray, locale);
+    QFETCH(bool, usersDatabase);
+    QFETCH(QByteArray, database);
+    InstalledTree tree;
+    writeFile(tree.share + QStringLiteral("/Info.ini"), seededInfo);
+    writeFile(tree.share + QStringLiteral("/Data/Sysdata.en.db"), "English database seed");
+    if (!usersInfo.isEmpty())
+        writeFile(tree.userFile(QStringLiteral("Info.ini")), usersInfo);
+    if (usersDatabase)
+        writeFile(tree.userFile(QStringLiteral("Data/Sysdata.db")), "edited");
+
+    const QByteArray saved[] = {qgetenv("LC_ALL"), qgetenv("LC_MESSAGES"), qgetenv("LANG")};
+    qunsetenv("LC_ALL");
+    qunsetenv("LC_MESSAGES");
+    qputenv("LANG", locale);
+    const platform::FolderPreparation done =
+        platform::prepareProgramFolder(platform::consoleFiles(), tree.installedFolder());
+    qputenv("LC_ALL", saved[0]);
+    qputenv("LC_MESSAGES", saved[1]);
+    qputenv("LANG", saved[2]);
+
+    QVERIFY2(done.ok, qPrintable(done.error));
+    QCOMPARE(readFile(tree.userFile(QStringLiteral("Data/Sysdata.db"))), database);
+    QCOMPARE(done.copied.contains(QStringLiteral("Data/Sysdata.db")), !usersDatabase);
+    // The twin is a seed, never a file of the user's.
+    QVERIFY(!QFileInfo::exists(tree.userFile(QStringLiteral("Data/Sysdata.en.db"))));
+    QVERIFY(!done.linked.contains(QStringLiteral("Data")));
 }
 
 void TestProgramFolder::portableFolderIsNeverWritten()
