@@ -539,8 +539,9 @@ private slots:
         } else {
             ClassCardWindow* schedule = action == "add schedule"
                                             ? (ClassCardWindow*)w.frmAddClassCard
-                                        : action == "edit schedule" ? w.frmEditClassCard
-                                                                    : w.frmDelClassCard;
+                                        : action == "edit schedule"
+                                            ? (ClassCardWindow*)w.frmEditClassCard
+                                            : (ClassCardWindow*)w.frmDelClassCard;
             schedule->Edit1->setText(card);
             schedule->Button1->click();
         }
