@@ -29,6 +29,7 @@ ConsoleLink::ConsoleLink(ConsoleState& state, platform::IniFile& info, busframe:
     connect(m_keeper, &busframe::LineKeeper::lineLost, this, [this] {
         ++m_lineLosses;
         m_state.Connected = false;
+        m_modelAwaited = false; // the handshake after the reopen asks again
         emit lineLost();
     });
     connect(m_keeper, &busframe::LineKeeper::lineReopened, this, [this] {

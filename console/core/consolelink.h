@@ -45,6 +45,11 @@ public:
     // Panel-information requests sent again when no answer came.
     static constexpr int kPanelRetries = 2;
     static constexpr int kVolumeReadGapMs = 500;
+    // The model request is sent again after each kModelRetryMs without a model
+    // answer, kModelRetries times at most: a lost answer would otherwise leave
+    // the console without its model for the whole run.
+    static constexpr int kModelRetryMs = kPanelRetryMs;
+    static constexpr int kModelRetries = kPanelRetries;
 
     // `info` is the line's Info.ini: port settings, and what the controller
     // reports (COM after the handshake, the model).
@@ -96,6 +101,10 @@ public:
     [[nodiscard]] QTimer* panelInfoTimer() const { return m_panelInfoTimer; }
     void panelInfoTick();
 
+    // Asks for the model (after the handshake) and asks again while no model
+    // answer came, as the panel information is asked for.
+    void requestModel();
+
     // Ends a parameter read: clears the read watch and reports "读完成！".
     void CommDatainv();
 
@@ -131,6 +140,7 @@ private:
     void panelInfoAnswer(const busframe::AnswerView& answer);
     void storeModel(const ModelAnswer& model);
     void requestPanelInfo();
+    void sendModelRequest(int generation, int sent);
 
     ConsoleState& m_state;
     platform::IniFile& m_info;
@@ -144,6 +154,10 @@ private:
     busframe::LineKeeper* m_keeper = nullptr; // a child: the reopen timer is found under the link
     QTimer* m_panelInfoTimer = nullptr;       // a child
     int m_lineLosses = 0;
+    // Counts requestModel calls; a repeat of an older request, or one after
+    // the model answered, is not sent.
+    int m_modelGeneration = 0;
+    bool m_modelAwaited = false;
 };
 
 } // namespace console
