@@ -5,6 +5,7 @@
 #include "busframe/frame.h"
 #include "busframe/linekeeper.h"
 #include "busframe/serialport.h"
+#include "console/core/answerjoin.h"
 #include "console/core/dispatcher.h"
 #include "console/core/handshake.h"
 #include "console/core/modelanswer.h"
@@ -67,7 +68,9 @@ public:
     void addRow(QObject* owner, DispatchRow row);
     [[nodiscard]] const Dispatcher& dispatcher() const { return m_dispatcher; }
 
-    // Every chunk from the line.
+    // Every chunk from the line. While an editor read runs, the start of an
+    // answer too short for the read row that would take it is held until its
+    // rest comes (see AnswerJoin); every other chunk is dispatched at once.
     void CommImcsReceiveData(const QByteArray& chunk);
 
     // The command database and the library that runs and edits the stored
@@ -141,6 +144,7 @@ private:
     void storeModel(const ModelAnswer& model);
     void requestPanelInfo();
     void sendModelRequest(int generation, int sent);
+    [[nodiscard]] bool worthHolding(const QByteArray& chunk) const;
 
     ConsoleState& m_state;
     platform::IniFile& m_info;
@@ -148,6 +152,7 @@ private:
     platform::Clock& m_clock;
     Sender m_sender;
     Dispatcher m_dispatcher;
+    AnswerJoin m_join;
     std::unique_ptr<Handshake> m_handshake;
     std::unique_ptr<ButtonDb> m_db;
     std::unique_ptr<CommandLibrary> m_library;

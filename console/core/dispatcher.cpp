@@ -79,4 +79,17 @@ Dispatcher::Outcome Dispatcher::receive(const QByteArray& chunk)
     return Outcome::Ignored;
 }
 
+int Dispatcher::leastReadLength(int module, int command) const
+{
+    const int group = groupOf(module);
+    if (group < 0)
+        return 0;
+    int least = 0;
+    for (const DispatchRow& row : m_rows)
+        if (row.readLength > 0 && row.module == group && row.command == command &&
+            (least == 0 || row.readLength < least))
+            least = row.readLength;
+    return least;
+}
+
 } // namespace console

@@ -22,6 +22,9 @@ struct DispatchRow {
     std::function<void(const busframe::AnswerView&)> handler;
     QString owner;                     // the window that registered the row
     const void* ownerObject = nullptr; // its object, for removing its rows
+    // A row of a parameter editor read: the frame bytes its answer needs.
+    // 0 for every other row.
+    int readLength = 0;
 };
 
 // Routes each received chunk to one row of the answer table.
@@ -49,6 +52,10 @@ public:
     }
 
     Outcome receive(const QByteArray& chunk);
+
+    // The fewest frame bytes an editor read row of this module and command
+    // needs (over all its conditions), or 0 when no such row is registered.
+    [[nodiscard]] int leastReadLength(int module, int command) const;
 
     // Module code the rows of a chunk's module are looked up under, or -1 for a
     // module outside every group.
