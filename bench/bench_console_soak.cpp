@@ -3,19 +3,28 @@
 // for a while. Reports resident memory at start and end, the longest time the
 // event loop (and so the painting) stood still, and how every read ended.
 //
-//   bench_console_soak [SECONDS]      default 600; e.g. 30 for a short run
+//   bench_console_soak [SECONDS [BUSIM FAULT OPTIONS...]]
+//     SECONDS default 600; e.g. 30 for a short run. The fault options replace
+//     the default "--lose-every 13 --split-answers --garbage", e.g.
+//     bench_console_soak 180 --split-answers
+//
+// The reads are of the command lists, whose read chain is the same on every
+// model (split answers leave the console without its model): written once at
+// start, each completed read is compared with what was written.
 #include "../tests/e2e/liveconsole.h"
 #include "console/buttons/buttonpanels.h"
 #include "console/core/consolelink.h"
 #include "console/main/mainwindow.h"
-#include "console/setup/pages/delaypage.h"
+#include "console/setup/pages/commandlistpage.h"
 #include "console/setup/parametereditor.h"
+#include "platform/stringgrid.h"
 #include "support/busimprocess.h"
 
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLabel>
+#include <QLineEdit>
 #include <QPushButton>
 #include <QRandomGenerator>
 #include <QTemporaryDir>
@@ -42,9 +51,15 @@ int main(int argc, char* argv[])
     qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     const int seconds = argc > 1 ? std::max(5, atoi(argv[1])) : 600;
+    QStringList faults = {"--lose-every", "13", "--split-answers", "--garbage"};
+    if (argc > 2) {
+        faults.clear();
+        for (int i = 2; i < argc; ++i)
+            faults << QString::fromLocal8Bit(argv[i]);
+    }
 
-    testsupport::BusimProcess busim({"--model", "9", "--digital", "--tv", "--baud", "2400",
-                                     "--lose-every", "13", "--split-answers", "--garbage"});
+    testsupport::BusimProcess busim(
+        QStringList{"--model", "9", "--digital", "--tv", "--baud", "2400"} + faults);
     if (!busim.ok()) {
         std::printf("busim did not start: %s\n", qPrintable(busim.error()));
         return 1;
@@ -84,12 +99,45 @@ int main(int argc, char* argv[])
     pulse.start(20);
 
     console::TSetup& editor = *live.ctx.windows.Setup;
-    int presses = 0, reads = 0, readsDone = 0, readsTimedOut = 0;
+    auto& lists = editor.page<console::CommandListPage>();
+    const auto listCells = [&lists] {
+        QStringList cells{lists.Edit15->text()};
+        for (platform::StringGrid* g : {lists.SG1, lists.SG2})
+            for (int row = 1; row <= 10; ++row)
+                for (int col = 1; col <= 3; ++col)
+                    cells << g->cell(col, row);
+        return cells;
+    };
+    // Values below 240: no half of a split answer starts with FE by chance.
+    for (platform::StringGrid* g : {lists.SG1, lists.SG2})
+        for (int row = 1; row <= 10; ++row)
+            for (int col = 1; col <= 3; ++col)
+                g->setCell(col, row,
+                           QString::number((row * 23 + col * 7 + (g == lists.SG2)) % 240));
+    lists.Edit15->setText(QStringLiteral("193"));
+    editor.show();
+    lists.Button4->click();
+    editor.hide();
+    const QStringList written = listCells();
+
+    int presses = 0, reads = 0, readsDone = 0, readsTimedOut = 0, valuesRight = 0;
+    bool reading = false;
+    QElapsedTimer readClock;
+    qint64 readMsTotal = 0, readMsLongest = 0;
     QObject::connect(&live.link, &console::ConsoleLink::editorStatus, [&](const QString& t) {
-        if (t == QStringLiteral("读完成！"))
+        if (!reading)
+            return;
+        if (t == QStringLiteral("读完成！")) {
+            reading = false;
             ++readsDone;
-        else if (t == QStringLiteral("超时！"))
+            valuesRight += listCells() == written;
+            const qint64 ms = readClock.elapsed();
+            readMsTotal += ms;
+            readMsLongest = std::max(readMsLongest, ms);
+        } else if (t == QStringLiteral("超时！")) {
+            reading = false;
             ++readsTimedOut;
+        }
     });
 
     QRandomGenerator rng(7);
@@ -108,7 +156,12 @@ int main(int argc, char* argv[])
     QTimer read;
     QObject::connect(&read, &QTimer::timeout, [&] {
         editor.show();
-        editor.page<console::DelayPage>().Button14Click();
+        for (platform::StringGrid* g : {lists.SG1, lists.SG2})
+            g->clearCells();
+        lists.Edit15->clear();
+        reading = true;
+        readClock.start();
+        lists.Button3Click();
         ++reads;
         // The read runs on; the window closes after its time-out would have passed.
         QTimer::singleShot(7000, &editor, [&editor] { editor.hide(); });
@@ -120,8 +173,14 @@ int main(int argc, char* argv[])
 
     const long rssEnd = rssKb();
     std::printf("model %d, connected %d\n", live.state.ConXH, live.state.Connected);
+    std::printf("busim faults: %s\n", qPrintable(faults.join(QLatin1Char(' '))));
     std::printf("soak %d s: %d button presses, %d editor reads (%d done, %d timed out)\n", seconds,
                 presses, reads, readsDone, readsTimedOut);
+    std::printf("reads with the written values: %d of %d done; read time mean %lld ms, "
+                "longest %lld ms\n",
+                valuesRight, readsDone,
+                static_cast<long long>(readsDone ? readMsTotal / readsDone : 0),
+                static_cast<long long>(readMsLongest));
     std::printf("resident memory: start %ld KiB, end %ld KiB\n", rssStart, rssEnd);
     std::printf("longest event-loop gap: %lld ms\n", static_cast<long long>(longestGap));
     live.form.reset();

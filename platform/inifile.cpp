@@ -21,6 +21,30 @@ QTextCodec* ansiCodec()
     return codec;
 }
 
+// ASCII is the same in GB18030. Most settings files are nothing else, and
+// those are read and written without the codec: it loads the ICU converter
+// tables, which a program that shows no Chinese from its files never needs.
+bool isAscii(QByteArrayView bytes)
+{
+    return std::all_of(bytes.begin(), bytes.end(),
+                       [](char c) { return static_cast<uchar>(c) < 0x80; });
+}
+
+bool isAscii(QStringView text)
+{
+    return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; });
+}
+
+QString fromAnsi(const QByteArray& raw)
+{
+    return isAscii(raw) ? QString::fromLatin1(raw) : ansiCodec()->toUnicode(raw);
+}
+
+QByteArray toAnsi(const QString& text)
+{
+    return isAscii(text) ? text.toLatin1() : ansiCodec()->fromUnicode(text);
+}
+
 const QByteArray kUtf8Bom("\xEF\xBB\xBF");
 
 // Every save replaces the file (new inode), so inode, size and the
@@ -103,11 +127,10 @@ void IniFile::parse(const QByteArray& raw) const
 {
     m_lines.clear();
     m_utf8Bom = raw.startsWith(kUtf8Bom);
-    QString text =
-        m_utf8Bom ? QString::fromUtf8(raw.mid(kUtf8Bom.size())) : ansiCodec()->toUnicode(raw);
+    QString text = m_utf8Bom ? QString::fromUtf8(raw.mid(kUtf8Bom.size())) : fromAnsi(raw);
     // Bytes that would not come back unchanged through the encoding are never
     // written over: a write would lose them.
-    m_keepOnDisk = (m_utf8Bom ? kUtf8Bom + text.toUtf8() : ansiCodec()->fromUnicode(text)) != raw;
+    m_keepOnDisk = (m_utf8Bom ? kUtf8Bom + text.toUtf8() : toAnsi(text)) != raw;
     text.replace(QLatin1String("\r\n"), QLatin1String("\n"));
     text.replace(QLatin1Char('\r'), QLatin1Char('\n'));
     if (!text.isEmpty()) {
@@ -375,7 +398,7 @@ QByteArray IniFile::encode(const std::vector<QString>& lines) const
         text += l;
         text += QLatin1String("\r\n");
     }
-    return m_utf8Bom ? kUtf8Bom + text.toUtf8() : ansiCodec()->fromUnicode(text);
+    return m_utf8Bom ? kUtf8Bom + text.toUtf8() : toAnsi(text);
 }
 
 bool IniFile::save(std::vector<QString> lines)

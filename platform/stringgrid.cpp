@@ -90,11 +90,6 @@ void StringGrid::setEditable(bool editable)
 
 void StringGrid::styleCell(int col, int row)
 {
-    QTableWidgetItem* it = item(row, col);
-    if (!it) {
-        it = new QTableWidgetItem;
-        setItem(row, col, it);
-    }
     const bool heading = row < m_fixedRows || col < m_fixedCols;
     Qt::ItemFlags flags = Qt::ItemIsEnabled;
     if (!heading) {
@@ -102,20 +97,40 @@ void StringGrid::styleCell(int col, int row)
         if (m_editable)
             flags |= Qt::ItemIsEditable;
     }
+    const QBrush background = heading ? palette().button() : palette().base();
+    const int alignment = heading ? Qt::AlignCenter : Qt::AlignVCenter | Qt::AlignLeft;
+    if (QTableWidgetItem* it = item(row, col)) {
+        it->setFlags(flags);
+        it->setBackground(background);
+        it->setTextAlignment(alignment);
+        return;
+    }
+    // A new cell is styled before it joins the table: one change reported, not three.
+    auto* it = new QTableWidgetItem;
     it->setFlags(flags);
-    it->setBackground(heading ? palette().button() : palette().base());
-    it->setTextAlignment(heading ? Qt::AlignCenter : Qt::AlignVCenter | Qt::AlignLeft);
+    it->setBackground(background);
+    it->setTextAlignment(alignment);
+    setItem(row, col, it);
+}
+
+void StringGrid::setShape(int cols, int rows, int fixedCols, int fixedRows, bool editable)
+{
+    // Headings and editability first, on an empty table, so that each cell is
+    // made once, already styled.
+    QTableWidget::setRowCount(0);
+    QTableWidget::setColumnCount(0);
+    m_fixedCols = std::max(fixedCols, 0);
+    m_fixedRows = std::max(fixedRows, 0);
+    setEditable(editable);
+    setColCount(cols);
+    setRowCount(rows);
 }
 
 StringGrid* makeGrid(const GridShape& shape, QWidget* parent)
 {
     auto* g = new StringGrid(parent);
     g->setObjectName(shape.name);
-    g->setColCount(shape.cols);
-    g->setRowCount(shape.rows);
-    g->setFixedCols(shape.fixedCols);
-    g->setFixedRows(shape.fixedRows);
-    g->setEditable(shape.editable);
+    g->setShape(shape.cols, shape.rows, shape.fixedCols, shape.fixedRows, shape.editable);
     for (int c = 0; c < shape.headings.size(); ++c)
         g->setCell(c, 0, shape.headings[c]);
     if (shape.numberRows)

@@ -7,6 +7,8 @@
 namespace platform
 {
 
+struct GridShape;
+
 // A text grid addressed as cell(col, row). The fixed heading rows and columns
 // are ordinary cells 0..fixedRows-1 / 0..fixedCols-1, shown as headings and not
 // editable; rowCount() and colCount() include them.
@@ -34,7 +36,9 @@ public:
     void setEditable(bool editable);
 
 private:
+    friend StringGrid* makeGrid(const GridShape& shape, QWidget* parent);
     void styleCell(int col, int row);
+    void setShape(int cols, int rows, int fixedCols, int fixedRows, bool editable);
 
     int m_fixedCols = 1;
     int m_fixedRows = 1;

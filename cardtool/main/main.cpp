@@ -45,12 +45,16 @@ int main(int argc, char* argv[])
     // is not there yet.
     cardtool::CardLink link(state, port, clock);
     cardtool::CardContext ctx(link, dialogs);
-    const std::unique_ptr<cardtool::TfrmMain> main = cardtool::createCardWindows(ctx);
+    const std::unique_ptr<cardtool::TfrmMain> main = cardtool::createMainWindow(ctx);
 
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         main->move(screen->availableGeometry().center() - main->rect().center());
     main->showStartGrid();
     main->show();
+    // The other windows start hidden, and nothing reaches them before the
+    // port search below runs the event loop: they are made once the main
+    // window is on its way to the screen.
+    cardtool::createOtherWindows(ctx, *main);
     main->connectAtStart();
     return QApplication::exec();
 }

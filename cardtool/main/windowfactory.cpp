@@ -11,13 +11,18 @@
 namespace cardtool
 {
 
-std::unique_ptr<TfrmMain> createCardWindows(CardContext& ctx)
+std::unique_ptr<TfrmMain> createMainWindow(CardContext& ctx)
 {
     auto main = std::make_unique<TfrmMain>(ctx);
     main->setAttribute(Qt::WA_DeleteOnClose, false);
-    TfrmMain* parent = main.get();
+    ctx.windows.frmMain = main.get();
+    return main;
+}
+
+void createOtherWindows(CardContext& ctx, TfrmMain& main)
+{
+    TfrmMain* parent = &main;
     CardWindows& w = ctx.windows;
-    w.frmMain = parent;
     w.frmADDNewCard = new TfrmADDNewCard(ctx, parent);
     w.frmDelCard = new TfrmDelCard(ctx, parent);
     w.frmQXCmd = new TfrmQXCmd(ctx, parent);
@@ -28,6 +33,12 @@ std::unique_ptr<TfrmMain> createCardWindows(CardContext& ctx)
     w.frmDelClassCard = new TfrmDelClassCard(ctx, parent);
     w.frmRecord = new TfrmRecord(ctx, parent);
     w.frmclass = new Tfrmclass(ctx, parent);
+}
+
+std::unique_ptr<TfrmMain> createCardWindows(CardContext& ctx)
+{
+    auto main = createMainWindow(ctx);
+    createOtherWindows(ctx, *main);
     return main;
 }
 

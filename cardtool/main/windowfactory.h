@@ -14,4 +14,10 @@ namespace cardtool
 // it; the caller owns the main window and shows it.
 [[nodiscard]] std::unique_ptr<TfrmMain> createCardWindows(CardContext& ctx);
 
+// The same in two steps, so that the main window can be shown before the
+// others are made: the main window alone, then the other windows under it.
+// Nothing may reach the other windows in between (no event loop, no port).
+[[nodiscard]] std::unique_ptr<TfrmMain> createMainWindow(CardContext& ctx);
+void createOtherWindows(CardContext& ctx, TfrmMain& main);
+
 } // namespace cardtool

@@ -1,6 +1,7 @@
 #include "console/buttons/buttonpanels.h"
 
 #include "console/buttons/buttondb.h"
+#include "platform/deferredicon.h"
 
 #include <QCoreApplication>
 #include <QGroupBox>
@@ -67,8 +68,8 @@ QIcon devicePicture(int device, bool tv)
 {
     // With a TV tuner the second device key is the television.
     if (device == 2 && tv)
-        return QIcon(QStringLiteral(":/icons/device2tv.svg"));
-    return QIcon(QStringLiteral(":/icons/device%1.svg").arg(device));
+        return platform::deferredIcon(QStringLiteral(":/icons/device2tv.svg"));
+    return platform::deferredIcon(QStringLiteral(":/icons/device%1.svg").arg(device));
 }
 
 QToolButton* makeButton(QWidget* parent, int number)
@@ -92,7 +93,13 @@ int ButtonPanels::designTop(int device)
     return kTop;
 }
 
-ButtonPanels::ButtonPanels(ButtonDb& db, QWidget* mainParent, QGroupBox* GB1) : m_db(db)
+ButtonPanels::ButtonPanels(ButtonDb& db, QWidget* mainParent, QGroupBox* GB1)
+    : ButtonPanels([&db]() -> ButtonDb& { return db; }, mainParent, GB1)
+{
+}
+
+ButtonPanels::ButtonPanels(std::function<ButtonDb&()> database, QWidget* mainParent, QGroupBox* GB1)
+    : m_database(std::move(database))
 {
     QToolButton** mains[11] = {&SpeedButton1,  &SpeedButton2,  &SpeedButton3, &SpeedButton4,
                                &SpeedButton5,  &SpeedButton6,  &SpeedButton7, &SpeedButton8,
@@ -120,7 +127,8 @@ ButtonPanels::ButtonPanels(ButtonDb& db, QWidget* mainParent, QGroupBox* GB1) : 
         QToolButton* b = makeButton(GB1, s.number);
         b->setGeometry(s.x, s.y, s.w, kSubHeight);
         if (i < kDigitButtons) {
-            b->setIcon(QIcon(QStringLiteral(":/icons/digit%1.svg").arg(digitOf(kFirstSub + i))));
+            b->setIcon(platform::deferredIcon(
+                QStringLiteral(":/icons/digit%1.svg").arg(digitOf(kFirstSub + i))));
             b->setIconSize(QSize(33, 33));
             b->setToolButtonStyle(Qt::ToolButtonIconOnly);
         }
@@ -202,7 +210,7 @@ void ButtonPanels::dis_11_buttons(int ConXH, int Shuma, int TV)
     SpeedButton2->setIcon(devicePicture(2, TV != 0));
     leftCount = 0;
     rightCount = 0;
-    for (const QSqlRecord& row : m_db.select(ButtonDb::kMainRowSql, {ConXH, 0, Shuma, TV})) {
+    for (const QSqlRecord& row : db().select(ButtonDb::kMainRowSql, {ConXH, 0, Shuma, TV})) {
         const auto id = ButtonDb::intField(row, QStringLiteral("ButtonID"));
         const auto k = ButtonDb::intField(row, QStringLiteral("KeJian"));
         const auto name = ButtonDb::textField(row, QStringLiteral("Buttonname"));
@@ -216,7 +224,7 @@ void ButtonPanels::dis_11_buttons_onsetupmodel(int ConXH, int Shuma, int TV)
     SpeedButton2->setIcon(devicePicture(2, TV != 0));
     leftCount = 0;
     rightCount = 0;
-    for (const QSqlRecord& row : m_db.select(ButtonDb::kMainRowSql, {ConXH, 0, Shuma, TV})) {
+    for (const QSqlRecord& row : db().select(ButtonDb::kMainRowSql, {ConXH, 0, Shuma, TV})) {
         const auto id = ButtonDb::intField(row, QStringLiteral("ButtonID"));
         const auto name = ButtonDb::textField(row, QStringLiteral("Buttonname"));
         if (id && name)
@@ -269,7 +277,7 @@ void ButtonPanels::display_zi_button_funciton(int ButtonID, bool show, const QSt
 
 void ButtonPanels::display_zi_button(int ConXH, int device, int Shuma, int TV)
 {
-    for (const QSqlRecord& row : m_db.select(ButtonDb::kOnePageSql, {ConXH, device, Shuma, TV})) {
+    for (const QSqlRecord& row : db().select(ButtonDb::kOnePageSql, {ConXH, device, Shuma, TV})) {
         const auto id = ButtonDb::intField(row, QStringLiteral("ButtonID"));
         const auto k = ButtonDb::intField(row, QStringLiteral("KeJian"));
         const auto name = ButtonDb::textField(row, QStringLiteral("Buttonname"));
@@ -281,7 +289,7 @@ void ButtonPanels::display_zi_button(int ConXH, int device, int Shuma, int TV)
 void ButtonPanels::display_zi_button_onsetupmodel(int ConXH, int device, int Shuma, int TV)
 {
     visbule_all_zi_button();
-    for (const QSqlRecord& row : m_db.select(ButtonDb::kOnePageSql, {ConXH, device, Shuma, TV})) {
+    for (const QSqlRecord& row : db().select(ButtonDb::kOnePageSql, {ConXH, device, Shuma, TV})) {
         const auto id = ButtonDb::intField(row, QStringLiteral("ButtonID"));
         const auto name = ButtonDb::textField(row, QStringLiteral("Buttonname"));
         if (id && name)

@@ -2,6 +2,7 @@
 
 #include <QString>
 #include <array>
+#include <functional>
 
 class QGroupBox;
 class QObject;
@@ -22,6 +23,9 @@ public:
     // Creates the main buttons on `mainParent` and the sub-buttons inside `GB1`,
     // all hidden. Both widgets own the buttons.
     ButtonPanels(ButtonDb& db, QWidget* mainParent, QGroupBox* GB1);
+    // The same, with the database got from `database` when a row is first
+    // needed: building the buttons opens nothing.
+    ButtonPanels(std::function<ButtonDb&()> database, QWidget* mainParent, QGroupBox* GB1);
 
     // Hides the eleven main buttons.
     void Un_visbule_11_button();
@@ -101,7 +105,9 @@ private:
     void display_zi_button_funciton(int ButtonID, bool show, const QString& name);
     void setSubCaption(int ButtonID, const QString& name);
 
-    ButtonDb& m_db;
+    ButtonDb& db() const { return m_database(); }
+
+    std::function<ButtonDb&()> m_database;
     std::array<QToolButton*, 11> m_main{};
     std::array<QToolButton*, 22> m_sub{}; // index ButtonID - 21
 };

@@ -20,8 +20,11 @@ constexpr int kPanelMarker = 2;
 ConsoleLink::ConsoleLink(ConsoleState& state, platform::IniFile& info, busframe::SerialPort& port,
                          platform::Clock& clock, QObject* parent)
     : QObject(parent), m_state(state), m_info(info), m_port(port), m_clock(clock),
-      m_sender(port, clock), m_keeper(new busframe::LineKeeper(port, this)),
-      m_panelInfoTimer(new QTimer(this))
+      m_sender(port, clock),
+      m_join(
+          clock, this, [this](const QByteArray& chunk) { return worthHolding(chunk); },
+          [this](const QByteArray& chunk) { m_dispatcher.receive(chunk); }),
+      m_keeper(new busframe::LineKeeper(port, this)), m_panelInfoTimer(new QTimer(this))
 {
     qRegisterMetaType<console::ModelAnswer>();
     connect(&m_sender, &Sender::sent, this, &ConsoleLink::frameSent);
@@ -29,6 +32,7 @@ ConsoleLink::ConsoleLink(ConsoleState& state, platform::IniFile& info, busframe:
     connect(m_keeper, &busframe::LineKeeper::lineLost, this, [this] {
         ++m_lineLosses;
         m_state.Connected = false;
+        m_modelAwaited = false; // the handshake after the reopen asks again
         emit lineLost();
     });
     connect(m_keeper, &busframe::LineKeeper::lineReopened, this, [this] {
@@ -75,7 +79,15 @@ void ConsoleLink::addRow(QObject* owner, DispatchRow row)
 void ConsoleLink::CommImcsReceiveData(const QByteArray& chunk)
 {
     emit chunkReceived(chunk);
-    m_dispatcher.receive(chunk);
+    m_join.receive(chunk);
+}
+
+bool ConsoleLink::worthHolding(const QByteArray& chunk) const
+{
+    if (!m_state.ReadPending)
+        return false;
+    const busframe::AnswerView view(chunk);
+    return AnswerJoin::cutShort(chunk, m_dispatcher.leastReadLength(view.module(), view.command()));
 }
 
 void ConsoleLink::openCommandDatabase(const QString& path)

@@ -5,6 +5,7 @@
 #include "busframe/frame.h"
 #include "busframe/linekeeper.h"
 #include "busframe/serialport.h"
+#include "console/core/answerjoin.h"
 #include "console/core/dispatcher.h"
 #include "console/core/handshake.h"
 #include "console/core/modelanswer.h"
@@ -45,6 +46,11 @@ public:
     // Panel-information requests sent again when no answer came.
     static constexpr int kPanelRetries = 2;
     static constexpr int kVolumeReadGapMs = 500;
+    // The model request is sent again after each kModelRetryMs without a model
+    // answer, kModelRetries times at most: a lost answer would otherwise leave
+    // the console without its model for the whole run.
+    static constexpr int kModelRetryMs = kPanelRetryMs;
+    static constexpr int kModelRetries = kPanelRetries;
 
     // `info` is the line's Info.ini: port settings, and what the controller
     // reports (COM after the handshake, the model).
@@ -62,7 +68,9 @@ public:
     void addRow(QObject* owner, DispatchRow row);
     [[nodiscard]] const Dispatcher& dispatcher() const { return m_dispatcher; }
 
-    // Every chunk from the line.
+    // Every chunk from the line. While an editor read runs, the start of an
+    // answer too short for the read row that would take it is held until its
+    // rest comes (see AnswerJoin); every other chunk is dispatched at once.
     void CommImcsReceiveData(const QByteArray& chunk);
 
     // The command database and the library that runs and edits the stored
@@ -95,6 +103,10 @@ public:
     // most. The main window knows it as its Timer1.
     [[nodiscard]] QTimer* panelInfoTimer() const { return m_panelInfoTimer; }
     void panelInfoTick();
+
+    // Asks for the model (after the handshake) and asks again while no model
+    // answer came, as the panel information is asked for.
+    void requestModel();
 
     // Ends a parameter read: clears the read watch and reports "读完成！".
     void CommDatainv();
@@ -131,6 +143,8 @@ private:
     void panelInfoAnswer(const busframe::AnswerView& answer);
     void storeModel(const ModelAnswer& model);
     void requestPanelInfo();
+    void sendModelRequest(int generation, int sent);
+    [[nodiscard]] bool worthHolding(const QByteArray& chunk) const;
 
     ConsoleState& m_state;
     platform::IniFile& m_info;
@@ -138,12 +152,17 @@ private:
     platform::Clock& m_clock;
     Sender m_sender;
     Dispatcher m_dispatcher;
+    AnswerJoin m_join;
     std::unique_ptr<Handshake> m_handshake;
     std::unique_ptr<ButtonDb> m_db;
     std::unique_ptr<CommandLibrary> m_library;
     busframe::LineKeeper* m_keeper = nullptr; // a child: the reopen timer is found under the link
     QTimer* m_panelInfoTimer = nullptr;       // a child
     int m_lineLosses = 0;
+    // Counts requestModel calls; a repeat of an older request, or one after
+    // the model answered, is not sent.
+    int m_modelGeneration = 0;
+    bool m_modelAwaited = false;
 };
 
 } // namespace console

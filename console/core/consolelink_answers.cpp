@@ -40,8 +40,24 @@ void ConsoleLink::handshakeAnswer(const busframe::AnswerView& answer)
     m_handshake->startConversation();
 }
 
+void ConsoleLink::requestModel()
+{
+    m_modelAwaited = true;
+    sendModelRequest(++m_modelGeneration, 0);
+}
+
+void ConsoleLink::sendModelRequest(int generation, int sent)
+{
+    if (!m_modelAwaited || generation != m_modelGeneration || sent > kModelRetries)
+        return;
+    send({module::Main, command::Model, 0});
+    m_clock.callAfter(kModelRetryMs, this,
+                      [this, generation, sent] { sendModelRequest(generation, sent + 1); });
+}
+
 void ConsoleLink::modelAnswer(const busframe::AnswerView& answer)
 {
+    m_modelAwaited = false;
     const ModelAnswer model = parseModelAnswer(answer);
     storeModel(model);
     emit modelReported(model);

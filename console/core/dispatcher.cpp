@@ -62,6 +62,9 @@ Dispatcher::Outcome Dispatcher::receive(const QByteArray& chunk)
     if (key < 0 && !version)
         return Outcome::Ignored;
 
+    // Copies of the matching rows' handlers, taken first: a handler may add
+    // rows while it runs.
+    std::vector<std::function<void(const busframe::AnswerView&)>> handlers;
     for (const DispatchRow& row : m_rows) {
         if (row.command != command)
             continue;
@@ -70,13 +73,27 @@ Dispatcher::Outcome Dispatcher::receive(const QByteArray& chunk)
                     : row.module == key;
         if (!moduleMatches || (row.when && !row.when(view)))
             continue;
-        // A copy: the handler may add rows while it runs.
-        const auto handler = row.handler;
+        handlers.push_back(row.handler);
+        if (!row.passOn)
+            break;
+    }
+    for (const auto& handler : handlers)
         if (handler)
             handler(view);
-        return Outcome::Handled;
-    }
-    return Outcome::Ignored;
+    return handlers.empty() ? Outcome::Ignored : Outcome::Handled;
+}
+
+int Dispatcher::leastReadLength(int module, int command) const
+{
+    const int group = groupOf(module);
+    if (group < 0)
+        return 0;
+    int least = 0;
+    for (const DispatchRow& row : m_rows)
+        if (row.readLength > 0 && row.module == group && row.command == command &&
+            (least == 0 || row.readLength < least))
+            least = row.readLength;
+    return least;
 }
 
 } // namespace console

@@ -75,7 +75,7 @@ void Handshake::startConversation()
 {
     m_link.send({module::Main, command::PcPresence, command::PcArrived});
     m_clock.sleep(kBeforeModelRequestMs);
-    m_link.send({module::Main, command::Model, 0});
+    m_link.requestModel();
 }
 
 } // namespace console

@@ -145,7 +145,10 @@ void TForm1::buildUi()
 
 void TForm1::createPanels()
 {
-    m_panels = std::make_unique<ButtonPanels>(*m_link.database(), this, GB1);
+    // The command database opens when the buttons first read their rows, not
+    // before the first window.
+    m_panels = std::make_unique<ButtonPanels>([this]() -> ButtonDb& { return *m_link.database(); },
+                                              this, GB1);
 
     void (TForm1::*handlers[11])() = {
         &TForm1::DvDButtonInv,     &TForm1::LuxiangButtonInv,  &TForm1::ZhanshiButtonInv,

@@ -83,7 +83,8 @@ TSetup::TSetup(ConsoleContext& ctx, QWidget* parent)
     buildFrame();
     addPageReads({2, 3, 4});
     // The panel backup's rows come before the panel tabs' own rows for the
-    // same answers, so that they take them while a panel backup runs.
+    // same answers: while a panel backup runs they take a copy of each answer
+    // first and pass it on to the tabs.
     addPageReads({15, 6, 7, 8, 9, 10, 16, 17});
     addPageReads({5, 12, 13, 11});
 

@@ -23,6 +23,7 @@ void ReadChainTable::add(ReadRow row)
     d.condition = row.condition;
     d.when = row.when;
     d.owner = m_ownerName;
+    d.readLength = row.length;
     // The row keeps the link, not this table: rows live as long as the owner.
     d.handler = [&link = m_link, row = std::move(row)](const busframe::AnswerView& answer) {
         if (answer.size() < row.length)

@@ -55,6 +55,40 @@ class TestMainWindow : public QObject
 {
     Q_OBJECT
 private slots:
+    // The program shows its main window before the others are made: the two
+    // steps give the same windows, in the same order, as making them at once.
+    void mainWindowAloneThenTheOthers()
+    {
+        const auto others = [](const cardtool::CardWindows& w) {
+            return QList<QWidget*>{w.frmADDNewCard,    w.frmDelCard,      w.frmQXCmd,
+                                   w.frmShiToShiLiu,   w.frmMessage,      w.frmAddClassCard,
+                                   w.frmEditClassCard, w.frmDelClassCard, w.frmRecord,
+                                   w.frmclass};
+        };
+        CardRig rig; // all at once
+        cardtool::CardState state;
+        state.ExeDir = rig.state.ExeDir;
+        cardtool::CardLink link(state, rig.port, rig.clock);
+        cardtool::CardContext ctx(link, rig.dialogs);
+        const std::unique_ptr<TfrmMain> main = cardtool::createMainWindow(ctx);
+        QCOMPARE(ctx.windows.frmMain.data(), main.get());
+        QVERIFY(!main->testAttribute(Qt::WA_DeleteOnClose));
+        for (QWidget* w : others(ctx.windows))
+            QVERIFY(!w);
+
+        cardtool::createOtherWindows(ctx, *main);
+        QStringList names, expected;
+        for (QWidget* w : others(ctx.windows)) {
+            QVERIFY(w);
+            QVERIFY(w->isHidden());
+            QCOMPARE(w->parentWidget(), main.get());
+            names << w->objectName();
+        }
+        for (QWidget* w : others(rig.ctx->windows))
+            expected << w->objectName();
+        QCOMPARE(names, expected);
+    }
+
     void startUpState()
     {
         CardRig rig;

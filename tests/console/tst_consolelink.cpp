@@ -14,6 +14,9 @@ namespace
 const QByteArray kHandshakeAnswer = hex("FE 14 01 07 07 02 01");
 const QByteArray kModel9 = hex("FE 14 01 1C 00 00 00 09 00 00 00");
 const QByteArray kPanelInfo = hex("FE 02 01 B5 30 00 4C 74 00");
+const QByteArray kProbe = hex("FE 01 14 07 00 1C FF");
+const QByteArray kModelRequest = hex("FE 01 14 1C 00 31 FF");
+const QString kPanelRequest = QStringLiteral("FE 01 02 B5 00 B8 FF");
 
 } // namespace
 
@@ -56,6 +59,50 @@ private slots:
         QCOMPARE(panel[1][1].toBool(), false);
         // The first panel answer adapts the console a second time.
         QCOMPARE(adapted.count(), 2);
+    }
+
+    // The model request goes out again 500 ms after each one left without an
+    // answer, three requests in all; the first answer ends the repeats.
+    void modelRequestRepeated_data()
+    {
+        QTest::addColumn<int>("answered");         // the request answered, 0 for none
+        QTest::addColumn<QList<qint64>>("sentAt"); // ms after the first request
+        QTest::newRow("first answered") << 1 << QList<qint64>{0};
+        QTest::newRow("second answered") << 2 << QList<qint64>{0, 500};
+        QTest::newRow("third answered") << 3 << QList<qint64>{0, 500, 1000};
+        QTest::newRow("none answered") << 0 << QList<qint64>{0, 500, 1000};
+    }
+
+    void modelRequestRepeated()
+    {
+        QFETCH(int, answered);
+        QFETCH(QList<qint64>, sentAt);
+        ConsoleFixture f;
+        f.useCom(1);
+        int modelRequests = 0;
+        f.port.setPeer([&](const QByteArray& frame) {
+            QList<QByteArray> out;
+            if (frame == kProbe)
+                out << kHandshakeAnswer;
+            if (frame == kModelRequest && ++modelRequests == answered)
+                out << kModel9;
+            return out;
+        });
+        f.start();
+        f.clock.advance(5000);
+
+        QList<qint64> modelTimes;
+        for (const auto& e : f.port.written())
+            if (e.bytes == kModelRequest)
+                modelTimes << e.at;
+        QVERIFY(!modelTimes.isEmpty());
+        const qint64 first = modelTimes[0];
+        for (qint64& t : modelTimes)
+            t -= first;
+        QCOMPARE(modelTimes, sentAt);
+        QCOMPARE(f.state.ConXH, answered ? 9 : 0);
+        // The panel information is asked for only after a model answer.
+        QCOMPARE(f.port.writtenHex().contains(kPanelRequest), answered != 0);
     }
 
     // A line that goes away is reported once, shown in the main window, and

@@ -49,6 +49,30 @@ private slots:
         row(17, 55);
     }
 
+    // A row that passes answers on lets the later matching rows handle them
+    // too; the first matching row that does not pass on ends the search.
+    void passOnRows()
+    {
+        Dispatcher table;
+        QStringList seen;
+        const auto add = [&](const QString& name, bool passOn, bool matches) {
+            DispatchRow r{2,
+                          173,
+                          {},
+                          [matches](const busframe::AnswerView&) { return matches; },
+                          [&seen, name](const busframe::AnswerView&) { seen << name; },
+                          "test"};
+            r.passOn = passOn;
+            table.addRow(std::move(r));
+        };
+        add("copy", true, true);
+        add("not matching", true, false);
+        add("tab", false, true);
+        add("after the tab", false, true);
+        QCOMPARE(table.receive(hex("FE 02 01 AD 00")), Dispatcher::Outcome::Handled);
+        QCOMPARE(seen, (QStringList{"copy", "tab"}));
+    }
+
     void routes_data()
     {
         QTest::addColumn<QByteArray>("chunk");

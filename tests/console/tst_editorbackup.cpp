@@ -629,6 +629,77 @@ private slots:
         QVERIFY(!f.editor().page<console::BackupPage>().Timer3->isActive());
     }
 
+    // While a panel backup runs, its answers fill the panel tabs' grids as
+    // well, and a tab read started meanwhile ends as any read does.
+    void panelBackupFillsTabs_data()
+    {
+        QTest::addColumn<bool>("aluminium");
+        QTest::newRow("standard panel") << false;
+        QTest::newRow("aluminium panel") << true;
+    }
+    void panelBackupFillsTabs()
+    {
+        QFETCH(bool, aluminium);
+        EditorFixture f;
+        f.connectModel(9);
+        f.state.AluPanel = aluminium;
+        QByteArray prj, sw, env;
+        for (int i = 0; i < 30; ++i)
+            prj.append(char(200 + i));
+        for (int i = 0; i < 105; ++i)
+            sw.append(char(i * 2));
+        for (int i = 0; i < 48; ++i)
+            env.append(char(100 + i));
+        f.port.setPeer([&](const QByteArray& frame) -> QList<QByteArray> {
+            const busframe::AnswerView v(frame);
+            if (v.at(2) != 2)
+                return {};
+            switch (v.at(3)) {
+            case 177:
+                return {answerFrame(2, 177, bytes({0}) + prj)};
+            case 173:
+                return {answerFrame(2, 173, bytes({0}) + sw)};
+            case 175:
+                return {answerFrame(2, 175, bytes({0}) + env)};
+            default:
+                return {};
+            }
+        });
+        f.dialogs.files = {f.path(QStringLiteral("panel.ini"))};
+        f.press("Button56", 0);
+        auto& backupPage = f.editor().page<console::BackupPage>();
+        // The device-switch tab is read while the backup waits for its first
+        // table.
+        f.press("Button21", 1000);
+        QCOMPARE(f.editor().Label3r->text(), QStringLiteral("读完成！"));
+        for (int tick = 0; tick < 4; ++tick) {
+            backupPage.Timer2Timer();
+            f.clock.advance(2500);
+        }
+        QCOMPARE(f.dialogs.messages(), QStringList{QStringLiteral("面板数据备份完成")});
+        for (int tick = 0; tick < 7; ++tick)
+            f.editor().Timer1Timer();
+        QVERIFY(!f.statuses.contains(QStringLiteral("超时！")));
+
+        const auto grid = [&f](const char* name, int rows, int firstCol, int cols) {
+            const auto* g = f.control<platform::StringGrid>(QString::fromLatin1(name));
+            QByteArray values;
+            for (int r = 1; r <= rows; ++r)
+                for (int c = firstCol; c < firstCol + cols; ++c)
+                    values.append(char(g->cell(c, r).toInt()));
+            return values;
+        };
+        if (aluminium)
+            QCOMPARE(grid("SG6", 2, 0, 15), prj.left(30));
+        else
+            QCOMPARE(grid("SG3", 4, 1, 6), prj.left(24));
+        QCOMPARE(grid("StringGrid2", aluminium ? 2 : 7, 1, 15), sw.left(aluminium ? 30 : 105));
+        QCOMPARE(grid("SG4", 8, 1, 3) + grid("SG5", 8, 1, 3), env);
+        const platform::IniFile ini(f.path(QStringLiteral("panel.ini")));
+        QCOMPARE(ini.readInteger("Qiehuan", "data104", -1), 208);
+        QCOMPARE(ini.readInteger("Pan", "data47", -1), 147);
+    }
+
     // No answer: the request goes again on the next three ticks, then it stops.
     void panelBackupStalls()
     {

@@ -477,6 +477,63 @@ private slots:
         QCOMPARE(f.editor().Label3r->text(), QStringLiteral("超时！"));
     }
 
+    // ---- answers cut in two by a pause on the line -----------------------
+
+    // While a read runs, the start of an answer too short for its read row
+    // waits up to 500 ms for a rest that does not start with FE; any other
+    // chunk is dispatched as it comes.
+    void splitAnswers_data()
+    {
+        QTest::addColumn<bool>("reading");
+        QTest::addColumn<QByteArray>("first");
+        QTest::addColumn<int>("gapMs");
+        QTest::addColumn<QByteArray>("second");
+        QTest::addColumn<int>("spin9");     // SpinEdit9 afterwards, 7 before
+        QTest::addColumn<bool>("asksNext"); // the read went on to port 1
+        QTest::addColumn<int>("volume");    // the master volume slider, 0 before
+        const QByteArray head = hex("FE 14 01");
+        const QByteArray whole = hex("FE 14 01 4B 00 2A 00 FF");
+        QTest::newRow("cut in the header")
+            << true << head << 150 << hex("4B 00 2A 00 FF") << 42 << true << 0;
+        QTest::newRow("cut in the data")
+            << true << hex("FE 14 01 4B 00") << 150 << hex("2A 00 FF") << 42 << true << 0;
+        QTest::newRow("rest just in time")
+            << true << hex("FE 14 01 4B 00") << 499 << hex("2A 00 FF") << 42 << true << 0;
+        QTest::newRow("rest too late")
+            << true << hex("FE 14 01 4B 00") << 600 << hex("2A 00 FF") << 7 << false << 0;
+        // Joined, the second frame's FE would be read as the value 254.
+        QTest::newRow("next starts with FE")
+            << true << hex("FE 14 01 4B 00") << 150 << whole << 42 << true << 0;
+        QTest::newRow("no read runs")
+            << false << head << 150 << hex("4B 00 2A 00 FF") << 7 << false << 0;
+        // The volume answer has no read row: it is dispatched at once, and
+        // its data byte reads as 0.
+        QTest::newRow("not an editor read's answer")
+            << true << hex("FE 15 01 61") << 150 << hex("14 00 FF") << 7 << false << 0;
+        QTest::newRow("same volume answer whole")
+            << true << hex("FE 15 01 61 14 00 FF") << 150 << QByteArray() << 7 << false << 20;
+    }
+    void splitAnswers()
+    {
+        QFETCH(bool, reading);
+        QFETCH(QByteArray, first);
+        QFETCH(int, gapMs);
+        QFETCH(QByteArray, second);
+        EditorFixture f;
+        f.connectModel(9);
+        f.port.setPeer({});
+        f.editor().page<console::DelayPage>().SpinEdit9->setValue(7);
+        if (reading)
+            f.editor().InvtDis();
+        f.port.inject(first);
+        if (!second.isEmpty())
+            f.port.inject(second, gapMs);
+        f.clock.advance(2000);
+        QTEST(f.spin("SpinEdit9"), "spin9");
+        QTEST(f.sentPayloads() == QStringList{"20 75 1"}, "asksNext");
+        QTEST(f.form->TrackBarVol->value(), "volume");
+    }
+
     // ---- the model's settings ------------------------------------------
 
     void modelSettings_data()

@@ -282,6 +282,20 @@ private slots:
         QCOMPARE(firsts, (QList<bool>{true, false}));
     }
 
+    // Building the windows and the start open no command database: the
+    // buttons open it when they first read their rows.
+    void commandDatabaseOpensWhenTheButtonsFirstReadRows()
+    {
+        ConsoleFixture f;
+        seedModel9(f);
+        f.startConnected();
+        QVERIFY2(QSqlDatabase::connectionNames().isEmpty(),
+                 qPrintable(QSqlDatabase::connectionNames().join(QLatin1Char(','))));
+        f.receive(kModel9);
+        QCOMPARE(QSqlDatabase::connectionNames().size(), 1);
+        QVERIFY(!f.form->panels()->mainButton(1)->isHidden());
+    }
+
     // Main buttons appear packed from the model's rows; a click shows its page
     // and sends its commands.
     void mainButtonsAndPage()

@@ -102,6 +102,67 @@ private slots:
         QVERIFY(e.page<console::CommandListPage>().powerOnBoxes[7]->isChecked());
         live.form.reset();
     }
+
+    // Every answer comes in two halves 150 ms apart, as from a device server
+    // under load. An editor read's answers are joined again: the command
+    // lists written read back whole.
+    void commandListsReadThroughSplitAnswers()
+    {
+        BusimProcess busim({"--trace", "--model", "9", "--split-answers"});
+        QVERIFY2(busim.ok(), qPrintable(busim.error()));
+        QTemporaryDir dir;
+        const QString exeDir = dir.path() + QLatin1Char('/');
+        QVERIFY(LiveConsole::writeSettings(exeDir, busim.device(), 1));
+        LiveConsole live(exeDir);
+        live.form->startUp();
+        // The start-up conversation runs out: the panel information is asked
+        // for three times, and every byte busim sent has been handled.
+        QVERIFY(QTest::qWaitFor(
+            [&] {
+                qsizetype sent = 0;
+                for (const QString& h : busim.traced('>'))
+                    sent += h.split(QLatin1Char(' '), Qt::SkipEmptyParts).size();
+                const QStringList asked = busim.traced('<');
+                return asked.count(QStringLiteral("FE 01 02 B5 00 B8 FF")) == 3 &&
+                       !live.link.panelInfoTimer()->isActive() && live.bytesHandled == sent;
+            },
+            8000));
+        // Only an editor read's answers are joined: the model answer's first
+        // half was taken as it is, and named no model.
+        QCOMPARE(live.state.ConXH, 0);
+        console::TSetup& e = *live.ctx.windows.Setup;
+        e.show();
+        auto& page = e.page<console::CommandListPage>();
+
+        QStringList cells;
+        for (platform::StringGrid* g : {page.SG1, page.SG2})
+            for (int row = 1; row <= 10; ++row)
+                for (int col = 1; col <= 3; ++col) {
+                    // 0..239: no half of an answer starts with FE.
+                    const QString v = QString::number((row * 23 + col * 7 + (g == page.SG2)) % 240);
+                    g->setCell(col, row, v);
+                    cells << v;
+                }
+        page.Edit15->setText(QStringLiteral("193"));
+        page.Button4->click();
+        QCOMPARE(live.dialogs.messages(), QStringList{QStringLiteral("写入完成")});
+
+        for (platform::StringGrid* g : {page.SG1, page.SG2})
+            g->clearCells();
+        page.Edit15->clear();
+        page.Button3->click();
+        QTRY_COMPARE_WITH_TIMEOUT(e.Label3r->text(), QStringLiteral("读完成！"), 5000);
+        QStringList read;
+        for (platform::StringGrid* g : {page.SG1, page.SG2})
+            for (int row = 1; row <= 10; ++row)
+                for (int col = 1; col <= 3; ++col)
+                    read << g->cell(col, row);
+        QCOMPARE(read, cells);
+        QCOMPARE(page.Edit15->text(), QStringLiteral("193"));
+        // busim did split the answers it sent.
+        QVERIFY(busim.traced('>').contains(QStringLiteral("FE 14 01")));
+        live.form.reset();
+    }
 };
 
 QTEST_MAIN(TestBusimEditor)

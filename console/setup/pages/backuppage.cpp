@@ -235,15 +235,20 @@ void BackupPage::addReadRows()
                           a.data(0) == 0;
                },
                [this](const AnswerView&) { m_blocks->acknowledged(); }, QStringLiteral("TSetup")});
-    // While a panel backup runs, the panel tables' answers fill its file.
-    // The panel tabs' own rows for these answers hand them to
-    // m_panelBackup->takeAnswer() as well.
+    // While a panel backup runs, the panel tables' answers fill its file too:
+    // these rows pass each answer on to the panel tabs' own rows, which fill
+    // their grids and end a read of theirs as always.
     for (const int cmd : {command::PanelTableReadProjector, command::PanelTableReadSwitch,
-                          command::PanelTableReadEnvironment})
-        link().addRow(this, {module::Panel, cmd, QStringLiteral("a panel backup runs"),
-                             [this](const AnswerView&) { return m_panelBackup->active(); },
-                             [this](const AnswerView& a) { m_panelBackup->takeAnswer(a); },
-                             QStringLiteral("TSetup")});
+                          command::PanelTableReadEnvironment}) {
+        DispatchRow row{module::Panel,
+                        cmd,
+                        QStringLiteral("a panel backup runs"),
+                        [this](const AnswerView&) { return m_panelBackup->active(); },
+                        [this](const AnswerView& a) { m_panelBackup->takeAnswer(a); },
+                        QStringLiteral("TSetup")};
+        row.passOn = true;
+        link().addRow(this, std::move(row));
+    }
 }
 
 void BackupPage::applyModel(const EditorModelSettings& s)
