@@ -163,6 +163,8 @@ private:
     // the model answered, is not sent.
     int m_modelGeneration = 0;
     bool m_modelAwaited = false;
+    int m_modelRequestsSent = 0; // in the current round of requests
+    int m_lateModelAnswers = 0;  // still due to requests of a round already answered
 };
 
 } // namespace console

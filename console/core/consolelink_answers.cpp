@@ -43,6 +43,8 @@ void ConsoleLink::handshakeAnswer(const busframe::AnswerView& answer)
 void ConsoleLink::requestModel()
 {
     m_modelAwaited = true;
+    m_modelRequestsSent = 0;
+    m_lateModelAnswers = 0;
     sendModelRequest(++m_modelGeneration, 0);
 }
 
@@ -51,12 +53,21 @@ void ConsoleLink::sendModelRequest(int generation, int sent)
     if (!m_modelAwaited || generation != m_modelGeneration || sent > kModelRetries)
         return;
     send({module::Main, command::Model, 0});
+    ++m_modelRequestsSent;
     m_clock.callAfter(kModelRetryMs, this,
                       [this, generation, sent] { sendModelRequest(generation, sent + 1); });
 }
 
 void ConsoleLink::modelAnswer(const busframe::AnswerView& answer)
 {
+    // A request sent again may still be answered after an earlier one was:
+    // that answer repeats what is known and must not adapt the windows and
+    // ask for the panel again in the middle of later work.
+    if (!m_modelAwaited && m_lateModelAnswers > 0) {
+        --m_lateModelAnswers;
+        return;
+    }
+    m_lateModelAnswers = m_modelAwaited ? m_modelRequestsSent - 1 : 0;
     m_modelAwaited = false;
     const ModelAnswer model = parseModelAnswer(answer);
     storeModel(model);

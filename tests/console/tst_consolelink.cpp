@@ -105,6 +105,29 @@ private slots:
         QCOMPARE(f.port.writtenHex().contains(kPanelRequest), answered != 0);
     }
 
+    // Answers to requests sent again come late: once a model answer was
+    // taken, they change nothing and ask for nothing. A later round takes a
+    // model answer again.
+    void lateModelAnswersIgnored()
+    {
+        ConsoleFixture f;
+        f.useCom(1);
+        f.port.setPeer([&](const QByteArray& frame) {
+            return frame == kProbe ? QList<QByteArray>{kHandshakeAnswer} : QList<QByteArray>{};
+        });
+        QSignalSpy reported(&f.link, &console::ConsoleLink::modelReported);
+        f.start();
+        f.clock.advance(5000); // three requests sent, none answered
+        f.receive(kModel9);
+        const int panelRequests = f.port.writtenHex().count(kPanelRequest);
+        f.receive(kModel9);
+        f.receive(kModel9);
+        QCOMPARE(reported.count(), 1);
+        QCOMPARE(f.port.writtenHex().count(kPanelRequest), panelRequests);
+        f.receive(kModel9); // more answers than requests: taken as before
+        QCOMPARE(reported.count(), 2);
+    }
+
     // A line that goes away is reported once, shown in the main window, and
     // later frames are dropped as for a closed port.
     void lostLineReportedOnce()
