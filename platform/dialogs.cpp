@@ -41,17 +41,26 @@ QString titleOr(const QString& title)
 void QtDialogs::message(QWidget* parent, const QString& text, const QString& title,
                         MessageIcon icon)
 {
-    QMessageBox box(toQt(icon), titleOr(title), text, QMessageBox::Ok, parent);
+    // The boxes' buttons carry text only: a standard button would look up its
+    // icon in the desktop's icon theme, a scan of its folders that takes
+    // longer than the rest of a first box (the console's first window may be
+    // one). The text is Qt's own for its OK button, in the language installed.
+    QMessageBox box(toQt(icon), titleOr(title), text, QMessageBox::NoButton, parent);
+    box.setDefaultButton(box.addButton(QCoreApplication::translate("QPlatformTheme", "OK"),
+                                       QMessageBox::AcceptRole));
     box.exec();
 }
 
 bool QtDialogs::question(QWidget* parent, const QString& text, const QString& title,
                          MessageIcon icon)
 {
-    QMessageBox box(toQt(icon), titleOr(title), text, QMessageBox::Yes | QMessageBox::No, parent);
-    box.button(QMessageBox::Yes)->setText(QCoreApplication::translate("Dialogs", "是"));
-    box.button(QMessageBox::No)->setText(QCoreApplication::translate("Dialogs", "否"));
-    return box.exec() == QMessageBox::Yes;
+    QMessageBox box(toQt(icon), titleOr(title), text, QMessageBox::NoButton, parent);
+    QPushButton* yes =
+        box.addButton(QCoreApplication::translate("Dialogs", "是"), QMessageBox::YesRole);
+    box.addButton(QCoreApplication::translate("Dialogs", "否"), QMessageBox::NoRole);
+    box.setDefaultButton(yes);
+    box.exec();
+    return box.clickedButton() == yes;
 }
 
 QString QtDialogs::openFile(QWidget* parent, const QString& caption, const QString& dir,

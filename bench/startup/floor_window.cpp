@@ -8,7 +8,9 @@ int main(int argc, char* argv[])
 {
     QApplication app(argc, argv);
     QLabel label(QStringLiteral("多媒体中央控制系统"));
-    label.resize(320, 120);
+    // Sized to its text, as any window laid out around its texts: the CJK
+    // font is found before the window shows, not after.
+    label.setMargin(40);
     label.show();
     return QApplication::exec();
 }

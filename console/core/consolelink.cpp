@@ -106,15 +106,25 @@ ButtonDb* ConsoleLink::database()
 
 CommandLibrary* ConsoleLink::library()
 {
-    database();
+    static_cast<void>(database()); // opens the library with the database
     return m_library.get();
 }
 
 bool ConsoleLink::open_comport()
 {
+    return openPort() && probeOpenedPort();
+}
+
+bool ConsoleLink::openPort()
+{
     m_handshake = std::make_unique<Handshake>(m_state, m_port, m_clock, m_info, *this);
     m_keeper->stop();
-    const bool connected = m_handshake->open_comport();
+    return m_handshake->openPort();
+}
+
+bool ConsoleLink::probeOpenedPort()
+{
+    const bool connected = m_handshake->probeAgain();
     if (m_port.isOpen())
         m_keeper->watch(m_handshake->device(), m_handshake->baudRate());
     return connected;

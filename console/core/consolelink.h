@@ -83,6 +83,11 @@ public:
     // Reads the port settings from Info.ini, opens the port and probes for the
     // controller. Returns Connected.
     bool open_comport();
+    // open_comport in two steps, so that windows can be made in between:
+    // openPort() reads the settings and opens the port (false: not opened,
+    // no answer can come); probeOpenedPort() then probes and returns Connected.
+    bool openPort();
+    bool probeOpenedPort();
     // The device the last open tried, empty when none; and why it failed.
     [[nodiscard]] QString device() const;
     [[nodiscard]] QString openError() const;

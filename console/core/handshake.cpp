@@ -13,6 +13,11 @@ namespace ik = infokeys;
 
 bool Handshake::open_comport()
 {
+    return openPort() && probeAgain();
+}
+
+bool Handshake::openPort()
+{
     m_state.ComNumber = m_info.readInteger(ik::Option, ik::COM, ik::COMDefault);
     const int baud = m_info.readInteger(ik::Option, ik::BaudRate, ik::BaudRateDefault);
     m_device.clear();
@@ -30,8 +35,7 @@ bool Handshake::open_comport()
         m_state.Connected = false;
         return false;
     }
-    m_clock.sleep(kAfterOpenMs);
-    return probe();
+    return true;
 }
 
 void Handshake::reopened()

@@ -34,11 +34,16 @@ public:
     // Reads COM and BaudRate, opens "COM" n through ports.ini (see
     // platform::resolveComPort) and probes twice at most, dispatching answers
     // during each 300 ms wait. Returns Connected. Never throws, shows nothing.
+    // The same as openPort() followed by probeAgain() when it opened.
     bool open_comport();
+    // The first half of open_comport: reads the settings and opens the port.
+    // Returns whether it opened; when not, Connected is false and no answer
+    // can come.
+    bool openPort();
 
     // The lost line was opened again: the handshake is pending again.
     void reopened();
-    // Probes after a reopen, as open_comport does.
+    // Waits after an open and probes, as open_comport does (after a reopen too).
     bool probeAgain();
 
     // Module 20, command 7 while the handshake is pending: the controller is

@@ -49,14 +49,22 @@ ConsoleSession::~ConsoleSession()
     tearDown();
 }
 
-void ConsoleSession::build()
+void ConsoleSession::buildAndStart()
 {
     // The core (state, files, link) exists before any window, so no answer can
     // reach a window that is not there yet.
     m_core = createConsoleCore(m_port, m_seams.clock, m_exeDir);
     m_ctx =
         std::make_unique<ConsoleContext>(*m_core, m_seams.dialogs, m_seams.shell, m_seams.capture);
-    m_form = createConsoleWindows(*m_ctx);
+    m_form = createMainWindow(*m_ctx);
+    m_form->startUp([this] {
+        createOtherWindows(*m_ctx, *m_form);
+        connectRoomTools();
+    });
+}
+
+void ConsoleSession::connectRoomTools()
+{
     if (auto* tools = m_form->findChild<rooms::RoomTools*>()) {
         connect(tools, &rooms::RoomTools::openRoomRequested, this, [this](const rooms::Room& room) {
             // Later, from the event loop: the request comes from a window
@@ -94,8 +102,7 @@ void ConsoleSession::useRoomOfInfoIni()
 TForm1& ConsoleSession::start()
 {
     useRoomOfInfoIni();
-    build();
-    m_form->startUp();
+    buildAndStart();
     return *m_form;
 }
 
@@ -128,8 +135,7 @@ QString ConsoleSession::openRoom(const rooms::Room& room)
     tearDown();
 
     m_port.setBaudRate(room.baudRate);
-    build();
-    m_form->startUp();
+    buildAndStart();
     m_form->move(where);
     // The user had entered settings mode with the password in this run.
     if (settingsMode)

@@ -81,7 +81,10 @@ signals:
     void roomOpened(const QString& name);
 
 private:
-    void build();
+    // Builds the core and the main window, then runs the start-up, which
+    // makes the other windows.
+    void buildAndStart();
+    void connectRoomTools();
     void tearDown();
     // Applies the baud rate of the room on Info.ini's port, if any.
     void useRoomOfInfoIni();

@@ -121,9 +121,14 @@ void TForm1::addDispatchRows()
                          me});
 }
 
-void TForm1::startUp()
+void TForm1::startUp(const std::function<void()>& createOtherWindows)
 {
-    m_link.open_comport();
+    const bool opened = m_link.openPort();
+    if (opened) {
+        if (createOtherWindows)
+            createOtherWindows();
+        m_link.probeOpenedPort();
+    }
     if (!m_ctx.state.Connected) {
         QString text = kConnectFailed;
         // A port that would not open (missing, taken by another program) says why.
@@ -137,6 +142,8 @@ void TForm1::startUp()
         if (!m_ctx.state.Connected)
             Label1->setText(kConnectFailed);
     }
+    if (!opened && createOtherWindows)
+        createOtherWindows();
     m_ctx.state.VolumeSetPending = false;
 }
 

@@ -6,6 +6,7 @@
 #include <QPixmap>
 #include <QWidget>
 #include <array>
+#include <functional>
 #include <initializer_list>
 #include <memory>
 
@@ -45,9 +46,11 @@ public:
     explicit TForm1(ConsoleContext& ctx, QWidget* parent = nullptr);
     ~TForm1() override;
 
-    // The rest of the start-up, once every other window exists: opens the
-    // port and probes, reports a failure.
-    void startUp();
+    // The rest of the start-up: opens the port and probes, reports a failure.
+    // `createOtherWindows` makes the other windows: before the probe when the
+    // port opened (its answers reach them), else after the failure box, so
+    // that the box shows first. Empty when they exist already.
+    void startUp(const std::function<void()>& createOtherWindows = {});
 
     // Adapts the caption and the volume sliders to the model.
     void ChangeAboutConXH();

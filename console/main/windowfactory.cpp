@@ -24,10 +24,22 @@ namespace console
 
 std::unique_ptr<TForm1> createConsoleWindows(ConsoleContext& ctx)
 {
+    std::unique_ptr<TForm1> form1 = createMainWindow(ctx);
+    createOtherWindows(ctx, *form1);
+    return form1;
+}
+
+std::unique_ptr<TForm1> createMainWindow(ConsoleContext& ctx)
+{
     auto form1 = std::make_unique<TForm1>(ctx);
-    TForm1* main = form1.get();
+    ctx.windows.Form1 = form1.get();
+    return form1;
+}
+
+void createOtherWindows(ConsoleContext& ctx, TForm1& form1)
+{
+    TForm1* main = &form1;
     ConsoleWindows& w = ctx.windows;
-    w.Form1 = main;
     w.fullscr = new Tfullscr(ctx, main);
     w.Setup = new TSetup(ctx, main);
     w.FormDlg = new TFormDlg(ctx, main);
@@ -51,7 +63,6 @@ std::unique_ptr<TForm1> createConsoleWindows(ConsoleContext& ctx)
     QObject::connect(w.Form8, &TForm8::settingsModeRequested, main, &TForm1::enterSettingsMode);
     QObject::connect(w.frmTishi, &TfrmTishi::parameterEditorRequested, main,
                      &TForm1::openParameterEditor);
-    return form1;
 }
 
 } // namespace console

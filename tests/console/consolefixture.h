@@ -129,10 +129,12 @@ struct ConsoleFixture {
     }
 
     void create() { form = console::createConsoleWindows(*ctx); }
+    // As the console starts: the main window, then the start-up, which makes
+    // the other windows before the probe (or after the failure box).
     void start()
     {
-        create();
-        form->startUp();
+        form = console::createMainWindow(*ctx);
+        form->startUp([this] { console::createOtherWindows(*ctx, *form); });
     }
 
     // Started on COM1 with a controller that answers the first probe; the

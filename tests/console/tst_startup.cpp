@@ -46,6 +46,42 @@ private slots:
         QCOMPARE(children, existing.mid(1));
     }
 
+    // A port that does not open cannot answer: the failure box comes first,
+    // while only the main window exists, and the others follow in order.
+    void failureBoxBeforeTheOtherWindowsWhenNoPortOpens_data()
+    {
+        QTest::addColumn<int>("com");
+        QTest::addColumn<bool>("missing");
+        QTest::newRow("no port configured") << 0 << false;
+        QTest::newRow("port missing") << 1 << true;
+    }
+    void failureBoxBeforeTheOtherWindowsWhenNoPortOpens()
+    {
+        QFETCH(int, com);
+        QFETCH(bool, missing);
+        ConsoleFixture f;
+        f.useCom(com);
+        f.port.failAll = missing;
+        int windowsAtTheBox = -1;
+        f.dialogs.whileShown = [&](const testsupport::ScriptedDialogs::Shown& shown) {
+            if (shown.text.startsWith(kFailed))
+                windowsAtTheBox = int(f.allWindows().count(nullptr));
+        };
+        f.start();
+        QCOMPARE(windowsAtTheBox, 15); // every window but the main one is still to come
+        QVERIFY(!f.allWindows().contains(nullptr));
+        QStringList children;
+        for (QObject* c : f.form->children())
+            if (c->isWidgetType() && static_cast<QWidget*>(c)->isWindow() &&
+                !qobject_cast<QMenu*>(c))
+                children << c->objectName();
+        QStringList created;
+        for (QWidget* w : f.allWindows().mid(1))
+            created << w->objectName();
+        QCOMPARE(children, created);
+        QCOMPARE(f.form->findChild<QLabel*>(QStringLiteral("Label1"))->text(), kFailed);
+    }
+
     // Every window's caption as the lecturer and installer see it, and the
     // client size where the window has a fixed one.
     void windowCaptions_data()
