@@ -89,9 +89,9 @@ private slots:
             else
                 box.reject(); // fails below: no such button
         });
-        const bool answer = dialogs.question(nullptr, QStringLiteral("确定退出系统？"),
-                                             QStringLiteral("提示"),
-                                             platform::MessageIcon::Information);
+        const bool answer =
+            dialogs.question(nullptr, QStringLiteral("确定退出系统？"), QStringLiteral("提示"),
+                             platform::MessageIcon::Information);
         QCOMPARE(user.texts, (QStringList{QStringLiteral("是"), QStringLiteral("否")}));
         QVERIFY(!user.anyIcon);
         QTEST(answer, "answer");
