@@ -1,9 +1,9 @@
 #include "platform/inifile.h"
 
+#include "platform/ansitext.h"
 #include "platform/atomicfile.h"
 
 #include <QFile>
-#include <QTextCodec>
 
 #include <algorithm>
 #include <climits>
@@ -14,36 +14,6 @@ namespace platform
 
 namespace
 {
-
-QTextCodec* ansiCodec()
-{
-    static QTextCodec* codec = QTextCodec::codecForName("GB18030");
-    return codec;
-}
-
-// ASCII is the same in GB18030. Most settings files are nothing else, and
-// those are read and written without the codec: it loads the ICU converter
-// tables, which a program that shows no Chinese from its files never needs.
-bool isAscii(QByteArrayView bytes)
-{
-    return std::all_of(bytes.begin(), bytes.end(),
-                       [](char c) { return static_cast<uchar>(c) < 0x80; });
-}
-
-bool isAscii(QStringView text)
-{
-    return std::all_of(text.begin(), text.end(), [](QChar c) { return c.unicode() < 0x80; });
-}
-
-QString fromAnsi(const QByteArray& raw)
-{
-    return isAscii(raw) ? QString::fromLatin1(raw) : ansiCodec()->toUnicode(raw);
-}
-
-QByteArray toAnsi(const QString& text)
-{
-    return isAscii(text) ? text.toLatin1() : ansiCodec()->fromUnicode(text);
-}
 
 const QByteArray kUtf8Bom("\xEF\xBB\xBF");
 

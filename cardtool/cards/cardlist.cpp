@@ -2,9 +2,9 @@
 
 #include "cardtool/link/readercommands.h"
 #include "cardtool/link/settingskeys.h"
+#include "platform/ansitext.h"
 
 #include <QCoreApplication>
-#include <QTextCodec>
 
 #include <algorithm>
 #include <climits>
@@ -16,12 +16,6 @@ namespace
 {
 
 const QString kSeparator = QStringLiteral(" / ");
-
-QTextCodec* ansiCodec()
-{
-    static QTextCodec* codec = QTextCodec::codecForName("GB18030");
-    return codec;
-}
 
 } // namespace
 
@@ -36,7 +30,7 @@ int Findc(const QString& text, QChar ch)
 
 int ansiBytes(const QString& text)
 {
-    return static_cast<int>(ansiCodec()->fromUnicode(text).size());
+    return static_cast<int>(platform::toAnsi(text).size());
 }
 
 QString padToBytes(const QString& text, int bytes)
