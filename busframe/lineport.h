@@ -1,24 +1,22 @@
 #pragma once
 
-#include "busframe/chunker.h"
 #include "busframe/serialport.h"
 
-#include <QObject>
+#include <QStringList>
 #include <memory>
-
-class QSerialPort;
-class QTcpSocket;
 
 namespace busframe
 {
 
-// The production SerialPort: a QSerialPort for device paths, a TCP socket for
-// tcp:HOST:PORT (a serial device server speaking the same raw bytes).
-class LinePort : public QObject, public SerialPort
+// The production SerialPort: a serial device path or tcp:HOST:PORT (a serial
+// device server speaking the same raw bytes). The line itself lives in the
+// line module (Qt SerialPort and Network), loaded when a line is first opened,
+// so that a program starts without those libraries. Programs and tests that
+// link the module's code use it directly.
+class LinePort : public SerialPort
 {
-    Q_OBJECT
 public:
-    explicit LinePort(QObject* parent = nullptr);
+    LinePort();
     ~LinePort() override;
 
     [[nodiscard]] OpenResult open(const QString& device, int baudRate) override;
@@ -28,23 +26,29 @@ public:
     [[nodiscard]] bool isOpen() const override;
     void write(const QByteArray& bytes) override;
     void setChunkHandler(ChunkHandler handler) override;
-    void setLossHandler(LossHandler handler) override { m_lossHandler = std::move(handler); }
+    void setLossHandler(LossHandler handler) override;
 
     // tcp:HOST:PORT → host and port; false when the text is not of that form.
     static bool parseTcpTarget(const QString& device, QString* host, quint16* port);
 
-private:
-    OpenResult openSerial(const QString& device, int baudRate);
-    OpenResult openTcp(const QString& host, quint16 port);
-    void adoptSocket(QTcpSocket* socket);
-    void readAvailable();
-    void lineLost(const QString& reason);
+    // The module's file name, and the folders it is looked for in: the
+    // programs' own folder, then the installed module folder.
+    [[nodiscard]] static QString moduleFileName();
+    [[nodiscard]] static QStringList moduleFolders();
+    // Loads the module from the first of `folders` that has it and returns
+    // its entry, which makes a line; null with the reason in `error`.
+    using CreatePort = SerialPort* (*)();
+    [[nodiscard]] static CreatePort loadModule(const QStringList& folders, QString* error);
 
-    Chunker m_chunker;
+private:
+    // The line of the module, made on first use; null when the module cannot
+    // be loaded (`m_loadError` says why).
+    SerialPort* line();
+
+    std::unique_ptr<SerialPort> m_line;
+    QString m_loadError;
+    ChunkHandler m_chunkHandler;
     LossHandler m_lossHandler;
-    QSerialPort* m_serial = nullptr;
-    QTcpSocket* m_socket = nullptr;
-    QTcpSocket* m_connecting = nullptr; // an openAsync under way
 };
 
 } // namespace busframe

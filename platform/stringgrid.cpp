@@ -98,7 +98,8 @@ void StringGrid::styleCell(int col, int row)
             flags |= Qt::ItemIsEditable;
     }
     const QBrush background = heading ? palette().button() : palette().base();
-    const int alignment = heading ? Qt::AlignCenter : Qt::AlignVCenter | Qt::AlignLeft;
+    const Qt::Alignment alignment =
+        heading ? Qt::Alignment(Qt::AlignCenter) : Qt::AlignVCenter | Qt::AlignLeft;
     if (QTableWidgetItem* it = item(row, col)) {
         it->setFlags(flags);
         it->setBackground(background);

@@ -1,6 +1,7 @@
 // The Debian package that scripts/package builds (build/packages/*.deb): its
 // control fields, its file list, and the programs run from its extracted tree.
 // Skipped when no package was built, or when it is older than the programs.
+#include "busframe/lineport.h"
 #include "platform/startup.h"
 
 #include <QDir>
@@ -77,6 +78,7 @@ private slots:
     void holdsFile();
     void installsOnlyUnderUsr();
     void captureModuleLoads();
+    void lineModuleLoads();
 
     void programsRunFromTheExtractedTree_data();
     void programsRunFromTheExtractedTree();
@@ -147,10 +149,9 @@ void TestDebPackage::dependsOn_data()
     // The libraries the programs link (found by dpkg-shlibdeps) and what Qt
     // loads at run time or the Chinese texts need (declared by hand).
     QTest::addColumn<QString>("package");
-    for (const char* name :
-         {"libc6", "libqt6core6", "libqt6gui6", "libqt6widgets6", "libqt6serialport6",
-          "libqt6network6", "libqt6sql6", "libqt6sql6-sqlite", "libqt6svg6", "libqt6core5compat6",
-          "libsodium23", "fonts-noto-cjk"})
+    for (const char* name : {"libc6", "libqt6core6", "libqt6gui6", "libqt6widgets6",
+                             "libqt6serialport6", "libqt6network6", "libqt6sql6",
+                             "libqt6sql6-sqlite", "libqt6svg6", "libsodium23", "fonts-noto-cjk"})
         QTest::newRow(name) << QString::fromLatin1(name);
 }
 
@@ -177,6 +178,8 @@ void TestDebPackage::holdsFile_data()
     // The console's video capture, loaded when the video monitor first opens.
     QTest::newRow("capture module")
         << QStringLiteral("./usr/lib/dovra/libdovra-capture.so") << data;
+    // The line (serial port, device server) of both programs, loaded at the first open.
+    QTest::newRow("line module") << QStringLiteral("./usr/lib/dovra/libclassroom-line.so") << data;
     QTest::newRow("database seed") << QStringLiteral("./usr/share/dovra/Data/Sysdata.db") << data;
     QTest::newRow("English database seed")
         << QStringLiteral("./usr/share/dovra/Data/Sysdata.en.db") << data;
@@ -246,6 +249,17 @@ void TestDebPackage::captureModuleLoads()
              QStringLiteral("org.classroom-av.console.CaptureModule/1.0"));
     QVERIFY2(loader.load(), qPrintable(loader.errorString()));
     QVERIFY(loader.instance());
+}
+
+void TestDebPackage::lineModuleLoads()
+{
+    QString error;
+    const auto create =
+        busframe::LinePort::loadModule({m_root.filePath(QStringLiteral("usr/lib/dovra"))}, &error);
+    QVERIFY2(create, qPrintable(error));
+    const std::unique_ptr<busframe::SerialPort> port(create());
+    QVERIFY(!port->isOpen());
+    QVERIFY(!port->open(m_root.filePath(QStringLiteral("no-such-device")), 9600).ok);
 }
 
 void TestDebPackage::programsRunFromTheExtractedTree_data()

@@ -4,6 +4,7 @@
 
 #include <QTcpServer>
 #include <QTcpSocket>
+#include <QTemporaryDir>
 #include <QtTest>
 #include <arpa/inet.h>
 #include <netinet/in.h>
@@ -121,6 +122,10 @@ private slots:
     void openAsyncReportsWhatIsNotThere_data();
     void openAsyncReportsWhatIsNotThere();
     void closeAbandonsAPendingOpen();
+    void theBuiltModuleMakesWorkingLines_data() { line_data(); }
+    void theBuiltModuleMakesWorkingLines();
+    void aModuleThatCannotBeUsedIsNamed_data();
+    void aModuleThatCannotBeUsedIsNamed();
 
 private:
     std::unique_ptr<FarEnd> makeEnd();
@@ -362,6 +367,50 @@ void TestLinePort::closeAbandonsAPendingOpen()
     QVERIFY(port.open(end.device(), 2400).ok);
     QVERIFY(port.isOpen());
     QCOMPARE(calls, 0);
+}
+
+// The programs load the line from the module built beside them.
+void TestLinePort::theBuiltModuleMakesWorkingLines()
+{
+    QString error;
+    const LinePort::CreatePort create =
+        LinePort::loadModule({qEnvironmentVariable("EXE_DIR")}, &error);
+    QVERIFY2(create, qPrintable(error));
+    const std::unique_ptr<busframe::SerialPort> port(create());
+    auto end = makeEnd();
+    const busframe::OpenResult opened = port->open(end->device(), 9600);
+    QVERIFY2(opened.ok, qPrintable(opened.error));
+    QVERIFY(end->ready());
+    QList<QByteArray> chunks;
+    port->setChunkHandler([&](const QByteArray& c) { chunks.append(c); });
+    port->write(hex("FE 01 14 07 00 1C FF"));
+    QCOMPARE(end->receive(2000, 7), hex("FE 01 14 07 00 1C FF"));
+    end->send(hex("FE 14 01 07 00 1C FF"));
+    QTRY_COMPARE(chunks, QList<QByteArray>{hex("FE 14 01 07 00 1C FF")});
+}
+
+void TestLinePort::aModuleThatCannotBeUsedIsNamed_data()
+{
+    QTest::addColumn<QByteArray>("file"); // the module file's content; empty: no file
+    QTest::addColumn<QString>("why");
+    QTest::newRow("missing") << QByteArray() << QStringLiteral("not found in");
+    QTest::newRow("not a library") << QByteArray("text") << QStringLiteral("cannot be loaded");
+}
+
+void TestLinePort::aModuleThatCannotBeUsedIsNamed()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QString, why);
+    QTemporaryDir dir;
+    QVERIFY(dir.isValid());
+    if (!file.isEmpty()) {
+        QFile module(dir.filePath(LinePort::moduleFileName()));
+        QVERIFY(module.open(QIODevice::WriteOnly));
+        module.write(file);
+    }
+    QString error;
+    QVERIFY(!LinePort::loadModule({dir.path()}, &error));
+    QVERIFY2(error.contains(LinePort::moduleFileName()) && error.contains(why), qPrintable(error));
 }
 
 QTEST_MAIN(TestLinePort)
