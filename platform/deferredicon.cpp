@@ -1,8 +1,13 @@
 #include "platform/deferredicon.h"
 
+#include <QApplication>
 #include <QIconEngine>
 #include <QPainter>
+#include <QPointer>
+#include <QProxyStyle>
+#include <QWidget>
 
+#include <functional>
 #include <optional>
 
 namespace platform
@@ -11,10 +16,10 @@ namespace platform
 namespace
 {
 
-class DeferredFileEngine : public QIconEngine
+class DeferredEngine : public QIconEngine
 {
 public:
-    explicit DeferredFileEngine(QString fileName) : m_fileName(std::move(fileName)) {}
+    explicit DeferredEngine(std::function<QIcon()> make) : m_make(std::move(make)) {}
 
     void paint(QPainter* painter, const QRect& rect, QIcon::Mode mode, QIcon::State state) override
     {
@@ -37,28 +42,62 @@ public:
     {
         return icon().availableSizes(mode, state);
     }
-    // Not read to answer: an icon is asked whether it is null long before it is drawn.
-    bool isNull() override { return m_fileName.isEmpty(); }
-    QString key() const override { return QStringLiteral("DeferredFileEngine"); }
-    QIconEngine* clone() const override { return new DeferredFileEngine(*this); }
+    // Not made to answer: an icon is asked whether it is null long before it
+    // is drawn. Only pictures that exist are deferred.
+    bool isNull() override { return false; }
+    QString key() const override { return QStringLiteral("DeferredEngine"); }
+    QIconEngine* clone() const override { return new DeferredEngine(*this); }
 
 private:
     QIcon& icon()
     {
         if (!m_icon)
-            m_icon.emplace(m_fileName);
+            m_icon.emplace(m_make());
         return *m_icon;
     }
 
-    QString m_fileName;
+    std::function<QIcon()> m_make;
     std::optional<QIcon> m_icon;
+};
+
+// Fusion, except that the menu bar's and tool bars' overflow arrows (made
+// with every menu bar, shown only when its menus do not fit) are read from
+// their pictures when first drawn.
+class DeferredArrowsStyle : public QProxyStyle
+{
+public:
+    QIcon standardIcon(StandardPixmap icon, const QStyleOption* option,
+                       const QWidget* widget) const override
+    {
+        if (option || (icon != SP_ToolBarHorizontalExtensionButton &&
+                       icon != SP_ToolBarVerticalExtensionButton))
+            return QProxyStyle::standardIcon(icon, option, widget);
+        const QPointer<QStyle> base = baseStyle();
+        const Qt::LayoutDirection direction =
+            widget ? widget->layoutDirection() : QGuiApplication::layoutDirection();
+        return QIcon(new DeferredEngine([base, icon, direction] {
+            if (!base)
+                return QIcon();
+            // The arrow points the way of the widget's layout.
+            QWidget probe;
+            probe.setLayoutDirection(direction);
+            return base->standardIcon(icon, nullptr, &probe);
+        }));
+    }
 };
 
 } // namespace
 
 QIcon deferredIcon(const QString& fileName)
 {
-    return QIcon(new DeferredFileEngine(fileName));
+    if (fileName.isEmpty())
+        return {};
+    return QIcon(new DeferredEngine([fileName] { return QIcon(fileName); }));
+}
+
+void useDeferredArrowsStyle()
+{
+    QApplication::setStyle(new DeferredArrowsStyle);
 }
 
 } // namespace platform

@@ -12,4 +12,9 @@ namespace platform
 // need) before its first window.
 [[nodiscard]] QIcon deferredIcon(const QString& fileName);
 
+// The application's style (Fusion) with the menu bar's overflow arrow read
+// when first drawn: a menu bar then costs no picture files before the first
+// window. Call after the QApplication is made, before any window.
+void useDeferredArrowsStyle();
+
 } // namespace platform

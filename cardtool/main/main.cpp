@@ -3,6 +3,7 @@
 #include "cardtool/link/settingskeys.h"
 #include "cardtool/main/windowfactory.h"
 #include "platform/clock.h"
+#include "platform/deferredicon.h"
 #include "platform/dialogs.h"
 #include "platform/language.h"
 #include "platform/paths.h"
@@ -31,6 +32,8 @@ int main(int argc, char* argv[])
     }
 
     QApplication app(argc, argv);
+    // The main window's menu bar makes its overflow arrow when first shown.
+    platform::useDeferredArrowsStyle();
     platform::installLanguage(app, start.exeDir + cardtool::keys::kCardFileName,
                               QStringLiteral("tagrel"));
     // The name, not the display name: Qt would append a display name to every caption.

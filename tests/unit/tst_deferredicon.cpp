@@ -2,7 +2,10 @@
 
 #include <QFile>
 #include <QImage>
+#include <QStyle>
+#include <QStyleFactory>
 #include <QTemporaryDir>
+#include <QWidget>
 #include <QtTest>
 
 namespace
@@ -30,6 +33,8 @@ private slots:
     void drawsTheFilesPicture();
     void readsTheFileWhenFirstDrawn();
     void copiesDrawTheSamePicture();
+    void overflowArrowsDrawAsFusions_data();
+    void overflowArrowsDrawAsFusions();
 };
 
 void TestDeferredIcon::drawsTheFilesPicture()
@@ -68,6 +73,33 @@ void TestDeferredIcon::copiesDrawTheSamePicture()
     QIcon copy = icon;
     copy.detach();
     QCOMPARE(picture(copy), first);
+}
+
+void TestDeferredIcon::overflowArrowsDrawAsFusions_data()
+{
+    QTest::addColumn<int>("icon");
+    QTest::addColumn<bool>("rightToLeft");
+    QTest::newRow("horizontal") << int(QStyle::SP_ToolBarHorizontalExtensionButton) << false;
+    QTest::newRow("horizontal, right to left")
+        << int(QStyle::SP_ToolBarHorizontalExtensionButton) << true;
+    QTest::newRow("vertical") << int(QStyle::SP_ToolBarVerticalExtensionButton) << false;
+    QTest::newRow("another picture, made at once") << int(QStyle::SP_DialogOkButton) << false;
+}
+
+void TestDeferredIcon::overflowArrowsDrawAsFusions()
+{
+    QFETCH(int, icon);
+    QFETCH(bool, rightToLeft);
+    const std::unique_ptr<QStyle> fusion(QStyleFactory::create(QStringLiteral("Fusion")));
+    QWidget widget;
+    widget.setLayoutDirection(rightToLeft ? Qt::RightToLeft : Qt::LeftToRight);
+    const auto which = QStyle::StandardPixmap(icon);
+    const QIcon expected = fusion->standardIcon(which, nullptr, &widget);
+
+    platform::useDeferredArrowsStyle();
+    const QIcon deferred = QApplication::style()->standardIcon(which, nullptr, &widget);
+    QCOMPARE(deferred.isNull(), expected.isNull());
+    QCOMPARE(picture(deferred), picture(expected));
 }
 
 QTEST_MAIN(TestDeferredIcon)
