@@ -13,6 +13,34 @@ function(precompile_qt_headers target kind)
   target_precompile_headers(${target} PRIVATE ${headers} ${ARGN})
 endfunction()
 
+# share_precompiled_headers(<target> <owner>): <target> uses the precompiled
+# header of <owner> instead of building its own (each costs a quarter of a
+# minute, and loading it about a second per file). Both must be compiled with
+# the same optimisation and PIC flags, and differ in no macro the header uses;
+# the compiler's -Winvalid-pch warning tells when they do.
+function(share_precompiled_headers target owner)
+  target_precompile_headers(${target} REUSE_FROM ${owner})
+endfunction()
+
+# unity_build(<target> [files kept out...]): the library's files are compiled
+# eight to a unit, which loads the precompiled header and instantiates the
+# common templates once per unit instead of once per file. A file is kept out
+# when it brings names into the whole unit (a file-level `using namespace`) or
+# has a file-local helper of the same name as another file's: joined, such
+# names could quietly change which function a call picks.
+# -DUNITY=OFF builds file by file.
+option(UNITY "Compile the libraries' files in units of several" ON)
+function(unity_build target)
+  if(NOT UNITY)
+    return()
+  endif()
+  set_target_properties(${target} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+  list(TRANSFORM ARGN PREPEND ${CMAKE_SOURCE_DIR}/)
+  if(ARGN)
+    set_source_files_properties(${ARGN} TARGET_DIRECTORY ${target} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+  endif()
+endfunction()
+
 include(CheckLinkerFlag)
 check_linker_flag(CXX -fuse-ld=gold HAVE_GOLD_LINKER)
 if(HAVE_GOLD_LINKER AND NOT FUZZ)
@@ -20,10 +48,10 @@ if(HAVE_GOLD_LINKER AND NOT FUZZ)
 endif()
 
 # ccache where installed: a rebuild after a branch switch or a clean compiles
-# only what changed. Precompiled headers need its pch_defines and time_macros
-# sloppiness.
+# only what changed (-DCMAKE_CXX_COMPILER_LAUNCHER= builds without it).
+# Precompiled headers need its pch_defines and time_macros sloppiness.
 find_program(CCACHE_PROGRAM ccache)
-if(CCACHE_PROGRAM AND NOT CMAKE_CXX_COMPILER_LAUNCHER)
+if(CCACHE_PROGRAM AND NOT DEFINED CMAKE_CXX_COMPILER_LAUNCHER)
   set(CMAKE_CXX_COMPILER_LAUNCHER
       env CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
           CCACHE_BASEDIR=${CMAKE_SOURCE_DIR} ${CCACHE_PROGRAM})
