@@ -77,7 +77,7 @@ private slots:
         QCOMPARE(c.projector().lampSeconds(), quint32(0x010203));
         QCOMPARE(c.answersFor(payload({20, 12, 0})),
                  QList<QByteArray>{sim::answerFrame(20, 12, {1, 2, 3})});
-        c.answersFor(payload({20, 14, 0xFF}));
+        static_cast<void>(c.answersFor(payload({20, 14, 0xFF})));
         QCOMPARE(c.projector().lampSeconds(), quint32(0x01FF03));
     }
 
@@ -86,8 +86,8 @@ private slots:
         Controller c = controllerOf(9);
         QCOMPARE(c.answersFor(payload({16, 43, 0})),
                  QList<QByteArray>{sim::answerFrame(16, 43, {20, 80})});
-        c.answersFor(payload({16, 38, 1, 4, 5}));
-        c.answersFor(payload({16, 202, 0x26}));
+        static_cast<void>(c.answersFor(payload({16, 38, 1, 4, 5})));
+        static_cast<void>(c.answersFor(payload({16, 202, 0x26})));
         QCOMPARE(c.answersFor(payload({16, 39, 0})),
                  QList<QByteArray>{sim::answerFrame(16, 39, {1, 4, 5})});
         QCOMPARE(c.answersFor(payload({16, 203, 0})),
