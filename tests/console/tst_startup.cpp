@@ -14,6 +14,16 @@ namespace
 const QString kFailed = QStringLiteral("软件与中控连接失败！");
 const QString kConnected = QStringLiteral("电脑与中控连接成功！");
 const QString kProbe = QStringLiteral("FE 01 14 07 00 1C FF");
+
+// The main window's child windows (menus aside), in creation order.
+QStringList childWindowsInOrder(const QWidget& main)
+{
+    QStringList names;
+    for (QObject* c : main.children())
+        if (c->isWidgetType() && static_cast<QWidget*>(c)->isWindow() && !qobject_cast<QMenu*>(c))
+            names << c->objectName();
+    return names;
+}
 } // namespace
 
 // Start-up, port opening, handshake and exit of the console's main window.
@@ -38,12 +48,7 @@ private slots:
         QCOMPARE(existing.size(), 16);
         QVERIFY2(!existing.contains(QStringLiteral("-")), qPrintable(existing.join(',')));
         // Creation order: the main window's children after it, in list order.
-        QStringList children;
-        for (QObject* c : f.form->children())
-            if (c->isWidgetType() && static_cast<QWidget*>(c)->isWindow() &&
-                !qobject_cast<QMenu*>(c))
-                children << c->objectName();
-        QCOMPARE(children, existing.mid(1));
+        QCOMPARE(childWindowsInOrder(*f.form), existing.mid(1));
     }
 
     // A port that does not open cannot answer: the failure box comes first,
@@ -70,15 +75,10 @@ private slots:
         f.start();
         QCOMPARE(windowsAtTheBox, 15); // every window but the main one is still to come
         QVERIFY(!f.allWindows().contains(nullptr));
-        QStringList children;
-        for (QObject* c : f.form->children())
-            if (c->isWidgetType() && static_cast<QWidget*>(c)->isWindow() &&
-                !qobject_cast<QMenu*>(c))
-                children << c->objectName();
         QStringList created;
         for (QWidget* w : f.allWindows().mid(1))
             created << w->objectName();
-        QCOMPARE(children, created);
+        QCOMPARE(childWindowsInOrder(*f.form), created);
         QCOMPARE(f.form->findChild<QLabel*>(QStringLiteral("Label1"))->text(), kFailed);
     }
 
