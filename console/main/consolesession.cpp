@@ -56,16 +56,12 @@ void ConsoleSession::buildAndStart()
     m_core = createConsoleCore(m_port, m_seams.clock, m_exeDir);
     m_ctx =
         std::make_unique<ConsoleContext>(*m_core, m_seams.dialogs, m_seams.shell, m_seams.capture);
-    m_form = createMainWindow(*m_ctx);
-    m_form->startUp([this] {
-        createOtherWindows(*m_ctx, *m_form);
-        connectRoomTools();
-    });
+    m_form = startConsole(*m_ctx, [this](TForm1& form) { connectRoomTools(form); });
 }
 
-void ConsoleSession::connectRoomTools()
+void ConsoleSession::connectRoomTools(TForm1& form)
 {
-    if (auto* tools = m_form->findChild<rooms::RoomTools*>()) {
+    if (auto* tools = form.findChild<rooms::RoomTools*>()) {
         connect(tools, &rooms::RoomTools::openRoomRequested, this, [this](const rooms::Room& room) {
             // Later, from the event loop: the request comes from a window
             // that the switch destroys.

@@ -81,10 +81,9 @@ signals:
     void roomOpened(const QString& name);
 
 private:
-    // Builds the core and the main window, then runs the start-up, which
-    // makes the other windows.
+    // Builds the core, then runs the start-up, which makes the windows.
     void buildAndStart();
-    void connectRoomTools();
+    void connectRoomTools(TForm1& form);
     void tearDown();
     // Applies the baud rate of the room on Info.ini's port, if any.
     void useRoomOfInfoIni();

@@ -121,30 +121,38 @@ void TForm1::addDispatchRows()
                          me});
 }
 
-void TForm1::startUp(const std::function<void()>& createOtherWindows)
+void TForm1::startUp()
 {
     const bool opened = m_link.openPort();
+    if (!opened)
+        showConnectFailed(m_ctx, this);
+    finishStartUp(opened);
+}
+
+void TForm1::finishStartUp(bool opened)
+{
     if (opened) {
-        if (createOtherWindows)
-            createOtherWindows();
         m_link.probeOpenedPort();
-    }
-    if (!m_ctx.state.Connected) {
-        QString text = kConnectFailed;
-        // A port that would not open (missing, taken by another program) says why.
-        if (!m_link.openError().isEmpty())
-            text += QCoreApplication::translate("MainWindow", "\r\nCOM%1（%2）：%3")
-                        .arg(m_ctx.state.ComNumber)
-                        .arg(m_link.device(), m_link.openError());
-        m_ctx.dialogs.message(this, text);
-        // An answer that came while the box was open connected the console:
-        // the success text stays.
         if (!m_ctx.state.Connected)
-            Label1->setText(kConnectFailed);
+            showConnectFailed(m_ctx, this);
     }
-    if (!opened && createOtherWindows)
-        createOtherWindows();
+    // An answer that came while the box was open connected the console: the
+    // success text stays.
+    if (!m_ctx.state.Connected)
+        Label1->setText(kConnectFailed);
     m_ctx.state.VolumeSetPending = false;
+}
+
+void TForm1::showConnectFailed(ConsoleContext& ctx, QWidget* parent)
+{
+    QString text = kConnectFailed;
+    // A port that would not open (missing, taken by another program) says why.
+    const ConsoleLink& link = ctx.link;
+    if (!link.openError().isEmpty())
+        text += QCoreApplication::translate("MainWindow", "\r\nCOM%1（%2）：%3")
+                    .arg(ctx.state.ComNumber)
+                    .arg(link.device(), link.openError());
+    ctx.dialogs.message(parent, text);
 }
 
 void TForm1::send(std::initializer_list<int> payload)

@@ -46,11 +46,15 @@ public:
     explicit TForm1(ConsoleContext& ctx, QWidget* parent = nullptr);
     ~TForm1() override;
 
-    // The rest of the start-up: opens the port and probes, reports a failure.
-    // `createOtherWindows` makes the other windows: before the probe when the
-    // port opened (its answers reach them), else after the failure box, so
-    // that the box shows first. Empty when they exist already.
-    void startUp(const std::function<void()>& createOtherWindows = {});
+    // The rest of the start-up, every window made: opens the port and probes,
+    // reports a failure.
+    void startUp();
+    // The start-up once every window exists, the port opened (`opened`: it
+    // is probed) or not (the failure box was shown already).
+    void finishStartUp(bool opened);
+    // The box "软件与中控连接失败！", with the reason when the port would not
+    // open; `parent` may be null (no window exists yet).
+    static void showConnectFailed(ConsoleContext& ctx, QWidget* parent);
 
     // Adapts the caption and the volume sliders to the model.
     void ChangeAboutConXH();

@@ -5,6 +5,7 @@
 #include "console/access/settingschoice.h"
 #include "console/buttons/buttoneditor.h"
 #include "console/core/consolecontext.h"
+#include "console/core/consolelink.h"
 #include "console/main/mainwindow.h"
 #include "console/main/versiondialog.h"
 #include "console/rooms/roomtools.h"
@@ -22,12 +23,8 @@
 namespace console
 {
 
-std::unique_ptr<TForm1> createConsoleWindows(ConsoleContext& ctx)
+namespace
 {
-    std::unique_ptr<TForm1> form1 = createMainWindow(ctx);
-    createOtherWindows(ctx, *form1);
-    return form1;
-}
 
 std::unique_ptr<TForm1> createMainWindow(ConsoleContext& ctx)
 {
@@ -63,6 +60,28 @@ void createOtherWindows(ConsoleContext& ctx, TForm1& form1)
     QObject::connect(w.Form8, &TForm8::settingsModeRequested, main, &TForm1::enterSettingsMode);
     QObject::connect(w.frmTishi, &TfrmTishi::parameterEditorRequested, main,
                      &TForm1::openParameterEditor);
+}
+
+} // namespace
+
+std::unique_ptr<TForm1> createConsoleWindows(ConsoleContext& ctx)
+{
+    std::unique_ptr<TForm1> form1 = createMainWindow(ctx);
+    createOtherWindows(ctx, *form1);
+    return form1;
+}
+
+std::unique_ptr<TForm1> startConsole(ConsoleContext& ctx,
+                                     const std::function<void(TForm1&)>& windowsMade)
+{
+    const bool opened = ctx.link.openPort();
+    if (!opened)
+        TForm1::showConnectFailed(ctx, nullptr);
+    std::unique_ptr<TForm1> form1 = createConsoleWindows(ctx);
+    if (windowsMade)
+        windowsMade(*form1);
+    form1->finishStartUp(opened);
+    return form1;
 }
 
 } // namespace console

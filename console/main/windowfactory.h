@@ -1,6 +1,7 @@
 // createConsoleWindows, the console's window factory.
 #pragma once
 
+#include <functional>
 #include <memory>
 
 namespace console
@@ -14,9 +15,12 @@ class TForm1;
 // that ask each other for something. The caller then runs TForm1::startUp.
 [[nodiscard]] std::unique_ptr<TForm1> createConsoleWindows(ConsoleContext& ctx);
 
-// createConsoleWindows in two steps: the main window first, the others (in
-// their order, as its children) when TForm1::startUp asks for them.
-[[nodiscard]] std::unique_ptr<TForm1> createMainWindow(ConsoleContext& ctx);
-void createOtherWindows(ConsoleContext& ctx, TForm1& main);
+// The console's whole start-up: the windows and the port. A port that does
+// not open cannot answer, so its failure box comes before any window is made
+// (the box is the first window the user sees either way); a port that opens
+// is probed once every window exists, so each answer finds its window.
+// `windowsMade` runs as soon as they all exist, before the probe.
+[[nodiscard]] std::unique_ptr<TForm1>
+startConsole(ConsoleContext& ctx, const std::function<void(TForm1&)>& windowsMade = {});
 
 } // namespace console

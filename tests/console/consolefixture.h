@@ -129,13 +129,9 @@ struct ConsoleFixture {
     }
 
     void create() { form = console::createConsoleWindows(*ctx); }
-    // As the console starts: the main window, then the start-up, which makes
-    // the other windows before the probe (or after the failure box).
-    void start()
-    {
-        form = console::createMainWindow(*ctx);
-        form->startUp([this] { console::createOtherWindows(*ctx, *form); });
-    }
+    // As the console starts: the windows are made before the probe, or after
+    // the failure box when no port opens.
+    void start() { form = console::startConsole(*ctx); }
 
     // Started on COM1 with a controller that answers the first probe; the
     // frames and dialogs of the start are cleared.

@@ -52,7 +52,7 @@ private slots:
     }
 
     // A port that does not open cannot answer: the failure box comes first,
-    // while only the main window exists, and the others follow in order.
+    // before any window exists, and the windows follow in order.
     void failureBoxBeforeTheOtherWindowsWhenNoPortOpens_data()
     {
         QTest::addColumn<int>("com");
@@ -73,12 +73,13 @@ private slots:
                 windowsAtTheBox = int(f.allWindows().count(nullptr));
         };
         f.start();
-        QCOMPARE(windowsAtTheBox, 15); // every window but the main one is still to come
+        QCOMPARE(windowsAtTheBox, 16); // every window is still to come
         QVERIFY(!f.allWindows().contains(nullptr));
         QStringList created;
         for (QWidget* w : f.allWindows().mid(1))
             created << w->objectName();
         QCOMPARE(childWindowsInOrder(*f.form), created);
+        QCOMPARE(f.dialogs.shown.size(), 1);
         QCOMPARE(f.form->findChild<QLabel*>(QStringLiteral("Label1"))->text(), kFailed);
     }
 
