@@ -10,7 +10,6 @@
  *
  *   startup_probe [--settle-ms N] [--timeout-ms N] -- PROGRAM [ARGS...]
  */
-#include <dirent.h>
 #include <errno.h>
 #include <fcntl.h>
 #include <poll.h>
@@ -75,29 +74,16 @@ static int shared_objects(pid_t pid)
     return count;
 }
 
-/* Processor time of every thread of the process so far (schedstat, in ns). */
+/* Processor time of the whole process so far, in ms: every thread, those
+   that have ended included (a start-up helper thread may be gone by the time
+   the window maps). */
 static double cpu_ms(pid_t pid)
 {
-    char path[64];
-    snprintf(path, sizeof path, "/proc/%d/task", (int)pid);
-    DIR* tasks = opendir(path);
-    if (!tasks)
+    clockid_t clock;
+    struct timespec t;
+    if (clock_getcpuclockid(pid, &clock) != 0 || clock_gettime(clock, &t) != 0)
         return -1;
-    double ns = 0;
-    while (const struct dirent* t = readdir(tasks)) {
-        if (t->d_name[0] == '.')
-            continue;
-        char stat[300];
-        snprintf(stat, sizeof stat, "/proc/%d/task/%s/schedstat", (int)pid, t->d_name);
-        if (FILE* f = fopen(stat, "r")) {
-            double run = 0;
-            if (fscanf(f, "%lf", &run) == 1)
-                ns += run;
-            fclose(f);
-        }
-    }
-    closedir(tasks);
-    return ns / 1e6;
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
 }
 
 static void stop_child(pid_t pid)

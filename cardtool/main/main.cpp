@@ -5,6 +5,7 @@
 #include "platform/clock.h"
 #include "platform/deferredicon.h"
 #include "platform/dialogs.h"
+#include "platform/fontwarmup.h"
 #include "platform/language.h"
 #include "platform/paths.h"
 #include "platform/startup.h"
@@ -31,6 +32,8 @@ int main(int argc, char* argv[])
         return platform::endUnrunStart(start, dialogs);
     }
 
+    // Fontconfig loads on a second thread while Qt connects to the display.
+    platform::FontconfigWarmup fonts;
     QApplication app(argc, argv);
     // The main window's menu bar makes its overflow arrow when first shown.
     platform::useDeferredArrowsStyle();
@@ -48,6 +51,7 @@ int main(int argc, char* argv[])
     // is not there yet.
     cardtool::CardLink link(state, port, clock);
     cardtool::CardContext ctx(link, dialogs);
+    fonts.wait();
     const std::unique_ptr<cardtool::TfrmMain> main = cardtool::createMainWindow(ctx);
 
     if (const QScreen* screen = QGuiApplication::primaryScreen())

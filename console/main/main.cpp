@@ -6,6 +6,7 @@
 #include "console/video/systemcapture.h"
 #include "platform/clock.h"
 #include "platform/dialogs.h"
+#include "platform/fontwarmup.h"
 #include "platform/language.h"
 #include "platform/paths.h"
 #include "platform/shell.h"
@@ -56,6 +57,8 @@ int main(int argc, char* argv[])
             {start.exeDir, start.backupRooms, start.backupJobs, start.backupRoomNames}, out, err);
     }
 
+    // Fontconfig loads on a second thread while Qt connects to the display.
+    platform::FontconfigWarmup fonts;
     QApplication app(argc, argv);
     platform::installLanguage(app, start.exeDir + QStringLiteral("Info.ini"),
                               QStringLiteral("dovra"));
@@ -69,6 +72,7 @@ int main(int argc, char* argv[])
     platform::DesktopShell shell;
     busframe::LinePort port;
     const std::unique_ptr<console::CaptureDevices> capture = console::createSystemCaptureDevices();
+    fonts.wait();
     // Core and windows, built again for each room the user opens.
     console::ConsoleSession session({clock, dialogs, shell, *capture}, port, start.exeDir);
     console::TForm1& form1 = session.start();

@@ -149,9 +149,10 @@ void TestDebPackage::dependsOn_data()
     // The libraries the programs link (found by dpkg-shlibdeps) and what Qt
     // loads at run time or the Chinese texts need (declared by hand).
     QTest::addColumn<QString>("package");
-    for (const char* name : {"libc6", "libqt6core6", "libqt6gui6", "libqt6widgets6",
-                             "libqt6serialport6", "libqt6network6", "libqt6sql6",
-                             "libqt6sql6-sqlite", "libqt6svg6", "libsodium23", "fonts-noto-cjk"})
+    for (const char* name :
+         {"libc6", "libqt6core6", "libqt6gui6", "libqt6widgets6", "libqt6serialport6",
+          "libqt6network6", "libqt6sql6", "libqt6sql6-sqlite", "libqt6svg6", "libsodium23",
+          "libfontconfig1", "fonts-noto-cjk"})
         QTest::newRow(name) << QString::fromLatin1(name);
 }
 
