@@ -1,7 +1,7 @@
 # Faster builds: precompiled Qt headers, three in all (Qt Core for the bus
 # libraries, Qt Widgets for the window libraries, programs and benchmarks, and
-# Qt Widgets with QtTest for the tests), unity builds of the libraries, ccache
-# and the gold linker.
+# Qt Widgets with QtTest for the tests), unity builds of the libraries, moc
+# kept to the project's headers, ccache and the gold linker.
 # CMAKE_DISABLE_PRECOMPILE_HEADERS=ON builds without precompiled headers (same results).
 
 set(PCH_DIR ${CMAKE_CURRENT_LIST_DIR}/pch)
@@ -75,3 +75,32 @@ if(CCACHE_PROGRAM AND NOT DEFINED CMAKE_CXX_COMPILER_LAUNCHER)
       env CCACHE_SLOPPINESS=pch_defines,time_macros,include_file_mtime,include_file_ctime
           CCACHE_BASEDIR=${CMAKE_SOURCE_DIR} ${CCACHE_PROGRAM})
 endif()
+
+# moc given only the project's include folders (cmake/moc-project-includes.sh.in):
+# with Qt's it read Qt's headers again for every file, a second each and most
+# of the automatic moc steps' time. Call once every target exists.
+# -DMOC_PROJECT_INCLUDES_ONLY=OFF gives moc every include folder.
+option(MOC_PROJECT_INCLUDES_ONLY "Run moc with the project's include folders only" ON)
+function(moc_with_project_includes)
+  if(NOT MOC_PROJECT_INCLUDES_ONLY)
+    return()
+  endif()
+  get_target_property(QT_MOC_EXECUTABLE Qt6::moc LOCATION)
+  set(wrapper ${CMAKE_BINARY_DIR}/moc-project-includes.sh)
+  configure_file(${CMAKE_SOURCE_DIR}/cmake/moc-project-includes.sh.in ${wrapper} @ONLY
+                 FILE_PERMISSIONS OWNER_READ OWNER_WRITE OWNER_EXECUTE GROUP_READ
+                                  GROUP_EXECUTE WORLD_READ WORLD_EXECUTE)
+  set(folders ${CMAKE_SOURCE_DIR})
+  while(folders)
+    list(POP_FRONT folders folder)
+    get_property(targets DIRECTORY ${folder} PROPERTY BUILDSYSTEM_TARGETS)
+    foreach(target IN LISTS targets)
+      get_target_property(automoc ${target} AUTOMOC)
+      if(automoc)
+        set_target_properties(${target} PROPERTIES AUTOMOC_EXECUTABLE ${wrapper})
+      endif()
+    endforeach()
+    get_property(subfolders DIRECTORY ${folder} PROPERTY SUBDIRECTORIES)
+    list(APPEND folders ${subfolders})
+  endwhile()
+endfunction()
