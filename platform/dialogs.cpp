@@ -84,7 +84,7 @@ public:
     QPushButton* addButton(const QString& text)
     {
         auto* button = new QPushButton(text, this);
-        button->setDefault(m_buttons->count() == 1);
+        button->setDefault(m_buttonCount++ == 0);
         m_buttons->addWidget(button);
         connect(button, &QPushButton::clicked, this, [this, button] {
             m_clicked = button;
@@ -97,6 +97,7 @@ public:
 
 private:
     QHBoxLayout* m_buttons = nullptr;
+    int m_buttonCount = 0;
     QPushButton* m_clicked = nullptr;
 };
 
