@@ -1,5 +1,6 @@
 #include "platform/dialogs.h"
 
+#include <QAccessible>
 #include <QApplication>
 #include <QCoreApplication>
 #include <QDialog>
@@ -94,6 +95,15 @@ public:
     }
 
     [[nodiscard]] QPushButton* clickedButton() const { return m_clicked; }
+
+protected:
+    // A screen reader reads the box out as it opens, as it would a QMessageBox.
+    void showEvent(QShowEvent* event) override
+    {
+        QDialog::showEvent(event);
+        QAccessibleEvent alert(this, QAccessible::Alert);
+        QAccessible::updateAccessibility(&alert);
+    }
 
 private:
     QHBoxLayout* m_buttons = nullptr;
