@@ -1,15 +1,10 @@
 #include "busframe/lineport.h"
 
+#include "busframe/modulefolders.h"
 #include "busframe/tcptarget.h"
 
-#include <QCoreApplication>
 #include <QDir>
-#include <QFileInfo>
 #include <QLibrary>
-
-#ifndef LINE_MODULE_FROM_BIN
-#error "the build defines LINE_MODULE_FROM_BIN (the module folder relative to the programs' folder)"
-#endif
 
 // Defined when the module's code is linked in (tests, benchmarks); the
 // programs load it from the module instead.
@@ -29,7 +24,7 @@ LinePort::CreatePort entryOfThisRun(QString* error)
     static QString loadError;
     static const LinePort::CreatePort create =
         classroom_line_create_port ? classroom_line_create_port
-                                   : LinePort::loadModule(LinePort::moduleFolders(), &loadError);
+                                   : LinePort::loadModule(moduleFolders(), &loadError);
     *error = loadError;
     return create;
 }
@@ -42,35 +37,26 @@ LinePort::~LinePort() = default;
 
 LinePort::CreatePort LinePort::loadModule(const QStringList& folders, QString* error)
 {
-    QStringList tried;
-    for (const QString& folder : folders) {
-        const QString file = QDir(folder).filePath(moduleFileName());
-        if (!QFileInfo(file).isFile()) {
+    const QString file = findModuleFile(folders, moduleFileName());
+    if (file.isEmpty()) {
+        QStringList tried;
+        for (const QString& folder : folders)
             tried << QDir::toNativeSeparators(folder);
-            continue;
-        }
-        QLibrary library(file);
-        if (auto entry = reinterpret_cast<CreatePort>(library.resolve(kEntry)))
-            return entry;
-        *error = QStringLiteral("line module %1 cannot be loaded: %2")
-                     .arg(QDir::toNativeSeparators(file), library.errorString());
+        *error = QStringLiteral("line module %1 not found in %2")
+                     .arg(moduleFileName(), tried.join(QStringLiteral(", ")));
         return nullptr;
     }
-    *error = QStringLiteral("line module %1 not found in %2")
-                 .arg(moduleFileName(), tried.join(QStringLiteral(", ")));
+    QLibrary library(file);
+    if (auto entry = reinterpret_cast<CreatePort>(library.resolve(kEntry)))
+        return entry;
+    *error = QStringLiteral("line module %1 cannot be loaded: %2")
+                 .arg(QDir::toNativeSeparators(file), library.errorString());
     return nullptr;
 }
 
 QString LinePort::moduleFileName()
 {
     return QStringLiteral("libclassroom-line.so");
-}
-
-QStringList LinePort::moduleFolders()
-{
-    const QString programs = QCoreApplication::applicationDirPath();
-    const QString installed = QDir::cleanPath(programs + QStringLiteral("/" LINE_MODULE_FROM_BIN));
-    return installed == programs ? QStringList{programs} : QStringList{programs, installed};
 }
 
 bool LinePort::parseTcpTarget(const QString& device, QString* host, quint16* port)

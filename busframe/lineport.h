@@ -31,10 +31,8 @@ public:
     // tcp:HOST:PORT → host and port; false when the text is not of that form.
     static bool parseTcpTarget(const QString& device, QString* host, quint16* port);
 
-    // The module's file name, and the folders it is looked for in: the
-    // programs' own folder, then the installed module folder.
+    // The module's file name (looked for in busframe::moduleFolders()).
     [[nodiscard]] static QString moduleFileName();
-    [[nodiscard]] static QStringList moduleFolders();
     // Loads the module from the first of `folders` that has it and returns
     // its entry, which makes a line; null with the reason in `error`.
     using CreatePort = SerialPort* (*)();

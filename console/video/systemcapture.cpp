@@ -4,29 +4,13 @@
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QFileInfo>
 #include <QPluginLoader>
-
-#ifndef CAPTURE_MODULE_FROM_BIN
-#error                                                                                             \
-    "the build defines CAPTURE_MODULE_FROM_BIN (the module folder relative to the programs' folder)"
-#endif
 
 namespace console
 {
 
 namespace
 {
-
-QString findModule(const QStringList& folders)
-{
-    for (const QString& folder : folders) {
-        const QFileInfo file(QDir(folder).filePath(captureModuleFileName()));
-        if (file.isFile())
-            return file.absoluteFilePath();
-    }
-    return {};
-}
 
 // Loads the module the first time a device is asked for and hands every call
 // on to the devices it makes. The module stays loaded for the rest of the run.
@@ -80,7 +64,7 @@ private:
 
     void load()
     {
-        const QString file = findModule(m_folders);
+        const QString file = busframe::findModuleFile(m_folders, captureModuleFileName());
         if (file.isEmpty()) {
             m_error = QCoreApplication::translate("Systemcapture",
                                                   "找不到视频捕捉模块 %1，无法使用视频设备。\n"
@@ -116,14 +100,6 @@ private:
 QString captureModuleFileName()
 {
     return QStringLiteral("libdovra-capture.so");
-}
-
-QStringList captureModuleFolders()
-{
-    const QString programs = QCoreApplication::applicationDirPath();
-    const QString installed =
-        QDir::cleanPath(programs + QStringLiteral("/" CAPTURE_MODULE_FROM_BIN));
-    return installed == programs ? QStringList{programs} : QStringList{programs, installed};
 }
 
 std::unique_ptr<CaptureDevices> createSystemCaptureDevices(const QStringList& folders)

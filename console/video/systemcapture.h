@@ -2,6 +2,7 @@
 // demand.
 #pragma once
 
+#include "busframe/modulefolders.h"
 #include "console/video/capturedevices.h"
 
 #include <QStringList>
@@ -12,16 +13,12 @@ namespace console
 
 // The capture module's file name.
 [[nodiscard]] QString captureModuleFileName();
-// Where the console looks for the capture module, in order: beside the
-// executable (the build tree, a portable copy), then the installed module
-// folder (<prefix>/lib/dovra).
-[[nodiscard]] QStringList captureModuleFolders();
 
 // The system's capture devices: V4L2 cameras and capture cards through the
 // capture module (Qt Multimedia), loaded from the first of `folders` that holds
 // it when a device is first asked for; the console starts without it. Without
 // a module that loads, no device is listed and unavailable() says why.
 [[nodiscard]] std::unique_ptr<CaptureDevices>
-createSystemCaptureDevices(const QStringList& folders = captureModuleFolders());
+createSystemCaptureDevices(const QStringList& folders = busframe::moduleFolders());
 
 } // namespace console
