@@ -46,10 +46,18 @@ qint64 startTicks(qint64 pid)
     return fields.size() > 19 ? fields[19].toLongLong() : 0;
 }
 
+QString& programNameSetting()
+{
+    static QString name;
+    return name;
+}
+
 QString programName()
 {
-    const QString name = QCoreApplication::applicationName();
-    return name.isEmpty() ? QStringLiteral("?") : name;
+    if (!programNameSetting().isEmpty())
+        return programNameSetting();
+    const QString exe = QFileInfo(QCoreApplication::applicationFilePath()).fileName();
+    return exe.isEmpty() ? QStringLiteral("?") : exe;
 }
 
 QString hostName()
@@ -112,6 +120,11 @@ OwnerLock::OwnerLock(QString path) : m_path(std::move(path)) {}
 OwnerLock::~OwnerLock()
 {
     release();
+}
+
+void OwnerLock::setProgramName(const QString& name)
+{
+    programNameSetting() = name;
 }
 
 LockOwner OwnerLock::self()

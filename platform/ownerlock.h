@@ -44,6 +44,9 @@ public:
     [[nodiscard]] const LockOwner& owner() const { return m_owner; }
     [[nodiscard]] const QString& error() const { return m_error; }
 
+    // How locks of this process name it ("dovra --backup-rooms"); the
+    // executable's name by default.
+    static void setProgramName(const QString& name);
     // This process as a lock file names it.
     [[nodiscard]] static LockOwner self();
     // The owner a lock file names; nullopt-like pid 0 when unreadable.

@@ -13,6 +13,9 @@ namespace console
 namespace
 {
 const platform::UiText kReadDone{"Consolelink", QT_TRANSLATE_NOOP("Consolelink", "读完成！")};
+const platform::UiText kLent{"Consolelink",
+                             QT_TRANSLATE_NOOP("Consolelink", "线路正在被房间总览使用，请稍候。")};
+const platform::UiText kBusy{"Consolelink", QT_TRANSLATE_NOOP("Consolelink", "线路忙")};
 // Answer marker of the panel's own traffic, which never touches the editor's status.
 constexpr int kPanelMarker = 2;
 } // namespace
@@ -20,7 +23,7 @@ constexpr int kPanelMarker = 2;
 ConsoleLink::ConsoleLink(ConsoleState& state, platform::IniFile& info, busframe::SerialPort& port,
                          platform::Clock& clock, QObject* parent)
     : QObject(parent), m_state(state), m_info(info), m_port(port), m_clock(clock),
-      m_sender(port, clock),
+      m_sender(port, clock), m_pace(*this, clock, LinePace::Kind::Blocking, this),
       m_join(
           clock, this, [this](const QByteArray& chunk) { return worthHolding(chunk); },
           [this](const QByteArray& chunk) { m_dispatcher.receive(chunk); }),
@@ -59,12 +62,86 @@ ConsoleLink::~ConsoleLink()
 
 void ConsoleLink::SendComm(std::span<const quint8> data, int count)
 {
+    if (refuseWhileLent())
+        return;
     m_sender.send(data, count, m_state.CmdDelay);
 }
 
 void ConsoleLink::send(std::initializer_list<int> payload)
 {
+    if (refuseWhileLent())
+        return;
     m_sender.send(payload, m_state.CmdDelay);
+}
+
+void ConsoleLink::sendUndelayed(const QByteArray& payload)
+{
+    m_sender.sendWithoutDelay(payload);
+}
+
+bool ConsoleLink::refuseWhileLent()
+{
+    if (!isLent())
+        return false;
+    emit sendRefused(kLent);
+    if (m_state.SetupOpen)
+        emit editorStatus(kLent);
+    return true;
+}
+
+void ConsoleLink::setTimedPace()
+{
+    m_pace.setKind(LinePace::Kind::Timed);
+}
+
+QString ConsoleLink::lentText()
+{
+    return kLent;
+}
+
+QString ConsoleLink::busyText()
+{
+    return kBusy;
+}
+
+QString ConsoleLink::lendTo(QObject* borrower)
+{
+    if (isLent() && m_borrower != borrower)
+        return kBusy;
+    if (hasOwnWork())
+        return kBusy;
+    m_borrower = borrower;
+    return {};
+}
+
+void ConsoleLink::giveBack(QObject* borrower)
+{
+    if (m_borrower == borrower)
+        m_borrower = nullptr;
+}
+
+void ConsoleLink::recall()
+{
+    if (isLent())
+        emit recalled();
+}
+
+void ConsoleLink::holdLine(QObject* holder)
+{
+    if (m_ownWork.contains(holder))
+        return;
+    m_ownWork.insert(holder);
+    connect(holder, &QObject::destroyed, this, [this, holder] { m_ownWork.remove(holder); });
+}
+
+void ConsoleLink::releaseLine(QObject* holder)
+{
+    m_ownWork.remove(holder);
+}
+
+bool ConsoleLink::hasOwnWork() const
+{
+    return m_state.ReadPending || !m_ownWork.isEmpty();
 }
 
 void ConsoleLink::addRow(QObject* owner, DispatchRow row)
@@ -117,7 +194,7 @@ bool ConsoleLink::open_comport()
 
 bool ConsoleLink::openPort()
 {
-    m_handshake = std::make_unique<Handshake>(m_state, m_port, m_clock, m_info, *this);
+    m_handshake = std::make_unique<Handshake>(m_state, m_port, m_pace, m_info, *this);
     m_keeper->stop();
     return m_handshake->openPort();
 }
@@ -138,6 +215,29 @@ QString ConsoleLink::device() const
 QString ConsoleLink::openError() const
 {
     return m_handshake ? m_handshake->openError() : QString();
+}
+
+QString ConsoleLink::firmware() const
+{
+    return m_handshake ? m_handshake->firmware() : QString();
+}
+
+void ConsoleLink::openLine(const QString& device, int baudRate,
+                           std::function<void(const busframe::OpenResult&)> done)
+{
+    m_handshake = std::make_unique<Handshake>(m_state, m_port, m_pace, m_info, *this);
+    m_state.HandshakePending = true;
+    m_state.Connected = false;
+    m_handshake->openDevice(device, baudRate, std::move(done));
+}
+
+void ConsoleLink::probeLine(std::function<void(bool connected)> done)
+{
+    if (!m_handshake) {
+        done(false);
+        return;
+    }
+    m_handshake->probeAfterOpen(std::move(done));
 }
 
 void ConsoleLink::reopenTick()

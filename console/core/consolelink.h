@@ -8,10 +8,13 @@
 #include "console/core/answerjoin.h"
 #include "console/core/dispatcher.h"
 #include "console/core/handshake.h"
+#include "console/core/linepace.h"
 #include "console/core/modelanswer.h"
 #include "console/core/sender.h"
 
 #include <QObject>
+#include <QPointer>
+#include <QSet>
 #include <QString>
 #include <QTimer>
 #include <initializer_list>
@@ -59,9 +62,36 @@ public:
     ~ConsoleLink() override;
 
     // Frames the first `count` bytes of `data`, writes them, reports the frame
-    // (frameSent) and then sleeps CmdDelay.
+    // (frameSent) and then sleeps CmdDelay. While the line is lent to a room
+    // task nothing is written: sendRefused says why.
     void SendComm(std::span<const quint8> data, int count);
     void send(std::initializer_list<int> payload);
+    // The same without the command delay and past a loan: for the pace of a
+    // room's conversation, which owns the line meanwhile.
+    void sendUndelayed(const QByteArray& payload);
+
+    // How the link's own conversation (open, handshake, model, panel) waits:
+    // blocking for the console's line, timed for a room's own core.
+    [[nodiscard]] LinePace& pace() { return m_pace; }
+    void setTimedPace();
+
+    // One owner of the line at a time. A room task borrows the console's own
+    // line; meanwhile windows do not send (sendRefused). Refused while the
+    // line is lent already or while the console's own work is under way on it
+    // (a parameter read, a backup or restore of the editor); the reason then.
+    QString lendTo(QObject* borrower);
+    void giveBack(QObject* borrower);
+    // The console needs its line back (it quits, or opens another room): the
+    // borrower stops its work now (recalled) and gives it back.
+    void recall();
+    [[nodiscard]] bool isLent() const { return !m_borrower.isNull(); }
+    // The console's own work that must not be cut into; held until released
+    // (or the holder is destroyed).
+    void holdLine(QObject* holder);
+    void releaseLine(QObject* holder);
+    [[nodiscard]] bool hasOwnWork() const;
+    [[nodiscard]] static QString lentText();
+    [[nodiscard]] static QString busyText();
 
     // Adds a row to the answer table for `owner`; the row goes when the owner
     // is destroyed, so a closed and deleted window is never called.
@@ -91,6 +121,17 @@ public:
     // The device the last open tried, empty when none; and why it failed.
     [[nodiscard]] QString device() const;
     [[nodiscard]] QString openError() const;
+    // The firmware the last handshake answer reported ("7.2.1"), empty before.
+    [[nodiscard]] QString firmware() const;
+
+    // A room's core: the start-up conversation on `device` at the link's pace.
+    // openLine opens it (after the gap before an open); probeLine probes and
+    // reports whether the controller answered, and the handshake answer goes
+    // on with "PC here", the model and the panel as at the console's start-up
+    // (modelReported, panelInfoReported or their Unanswered signals end it).
+    void openLine(const QString& device, int baudRate,
+                  std::function<void(const busframe::OpenResult&)> done);
+    void probeLine(std::function<void(bool connected)> done);
 
     // While the line is lost, the port is opened again every kReopenMs; once it
     // opens, the handshake and the start-up conversation run again.
@@ -116,6 +157,9 @@ public:
     // Ends a parameter read: clears the read watch and reports "读完成！".
     void CommDatainv();
 
+    // The panel information is asked for now and again while unanswered.
+    [[nodiscard]] bool panelInfoAwaited() const { return m_panelAwaited; }
+
 signals:
     // After a frame was written, before the command delay.
     void frameSent(const QByteArray& frame, const QString& statusText);
@@ -125,6 +169,14 @@ signals:
     void connected(const QString& message);
     // A model answer was read; the state and Info.ini hold the new model.
     void modelReported(const console::ModelAnswer& answer);
+    // Every model request of a round went unanswered.
+    void modelUnanswered();
+    // Every panel-information request went unanswered.
+    void panelInfoUnanswered();
+    // The borrower is asked to stop and give the line back at once.
+    void recalled();
+    // A frame of a window was not written: the line is lent (the reason).
+    void sendRefused(const QString& reason);
     // Windows apply the model's settings. After each modelReported and after
     // the first panelInfoReported since start or reopen, whose panel kind
     // some settings depend on.
@@ -148,7 +200,9 @@ private:
     void panelInfoAnswer(const busframe::AnswerView& answer);
     void storeModel(const ModelAnswer& model);
     void requestPanelInfo();
+    void schedulePanelRetry(int generation);
     void sendModelRequest(int generation, int sent);
+    [[nodiscard]] bool refuseWhileLent();
     [[nodiscard]] bool worthHolding(const QByteArray& chunk) const;
 
     ConsoleState& m_state;
@@ -156,6 +210,7 @@ private:
     busframe::SerialPort& m_port;
     platform::Clock& m_clock;
     Sender m_sender;
+    LinePace m_pace;
     Dispatcher m_dispatcher;
     AnswerJoin m_join;
     std::unique_ptr<Handshake> m_handshake;
@@ -170,6 +225,10 @@ private:
     bool m_modelAwaited = false;
     int m_modelRequestsSent = 0; // in the current round of requests
     int m_lateModelAnswers = 0;  // still due to requests of a round already answered
+    bool m_panelAwaited = false;
+    int m_panelGeneration = 0; // bumped by each request and answer: stale timed retries stop
+    QPointer<QObject> m_borrower;
+    QSet<QObject*> m_ownWork;
 };
 
 } // namespace console

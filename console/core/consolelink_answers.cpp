@@ -50,9 +50,13 @@ void ConsoleLink::requestModel()
 
 void ConsoleLink::sendModelRequest(int generation, int sent)
 {
-    if (!m_modelAwaited || generation != m_modelGeneration || sent > kModelRetries)
+    if (!m_modelAwaited || generation != m_modelGeneration)
         return;
-    send({module::Main, command::Model, 0});
+    if (sent > kModelRetries) {
+        emit modelUnanswered();
+        return;
+    }
+    m_pace.send({module::Main, command::Model, 0});
     ++m_modelRequestsSent;
     m_clock.callAfter(kModelRetryMs, this,
                       [this, generation, sent] { sendModelRequest(generation, sent + 1); });
@@ -96,9 +100,26 @@ void ConsoleLink::storeModel(const ModelAnswer& model)
 
 void ConsoleLink::requestPanelInfo()
 {
-    send({module::Panel, command::PanelInfo, 0});
+    m_pace.send({module::Panel, command::PanelInfo, 0});
     m_state.PanelInfoRetries = 0;
-    m_panelInfoTimer->start();
+    m_panelAwaited = true;
+    ++m_panelGeneration;
+    // The console's retries run on its Timer1; a room's on the clock.
+    if (m_pace.timed())
+        schedulePanelRetry(m_panelGeneration);
+    else
+        m_panelInfoTimer->start();
+}
+
+void ConsoleLink::schedulePanelRetry(int generation)
+{
+    m_clock.callAfter(kPanelRetryMs, this, [this, generation] {
+        if (generation != m_panelGeneration || !m_panelAwaited)
+            return;
+        panelInfoTick();
+        if (m_panelAwaited)
+            schedulePanelRetry(generation);
+    });
 }
 
 void ConsoleLink::panelInfoTick()
@@ -106,15 +127,21 @@ void ConsoleLink::panelInfoTick()
     ++m_state.PanelInfoRetries;
     if (m_state.PanelInfoRetries > kPanelRetries) {
         m_panelInfoTimer->stop();
+        if (m_panelAwaited) {
+            m_panelAwaited = false;
+            emit panelInfoUnanswered();
+        }
         return;
     }
-    send({module::Panel, command::PanelInfo, 0});
+    m_pace.send({module::Panel, command::PanelInfo, 0});
 }
 
 void ConsoleLink::panelInfoAnswer(const busframe::AnswerView& answer)
 {
     ConsoleState& s = m_state;
     m_panelInfoTimer->stop();
+    m_panelAwaited = false;
+    ++m_panelGeneration;
     s.PanelInfoSeen = true;
     const PanelInfo panel = parsePanelInfo(answer);
     if (panel.materialKnown) {

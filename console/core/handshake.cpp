@@ -3,6 +3,7 @@
 #include "console/core/commands.h"
 #include "console/core/consolelink.h"
 #include "console/core/infokeys.h"
+#include "console/core/linepace.h"
 #include "platform/paths.h"
 #include <QCoreApplication>
 
@@ -26,16 +27,31 @@ bool Handshake::openPort()
         m_state.Connected = false;
         return false;
     }
+    bool opened = false;
+    openDevice(platform::resolveComPort(m_state.ExeDir, m_state.ComNumber), baud,
+               [&opened](const busframe::OpenResult& r) { opened = r.ok; });
+    return opened;
+}
 
-    m_device = platform::resolveComPort(m_state.ExeDir, m_state.ComNumber);
-    m_baud = baud;
-    m_clock.sleep(kBeforeOpenMs);
-    if (const busframe::OpenResult opened = m_port.open(m_device, baud); !opened) {
-        m_openError = opened.error;
-        m_state.Connected = false;
-        return false;
-    }
-    return true;
+void Handshake::openDevice(const QString& device, int baudRate,
+                           std::function<void(const busframe::OpenResult&)> done)
+{
+    m_device = device;
+    m_baud = baudRate;
+    m_openError.clear();
+    m_pace.pause(kBeforeOpenMs, [this, done = std::move(done)] {
+        auto opened = [this, done](const busframe::OpenResult& r) {
+            if (!r.ok) {
+                m_openError = r.error;
+                m_state.Connected = false;
+            }
+            done(r);
+        };
+        if (m_pace.timed())
+            m_port.openAsync(m_device, m_baud, opened);
+        else
+            opened(m_port.open(m_device, m_baud));
+    });
 }
 
 void Handshake::reopened()
@@ -49,21 +65,35 @@ void Handshake::reopened()
 
 bool Handshake::probeAgain()
 {
-    m_clock.sleep(kAfterOpenMs);
-    return probe();
+    bool connected = false;
+    probeAfterOpen([&connected](bool c) { connected = c; });
+    return connected;
 }
 
-bool Handshake::probe()
+void Handshake::probeAfterOpen(std::function<void(bool connected)> done)
 {
-    for (int probe = 0; probe < 2 && !m_state.Connected; ++probe) {
-        m_link.send({module::Main, command::Version, 0});
-        m_clock.delay(kProbeWaitMs);
+    m_pace.pause(kAfterOpenMs, [this, done = std::move(done)] { probe(1, done); });
+}
+
+void Handshake::probe(int attempt, std::function<void(bool connected)> done)
+{
+    if (m_state.Connected) {
+        done(true);
+        return;
     }
-    return m_state.Connected;
+    m_pace.send({module::Main, command::Version, 0});
+    m_pace.listen(kProbeWaitMs, [this, attempt, done = std::move(done)] {
+        if (m_state.Connected || attempt < kProbes)
+            probe(attempt + 1, done);
+        else
+            done(false);
+    });
 }
 
 void Handshake::accept(const busframe::AnswerView& answer)
 {
+    m_firmware =
+        QStringLiteral("%1.%2.%3").arg(answer.data(0)).arg(answer.data(1)).arg(answer.data(2));
     m_state.SecurityFirmware = answer.data(0) >= kSecurityMajorVersion;
     m_state.Connected = true;
     m_info.writeInteger(ik::Option, ik::COM, m_state.ComNumber);
@@ -77,9 +107,8 @@ QString Handshake::connectedText()
 
 void Handshake::startConversation()
 {
-    m_link.send({module::Main, command::PcPresence, command::PcArrived});
-    m_clock.sleep(kBeforeModelRequestMs);
-    m_link.requestModel();
+    m_pace.send({module::Main, command::PcPresence, command::PcArrived});
+    m_pace.pause(kBeforeModelRequestMs, [this] { m_link.requestModel(); });
 }
 
 } // namespace console

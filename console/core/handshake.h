@@ -7,14 +7,18 @@
 #include "platform/inifile.h"
 
 #include <QString>
+#include <functional>
 
 namespace console
 {
 
 // Opens the configured port, probes for the controller and handles its
 // handshake answer, which starts the model conversation. Part of the link: it
-// sends through it; the link reports what it learned.
+// sends and waits through the link's pace (the console's start-up blocks as it
+// always did; a room's core runs the same steps on timers); the link reports
+// what it learned.
 class ConsoleLink;
+class LinePace;
 
 class Handshake
 {
@@ -25,11 +29,22 @@ public:
     static constexpr int kBeforeModelRequestMs = 200;
     static constexpr int kSecurityMajorVersion = 7;
 
-    Handshake(ConsoleState& state, busframe::SerialPort& port, platform::Clock& clock,
+    static constexpr int kProbes = 2;
+
+    Handshake(ConsoleState& state, busframe::SerialPort& port, LinePace& pace,
               platform::IniFile& info, ConsoleLink& link)
-        : m_state(state), m_port(port), m_clock(clock), m_info(info), m_link(link)
+        : m_state(state), m_port(port), m_pace(pace), m_info(info), m_link(link)
     {
     }
+
+    // Opens `device` after the gap before an open; `done` has the result
+    // (blocking pace: before this returns).
+    void openDevice(const QString& device, int baudRate,
+                    std::function<void(const busframe::OpenResult&)> done);
+    // Waits after an open and probes, twice at most, each probe followed by a
+    // wait in which answers are handled; `done` says whether the controller
+    // answered (blocking pace: before this returns).
+    void probeAfterOpen(std::function<void(bool connected)> done);
 
     // Reads COM and BaudRate, opens "COM" n through ports.ini (see
     // platform::resolveComPort) and probes twice at most, dispatching answers
@@ -54,6 +69,8 @@ public:
     // The text that tells the user the controller answered.
     [[nodiscard]] static QString connectedText();
 
+    // The firmware the handshake answer gave ("7.2.1"), empty before one.
+    [[nodiscard]] const QString& firmware() const { return m_firmware; }
     // The device the last open_comport tried, empty when none.
     [[nodiscard]] const QString& device() const { return m_device; }
     [[nodiscard]] int baudRate() const { return m_baud; }
@@ -63,14 +80,15 @@ public:
 private:
     ConsoleState& m_state;
     busframe::SerialPort& m_port;
-    platform::Clock& m_clock;
+    LinePace& m_pace;
     platform::IniFile& m_info;
     ConsoleLink& m_link;
-    bool probe();
+    void probe(int attempt, std::function<void(bool connected)> done);
 
     QString m_device;
     int m_baud = 0;
     QString m_openError;
+    QString m_firmware;
 };
 
 } // namespace console

@@ -60,6 +60,28 @@ ModelAnswer parseModelAnswer(const busframe::AnswerView& a)
     return m;
 }
 
+QString modelName(int code, bool brenik)
+{
+    switch (code) {
+    case 1:
+        return brenik ? QStringLiteral("Brenik") : QStringLiteral("Tolva");
+    case 6:
+        return QStringLiteral("Sarmo");
+    case 8:
+        return QStringLiteral("Quelt");
+    case 9:
+        return QStringLiteral("Dovra");
+    case 10:
+        return QStringLiteral("Varnel");
+    case 16:
+        return QStringLiteral("Lumet");
+    case 18:
+        return QStringLiteral("Pirak");
+    default:
+        return {};
+    }
+}
+
 PanelInfo parsePanelInfo(const busframe::AnswerView& a)
 {
     PanelInfo p;

@@ -26,6 +26,10 @@ struct ModelAnswer {
 
 [[nodiscard]] ModelAnswer parseModelAnswer(const busframe::AnswerView& answer);
 
+// The name of a model code as a model answer gives it ("Dovra", "Brenik", ...);
+// empty for a code no answer gives.
+[[nodiscard]] QString modelName(int code, bool brenik);
+
 // The main window's part of a panel-information answer (module 2, command 181).
 struct PanelInfo {
     bool valid = false;         // data bytes 2 and 3 are the markers 76, 116

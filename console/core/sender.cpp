@@ -20,6 +20,15 @@ QByteArray Sender::send(std::span<const quint8> data, int count, int cmdDelayMs)
     return frame;
 }
 
+QByteArray Sender::sendWithoutDelay(const QByteArray& payload)
+{
+    const QByteArray frame = busframe::buildFrame(busframe::bytesOf(payload), int(payload.size()),
+                                                  busframe::kConsoleMaxPayload);
+    m_port.write(frame);
+    emit sent(frame, statusText(frame));
+    return frame;
+}
+
 QByteArray Sender::send(std::initializer_list<int> payload, int cmdDelayMs)
 {
     const QByteArray p = busframe::payloadOf(payload);

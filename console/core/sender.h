@@ -25,6 +25,8 @@ public:
     // sleeps `cmdDelayMs` (nothing for 0 or less). Returns the frame.
     QByteArray send(std::span<const quint8> data, int count, int cmdDelayMs);
     QByteArray send(std::initializer_list<int> payload, int cmdDelayMs);
+    // Frames, writes and logs, with no sleep at all (a room task's frames).
+    QByteArray sendWithoutDelay(const QByteArray& payload);
 
     [[nodiscard]] static QString statusText(const QByteArray& frame);
 

@@ -124,9 +124,8 @@ QString ConsoleSession::openRoom(const rooms::Room& room)
 
     // Leave-taking as at the console's exit.
     if (m_core && m_port.isOpen()) {
-        m_core->link.send({module::Main, command::PcPresence, command::PcLeaves});
-        m_seams.clock.delay(TForm1::kExitGapMs);
-        m_core->link.send({module::Main, command::PcPresence, command::PcLeaves});
+        m_core->link.recall();
+        sayGoodbye(m_core->link.pace());
     }
     tearDown();
 

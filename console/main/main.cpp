@@ -8,6 +8,8 @@
 #include "platform/dialogs.h"
 #include "platform/fontwarmup.h"
 #include "platform/language.h"
+#include "platform/lockedport.h"
+#include "platform/ownerlock.h"
 #include "platform/paths.h"
 #include "platform/shell.h"
 #include "platform/startup.h"
@@ -53,6 +55,7 @@ int main(int argc, char* argv[])
         platform::installLanguage(app, start.exeDir + QStringLiteral("Info.ini"),
                                   QStringLiteral("dovra"));
         QTextStream out(stdout), err(stderr);
+        platform::OwnerLock::setProgramName(QStringLiteral("dovra --backup-rooms"));
         return console::rooms::runHeadlessBackup(
             {start.exeDir, start.backupRooms, start.backupJobs, start.backupRoomNames}, out, err);
     }
@@ -70,7 +73,7 @@ int main(int argc, char* argv[])
     platform::RealClock clock;
     platform::QtDialogs dialogs;
     platform::DesktopShell shell;
-    busframe::LinePort port;
+    platform::LockedPort port(std::make_unique<busframe::LinePort>());
     const std::unique_ptr<console::CaptureDevices> capture = console::createSystemCaptureDevices();
     fonts.wait();
     // Core and windows, built again for each room the user opens.

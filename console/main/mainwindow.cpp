@@ -81,6 +81,9 @@ void TForm1::connectLink()
         Label2->setText(text);
         Label2->repaint();
     });
+    // A button pressed while a room task holds the line says why nothing went out.
+    connect(&m_link, &ConsoleLink::sendRefused, this,
+            [this](const QString& reason) { Label2->setText(reason); });
     connect(&m_link, &ConsoleLink::connected, this,
             [this](const QString& text) { Label1->setText(text); });
     connect(&m_link, &ConsoleLink::lineLost, this, [this] { Label1->setText(kLineLost); });
@@ -245,9 +248,10 @@ void TForm1::closeEvent(QCloseEvent* event)
         return;
     }
     m_closing = true;
-    send({module::Main, command::PcPresence, command::PcLeaves});
-    m_ctx.clock.delay(kExitGapMs);
-    send({module::Main, command::PcPresence, command::PcLeaves});
+    // A room task on this line stops first and gives the line back; the
+    // console then takes leave once.
+    m_link.recall();
+    sayGoodbye(m_link.pace());
     event->accept();
 }
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "busframe/frame.h"
+#include "console/core/linepace.h"
 
 #include <QPixmap>
 #include <QWidget>
@@ -39,7 +40,7 @@ public:
     static constexpr int kClientWidth = 712;
     static constexpr int kClientHeight = 540;
     static constexpr int kVolumeMax = 31;
-    static constexpr int kExitGapMs = 300;
+    static constexpr int kExitGapMs = kGoodbyeGapMs;
 
     // Builds the controls and runs the first part of the start-up: button
     // panels, caption, video settings, help file name.

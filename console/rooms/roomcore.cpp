@@ -14,6 +14,8 @@ RoomCore::RoomCore(std::unique_ptr<busframe::SerialPort> port, platform::Clock& 
     // the first panel answer (and does not sleep between the two reads).
     m_ownState->FirstPanelInfo = false;
     m_ownLink = std::make_unique<ConsoleLink>(*m_ownState, *m_ownInfo, *m_port, clock);
+    // The console's start-up conversation, on timers and without the command delay.
+    m_ownLink->setTimedPace();
     m_link = m_ownLink.get();
     m_state = m_ownState.get();
     // A room's line is not reopened after a loss: the loss ends the room's

@@ -6,6 +6,7 @@
 #include "console/rooms/roomlines.h"
 #include "platform/dialogs.h"
 
+#include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileDialog>
@@ -400,6 +401,26 @@ void RoomOverview::cancelClick()
     m_runner->cancel();
 }
 
+void RoomOverview::closeEvent(QCloseEvent* event)
+{
+    if (!m_runner->isRunning()) {
+        event->accept();
+        return;
+    }
+    event->ignore();
+    if (m_closeWhenDone)
+        return; // closes once the leave-takings are over
+    if (m_runKind == RoomTask::Kind::Restore &&
+        !m_dialogs.question(
+            this,
+            QCoreApplication::translate("RoomOverview",
+                                        "恢复尚未完成，中控将只写入一部分数据。仍要关闭吗？"),
+            {}, platform::MessageIcon::Warning))
+        return;
+    m_closeWhenDone = true;
+    cancelClick();
+}
+
 void RoomOverview::roomStarted(int index)
 {
     const int row = rowOf(index);
@@ -490,6 +511,11 @@ void RoomOverview::roomFinished(int index, const RoomResult& result)
 void RoomOverview::runFinished(const RunSummary& summary)
 {
     showRunning(false);
+    if (m_closeWhenDone) {
+        m_closeWhenDone = false;
+        // After the signal: the runner finishes its own handling first.
+        QMetaObject::invokeMethod(this, &QWidget::close, Qt::QueuedConnection);
+    }
     StatusLabel->setText(
         QCoreApplication::translate("RoomOverview", "完成 %1，跳过 %2，失败 %3，取消 %4（%5）")
             .arg(summary.done)

@@ -95,6 +95,11 @@ public:
     QSpinBox* JobsEdit = nullptr;
     QLabel* StatusLabel = nullptr;
 
+protected:
+    // During a check or a backup: cancels it as "取消" does and closes once
+    // every open line has taken its leave. During a restore: asks first.
+    void closeEvent(QCloseEvent* event) override;
+
 signals:
     // The console is to work on this room's line from now on.
     void openRoomRequested(const console::rooms::Room& room);
@@ -130,6 +135,7 @@ private:
     QList<int> m_runRows; // the table row of each room of the run under way
     QList<QPointer<ConsoleLink>> m_runLinks;
     RoomTask::Kind m_runKind = RoomTask::Kind::Check;
+    bool m_closeWhenDone = false;
 };
 
 } // namespace console::rooms

@@ -5,6 +5,7 @@
 #include "console/rooms/roomcore.h"
 #include "console/setup/memorybackup.h"
 #include "platform/clock.h"
+#include "platform/lockedport.h"
 #include "platform/paths.h"
 
 #include <QCoreApplication>
@@ -126,7 +127,8 @@ void RoomRunner::launch(int index)
     const bool onConsoleLine =
         m_consoleLink && !device.isEmpty() && m_consoleLink->device() == device;
     auto* core = onConsoleLine ? new RoomCore(*m_consoleLink, *m_consoleState, this)
-                               : new RoomCore(m_ports(), m_clock, this);
+                               : new RoomCore(std::make_unique<platform::LockedPort>(m_ports()),
+                                              m_clock, this);
     auto* task = new RoomTask(m_kind, *core, m_clock, device, baud, this);
     slot.core = core;
     slot.task = task;

@@ -5,6 +5,9 @@
 #pragma once
 
 #include "busframe/frame.h"
+#include "busframe/serialport.h"
+#include "console/core/linepace.h"
+#include "console/core/modelanswer.h"
 
 #include <QByteArray>
 #include <QList>
@@ -20,7 +23,7 @@ class Clock;
 
 namespace console
 {
-struct ModelAnswer;
+class BlockTransfer;
 }
 
 namespace console::rooms
@@ -28,8 +31,9 @@ namespace console::rooms
 
 class RoomCore;
 
-// The state of a room's line as the overview shows it.
-enum class LineState { NotChecked, Connected, NoAnswer, PortWillNotOpen, Lost };
+// The state of a room's line as the overview shows it. InUse: another
+// program (or another window of this one) holds the line.
+enum class LineState { NotChecked, Connected, NoAnswer, PortWillNotOpen, Lost, InUse };
 
 // What a room's controller said about itself.
 struct RoomFacts {
@@ -60,33 +64,27 @@ struct RoomResult {
     RoomFacts facts;
 };
 
-// The shown name of a model code ("Dovra", "Brenik", ...), empty for none.
-[[nodiscard]] QString modelName(int ConXH, bool IsBrenik);
+using console::modelName;
 [[nodiscard]] QString lineStateText(LineState state);
 [[nodiscard]] QString outcomeText(Outcome outcome);
 
+// The steps of a room's work, on the console's conversations: the start-up
+// conversation of the room's own core (open, handshake, model, panel), the
+// block transfer, the goodbye, all at a timed pace (no command delay, no
+// plain sleep). On the console's own line, borrowed for the time of the
+// work, nothing of the console's start-up is repeated: what it learned is
+// used as it is.
 class RoomTask : public QObject
 {
     Q_OBJECT
 public:
     enum class Kind { Check, Backup, Restore };
 
-    // Gaps and waits on the line (the console's start-up and exit use the same).
-    static constexpr int kBeforeOpenMs = 50;
-    static constexpr int kAfterOpenMs = 100;
-    static constexpr int kProbeWaitMs = 300;
-    static constexpr int kProbes = 2;
-    static constexpr int kBeforeModelRequestMs = 200;
-    static constexpr int kModelWaitMs = 1000; // the console waits without end
-    static constexpr int kModelRequests = 2;
-    static constexpr int kPanelWaitMs = 500;
-    static constexpr int kPanelRequests = 3;
-    static constexpr int kGoodbyeGapMs = 300;
-
     // Work of `kind` on `core`. `device` and `baudRate` are for a core that
     // opens its own line; the console's core is used as it is.
     RoomTask(Kind kind, RoomCore& core, platform::Clock& clock, QString device, int baudRate,
              QObject* parent = nullptr);
+    ~RoomTask() override;
 
     // A restore writes `image` (32768 bytes) in the model's full order; of a
     // quick backup's file (`record`, its record beside it) only the blocks
@@ -98,11 +96,13 @@ public:
     }
 
     void start();
-    // Stops at once; a line opened here is closed as at the console's exit.
+    // Stops at once; a line opened here gets its goodbye and is closed.
     void cancel();
 
     [[nodiscard]] Kind kind() const { return m_kind; }
     [[nodiscard]] bool isFinished() const { return m_finished; }
+    // Started, and its goodbye not yet said.
+    [[nodiscard]] bool isUnderWay() const { return m_started && !m_finished; }
     [[nodiscard]] const RoomFacts& facts() const { return m_facts; }
 
     // Estimated time of one block on the line at `baudRate` (request, answer,
@@ -120,65 +120,43 @@ signals:
     void finished(const console::rooms::RoomResult& result);
 
 private:
-    enum class Waiting {
-        Nothing,
-        Open,
-        Handshake,
-        Model,
-        Panel,
-        Block,
-        Acknowledge,
-        LateAcknowledge,
-        Goodbye
-    };
+    enum class Stage { Idle, Opening, Probing, Conversation, Blocks, Goodbye, Over };
 
-    void openLine();
-    void lineOpenResult(bool ok, const QString& error);
-    void openNow();
-    void probe(int attempt);
-    void probeUnanswered(int attempt);
-    void modelUnanswered(int attempt);
-    void panelUnanswered(int attempt);
-    void secondGoodbye();
-    void handshakeAnswer(const busframe::AnswerView& answer);
-    void requestModel(int attempt);
-    void modelReported(const console::ModelAnswer& answer);
-    void afterModel();
-    void panelReported(const QByteArray& answer);
-    void concludeDone();
-    void useConsoleCore();
+    void startOnOwnLine();
+    void startOnConsoleLine();
+    void lineOpenResult(const busframe::OpenResult& result);
+    void probed(bool connected);
+    void noteConnected();
+    void noteModel(const console::ModelAnswer& answer);
+    void notePanel(const QByteArray& answer);
+    void conversationStep();
+    void takeFactsOfConsole();
     void startBlocks();
-    void sendBlock();
-    void blockAnswer(const busframe::AnswerView& answer);
-    void acknowledged();
-    void lateAcknowledged();
-    void blockDone(int gapMs);
-    void blockUnanswered();
+    void transferFinished(int outcome);
     void chunk(const QByteArray& bytes);
     void lost(const QString& reason);
+    [[nodiscard]] QString stageText() const;
     void setLine(LineState state, const QString& reason = {});
     void emitProgress();
-    // Ends the work: on a line opened here, takes leave (20,27,3 twice,
-    // 300 ms apart) and closes it first.
+    // Ends the work: on a line opened here, takes leave and closes it first.
     void conclude(Outcome outcome, const QString& reason = {});
     void finish();
-    void send(const QByteArray& payload);
-    // Runs `step` after `ms` unless the task moved on meanwhile.
-    void after(int ms, void (RoomTask::*step)());
-    void afterAttempt(int ms, void (RoomTask::*step)(int), int attempt);
-    void expect(Waiting what);
 
     Kind m_kind;
     RoomCore& m_core;
     platform::Clock& m_clock;
     QString m_device;
     int m_baud = 0;
+    console::LinePace m_pace;
+    console::BlockTransfer* m_transfer = nullptr;
 
-    Waiting m_waiting = Waiting::Nothing;
-    quint64 m_step = 0; // bumped by every change of what is awaited
+    Stage m_stage = Stage::Idle;
     bool m_started = false;
     bool m_finished = false;
     bool m_lineOpened = false;
+    bool m_borrowed = false;
+    bool m_modelOver = false; // answered, or every request went unanswered
+    bool m_panelOver = false;
     qint64 m_startedAt = 0;
     qint64 m_blocksStartedAt = 0;
 
@@ -188,9 +166,6 @@ private:
     QByteArray m_image;
     std::optional<QByteArray> m_record;
     QString m_note; // said with a good result
-    int m_lateAcks = 0;
-    int m_position = 0;
-    int m_repeats = 0;
 };
 
 } // namespace console::rooms

@@ -207,8 +207,14 @@ RestorePlan restorePlan(const QList<int>& order, const QByteArray& image,
 } // namespace backup
 
 BlockTransfer::BlockTransfer(ConsoleLink& link, platform::Clock& clock, QObject* parent)
-    : QObject(parent), m_link(link), m_clock(clock), m_repeat(new QTimer(this)),
-      m_image(backup::kImageBytes, '\0')
+    : BlockTransfer(link, clock, LinePace::Kind::Blocking, parent)
+{
+}
+
+BlockTransfer::BlockTransfer(ConsoleLink& link, platform::Clock& clock, LinePace::Kind pace,
+                             QObject* parent)
+    : QObject(parent), m_link(link), m_clock(clock), m_pace(link, clock, pace, this),
+      m_repeat(new QTimer(this)), m_image(backup::kImageBytes, '\0')
 {
     m_repeat->setObjectName(QStringLiteral("blockRepeatTimer"));
     m_repeat->setInterval(backup::kRepeatMs);
@@ -219,13 +225,7 @@ void BlockTransfer::startBackup(const QList<int>& order)
 {
     m_kind = Kind::Backup;
     m_order = order;
-    m_position = 0;
-    m_repeats = 0;
-    m_lateAcks = 0;
-    m_cancel = false;
-    m_active = !order.isEmpty();
-    if (m_active)
-        sendCurrent();
+    begin();
 }
 
 void BlockTransfer::startRestore(const QList<int>& order, const QByteArray& image)
@@ -234,13 +234,40 @@ void BlockTransfer::startRestore(const QList<int>& order, const QByteArray& imag
     m_order = order;
     m_image = image;
     m_image.resize(backup::kImageBytes, '\0');
+    begin();
+}
+
+void BlockTransfer::begin()
+{
     m_position = 0;
     m_repeats = 0;
     m_lateAcks = 0;
     m_cancel = false;
-    m_active = !order.isEmpty();
-    if (m_active)
-        sendCurrent();
+    m_active = !m_order.isEmpty();
+    if (!m_active)
+        return;
+    if (!m_pace.timed())
+        m_link.holdLine(this);
+    sendCurrent();
+}
+
+void BlockTransfer::armRepeat()
+{
+    if (!m_pace.timed()) {
+        m_repeat->start();
+        return;
+    }
+    const int step = m_step;
+    m_clock.callAfter(backup::kRepeatMs, this, [this, step] {
+        if (step == m_step)
+            repeatTick();
+    });
+}
+
+void BlockTransfer::disarmRepeat()
+{
+    m_repeat->stop();
+    ++m_step;
 }
 
 int BlockTransfer::currentBlock() const
@@ -255,9 +282,21 @@ void BlockTransfer::sendCurrent()
     const int block = currentBlock();
     const QByteArray payload =
         m_kind == Kind::Backup ? backup::readRequest(block) : backup::writeRequest(m_image, block);
-    m_repeat->start();
+    disarmRepeat();
+    armRepeat();
     emit blockSent(block, m_position, total());
-    m_link.SendComm(busframe::bytesOf(payload), int(payload.size()));
+    m_pace.send(payload);
+}
+
+void BlockTransfer::sendCurrentAfter(int gapMs)
+{
+    const int step = m_step;
+    m_pace.pause(gapMs, [this, step] {
+        // Nothing is dispatched during a plain sleep, but a timed gap may see
+        // the transfer stopped or restarted meanwhile.
+        if (m_active && step == m_step)
+            sendCurrent();
+    });
 }
 
 bool BlockTransfer::blockAnswer(const busframe::AnswerView& answer)
@@ -290,20 +329,18 @@ bool BlockTransfer::acknowledged()
 
 void BlockTransfer::sendNextAfterLateAcks()
 {
-    m_repeat->stop();
+    disarmRepeat();
     m_lateAcks = 0;
     if (m_cancel) {
         finish(Outcome::Cancelled);
         return;
     }
-    m_clock.sleep(backup::kRestoreGapMs);
-    if (m_active)
-        sendCurrent();
+    sendCurrentAfter(backup::kRestoreGapMs);
 }
 
 void BlockTransfer::advance(int gapMs)
 {
-    m_repeat->stop();
+    disarmRepeat();
     // A block written more than once may be acknowledged once per write, and
     // the acknowledgement names no block: the ones still to come belong to it.
     const int resent = m_kind == Kind::Restore ? m_repeats : 0;
@@ -323,20 +360,22 @@ void BlockTransfer::advance(int gapMs)
         // The next block waits for them, or for one repeat interval when they
         // do not come (the first write may never have arrived).
         m_lateAcks = resent;
-        m_repeat->start();
+        armRepeat();
         return;
     }
-    m_clock.sleep(gapMs);
-    // The sleep shows no input and dispatches nothing, but stay safe if a
-    // restart happened meanwhile.
-    if (m_active)
-        sendCurrent();
+    sendCurrentAfter(gapMs);
 }
 
 void BlockTransfer::cancel()
 {
     if (m_active)
         m_cancel = true;
+}
+
+void BlockTransfer::abort()
+{
+    if (m_active)
+        finish(Outcome::Cancelled);
 }
 
 void BlockTransfer::repeatTick()
@@ -361,7 +400,8 @@ void BlockTransfer::repeatTick()
 
 void BlockTransfer::finish(Outcome outcome)
 {
-    m_repeat->stop();
+    disarmRepeat();
+    m_link.releaseLine(this);
     m_lateAcks = 0;
     m_active = false;
     m_cancel = false;

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "busframe/frame.h"
+#include "console/core/linepace.h"
 
 #include <QByteArray>
 #include <QList>
@@ -98,6 +99,11 @@ struct RestorePlan {
 // written n times the next goes out once its n acknowledgements came, or one
 // repeat interval after the first when the others do not come: a late one
 // never counts for the next block. cancel() stops it after the current block.
+// At the console's blocking pace the gaps are plain sleeps and the repeat is
+// the repeatTimer (the editor's page); at a timed pace (a room's task) both
+// run on the clock, frames go out without the command delay and nothing holds
+// up the window. While it runs on the console's own line at the blocking pace,
+// the line is held for it (a room task is told the line is busy).
 class BlockTransfer : public QObject
 {
     Q_OBJECT
@@ -106,6 +112,8 @@ public:
     enum class Outcome { Completed, Cancelled, Stalled };
 
     BlockTransfer(ConsoleLink& link, platform::Clock& clock, QObject* parent = nullptr);
+    BlockTransfer(ConsoleLink& link, platform::Clock& clock, LinePace::Kind pace,
+                  QObject* parent = nullptr);
 
     // Both restart whatever ran. The backup keeps blocks it does not read as
     // they were (BackupImage lives for the run).
@@ -119,6 +127,8 @@ public:
     bool acknowledged();
     // Stops after the block under way (at once when nothing is answered anymore).
     void cancel();
+    // Stops at once, as Cancelled.
+    void abort();
     // The repeat timer's tick: sends the unanswered request again, or stops.
     void repeatTick();
 
@@ -147,13 +157,19 @@ signals:
 
 private:
     void sendCurrent();
+    void sendCurrentAfter(int gapMs);
     void advance(int gapMs);
     void sendNextAfterLateAcks();
     void finish(Outcome outcome);
+    void begin();
+    void armRepeat();
+    void disarmRepeat();
 
     ConsoleLink& m_link;
     platform::Clock& m_clock;
+    LinePace m_pace;
     QTimer* m_repeat = nullptr;
+    int m_step = 0; // bumped by every send and end: a timed wait of an older step does nothing
     Kind m_kind = Kind::Backup;
     QList<int> m_order;
     QByteArray m_image;

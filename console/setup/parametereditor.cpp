@@ -343,8 +343,8 @@ bool TSetup::runWrite(const WritePlan& plan, const QString& doneText, const Writ
     const WriteResult result = m_writer->run(plan.steps);
     if (result != WriteResult::Sent) {
         m_check.cancel();
-        if (result == WriteResult::LineLost)
-            m_ctx.dialogs.message(this, kWriteLineLost);
+        if (result != WriteResult::Busy)
+            m_ctx.dialogs.message(this, writeFailureText(result));
         return false;
     }
     if (!doneText.isEmpty())

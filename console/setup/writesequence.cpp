@@ -15,6 +15,20 @@ WriteSequence spacedSequence(const QList<QByteArray>& payloads, int gapMs, int f
     return steps;
 }
 
+QString writeFailureText(WriteResult result)
+{
+    switch (result) {
+    case WriteResult::LineLost:
+        return kWriteLineLost;
+    case WriteResult::LineLent:
+        return ConsoleLink::lentText();
+    case WriteResult::Sent:
+    case WriteResult::Busy:
+        break;
+    }
+    return {};
+}
+
 WriteSequencer::WriteSequencer(ConsoleLink& link, platform::Clock& clock, QObject* parent)
     : QObject(parent), m_link(link), m_clock(clock)
 {
@@ -26,6 +40,8 @@ WriteResult WriteSequencer::run(const WriteSequence& steps)
         return WriteResult::Busy;
     if (!m_link.lineIsOpen())
         return WriteResult::LineLost;
+    if (m_link.isLent())
+        return WriteResult::LineLent;
     m_busy = true;
     // A loss noticed during a sleep, even with the line open again, means
     // frames were dropped.

@@ -42,11 +42,16 @@ struct WritePlan {
 // How a write went: every payload on the line; refused, with nothing sent,
 // while another write runs; or not (wholly) on the line because the line was
 // closed or lost before or during it.
-enum class WriteResult { Sent, Busy, LineLost };
+// LineLent: nothing sent, the line is lent to a room task for now.
+enum class WriteResult { Sent, Busy, LineLost, LineLent };
 
 // What a write on a lost or closed line shows where its success would be.
 inline const platform::UiText kWriteLineLost{
     "Writesequence", QT_TRANSLATE_NOOP("Writesequence", "与中控的连接已断开，数据没有写入中控！")};
+
+// What the window says where a write's success would be, for a write that
+// was not sent whole (LineLost, LineLent); empty for the others.
+[[nodiscard]] QString writeFailureText(WriteResult result);
 
 // Sends one write at a time through the link. The sleeps go through the
 // clock, so the window stays painted and takes no input while a write runs; a

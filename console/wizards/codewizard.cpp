@@ -219,8 +219,8 @@ void Tfullscr::Button1Click()
     const WriteResult result = m_writer->run(plan.steps);
     if (result == WriteResult::Sent)
         m_ctx.dialogs.message(this, kDone);
-    else if (result == WriteResult::LineLost)
-        m_ctx.dialogs.message(this, kWriteLineLost);
+    else if (result != WriteResult::Busy)
+        m_ctx.dialogs.message(this, writeFailureText(result));
 }
 
 void Tfullscr::Button2Click()

@@ -212,8 +212,8 @@ void TChose::Button1Click()
     if (result != WriteResult::Sent) {
         // Info.ini keeps its devices: the controller did not get their table.
         setWindowTitle(kCaption);
-        if (result == WriteResult::LineLost)
-            m_ctx.dialogs.message(this, kWriteLineLost);
+        if (result != WriteResult::Busy)
+            m_ctx.dialogs.message(this, writeFailureText(result));
         return;
     }
 

@@ -109,8 +109,8 @@ void TForm13::Button1Click()
     const WriteResult result = m_writer->run(wizard::templateWriteSequence(*m_table));
     if (result == WriteResult::Sent)
         m_ctx.dialogs.message(this, kDone);
-    else if (result == WriteResult::LineLost)
-        m_ctx.dialogs.message(this, kWriteLineLost);
+    else if (result != WriteResult::Busy)
+        m_ctx.dialogs.message(this, writeFailureText(result));
 }
 
 void TForm13::Button2Click()

@@ -4,6 +4,7 @@
 #include "console/rooms/backupfiles.h"
 #include "console/rooms/roomrunner.h"
 #include "console/setup/memorybackup.h"
+#include "console/setup/writesequence.h"
 #include "platform/atomicfile.h"
 #include "platform/inifile.h"
 #include "support/fakeport.h"
@@ -206,6 +207,29 @@ struct Rig {
     QString backups() const { return dir.filePath("out"); }
 };
 
+// The console itself on COM `com` after its start-up, its room known to the
+// runner as the console's core.
+struct ConsoleOnLine {
+    ConsoleOnLine(Rig& rig, int com, int model) : port(rig.clock), controller{model}
+    {
+        const QString consoleDir = rig.dir.filePath("console") + "/";
+        QDir().mkpath(consoleDir);
+        platform::writeFileAtomically(consoleDir + "Info.ini",
+                                      "[Option]\r\nCOM=" + QByteArray::number(com) + "\r\n");
+        port.setPeer([this](const QByteArray& frame) { return answerOf(controller, frame); },
+                     kLatencyMs);
+        core = std::make_unique<console::ConsoleCore>(port, rig.clock, consoleDir);
+        opened = core->link.open_comport();
+        rig.clock.advance(2000);
+        port.clearWritten();
+        rig.runner.setConsoleCore(&core->link, &core->state);
+    }
+    FakePort port;
+    Controller controller;
+    std::unique_ptr<console::ConsoleCore> core;
+    bool opened = false;
+};
+
 } // namespace
 
 // Many rooms at once: checks, backups and a restore, each room through a
@@ -361,7 +385,9 @@ private slots:
         QVERIFY(rig.runToEnd());
         QCOMPARE(rig.resultOf(0).outcome, Outcome::Failed);
         QCOMPARE(rig.resultOf(0).facts.line, LineState::Lost);
-        QCOMPARE(rig.resultOf(0).reason, QStringLiteral("与中控的连接已断开（device removed）"));
+        // The reason names the stage the work had reached.
+        QCOMPARE(rig.resultOf(0).reason,
+                 QStringLiteral("与中控的连接已断开（device removed），第 6 / 62 块时"));
         QCOMPARE(rig.resultOf(1).outcome, Outcome::Done);
         QCOMPARE(filesIn(rig.backups()), QStringList{"Backups/B/B-20250304-223005.bak"});
     }
@@ -473,14 +499,94 @@ private slots:
         QCOMPARE(readAll(rig.resultOf(1).file), expectedImage(61));
         QCOMPARE(consolePort.openCalls(), 1);
         QVERIFY(consolePort.isOpen());
-        QCOMPARE(consolePort.writtenHex().first(), QStringLiteral("FE 01 14 07 00 1C FF"));
-        QCOMPARE(consolePort.writtenHex().size(), 1 + 62); // no leave-taking: the console stays
-        QCOMPARE(rig.ports.size(), 1);                     // only room A opened a line
+        // Nothing of the console's start-up is repeated: what it learned is used.
+        QVERIFY(consolePort.writtenHex().first().startsWith("FE 01 14 12 00"));
+        QCOMPARE(consolePort.writtenHex().size(), 62); // no leave-taking: the console stays
+        QVERIFY(!console.link.isLent());
+        QCOMPARE(rig.ports.size(), 1); // only room A opened a line
         QCOMPARE(rig.resultOf(0).outcome, Outcome::Done);
         QCOMPARE(readAll(rig.resultOf(0).file), expectedImage(254));
         // Room A's model 9 reached no settings file: the console's says 16.
         QCOMPARE(platform::IniFile(consoleDir + "Info.ini").readInteger("Control", "ConXH", 0), 16);
         QCOMPARE(console.state.ConXH, 16);
+    }
+
+    // The console's own room, backed up while the console's last button left
+    // a command delay of 1000 ms: the line is the room task's alone until it is
+    // done, its frames skip the command delay, and it waits on timers only.
+    void aBackupOnTheConsolesLineOwnsItAndNeverSleeps()
+    {
+        Rig rig;
+        ConsoleOnLine c(rig, 2, 16);
+        c.core->state.CmdDelay = 1000;
+        QSignalSpy refused(&c.core->link, &console::ConsoleLink::sendRefused);
+        rig.clock.clearWaits();
+
+        QVERIFY(rig.runner.backupRooms({Room{"Console", 2, 0}}, rig.backups(), 10));
+        rig.clock.advance(300);
+        QVERIFY(c.core->link.isLent());
+        // The editor's write and a window's button meanwhile: nothing goes out.
+        console::WriteSequencer writer(c.core->link, rig.clock);
+        const qsizetype before = c.port.written().size();
+        const console::WriteResult result = writer.run({{hex("15 60 10"), 0}});
+        QCOMPARE(result, console::WriteResult::LineLent);
+        QCOMPARE(console::writeFailureText(result),
+                 QStringLiteral("线路正在被房间总览使用，请稍候。"));
+        c.core->link.send({21, 96, 10});
+        QCOMPARE(refused.size(), 1);
+        QCOMPARE(refused.first().at(0).toString(),
+                 QStringLiteral("线路正在被房间总览使用，请稍候。"));
+        QVERIFY(rig.runToEnd());
+
+        QCOMPARE(rig.resultOf(0).outcome, Outcome::Done);
+        QCOMPARE(readAll(rig.resultOf(0).file), expectedImage(61));
+        for (const FakePort::Entry& e : c.port.written().mid(before))
+            QVERIFY2(e.bytes.startsWith(hex("FE 01 14 12")), qPrintable(e.bytes.toHex(' ')));
+        QCOMPARE(rig.clock.sleeps(), QList<int>{});
+        QVERIFY(rig.clock.waits().isEmpty());
+        QVERIFY(!c.core->link.isLent());
+        // The console has its line back.
+        c.core->link.send({21, 96, 10});
+        QCOMPARE(refused.size(), 1);
+        QVERIFY(c.port.writtenHex().last().startsWith("FE 01 15 60 0A"));
+    }
+
+    void aRoomTaskFindingTheConsolesOwnWorkIsTheLineBusy()
+    {
+        Rig rig;
+        ConsoleOnLine c(rig, 2, 16);
+        c.core->state.ReadPending = true; // a parameter read of the editor
+        QVERIFY(rig.runner.backupRooms({rig.room("A", 1, 16), Room{"Console", 2, 0}}, rig.backups(),
+                                       10));
+        QVERIFY(rig.runToEnd());
+        QCOMPARE(rig.resultOf(1).outcome, Outcome::Failed);
+        QCOMPARE(rig.resultOf(1).reason, QStringLiteral("线路忙"));
+        QCOMPARE(rig.resultOf(0).outcome, Outcome::Done);
+        QVERIFY(!c.core->link.isLent());
+
+        // The editor's own backup holds the line the same way.
+        c.core->state.ReadPending = false;
+        console::BlockTransfer editorBackup(c.core->link, rig.clock);
+        editorBackup.startBackup({0, 1});
+        QVERIFY(c.core->link.hasOwnWork());
+        editorBackup.abort();
+        QVERIFY(!c.core->link.hasOwnWork());
+    }
+
+    void theConsoleRecallingItsLineCancelsTheRoomTaskOnIt()
+    {
+        Rig rig;
+        ConsoleOnLine c(rig, 2, 16);
+        QVERIFY(rig.runner.backupRooms({Room{"Console", 2, 0}}, rig.backups(), 10));
+        rig.clock.advance(500);
+        QVERIFY(c.core->link.isLent());
+        c.core->link.recall(); // the console quits
+        QVERIFY(!c.core->link.isLent());
+        QVERIFY(rig.runToEnd());
+        QCOMPARE(rig.resultOf(0).outcome, Outcome::Cancelled);
+        QVERIFY(filesIn(rig.backups()).filter(".bak").isEmpty());
+        // The room task took no leave on the console's line: the console does, once.
+        QVERIFY(!c.port.writtenHex().contains("FE 01 14 1B 03 33 FF"));
     }
 
     void restoreWritesTheModelsFullOrder()

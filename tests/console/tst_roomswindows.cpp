@@ -350,6 +350,74 @@ private slots:
         QCOMPARE(w->cellText(0, RoomOverview::BackupColumn), QString("无"));
     }
 
+    // Closing the window in the middle of a backup cancels it: every open
+    // line takes its leave (20,27,3 twice) and is closed before the window goes.
+    void closingMidRunTakesLeaveOnEveryOpenLine()
+    {
+        ConsoleFixture f;
+        RoomRig rig(f);
+        rig.writeRooms({{"A", 1}, {"B", 2}});
+        for (const char* d : {"fake1", "fake2"})
+            rig.controllers[d] = {9, false};
+        auto w = rig.overview();
+        w->show();
+        w->FolderEdit->setText(f.path("out"));
+        click(w->BackupAllButton);
+        QVERIFY(runUntil(f, [&] { return w->progressBar(1) && w->progressBar(1)->value() >= 5; }));
+        QCOMPARE(rig.openPorts(), 2);
+
+        QVERIFY(!w->close()); // not yet: the lines take their leave first
+        QVERIFY(w->isVisible());
+        QVERIFY(runUntil(
+            f, [&] { return !w->runner().isRunning(); }, &w->runner()));
+        QCoreApplication::processEvents();
+        QVERIFY(!w->isVisible());
+        QCOMPARE(rig.openPorts(), 0);
+        for (const char* d : {"fake1", "fake2"})
+            QCOMPARE(rig.portOf(d)->writtenHex().count("FE 01 14 1B 03 33 FF"), 2);
+        QVERIFY(questions(f.dialogs).isEmpty());
+    }
+
+    // During a restore the window asks before it cancels: a half-written
+    // controller is worse than a window left open.
+    void closingDuringARestoreAsksFirst()
+    {
+        ConsoleFixture f;
+        RoomRig rig(f);
+        rig.writeRooms({{"A", 1}});
+        rig.controllers["fake1"] = {9, false};
+        auto w = rig.overview();
+        w->show();
+        w->FolderEdit->setText(f.path("out"));
+        click(w->BackupAllButton);
+        QVERIFY(runUntil(
+            f, [&] { return !w->runner().isRunning(); }, &w->runner()));
+        const QStringList files = console::rooms::roomBackups(f.path("out"), "A");
+        QCOMPARE(files.size(), 1);
+        const QString file = files.first();
+        w->RoomTable->selectRow(0);
+        f.dialogs.files = {file};
+        f.dialogs.answers = {true};
+        w->restoreClick();
+        QVERIFY(runUntil(f, [&] { return w->progressBar(0) && w->progressBar(0)->value() >= 3; }));
+
+        f.dialogs.answers = {false};
+        QVERIFY(!w->close());
+        QCOMPARE(questions(f.dialogs).last(),
+                 QStringLiteral("恢复尚未完成，中控将只写入一部分数据。仍要关闭吗？"));
+        f.clock.advance(500);
+        QVERIFY(w->runner().isRunning()); // "no": the restore goes on
+
+        f.dialogs.answers = {true};
+        QVERIFY(!w->close());
+        QVERIFY(runUntil(
+            f, [&] { return !w->runner().isRunning(); }, &w->runner()));
+        QCoreApplication::processEvents();
+        QVERIFY(!w->isVisible());
+        QCOMPARE(rig.portOf("fake1")->writtenHex().count("FE 01 14 1B 03 33 FF"), 2);
+        QCOMPARE(w->cellText(0, RoomOverview::ResultColumn).left(3), QString("已取消"));
+    }
+
     // A finished backup is shown as the room's last backup; a restore of it
     // asks first and writes nothing on a "no".
     void backupThenRestoreAsksFirst()

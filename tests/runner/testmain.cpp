@@ -3,11 +3,16 @@
 #include "testregistry.h"
 
 #include <cstdio>
+#include <cstdlib>
+#include <filesystem>
 #include <map>
 #include <string>
+#include <unistd.h>
 
-namespace testrunner {
-namespace {
+namespace testrunner
+{
+namespace
+{
 std::map<std::string, TestMain>& registry()
 {
     static std::map<std::string, TestMain> tests;
@@ -53,5 +58,20 @@ int main(int argc, char* argv[])
     // and with it its own settings and data folders when tests run in parallel.
     std::string program = std::string(argv[0]) + "_" + test->first;
     argv[1] = program.data();
-    return test->second(argc - 1, argv + 1);
+    // Line locks in a folder of this test's own (programs it starts share it):
+    // tests that run at once may name the same device.
+    std::string lockFolder;
+    if (!std::getenv("DOVRA_LOCK_DIR")) {
+        char folder[] = "/tmp/dovra-test-locks-XXXXXX";
+        if (mkdtemp(folder)) {
+            lockFolder = folder;
+            setenv("DOVRA_LOCK_DIR", folder, 1);
+        }
+    }
+    const int result = test->second(argc - 1, argv + 1);
+    if (!lockFolder.empty()) {
+        std::error_code ignored;
+        std::filesystem::remove_all(lockFolder, ignored);
+    }
+    return result;
 }

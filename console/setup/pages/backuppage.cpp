@@ -277,6 +277,10 @@ void BackupPage::showTransferProgress()
 
 bool BackupPage::controllerBackupAllowed(const QString& refusal)
 {
+    if (link().isLent()) {
+        message(ConsoleLink::lentText());
+        return false;
+    }
     if (BackupLastBlock)
         return true;
     message(refusal);

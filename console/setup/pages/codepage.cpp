@@ -294,8 +294,8 @@ void CodePage::Button18Click()
     const WriteResult result = writer().run(plan.steps);
     if (result != WriteResult::Sent) {
         cancelWriteCheck();
-        if (result == WriteResult::LineLost)
-            showStatus(kWriteLineLost);
+        if (result != WriteResult::Busy)
+            showStatus(writeFailureText(result));
         return;
     }
     showStatus(QCoreApplication::translate("ParameterEditor", "写入数据完成!"));

@@ -277,9 +277,9 @@ void TvTablePage::Button31Click()
     const WriteCheckPlan check = tvChannelCheck();
     const bool checking = beginWriteCheck(check);
     const QByteArray p = tvtable::writeRequest(SpinEdit19->value(), *code);
-    if (!link().lineIsOpen()) {
+    if (!link().lineIsOpen() || link().isLent()) {
         cancelWriteCheck();
-        message(kWriteLineLost);
+        message(link().isLent() ? ConsoleLink::lentText() : QString(kWriteLineLost));
         return;
     }
     link().SendComm(busframe::bytesOf(p), int(p.size()));
