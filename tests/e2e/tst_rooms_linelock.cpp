@@ -97,7 +97,8 @@ private slots:
     void theLockOfAProcessThatIsGoneIsTakenOver()
     {
         QTemporaryDir dir;
-        BusimProcess busim({"--tcp", "0", "--model", "16"});
+        // Model 6 keeps no backup: the run opens the line, talks and skips it.
+        BusimProcess busim({"--tcp", "0", "--model", "6", "--trace"});
         QVERIFY2(busim.ok(), qPrintable(busim.error()));
         const QString folder = dir.filePath("console");
         QVERIFY(makeFolder(folder, busim.device()));
@@ -109,7 +110,9 @@ private slots:
         QVERIFY(writeFile(platform::lineLockPath(busim.device()), stale));
 
         const Run run = backupRooms(folder, dir.filePath("out"));
-        QVERIFY2(run.exitCode == 0, qPrintable(run.out));
+        QVERIFY2(run.exitCode == 0 && !run.out.contains(QStringLiteral("在用")),
+                 qPrintable(run.out));
+        QVERIFY2(!busim.receivedFrames().isEmpty(), "the line was never opened");
         // The lock went with the run.
         QVERIFY(!QFile::exists(platform::lineLockPath(busim.device())));
     }
