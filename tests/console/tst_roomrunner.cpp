@@ -589,6 +589,37 @@ private slots:
         QVERIFY(!c.port.writtenHex().contains("FE 01 14 1B 03 33 FF"));
     }
 
+    // A second runner of this program (the room list's connection test beside
+    // the overview) finds the room's line in use and never opens it.
+    void aLineHeldByAnotherRunnerIsInUseAndNeverOpened()
+    {
+        Rig rig;
+        RoomRunner other(rig.clock, [&rig] { return rig.makePort(); });
+        QSignalSpy otherFinished(&other, &RoomRunner::roomFinished);
+        QVERIFY(rig.runner.backupRooms({rig.room("A", 1, 16)}, rig.backups(), 10));
+        rig.clock.advance(1000);
+        QVERIFY(other.checkRooms({Room{"A", 1, 0}}));
+        rig.clock.advance(200);
+        QCOMPARE(otherFinished.size(), 1);
+        const RoomResult refused = otherFinished.first().at(1).value<RoomResult>();
+        QCOMPARE(refused.outcome, Outcome::Failed);
+        QCOMPARE(refused.facts.line, LineState::InUse);
+        QVERIFY2(refused.reason.startsWith(QStringLiteral("在用：")) &&
+                     refused.reason.contains(QString::number(QCoreApplication::applicationPid())),
+                 qPrintable(refused.reason));
+        QCOMPARE(rig.ports.size(), 2);
+        QCOMPARE(rig.ports[1]->openCalls(), 0);
+
+        QVERIFY(rig.runToEnd());
+        QCOMPARE(rig.resultOf(0).outcome, Outcome::Done);
+        // Closed, the line is free again.
+        otherFinished.clear();
+        QVERIFY(other.checkRooms({Room{"A", 1, 0}}));
+        rig.clock.advance(3000);
+        QCOMPARE(otherFinished.size(), 1);
+        QCOMPARE(otherFinished.first().at(1).value<RoomResult>().outcome, Outcome::Done);
+    }
+
     void restoreWritesTheModelsFullOrder()
     {
         Rig rig;
