@@ -3,12 +3,12 @@
 #include "console/core/consolelink.h"
 
 #include "console/rooms/backupfiles.h"
+#include "console/rooms/backupfolder.h"
 #include "console/rooms/roomlines.h"
 #include "platform/dialogs.h"
 
 #include <QCoreApplication>
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -46,9 +46,10 @@ QString afterLabel(const QString& text)
 
 RoomOverview::RoomOverview(const Seams& seams, QString exeDir, int consoleBaud, RoomLines& lines,
                            QWidget* parent)
-    : QWidget(parent, Qt::Window), m_dialogs(seams.dialogs), m_exeDir(std::move(exeDir)),
-      m_lines(lines)
+    : QWidget(parent, Qt::Window), m_clock(seams.clock), m_dialogs(seams.dialogs),
+      m_exeDir(std::move(exeDir)), m_lines(lines)
 {
+    m_folderReader.setMaxThreadCount(1);
     setObjectName(QStringLiteral("RoomOverview"));
     setWindowTitle(QCoreApplication::translate("RoomOverview", "房间总览"));
     resize(1280, 520);
@@ -89,10 +90,14 @@ RoomOverview::RoomOverview(const Seams& seams, QString exeDir, int consoleBaud, 
     OpenButton = button(QCoreApplication::translate("RoomOverview", "打开房间"), "OpenButton");
     CancelButton = button(QCoreApplication::translate("RoomOverview", "取消"), "CancelButton");
     FolderButton = button(QCoreApplication::translate("RoomOverview", "浏览…"), "FolderButton");
-    FolderEdit = new QLineEdit(QDir::toNativeSeparators(m_exeDir), this);
+    FolderEdit = new QLineEdit(this);
     FolderEdit->setObjectName(QStringLiteral("FolderEdit"));
+    FolderEdit->setReadOnly(true);
     FolderEdit->setToolTip(QCoreApplication::translate(
         "RoomOverview", "备份保存在此文件夹的 Backups 子文件夹中，每个房间一个文件夹"));
+    TargetLabel = new QLabel(this);
+    TargetLabel->setObjectName(QStringLiteral("TargetLabel"));
+    TargetLabel->hide();
     JobsEdit = new QSpinBox(this);
     JobsEdit->setObjectName(QStringLiteral("JobsEdit"));
     JobsEdit->setRange(1, kJobsMax);
@@ -119,6 +124,7 @@ RoomOverview::RoomOverview(const Seams& seams, QString exeDir, int consoleBaud, 
     layout->addLayout(buttons);
     layout->addWidget(RoomTable, 1);
     layout->addLayout(settings);
+    layout->addWidget(TargetLabel);
     layout->addWidget(StatusLabel);
 
     connect(CheckButton, &QPushButton::clicked, this, &RoomOverview::checkAllClick);
@@ -128,15 +134,7 @@ RoomOverview::RoomOverview(const Seams& seams, QString exeDir, int consoleBaud, 
     connect(OpenButton, &QPushButton::clicked, this, &RoomOverview::openRoomClick);
     connect(CancelButton, &QPushButton::clicked, this, &RoomOverview::cancelClick);
     connect(RoomTable, &QTableWidget::cellDoubleClicked, this, &RoomOverview::openRoomClick);
-    connect(FolderButton, &QPushButton::clicked, this, [this] {
-        const QString dir = QFileDialog::getExistingDirectory(
-            this, QCoreApplication::translate("RoomOverview", "备份文件夹"), FolderEdit->text());
-        if (!dir.isEmpty()) {
-            FolderEdit->setText(QDir::toNativeSeparators(dir));
-            for (int row = 0; row < RoomTable->rowCount(); ++row)
-                showLastBackup(row);
-        }
-    });
+    connect(FolderButton, &QPushButton::clicked, this, &RoomOverview::folderClick);
 
     connect(m_runner, &RoomRunner::roomStarted, this, &RoomOverview::roomStarted);
     connect(m_runner, &RoomRunner::roomLineState, this, &RoomOverview::roomLineState);
@@ -153,6 +151,7 @@ RoomOverview::~RoomOverview()
 {
     // Lines under way close as at the console's exit; nothing half is kept.
     m_runner->cancel();
+    m_folderReader.waitForDone();
 }
 
 void RoomOverview::setConsoleCore(ConsoleLink* link, ConsoleState* state)
@@ -162,12 +161,14 @@ void RoomOverview::setConsoleCore(ConsoleLink* link, ConsoleState* state)
 
 void RoomOverview::reload()
 {
-    if (m_runner->isRunning())
+    if (busy())
         return;
     const RoomList list = readRoomFile(roomFilePath(m_exeDir));
     m_rooms = list.rooms;
-    m_keepBackups = list.keepBackups;
+    m_keep = list.keepRules();
+    m_backupFolder = configuredBackupFolder(list, m_exeDir);
     buildTable();
+    showFolder(m_backupFolder);
     StatusLabel->setText(
         list.ok()
             ? QCoreApplication::translate("RoomOverview", "%n 个房间", nullptr, int(m_rooms.size()))
@@ -188,7 +189,6 @@ void RoomOverview::buildTable()
         setCell(row, NameColumn, room.name);
         setCell(row, PortColumn, QStringLiteral("COM%1").arg(room.com));
         setCell(row, LineColumn, lineStateText(LineState::NotChecked));
-        showLastBackup(row);
     }
     // Widths for the texts the columns will hold (they fill while a run goes).
     static constexpr int widths[ColumnCount] = {150, 70, 130, 90, 170, 80, 150, 120, 80, 200};
@@ -227,17 +227,66 @@ QProgressBar* RoomOverview::shownProgressBar(int row)
     return bar;
 }
 
-QString RoomOverview::backupRoot() const
+QString RoomOverview::shownFolder() const
 {
-    return QDir::fromNativeSeparators(FolderEdit->text().trimmed());
+    return QDir::cleanPath(QDir::fromNativeSeparators(FolderEdit->text().trimmed()));
 }
 
-void RoomOverview::showLastBackup(int row)
+void RoomOverview::showFolder(const QString& folder)
 {
-    const std::optional<QDateTime> last = lastBackupTime(backupRoot(), m_rooms[row].name);
+    const QString shown = QDir::cleanPath(folder);
+    FolderEdit->setText(QDir::toNativeSeparators(shown));
+    const bool elsewhere = shown != QDir::cleanPath(m_backupFolder);
+    TargetLabel->setVisible(elsewhere);
+    TargetLabel->setText(
+        elsewhere
+            ? QCoreApplication::translate("RoomOverview",
+                                          "这里显示的是 %1 中的备份；新备份仍保存到 %2。")
+                  .arg(QDir::toNativeSeparators(shown), QDir::toNativeSeparators(m_backupFolder))
+            : QString());
+    readLastBackups(shown);
+}
+
+void RoomOverview::readLastBackups(const QString& folder)
+{
+    const int reading = ++m_reading;
+    m_rowsShownSince.clear();
+    QStringList names;
+    for (int row = 0; row < m_rooms.size(); ++row) {
+        names << m_rooms[row].name;
+        setCell(row, BackupColumn, QCoreApplication::translate("RoomOverview", "读取中…"));
+    }
+    // A folder on the network may take its time: the window goes on meanwhile.
+    m_folderReader.start([this, reading, folder, names] {
+        QList<std::optional<QDateTime>> times;
+        for (const QString& name : names)
+            times << lastBackupTime(folder, name);
+        // The window waits for this thread before it goes, so `this` is there.
+        QMetaObject::invokeMethod(
+            this, [this, reading, times] { showLastBackups(reading, times); },
+            Qt::QueuedConnection);
+    });
+}
+
+void RoomOverview::showLastBackups(int reading, const QList<std::optional<QDateTime>>& times)
+{
+    if (reading != m_reading || times.size() != m_rooms.size())
+        return; // another folder or another list since
+    for (int row = 0; row < times.size(); ++row)
+        if (!m_rowsShownSince.contains(row))
+            showLastBackup(row, times[row]);
+}
+
+void RoomOverview::settleLastBackups()
+{
+    m_folderReader.waitForDone();
+    QCoreApplication::sendPostedEvents(this, QEvent::MetaCall);
+}
+
+void RoomOverview::showLastBackup(int row, const std::optional<QDateTime>& when)
+{
     setCell(row, BackupColumn,
-            last ? last->toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))
-                 : QCoreApplication::translate("RoomOverview", "无"));
+            when ? backupTimeText(*when) : QCoreApplication::translate("RoomOverview", "无"));
 }
 
 QList<int> RoomOverview::chosenRows() const
@@ -247,6 +296,11 @@ QList<int> RoomOverview::chosenRows() const
         rows.append(i.row());
     std::sort(rows.begin(), rows.end());
     return rows;
+}
+
+bool RoomOverview::busy() const
+{
+    return m_runner->isRunning() || m_folderLock;
 }
 
 void RoomOverview::showRunning(bool running)
@@ -282,7 +336,7 @@ int RoomOverview::rowOf(int runIndex) const
 
 void RoomOverview::checkAllClick()
 {
-    if (m_runner->isRunning() || m_rooms.isEmpty())
+    if (busy() || m_rooms.isEmpty())
         return;
     QList<int> rows;
     for (int row = 0; row < m_rooms.size(); ++row) {
@@ -316,26 +370,78 @@ void RoomOverview::backupChosenClick()
 
 void RoomOverview::backupRows(const QList<int>& rows)
 {
-    if (m_runner->isRunning() || rows.isEmpty())
+    if (busy() || rows.isEmpty())
         return;
-    const QString root = backupRoot();
+    const QString root = m_backupFolder;
     if (const QString why = checkBackupRoot(root); !why.isEmpty()) {
         m_dialogs.message(
             this, QCoreApplication::translate("RoomOverview", "备份文件夹不能使用：%1").arg(why));
         return;
     }
+    // The table follows the folder the backups go to.
+    if (shownFolder() != QDir::cleanPath(root))
+        showFolder(root);
+    // One run at a time in a folder: another (this console elsewhere, the
+    // nightly run) is waited for without holding up the window.
+    m_lockRows = rows;
+    m_folderLock = new BackupFolderLock(m_clock, root, this);
+    connect(m_folderLock, &BackupFolderLock::waiting, this, [this](const QString& holder) {
+        showRunning(true);
+        StatusLabel->setText(
+            QCoreApplication::translate("RoomOverview", "备份文件夹正由 %1 使用，等待它结束…")
+                .arg(holder));
+    });
+    connect(m_folderLock, &BackupFolderLock::taken, this, [this] { startBackup(m_lockRows); });
+    connect(m_folderLock, &BackupFolderLock::refused, this, [this](const QString& why) {
+        m_folderLock->deleteLater();
+        m_folderLock = nullptr;
+        showRunning(false);
+        StatusLabel->setText(QCoreApplication::translate("RoomOverview", "没有备份。"));
+        m_dialogs.message(this,
+                          QCoreApplication::translate("RoomOverview", "没有备份：%1").arg(why));
+    });
+    m_folderLock->take();
+}
+
+void RoomOverview::startBackup(const QList<int>& rows)
+{
     QList<Room> rooms;
     for (int row : rows)
         rooms.append(m_rooms[row]);
     beginRun(rows, QCoreApplication::translate("RoomOverview", "正在备份 %n 个房间…", nullptr,
                                                int(rows.size())));
     m_runKind = RoomTask::Kind::Backup;
-    m_runner->backupRooms(rooms, root, m_keepBackups);
+    m_runner->backupRooms(rooms, m_backupFolder, m_keep);
+}
+
+void RoomOverview::folderClick()
+{
+    if (busy())
+        return;
+    const QString dir = m_dialogs.chooseFolder(
+        this, QCoreApplication::translate("RoomOverview", "备份文件夹"), shownFolder());
+    if (dir.isEmpty())
+        return;
+    const QString chosen = QDir::cleanPath(QDir::fromNativeSeparators(dir));
+    if (chosen != QDir::cleanPath(m_backupFolder) &&
+        m_dialogs.question(
+            this,
+            QCoreApplication::translate(
+                "RoomOverview", "以后的备份都保存到 %1 吗？\n\n"
+                                "选“是”将它记入 Rooms.ini：房间总览和每晚的备份都用这个文件夹。\n"
+                                "选“否”只查看和恢复其中的备份，新备份仍保存到 %2。")
+                .arg(QDir::toNativeSeparators(chosen), QDir::toNativeSeparators(m_backupFolder)))) {
+        if (const QString why = saveBackupFolder(roomFilePath(m_exeDir), chosen); why.isEmpty())
+            m_backupFolder = chosen;
+        else
+            m_dialogs.message(this, why);
+    }
+    showFolder(chosen);
 }
 
 void RoomOverview::restoreClick()
 {
-    if (m_runner->isRunning())
+    if (busy())
         return;
     const QList<int> rows = chosenRows();
     if (rows.size() != 1) {
@@ -345,7 +451,7 @@ void RoomOverview::restoreClick()
     }
     const int row = rows.first();
     const Room& room = m_rooms[row];
-    const QString root = backupRoot();
+    const QString root = shownFolder();
     if (roomBackups(root, room.name).isEmpty()) {
         m_dialogs.message(
             this, QCoreApplication::translate("RoomOverview", "房间“%1”在 %2 中没有备份。")
@@ -360,11 +466,17 @@ void RoomOverview::restoreClick()
         return;
     // The editor's restore hint, then the room and the file: this overwrites
     // the controller's whole memory.
+    const std::optional<BackupName> name = parseBackupName(
+        QFileInfo(file).fileName(), roomFolderName(room.name), QTimeZone::systemTimeZone());
     const QString question =
-        QCoreApplication::translate(
-            "RoomOverview",
-            "数据恢复前请先确定当前数据没有用再做！\n\n用备份 %1 覆盖房间“%2”的中控数据吗？")
-            .arg(QFileInfo(file).fileName(), room.name);
+        name ? QCoreApplication::translate("RoomOverview",
+                                           "数据恢复前请先确定当前数据没有用再做！\n\n用 %3 "
+                                           "的备份 %1 覆盖房间“%2”的中控数据吗？")
+                   .arg(QFileInfo(file).fileName(), room.name, backupTimeText(name->utc))
+             : QCoreApplication::translate(
+                   "RoomOverview",
+                   "数据恢复前请先确定当前数据没有用再做！\n\n用备份 %1 覆盖房间“%2”的中控数据吗？")
+                   .arg(QFileInfo(file).fileName(), room.name);
     if (!m_dialogs.question(this, question))
         return;
     beginRun({row},
@@ -381,7 +493,7 @@ void RoomOverview::restoreClick()
 
 void RoomOverview::openRoomClick()
 {
-    if (m_runner->isRunning())
+    if (busy())
         return;
     const QList<int> rows = chosenRows();
     if (rows.size() != 1) {
@@ -394,6 +506,15 @@ void RoomOverview::openRoomClick()
 
 void RoomOverview::cancelClick()
 {
+    if (m_folderLock && m_folderLock->isWaiting()) {
+        // Given up before it started: nothing was backed up.
+        m_folderLock->abandon();
+        m_folderLock->deleteLater();
+        m_folderLock = nullptr;
+        showRunning(false);
+        StatusLabel->setText(QCoreApplication::translate("RoomOverview", "没有备份。"));
+        return;
+    }
     if (!m_runner->isRunning())
         return;
     StatusLabel->setText(QCoreApplication::translate("RoomOverview", "正在取消…"));
@@ -483,12 +604,25 @@ void RoomOverview::roomFinished(int index, const RoomResult& result)
         QProgressBar* bar = shownProgressBar(row);
         bar->setValue(bar->maximum());
     }
-    if (m_runKind == RoomTask::Kind::Backup)
-        showLastBackup(row);
+    // The file just written is the room's last backup (also when older ones
+    // could not be pruned); the folder need not be read again for it.
+    if (m_runKind == RoomTask::Kind::Backup && !result.file.isEmpty()) {
+        if (const std::optional<BackupName> name =
+                parseBackupName(QFileInfo(result.file).fileName(),
+                                roomFolderName(m_rooms[row].name), QTimeZone::systemTimeZone())) {
+            showLastBackup(row, name->utc);
+            m_rowsShownSince << row;
+        }
+    }
 }
 
 void RoomOverview::runFinished(const RunSummary& summary)
 {
+    if (m_folderLock) {
+        m_folderLock->release();
+        m_folderLock->deleteLater();
+        m_folderLock = nullptr;
+    }
     showRunning(false);
     StatusLabel->setText(
         QCoreApplication::translate("RoomOverview", "完成 %1，跳过 %2，失败 %3，取消 %4（%5）")

@@ -131,7 +131,7 @@ struct Rig {
     Rig()
     {
         runner.setExeDir(dir.path() + "/");
-        runner.setWallClock([] { return QDateTime({2025, 3, 4}, {22, 30, 5}); });
+        runner.setWallClock([] { return QDateTime({2025, 3, 4}, {22, 30, 5}, QTimeZone::utc()); });
         QObject::connect(&runner, &RoomRunner::roomLineOpened, &runner,
                          [this] { mostOpen = std::max(mostOpen, openPorts()); });
     }
@@ -321,7 +321,7 @@ private slots:
         QVERIFY(rig.runner.backupRooms(rooms, rig.backups(), 10));
         QVERIFY(rig.runToEnd());
 
-        const QString big = rig.backups() + "/Backups/教室 101/教室 101-20250304-223005.bak";
+        const QString big = rig.backups() + "/Backups/教室 101/教室 101-20250304T223005Z.bak";
         QCOMPARE(rig.resultOf(0).outcome, Outcome::Done);
         QCOMPARE(rig.resultOf(0).file, big);
         QCOMPARE(rig.resultOf(0).blocks, 255);
@@ -339,8 +339,8 @@ private slots:
         QCOMPARE(readAll(rig.resultOf(3).file), expectedImage(61));
 
         QCOMPARE(filesIn(rig.backups()),
-                 (QStringList{"Backups/Small/Small-20250304-223005.bak",
-                              "Backups/教室 101/教室 101-20250304-223005.bak"}));
+                 (QStringList{"Backups/Small/Small-20250304T223005Z.bak",
+                              "Backups/教室 101/教室 101-20250304T223005Z.bak"}));
         const RunSummary s = rig.summary();
         QCOMPARE(s.done, 2);
         QCOMPARE(s.skipped, 1);
@@ -363,7 +363,7 @@ private slots:
         QCOMPARE(rig.resultOf(0).facts.line, LineState::Lost);
         QCOMPARE(rig.resultOf(0).reason, QStringLiteral("与中控的连接已断开（device removed）"));
         QCOMPARE(rig.resultOf(1).outcome, Outcome::Done);
-        QCOMPARE(filesIn(rig.backups()), QStringList{"Backups/B/B-20250304-223005.bak"});
+        QCOMPARE(filesIn(rig.backups()), QStringList{"Backups/B/B-20250304T223005Z.bak"});
     }
 
     void progressGivesTheTimeLeft()
@@ -419,10 +419,10 @@ private slots:
         }
         QVERIFY(rig.runner.backupRooms({rig.room("A", 1, 16)}, rig.backups(), 2));
         QVERIFY(rig.runToEnd());
-        QCOMPARE(filesIn(folder), (QStringList{"A-20240102-080000-2.bak", "A-20250304-223005.bak",
+        QCOMPARE(filesIn(folder), (QStringList{"A-20240102-080000-2.bak", "A-20250304T223005Z.bak",
                                                "A-copy.bak", "notes.txt"}));
         QCOMPARE(console::rooms::lastBackupTime(rig.backups(), "A"),
-                 std::optional<QDateTime>(QDateTime({2025, 3, 4}, {22, 30, 5})));
+                 std::optional<QDateTime>(QDateTime({2025, 3, 4}, {22, 30, 5}, QTimeZone::utc())));
     }
 
     void aFullDiskFailsTheRoomWithItsReason()

@@ -72,12 +72,27 @@ struct RoomRig {
     QList<FakePort*> ports;
     std::vector<std::unique_ptr<FakePort>> graveyard; // ports outlive their cores' deleteLater
 
-    explicit RoomRig(ConsoleFixture& fixture) : f(fixture) {}
+    // The home folder is the test's own: a backup folder left to its default
+    // lands there, never in the user's.
+    explicit RoomRig(ConsoleFixture& fixture) : f(fixture), home(qEnvironmentVariable("HOME"))
+    {
+        QDir().mkpath(f.path(QStringLiteral("home")));
+        qputenv("HOME", f.path(QStringLiteral("home")).toUtf8());
+    }
+    ~RoomRig() { qputenv("HOME", home.toUtf8()); }
+    RoomRig(const RoomRig&) = delete;
+    RoomRig& operator=(const RoomRig&) = delete;
 
     // Rooms "name=com" on devices fake<com>; the console itself on COM 9.
-    void writeRooms(const QList<QPair<QString, int>>& rooms)
+    // Backups go to <console folder>/out unless `backupFolder` says otherwise
+    // (empty: none named, the default folder).
+    void writeRooms(const QList<QPair<QString, int>>& rooms,
+                    std::optional<QString> backupFolder = std::nullopt)
     {
         QByteArray ini, ports = "[Ports]\r\nCOM9=fake9\r\n";
+        const QString folder = backupFolder.value_or(f.path(QStringLiteral("out")));
+        if (!folder.isEmpty())
+            ini += "[Option]\r\nBackupFolder=" + folder.toUtf8() + "\r\n";
         for (int i = 0; i < rooms.size(); ++i) {
             ini += "[Room" + QByteArray::number(i + 1) + "]\r\nName=" + rooms[i].first.toUtf8() +
                    "\r\nCOM=" + QByteArray::number(rooms[i].second) + "\r\n";
@@ -119,15 +134,18 @@ struct RoomRig {
         return nullptr;
     }
 
+    // The overview, its last-backup column read.
     std::unique_ptr<RoomOverview> overview()
     {
         auto w = std::make_unique<RoomOverview>(
             RoomOverview::Seams{f.clock, f.dialogs, [this] { return makePort(); }}, f.state.ExeDir,
             9600, lines);
+        w->settleLastBackups();
         return w;
     }
 
     console::rooms::RoomLines lines;
+    QString home;
 };
 
 QStringList questions(const testsupport::ScriptedDialogs& d)
@@ -322,7 +340,6 @@ private slots:
         for (const char* d : {"fake1", "fake2", "fake3"})
             rig.controllers[d] = {9, false};
         auto w = rig.overview();
-        w->FolderEdit->setText(f.path("out"));
         w->RoomTable->selectRow(0);
         w->RoomTable->selectionModel()->select(w->RoomTable->model()->index(2, 0),
                                                QItemSelectionModel::Select |
@@ -359,7 +376,6 @@ private slots:
         rig.writeRooms({{"A", 1}});
         rig.controllers["fake1"] = {9, false};
         auto w = rig.overview();
-        w->FolderEdit->setText(f.path("out"));
         click(w->BackupAllButton);
         QVERIFY(runUntil(
             f, [&] { return !w->runner().isRunning(); }, &w->runner()));
