@@ -425,6 +425,32 @@ private slots:
                  std::optional<QDateTime>(QDateTime({2025, 3, 4}, {22, 30, 5}, QTimeZone::utc())));
     }
 
+    // Older backups that cannot be pruned fail the room, its new file kept,
+    // with the reason; the other rooms are not held up.
+    void aPruneThatFailsKeepsTheNewFileAndFailsTheRoom()
+    {
+        Rig rig;
+        const QString folder = rig.backups() + "/Backups/A/";
+        // Something that is no file under an old backup's name: no removal takes it.
+        QVERIFY(QDir().mkpath(folder + "A-20240101-080000.bak"));
+        QVERIFY(platform::writeFileAtomically(folder + "A-20240102-080000.bak", "x"));
+        QVERIFY(
+            rig.runner.backupRooms({rig.room("A", 1, 16), rig.room("B", 2, 16)}, rig.backups(), 1));
+        QVERIFY(rig.runToEnd());
+        const RoomResult a = rig.resultOf(0);
+        QCOMPARE(a.outcome, Outcome::Failed);
+        QCOMPARE(a.file, folder + "A-20250304T223005Z.bak");
+        QCOMPARE(readAll(a.file), expectedImage(61));
+        QVERIFY2(a.reason.startsWith("已备份到 " + a.file + "，但旧备份未能清理：旧备份 " + folder +
+                                     "A-20240101-080000.bak 未能删除"),
+                 qPrintable(a.reason));
+        QCOMPARE(filesIn(folder), QStringList{"A-20250304T223005Z.bak"}); // the other one went
+        QCOMPARE(rig.resultOf(1).outcome, Outcome::Done);
+        QCOMPARE(rig.summary().failed, 1);
+        QCOMPARE(rig.summary().done, 1);
+        QVERIFY(!rig.summary().allGood());
+    }
+
     void aFullDiskFailsTheRoomWithItsReason()
     {
         Rig rig;
