@@ -15,7 +15,7 @@ namespace
 {
 QString secondsText(int ms)
 {
-    return QString::number((ms + 999) / 1000);
+    return QString::number((ms + 500) / 1000);
 }
 } // namespace
 
