@@ -62,15 +62,6 @@ QString machineId()
     return QString::fromLatin1(QSysInfo::machineUniqueId());
 }
 
-QByteArray ownerText(const LockOwner& owner)
-{
-    return QStringLiteral("pid=%1\nhost=%2\nmachine=%3\nprogram=%4\nboot=%5\nstarted=%6\n")
-        .arg(owner.pid)
-        .arg(owner.host, owner.machine, owner.program, owner.bootId)
-        .arg(owner.started)
-        .toUtf8();
-}
-
 // Holds an exclusive flock on a folder while a stale lock in it is judged and
 // removed, so that two processes never both take one over. Without flock (some
 // network file systems) it holds nothing, and the O_EXCL create still decides.
@@ -128,6 +119,15 @@ LockOwner OwnerLock::self()
 {
     const qint64 pid = QCoreApplication::applicationPid();
     return {pid, hostName(), machineId(), programName(), bootId(), startTicks(pid)};
+}
+
+QByteArray OwnerLock::fileText(const LockOwner& owner)
+{
+    return QStringLiteral("pid=%1\nhost=%2\nmachine=%3\nprogram=%4\nboot=%5\nstarted=%6\n")
+        .arg(owner.pid)
+        .arg(owner.host, owner.machine, owner.program, owner.bootId)
+        .arg(owner.started)
+        .toUtf8();
 }
 
 LockOwner OwnerLock::readOwner(const QString& path)
@@ -201,7 +201,7 @@ bool OwnerLock::createByLink(const QByteArray& text, bool* unsupported)
 
 bool OwnerLock::createExclusively()
 {
-    const QByteArray text = ownerText(self());
+    const QByteArray text = fileText(self());
     bool unsupported = false;
     if (createByLink(text, &unsupported))
         return true;

@@ -3,6 +3,7 @@
 // a backup folder. No widgets.
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 namespace platform
@@ -52,6 +53,8 @@ public:
 
     // This process as a lock file names it.
     [[nodiscard]] static LockOwner self();
+    // What a lock file of `owner` holds.
+    [[nodiscard]] static QByteArray fileText(const LockOwner& owner);
     // The owner a lock file names; pid 0 when unreadable.
     [[nodiscard]] static LockOwner readOwner(const QString& path);
     // Whether the owner is a process of this host that is gone.

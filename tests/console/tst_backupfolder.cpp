@@ -7,6 +7,7 @@
 #include "platform/atomicfile.h"
 #include "platform/inifile.h"
 #include "platform/ownerlock.h"
+#include "support/endedprocess.h"
 #include "support/fakeport.h"
 #include "support/virtualclock.h"
 
@@ -31,26 +32,6 @@ QByteArray readAll(const QString& path)
 {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-QByteArray lockText(const LockOwner& o)
-{
-    return QStringLiteral("pid=%1\nhost=%2\nmachine=%3\nprogram=%4\nboot=%5\nstarted=%6\n")
-        .arg(o.pid)
-        .arg(o.host, o.machine, o.program, o.bootId)
-        .arg(o.started)
-        .toUtf8();
-}
-
-qint64 deadPid()
-{
-    QProcess p;
-    p.start(QStringLiteral("true"), QStringList{});
-    if (!p.waitForStarted())
-        return 0;
-    const qint64 pid = p.processId();
-    p.waitForFinished();
-    return pid;
 }
 
 // Who holds the folder's lock when a run comes.
@@ -80,11 +61,11 @@ struct Holder {
         }
         if (kind == "another host") {
             other.host = QStringLiteral("lab-pc-07");
-            other.pid = deadPid();
+            other.pid = testsupport::endedProcessId();
         } else if (kind == "a gone process here") {
-            other.pid = deadPid();
+            other.pid = testsupport::endedProcessId();
         }
-        text = kind == "names nobody" ? QByteArray("garbage\n") : lockText(other);
+        text = kind == "names nobody" ? QByteArray("garbage\n") : OwnerLock::fileText(other);
         return platform::writeFileAtomically(path, text);
     }
 };

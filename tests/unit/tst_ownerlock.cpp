@@ -1,6 +1,7 @@
 // OwnerLock: a lock file naming its holder, taken over only from a process of
 // this host that is gone, never from another host.
 #include "platform/ownerlock.h"
+#include "support/endedprocess.h"
 
 #include <QFile>
 #include <QProcess>
@@ -24,27 +25,6 @@ bool writeAll(const QString& path, const QByteArray& bytes)
 {
     QFile f(path);
     return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
-}
-
-QByteArray lockText(const LockOwner& o)
-{
-    return QStringLiteral("pid=%1\nhost=%2\nmachine=%3\nprogram=%4\nboot=%5\nstarted=%6\n")
-        .arg(o.pid)
-        .arg(o.host, o.machine, o.program, o.bootId)
-        .arg(o.started)
-        .toUtf8();
-}
-
-// The pid of a child process that has ended (and been reaped): no process now.
-qint64 deadPid()
-{
-    QProcess p;
-    p.start(QStringLiteral("true"), QStringList{});
-    if (!p.waitForStarted())
-        return 0;
-    const qint64 pid = p.processId();
-    p.waitForFinished();
-    return pid;
 }
 
 } // namespace
@@ -111,7 +91,7 @@ private slots:
             named.pid = child.processId();
             named.started = 0; // not known: the pid alone says it runs
         } else if (holder == "dead child" || holder == "other host" || holder == "other machine") {
-            named.pid = deadPid();
+            named.pid = testsupport::endedProcessId();
             QVERIFY(named.pid > 0);
             if (holder == "other host")
                 named.host = QStringLiteral("lab-pc-07");
@@ -129,7 +109,7 @@ private slots:
             text = "";
         }
         if (holder != "junk" && holder != "empty")
-            text = lockText(named);
+            text = OwnerLock::fileText(named);
         QVERIFY(writeAll(path, text));
 
         OwnerLock lock(path);
@@ -164,7 +144,7 @@ private slots:
         QCOMPARE(lock.tryTake(), OwnerLock::Result::Taken);
         LockOwner other = OwnerLock::self();
         other.host = QStringLiteral("lab-pc-07");
-        QVERIFY(writeAll(path, lockText(other)));
+        QVERIFY(writeAll(path, OwnerLock::fileText(other)));
         lock.release();
         QVERIFY(!lock.isHeld());
         QCOMPARE(OwnerLock::readOwner(path).host, QStringLiteral("lab-pc-07"));
