@@ -92,6 +92,13 @@ std::optional<BackupName> parseBackupName(const QString& fileName, const QString
     return name;
 }
 
+std::optional<QDateTime> backupFileTime(const QString& path, const QString& roomName)
+{
+    const std::optional<BackupName> name = parseBackupName(
+        QFileInfo(path).fileName(), roomFolderName(roomName), QTimeZone::systemTimeZone());
+    return name ? std::optional<QDateTime>(name->utc) : std::nullopt;
+}
+
 QString newBackupPath(const QString& root, const QString& roomName, const QDateTime& when)
 {
     const QDir folder(roomBackupFolder(root, roomName));

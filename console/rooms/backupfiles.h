@@ -34,6 +34,10 @@ struct BackupName {
 [[nodiscard]] std::optional<BackupName>
 parseBackupName(const QString& fileName, const QString& folderName, const QTimeZone& zone);
 
+// When the backup file at `path` of the room was made, read from its name
+// (an older name as local time of this system).
+[[nodiscard]] std::optional<QDateTime> backupFileTime(const QString& path, const QString& roomName);
+
 // The instant a wall-clock time of `zone` names. A time of the hour that comes
 // twice when summer time ends is its first pass; a time that never was (the
 // hour skipped when it begins) is read with the offset before the change.

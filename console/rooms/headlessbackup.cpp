@@ -35,14 +35,13 @@ QString roomLine(const Room& room, const RoomResult& r)
 {
     switch (r.outcome) {
     case Outcome::Done: {
-        const std::optional<BackupName> name = parseBackupName(
-            QFileInfo(r.file).fileName(), roomFolderName(room.name), QTimeZone::systemTimeZone());
+        const std::optional<QDateTime> made = backupFileTime(r.file, room.name);
         QString line =
             QCoreApplication::translate("Headlessbackup", "%1：已备份 %2 块 → %3（%5，%4 秒）")
                 .arg(room.name)
                 .arg(r.blocks)
                 .arg(r.file, seconds(r.elapsedMs),
-                     name ? backupTimeText(name->utc) : QStringLiteral("?"));
+                     made ? backupTimeText(*made) : QStringLiteral("?"));
         if (!r.reason.isEmpty())
             line += QLatin1Char(' ') + r.reason;
         return line;

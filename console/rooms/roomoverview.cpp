@@ -333,13 +333,12 @@ void RoomOverview::restoreClick()
         return;
     // The editor's restore hint, then the room and the file: this overwrites
     // the controller's whole memory.
-    const std::optional<BackupName> name = parseBackupName(
-        QFileInfo(file).fileName(), roomFolderName(room.name), QTimeZone::systemTimeZone());
+    const std::optional<QDateTime> made = backupFileTime(file, room.name);
     const QString question =
-        name ? QCoreApplication::translate("RoomOverview",
+        made ? QCoreApplication::translate("RoomOverview",
                                            "数据恢复前请先确定当前数据没有用再做！\n\n用 %3 "
                                            "的备份 %1 覆盖房间“%2”的中控数据吗？")
-                   .arg(QFileInfo(file).fileName(), room.name, backupTimeText(name->utc))
+                   .arg(QFileInfo(file).fileName(), room.name, backupTimeText(*made))
              : QCoreApplication::translate(
                    "RoomOverview",
                    "数据恢复前请先确定当前数据没有用再做！\n\n用备份 %1 覆盖房间“%2”的中控数据吗？")
@@ -375,9 +374,7 @@ void RoomOverview::cancelClick()
 {
     if (m_folderLock && m_folderLock->isWaiting()) {
         // Given up before it started: nothing was backed up.
-        m_folderLock->abandon();
-        m_folderLock->deleteLater();
-        m_folderLock = nullptr;
+        dropFolderLock();
         showRunning(false);
         StatusLabel->setText(QCoreApplication::translate("RoomOverview", "没有备份。"));
         return;
@@ -474,10 +471,8 @@ void RoomOverview::roomFinished(int index, const RoomResult& result)
     // The file just written is the room's last backup (also when older ones
     // could not be pruned); the folder need not be read again for it.
     if (m_runKind == RoomTask::Kind::Backup && !result.file.isEmpty()) {
-        if (const std::optional<BackupName> name =
-                parseBackupName(QFileInfo(result.file).fileName(),
-                                roomFolderName(m_rooms[row].name), QTimeZone::systemTimeZone())) {
-            showLastBackup(row, name->utc);
+        if (const std::optional<QDateTime> made = backupFileTime(result.file, m_rooms[row].name)) {
+            showLastBackup(row, made);
             m_rowsShownSince << row;
         }
     }
@@ -485,11 +480,7 @@ void RoomOverview::roomFinished(int index, const RoomResult& result)
 
 void RoomOverview::runFinished(const RunSummary& summary)
 {
-    if (m_folderLock) {
-        m_folderLock->release();
-        m_folderLock->deleteLater();
-        m_folderLock = nullptr;
-    }
+    dropFolderLock();
     showRunning(false);
     StatusLabel->setText(
         QCoreApplication::translate("RoomOverview", "完成 %1，跳过 %2，失败 %3，取消 %4（%5）")

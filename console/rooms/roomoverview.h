@@ -133,6 +133,8 @@ private:
     void showRunning(bool running);
     // The folder's lock is ours: the backup of the rooms in `rows` starts.
     void startBackup(const QList<int>& rows);
+    // Lets the folder's lock go, or stops waiting for it.
+    void dropFolderLock();
     [[nodiscard]] int rowOf(int runIndex) const;
     // A run, or a backup waiting for the folder's lock.
     [[nodiscard]] bool busy() const;

@@ -101,14 +101,22 @@ void RoomOverview::backupRows(const QList<int>& rows)
     });
     connect(m_folderLock, &BackupFolderLock::taken, this, [this] { startBackup(m_lockRows); });
     connect(m_folderLock, &BackupFolderLock::refused, this, [this](const QString& why) {
-        m_folderLock->deleteLater();
-        m_folderLock = nullptr;
+        dropFolderLock();
         showRunning(false);
         StatusLabel->setText(QCoreApplication::translate("RoomOverview", "没有备份。"));
         m_dialogs.message(this,
                           QCoreApplication::translate("RoomOverview", "没有备份：%1").arg(why));
     });
     m_folderLock->take();
+}
+
+void RoomOverview::dropFolderLock()
+{
+    if (!m_folderLock)
+        return;
+    m_folderLock->release(); // a wait under way stops too
+    m_folderLock->deleteLater();
+    m_folderLock = nullptr;
 }
 
 void RoomOverview::startBackup(const QList<int>& rows)
