@@ -144,6 +144,11 @@ QString QtDialogs::saveFile(QWidget* parent, const QString& caption, const QStri
     return QFileDialog::getSaveFileName(parent, caption, dir, filter);
 }
 
+QString QtDialogs::chooseFolder(QWidget* parent, const QString& caption, const QString& dir)
+{
+    return QFileDialog::getExistingDirectory(parent, caption, dir);
+}
+
 void QtDialogs::beep()
 {
     QApplication::beep();

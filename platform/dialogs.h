@@ -27,6 +27,8 @@ public:
                              const QString& filter) = 0;
     virtual QString saveFile(QWidget* parent, const QString& caption, const QString& dir,
                              const QString& filter) = 0;
+    // A folder chosen from `dir` on, or empty when cancelled.
+    virtual QString chooseFolder(QWidget* parent, const QString& caption, const QString& dir) = 0;
     // Plays the system's warning sound.
     virtual void beep() = 0;
     // Shows one of the program's own windows modally; returns when it closed.
@@ -44,6 +46,7 @@ public:
                      const QString& filter) override;
     QString saveFile(QWidget* parent, const QString& caption, const QString& dir,
                      const QString& filter) override;
+    QString chooseFolder(QWidget* parent, const QString& caption, const QString& dir) override;
     void beep() override;
     void runModal(QDialog& dialog) override;
 };

@@ -5,7 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QSysInfo>
-#include <QUrl>
+#include <QTemporaryFile>
 
 #include <cerrno>
 #include <csignal>
@@ -65,13 +65,9 @@ QString hostName()
     return QSysInfo::machineHostName();
 }
 
-QByteArray ownerText(const LockOwner& owner)
+QString machineId()
 {
-    return QStringLiteral("pid=%1\nhost=%2\nprogram=%3\nboot=%4\nstarted=%5\n")
-        .arg(owner.pid)
-        .arg(owner.host, owner.program, owner.bootId)
-        .arg(owner.started)
-        .toUtf8();
+    return QString::fromLatin1(QSysInfo::machineUniqueId());
 }
 
 // Holds an exclusive flock on a folder while a stale lock in it is judged and
@@ -102,11 +98,16 @@ private:
 
 bool LockOwner::onThisHost() const
 {
-    return host == hostName();
+    if (host.isEmpty() || host != hostName())
+        return false;
+    const QString here = machineId();
+    return machine.isEmpty() || here.isEmpty() || machine == here;
 }
 
 QString LockOwner::text() const
 {
+    if (!isKnown())
+        return QCoreApplication::translate("Ownerlock", "（锁文件未写明持有者）");
     if (onThisHost())
         return QCoreApplication::translate("Ownerlock", "%1（进程 %2）").arg(program).arg(pid);
     return QCoreApplication::translate("Ownerlock", "%1（进程 %2，主机 %3）")
@@ -130,7 +131,16 @@ void OwnerLock::setProgramName(const QString& name)
 LockOwner OwnerLock::self()
 {
     const qint64 pid = QCoreApplication::applicationPid();
-    return {pid, hostName(), programName(), bootId(), startTicks(pid)};
+    return {pid, hostName(), machineId(), programName(), bootId(), startTicks(pid)};
+}
+
+QByteArray OwnerLock::fileText(const LockOwner& owner)
+{
+    return QStringLiteral("pid=%1\nhost=%2\nmachine=%3\nprogram=%4\nboot=%5\nstarted=%6\n")
+        .arg(owner.pid)
+        .arg(owner.host, owner.machine, owner.program, owner.bootId)
+        .arg(owner.started)
+        .toUtf8();
 }
 
 LockOwner OwnerLock::readOwner(const QString& path)
@@ -149,6 +159,8 @@ LockOwner OwnerLock::readOwner(const QString& path)
             owner.pid = value.toLongLong();
         else if (key == "host")
             owner.host = value;
+        else if (key == "machine")
+            owner.machine = value;
         else if (key == "program")
             owner.program = value;
         else if (key == "boot")
@@ -174,8 +186,42 @@ bool OwnerLock::ownerIsGone(const LockOwner& owner)
     return owner.started != 0 && started != 0 && started != owner.started;
 }
 
+bool OwnerLock::createByLink(const QByteArray& text, bool* unsupported)
+{
+    *unsupported = false;
+    QTemporaryFile temp(m_path + QStringLiteral(".tmp-XXXXXX"));
+    if (!temp.open() || temp.write(text) != text.size() || !temp.flush()) {
+        m_error = temp.errorString();
+        return false;
+    }
+    const QByteArray from = QFile::encodeName(temp.fileName());
+    const QByteArray to = QFile::encodeName(m_path);
+    if (::link(from.constData(), to.constData()) == 0)
+        return true; // the temporary name goes with `temp`
+    const int error = errno;
+    if (error == EEXIST)
+        return false;
+    // Over NFS a link that was made may still report failure: the count tells.
+    struct stat st = {};
+    if (::stat(from.constData(), &st) == 0 && st.st_nlink == 2)
+        return true;
+    if (error == EPERM || error == EOPNOTSUPP || error == ENOSYS || error == EMLINK)
+        *unsupported = true;
+    else
+        m_error = QString::fromLocal8Bit(std::strerror(error));
+    return false;
+}
+
 bool OwnerLock::createExclusively()
 {
+    const QByteArray text = fileText(self());
+    bool unsupported = false;
+    if (createByLink(text, &unsupported))
+        return true;
+    if (!unsupported)
+        return false; // held by another (no error) or not made (the error says why)
+    // No links here (FAT, some SMB shares): made with O_EXCL, then written.
+    // Until the text is in, a reader sees an empty file and leaves it alone.
     const QByteArray name = QFile::encodeName(m_path);
     const int fd = ::open(name.constData(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0644);
     if (fd < 0) {
@@ -183,7 +229,6 @@ bool OwnerLock::createExclusively()
             m_error = QString::fromLocal8Bit(std::strerror(errno));
         return false;
     }
-    const QByteArray text = ownerText(self());
     const bool written = ::write(fd, text.constData(), size_t(text.size())) == text.size();
     ::close(fd);
     if (!written) {

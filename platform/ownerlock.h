@@ -3,6 +3,7 @@
 // a backup folder. No widgets.
 #pragma once
 
+#include <QByteArray>
 #include <QString>
 
 namespace platform
@@ -12,18 +13,24 @@ namespace platform
 struct LockOwner {
     qint64 pid = 0;
     QString host;
+    QString machine; // the host's machine id: two hosts may share a name
     QString program;
     QString bootId;     // the holder's boot: a pid of an earlier boot is no process now
     qint64 started = 0; // the holder's start, in clock ticks since boot (Linux /proc)
+    // Whether the file names anyone: a damaged lock file names no process.
+    [[nodiscard]] bool isKnown() const { return pid > 0 && !host.isEmpty(); }
+    // The same host name and, when both are known, the same machine id.
     [[nodiscard]] bool onThisHost() const;
     // "dovra（进程 1234）", with the host when it is another one.
     [[nodiscard]] QString text() const;
 };
 
-// The lock is a file made with O_EXCL that holds its owner. A lock whose owner
-// is a process of this host that no longer runs (or an earlier boot's) is taken
-// over; a lock held from another host is never taken over, whatever its age:
-// only that host can tell whether its holder still runs.
+// The lock is a file that holds its owner, made whole under a temporary name
+// and linked into place (or, where the file system has no links, made with
+// O_EXCL and written). A lock whose owner is a process of this host that no
+// longer runs (or an earlier boot's) is taken over; a lock held from another
+// host, or one that names nobody, is never taken over, whatever its age: only
+// that host can tell whether its holder still runs.
 class OwnerLock
 {
 public:
@@ -49,13 +56,16 @@ public:
     static void setProgramName(const QString& name);
     // This process as a lock file names it.
     [[nodiscard]] static LockOwner self();
-    // The owner a lock file names; nullopt-like pid 0 when unreadable.
+    // What a lock file of `owner` holds.
+    [[nodiscard]] static QByteArray fileText(const LockOwner& owner);
+    // The owner a lock file names; pid 0 when unreadable.
     [[nodiscard]] static LockOwner readOwner(const QString& path);
     // Whether the owner is a process of this host that is gone.
     [[nodiscard]] static bool ownerIsGone(const LockOwner& owner);
 
 private:
     bool createExclusively();
+    bool createByLink(const QByteArray& text, bool* unsupported);
     bool removeIfStale();
 
     QString m_path;

@@ -111,7 +111,9 @@ CommandLine parseCommandLine(const QStringList& arguments, const QString& progra
         QStringLiteral("Backs up the controller of every room in Rooms.ini into "
                        "<folder>/Backups/<room>/ without a display, prints one line per room and "
                        "a summary, and exits: 0 every room backed up or skipped (its model has "
-                       "no backup), 1 a room failed, 2 bad usage."),
+                       "no backup), 1 a room failed, 2 bad usage, 3 another run held the folder. "
+                       "The folder may be left out: then $DOVRA_BACKUP_DIR, else Rooms.ini's "
+                       "[Option] BackupFolder, else ~/classroom-backups."),
         QStringLiteral("folder"));
     const QCommandLineOption backupJobs(
         QStringLiteral("jobs"),
@@ -140,7 +142,15 @@ CommandLine parseCommandLine(const QStringList& arguments, const QString& progra
         result.exitCode = 2;
         return result;
     };
-    if (!parser.parse(arguments))
+    // The folder after --backup-rooms may be left out: an option or the end
+    // follows it then (a folder starting with '-' is written --backup-rooms=DIR).
+    QStringList args = arguments;
+    if (offersMdbImport)
+        for (qsizetype i = 1; i < args.size(); ++i)
+            if (args[i] == QLatin1String("--backup-rooms") &&
+                (i + 1 == args.size() || args[i + 1].startsWith(QLatin1Char('-'))))
+                args[i] = QStringLiteral("--backup-rooms=");
+    if (!parser.parse(args))
         return refuse(parser.errorText());
     if (parser.isSet(help)) {
         // The usage line names the program, whatever path started it.
@@ -175,13 +185,11 @@ CommandLine parseCommandLine(const QStringList& arguments, const QString& progra
         result.importYes = parser.isSet(importYes);
         if ((result.importReplace || result.importYes) && result.importMdb.isEmpty())
             return refuse(QStringLiteral("--replace and --yes go with --import-mdb"));
+        result.backupRoomsAsked = parser.isSet(backupRooms);
         result.backupRooms = parser.value(backupRooms);
-        if (parser.isSet(backupRooms) && result.backupRooms.isEmpty())
-            return refuse(QStringLiteral("--backup-rooms needs a folder"));
-        if ((parser.isSet(backupJobs) || parser.isSet(backupRoomNames)) &&
-            result.backupRooms.isEmpty())
+        if ((parser.isSet(backupJobs) || parser.isSet(backupRoomNames)) && !result.backupRoomsAsked)
             return refuse(QStringLiteral("--jobs and --rooms go with --backup-rooms"));
-        if (!result.backupRooms.isEmpty() && !result.importMdb.isEmpty())
+        if (result.backupRoomsAsked && !result.importMdb.isEmpty())
             return refuse(QStringLiteral("--backup-rooms and --import-mdb go separately"));
         if (parser.isSet(backupJobs)) {
             bool ok = false;
@@ -224,8 +232,7 @@ StartDecision decideStart(const QStringList& arguments, const ProgramFiles& file
         decision.exeDir = folder.dir;
         decision.failedFolder = folder.dir;
         decision.failureReason = prepared.error;
-        decision.windowed =
-            !line.showFolder && line.importMdb.isEmpty() && line.backupRooms.isEmpty();
+        decision.windowed = !line.showFolder && line.importMdb.isEmpty() && !line.backupRoomsAsked;
         return decision;
     }
     if (line.showFolder) {
@@ -238,6 +245,7 @@ StartDecision decideStart(const QStringList& arguments, const ProgramFiles& file
     decision.importMdb = line.importMdb;
     decision.importReplace = line.importReplace;
     decision.importYes = line.importYes;
+    decision.backupRoomsAsked = line.backupRoomsAsked;
     decision.backupRooms = line.backupRooms;
     decision.backupJobs = line.backupJobs;
     decision.backupRoomNames = line.backupRoomNames;

@@ -25,7 +25,9 @@ struct CommandLine {
     QString importMdb;
     bool importReplace = false;
     bool importYes = false;
-    // --backup-rooms DIR [--jobs N] [--rooms NAME,NAME]: back up every room, then exit.
+    // --backup-rooms [DIR] [--jobs N] [--rooms NAME,NAME]: back up every room,
+    // then exit. Without DIR (empty) the run finds its folder itself.
+    bool backupRoomsAsked = false;
     QString backupRooms;
     int backupJobs = 8;
     QStringList backupRoomNames;
@@ -55,7 +57,8 @@ struct StartDecision {
     QString importMdb; // when set: import this file into the folder's database instead of running
     bool importReplace = false;
     bool importYes = false;
-    QString backupRooms; // when set: back up the rooms into this folder instead of running
+    bool backupRoomsAsked = false; // back up the rooms instead of running
+    QString backupRooms;           // into this folder; empty: the run finds its folder
     int backupJobs = 8;
     QStringList backupRoomNames;
 };

@@ -27,6 +27,41 @@
         <source>文件夹 %1 不可写入（%2）</source>
         <translation>The folder %1 cannot be written (%2)</translation>
     </message>
+    <message>
+        <source>不是文件</source>
+        <translation>not a file</translation>
+    </message>
+    <message>
+        <source>旧备份的记录 %1 未能删除（%2）</source>
+        <translation>The record %1 of an old backup could not be deleted (%2)</translation>
+    </message>
+</context>
+<context>
+    <name>Backupfolder</name>
+    <message>
+        <source>备份文件夹未能记入 %1</source>
+        <translation>The backup folder could not be noted in %1</translation>
+    </message>
+    <message>
+        <source>备份文件夹 %1 的锁文件没有写明由谁持有（已等待 %2 秒）。请确认没有备份在进行，然后删除 %3 再试。</source>
+        <translation>The lock file of the backup folder %1 does not say who holds it (waited %2 s). Make sure no backup is running, then delete %3 and try again.</translation>
+    </message>
+    <message>
+        <source>备份文件夹 %1 正由 %2（进程 %3，主机 %4）备份，已等待 %5 秒。请在它结束后再试。</source>
+        <translation>The backup folder %1 is in use by %2 (process %3, host %4); waited %5 s. Try again once it has finished.</translation>
+    </message>
+    <message>
+        <source>备份文件夹 %1 正由主机 %4 上的 %2（进程 %3）备份，已等待 %5 秒。别的主机持有的锁不会因时间久而被接管：请在 %4 上确认没有备份在进行（或那台主机已不再运行），然后删除 %6 再试。</source>
+        <translation>The backup folder %1 is in use by %2 (process %3) on host %4; waited %5 s. A lock held from another host is never taken over, however old: make sure on %4 that no backup is running (or that host is no longer in use), then delete %6 and try again.</translation>
+    </message>
+    <message>
+        <source>锁文件 %1 无法建立（%2）</source>
+        <translation>The lock file %1 could not be made (%2)</translation>
+    </message>
+    <message>
+        <source>已停止等待备份文件夹</source>
+        <translation>Stopped waiting for the backup folder</translation>
+    </message>
 </context>
 <context>
     <name>Buttoneditor</name>
@@ -693,10 +728,6 @@
 <context>
     <name>Headlessbackup</name>
     <message>
-        <source>%1：已备份 %2 块 → %3（%4 秒）</source>
-        <translation>%1: backed up %2 blocks → %3 (%4 s)</translation>
-    </message>
-    <message>
         <source>%1：跳过：%2</source>
         <translation>%1: skipped: %2</translation>
     </message>
@@ -737,6 +768,22 @@
     <message>
         <source>共 %1 个教室：%2 个已备份，%3 个跳过，%4 个失败，%5 个已取消（%6 秒）</source>
         <translation>%1 rooms: %2 backed up, %3 skipped, %4 failed, %5 cancelled (%6 s)</translation>
+    </message>
+    <message>
+        <source>%1：已备份 %2 块 → %3（%5，%4 秒）</source>
+        <translation>%1: backed up %2 blocks → %3 (%5, %4 s)</translation>
+    </message>
+    <message>
+        <source>dovra：注意：%1 指向 %2，而房间总览的备份文件夹是 %3（Rooms.ini 的 BackupFolder）；总览中看不到这次的备份。</source>
+        <translation>dovra: note: %1 names %2, but the room overview&apos;s backup folder is %3 (BackupFolder of Rooms.ini); the overview will not show these backups.</translation>
+    </message>
+    <message>
+        <source>备份文件夹正由 %1 使用，等待它结束…</source>
+        <translation>The backup folder is in use by %1; waiting for it to finish…</translation>
+    </message>
+    <message>
+        <source>备份文件夹：%1</source>
+        <translation>Backup folder: %1</translation>
     </message>
 </context>
 <context>
@@ -1683,6 +1730,21 @@ Close other programs or use a more powerful PC!</translation>
     <message>
         <source>产品类别:</source>
         <translation>Product:</translation>
+    </message>
+</context>
+<context>
+    <name>Ownerlock</name>
+    <message>
+        <source>（锁文件未写明持有者）</source>
+        <translation>(the lock file names no holder)</translation>
+    </message>
+    <message>
+        <source>%1（进程 %2）</source>
+        <translation>%1 (process %2)</translation>
+    </message>
+    <message>
+        <source>%1（进程 %2，主机 %3）</source>
+        <translation>%1 (process %2, host %3)</translation>
     </message>
 </context>
 <context>
@@ -3159,6 +3221,13 @@ tick &quot;Screen follows projector&quot;.</translation>
     </message>
 </context>
 <context>
+    <name>QPlatformTheme</name>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
+    </message>
+</context>
+<context>
     <name>Readfirsthint</name>
     <message>
         <source>提示</source>
@@ -3456,6 +3525,44 @@ Overwrite the controller data of room “%2” with backup %1?</translation>
         <source>完成 %1，跳过 %2，失败 %3，取消 %4（%5）</source>
         <translation>Done %1, skipped %2, failed %3, cancelled %4 (%5)</translation>
     </message>
+    <message>
+        <source>这里显示的是 %1 中的备份；新备份仍保存到 %2。</source>
+        <translation>Showing the backups in %1; new backups still go to %2.</translation>
+    </message>
+    <message>
+        <source>读取中…</source>
+        <translation>Reading…</translation>
+    </message>
+    <message>
+        <source>备份文件夹正由 %1 使用，等待它结束…</source>
+        <translation>The backup folder is in use by %1; waiting for it to finish…</translation>
+    </message>
+    <message>
+        <source>没有备份。</source>
+        <translation>Nothing was backed up.</translation>
+    </message>
+    <message>
+        <source>没有备份：%1</source>
+        <translation>Nothing was backed up: %1</translation>
+    </message>
+    <message>
+        <source>以后的备份都保存到 %1 吗？
+
+选“是”将它记入 Rooms.ini：房间总览和每晚的备份都用这个文件夹。
+选“否”只查看和恢复其中的备份，新备份仍保存到 %2。</source>
+        <translation>Keep all backups in %1 from now on?
+
+&quot;Yes&quot; notes it in Rooms.ini: the room overview and the nightly backup both use this folder.
+&quot;No&quot; only shows and restores the backups in it; new backups still go to %2.</translation>
+    </message>
+    <message>
+        <source>数据恢复前请先确定当前数据没有用再做！
+
+用 %3 的备份 %1 覆盖房间“%2”的中控数据吗？</source>
+        <translation>Before restoring, make sure the current data is no longer needed!
+
+Overwrite the controller data of room “%2” with backup %1, made %3?</translation>
+    </message>
 </context>
 <context>
     <name>RoomTools</name>
@@ -3519,12 +3626,12 @@ Overwrite the controller data of room “%2” with backup %1?</translation>
         <translation>[%1] BaudRate=%2 is no valid baud rate (a whole number from 1)</translation>
     </message>
     <message>
-        <source>[Option] KeepBackups=%1 应为 0 或正整数</source>
-        <translation>[Option] KeepBackups=%1 must be 0 or a whole number</translation>
-    </message>
-    <message>
         <source>Rooms.ini 含有无法按其编码保存的内容，未写入</source>
         <translation>Rooms.ini holds text its encoding cannot store; nothing written</translation>
+    </message>
+    <message>
+        <source>[Option] %1=%2 应为 0 或正整数</source>
+        <translation>[Option] %1=%2 must be 0 or a whole number</translation>
     </message>
 </context>
 <context>
@@ -3540,6 +3647,10 @@ Overwrite the controller data of room “%2” with backup %1?</translation>
     <message>
         <source>已取消</source>
         <translation>Cancelled</translation>
+    </message>
+    <message>
+        <source>已备份到 %1，但旧备份未能清理：%2</source>
+        <translation>Backed up to %1, but older backups could not be pruned: %2</translation>
     </message>
 </context>
 <context>
@@ -3782,7 +3893,7 @@ Please reinstall the program.</translation>
     </message>
     <message>
         <source>%1 不是本程序的视频捕捉模块。</source>
-        <translation>%1 is not this program's video capture module.</translation>
+        <translation>%1 is not this program&apos;s video capture module.</translation>
     </message>
     <message>
         <source>视频捕捉模块无法加载，无法使用视频设备：

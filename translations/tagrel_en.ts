@@ -815,6 +815,21 @@ Sets up the card reader over the PC&apos;s serial port</translation>
     </message>
 </context>
 <context>
+    <name>Ownerlock</name>
+    <message>
+        <source>（锁文件未写明持有者）</source>
+        <translation>(the lock file names no holder)</translation>
+    </message>
+    <message>
+        <source>%1（进程 %2）</source>
+        <translation>%1 (process %2)</translation>
+    </message>
+    <message>
+        <source>%1（进程 %2，主机 %3）</source>
+        <translation>%1 (process %2, host %3)</translation>
+    </message>
+</context>
+<context>
     <name>Permissioncommands</name>
     <message>
         <source>设置权限对应的发送命令</source>
@@ -855,6 +870,13 @@ Sets up the card reader over the PC&apos;s serial port</translation>
     <message>
         <source>命令非数字！</source>
         <translation>A command is not a number!</translation>
+    </message>
+</context>
+<context>
+    <name>QPlatformTheme</name>
+    <message>
+        <source>OK</source>
+        <translation>OK</translation>
     </message>
 </context>
 <context>

@@ -49,7 +49,7 @@ int main(int argc, char* argv[])
             out, err, in);
     }
 
-    if (!start.backupRooms.isEmpty()) {
+    if (start.backupRoomsAsked) {
         // The nightly backup of every room: no display needed.
         QCoreApplication app(argc, argv);
         platform::installLanguage(app, start.exeDir + QStringLiteral("Info.ini"),

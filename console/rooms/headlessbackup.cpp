@@ -3,12 +3,14 @@
 #include "busframe/lineport.h"
 #include "console/core/infokeys.h"
 #include "console/rooms/backupfiles.h"
+#include "console/rooms/backupfolder.h"
 #include "console/rooms/roomlist.h"
 #include "console/rooms/roomrunner.h"
 #include "platform/clock.h"
 #include "platform/inifile.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QEventLoop>
 #include <QFileInfo>
 #include <QSocketNotifier>
@@ -33,11 +35,13 @@ QString roomLine(const Room& room, const RoomResult& r)
 {
     switch (r.outcome) {
     case Outcome::Done: {
+        const std::optional<QDateTime> made = backupFileTime(r.file, room.name);
         QString line =
-            QCoreApplication::translate("Headlessbackup", "%1：已备份 %2 块 → %3（%4 秒）")
+            QCoreApplication::translate("Headlessbackup", "%1：已备份 %2 块 → %3（%5，%4 秒）")
                 .arg(room.name)
                 .arg(r.blocks)
-                .arg(r.file, seconds(r.elapsedMs));
+                .arg(r.file, seconds(r.elapsedMs),
+                     made ? backupTimeText(*made) : QStringLiteral("?"));
         if (!r.reason.isEmpty())
             line += QLatin1Char(' ') + r.reason;
         return line;
@@ -118,7 +122,25 @@ int refuse(QTextStream& err, const QString& why)
 
 } // namespace
 
+HeadlessFolder headlessBackupFolder(const HeadlessBackup& request, const RoomList& list)
+{
+    if (!request.root.isEmpty())
+        return {request.root, HeadlessFolder::From::CommandLine};
+    const QString fromEnvironment = qEnvironmentVariable(kBackupDirVariable).trimmed();
+    if (!fromEnvironment.isEmpty())
+        return {fromEnvironment, HeadlessFolder::From::Environment};
+    return {configuredBackupFolder(list, request.exeDir), HeadlessFolder::From::RoomList};
+}
+
 int runHeadlessBackup(const HeadlessBackup& request, QTextStream& out, QTextStream& err)
+{
+    platform::RealClock clock;
+    return runHeadlessBackup(request, out, err,
+                             {clock, [] { return std::make_unique<busframe::LinePort>(); }, {}});
+}
+
+int runHeadlessBackup(const HeadlessBackup& request, QTextStream& out, QTextStream& err,
+                      const HeadlessSeams& seams)
 {
     const QString roomFile = roomFilePath(request.exeDir);
     if (!QFileInfo::exists(roomFile))
@@ -147,16 +169,56 @@ int runHeadlessBackup(const HeadlessBackup& request, QTextStream& out, QTextStre
         rooms = list.rooms;
     if (request.jobs < 1)
         return refuse(err, QCoreApplication::translate("Headlessbackup", "--jobs 应为正整数"));
-    if (const QString why = checkBackupRoot(request.root); !why.isEmpty())
+    const HeadlessFolder folder = headlessBackupFolder(request, list);
+    const QString root = folder.root;
+    if (const QString why = checkBackupRoot(root); !why.isEmpty())
         return refuse(err, why);
+    if (folder.from == HeadlessFolder::From::Environment) {
+        const QString configured = configuredBackupFolder(list, request.exeDir);
+        if (QDir(configured).canonicalPath() != QDir(root).canonicalPath()) {
+            err << QCoreApplication::translate(
+                       "Headlessbackup",
+                       "dovra：注意：%1 指向 %2，而房间总览的备份文件夹是 %3（Rooms.ini 的 "
+                       "BackupFolder）；总览中看不到这次的备份。")
+                       .arg(QString::fromLatin1(kBackupDirVariable), QDir::toNativeSeparators(root),
+                            QDir::toNativeSeparators(configured))
+                << '\n';
+            err.flush();
+        }
+    }
 
     const platform::IniFile info(request.exeDir + QStringLiteral("Info.ini"));
-    platform::RealClock clock;
-    RoomRunner runner(clock, [] { return std::make_unique<busframe::LinePort>(); });
+    RoomRunner runner(seams.clock, seams.ports);
     runner.setExeDir(request.exeDir);
     runner.setConsoleBaud(
         info.readInteger(infokeys::Option, infokeys::BaudRate, infokeys::BaudRateDefault));
     runner.setJobs(request.jobs);
+    if (seams.wallClock)
+        runner.setWallClock(seams.wallClock);
+
+    bool stopped = false;
+    const StopSignals stop([&runner, &stopped] {
+        stopped = true;
+        runner.cancel();
+    });
+
+    // One run at a time in the folder: a run under way is waited for, then named.
+    BackupFolderLock lock(seams.clock, root);
+    QObject::connect(&lock, &BackupFolderLock::waiting, &lock, [&](const QString& holder) {
+        out << QCoreApplication::translate("Headlessbackup", "备份文件夹正由 %1 使用，等待它结束…")
+                   .arg(holder)
+            << '\n';
+        out.flush();
+    });
+    if (const QString why = lock.takeWaiting([&stopped] { return stopped; }); !why.isEmpty()) {
+        err << "dovra: " << why << '\n';
+        err.flush();
+        return stopped ? SomeFailed : FolderBusy;
+    }
+    out << QCoreApplication::translate("Headlessbackup", "备份文件夹：%1")
+               .arg(QDir::toNativeSeparators(root))
+        << '\n';
+    out.flush();
 
     QEventLoop loop;
     int exitCode = SomeFailed;
@@ -180,8 +242,7 @@ int runHeadlessBackup(const HeadlessBackup& request, QTextStream& out, QTextStre
         exitCode = s.allGood() ? AllBackedUp : SomeFailed;
         loop.quit();
     });
-    const StopSignals stop([&runner] { runner.cancel(); });
-    runner.backupRooms(rooms, request.root, list.keepBackups);
+    runner.backupRooms(rooms, root, list.keepRules());
     if (runner.isRunning())
         loop.exec();
     return exitCode;

@@ -186,15 +186,21 @@ RoomList readRoomList(const platform::IniFile& ini)
         list.rooms.append(room);
     }
     list.backupFolder = ini.readString(rk::Option, rk::BackupFolder).trimmed();
-    if (ini.valueExists(rk::Option, rk::KeepBackups)) {
-        const QString keepText = ini.readString(rk::Option, rk::KeepBackups).trimmed();
-        if (!wholeNumber(keepText, 0, &list.keepBackups)) {
-            list.keepBackups = rk::KeepBackupsDefault;
-            list.problems.append({-1, QCoreApplication::translate(
-                                          "Roomlist", "[Option] KeepBackups=%1 应为 0 或正整数")
-                                          .arg(keepText)});
-        }
-    }
+    // Each count of kept backups: a whole number from 0; a bad one keeps its default.
+    const auto readCount = [&](const QString& key, int def, int* value) {
+        if (!ini.valueExists(rk::Option, key))
+            return;
+        const QString text = ini.readString(rk::Option, key).trimmed();
+        if (wholeNumber(text, 0, value))
+            return;
+        *value = def;
+        list.problems.append(
+            {-1, QCoreApplication::translate("Roomlist", "[Option] %1=%2 应为 0 或正整数")
+                     .arg(key, text)});
+    };
+    readCount(rk::KeepBackups, rk::KeepBackupsDefault, &list.keepBackups);
+    readCount(rk::KeepWeeks, rk::KeepWeeksDefault, &list.keepWeeks);
+    readCount(rk::KeepMonths, rk::KeepMonthsDefault, &list.keepMonths);
     list.problems += checkNamesAndPorts(list.rooms);
     return list;
 }

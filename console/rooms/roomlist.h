@@ -14,8 +14,10 @@ namespace console::rooms
 {
 
 // Rooms.ini, same INI rules as Info.ini:
-//   [Option]  KeepBackups=10        backups kept per room (0: keep all)
-//             BackupFolder=…        where the overview backs up (its choice, kept)
+//   [Option]  KeepBackups=10        newest backups kept per room (0: keep all)
+//             KeepWeeks=8           and the newest of each of the last 8 weeks
+//             KeepMonths=12         and of each of the last 12 months
+//             BackupFolder=…        where the backups go (empty: ~/classroom-backups)
 //   [Room1]   Name=…  COM=n  BaudRate=b (optional: Info.ini's when absent)
 //   [Room2]   …
 namespace roomkeys
@@ -24,12 +26,27 @@ inline const QString FileName = QStringLiteral("Rooms.ini");
 inline const QString Option = QStringLiteral("Option");
 inline const QString KeepBackups = QStringLiteral("KeepBackups");
 constexpr int KeepBackupsDefault = 10;
+inline const QString KeepWeeks = QStringLiteral("KeepWeeks");
+constexpr int KeepWeeksDefault = 8;
+inline const QString KeepMonths = QStringLiteral("KeepMonths");
+constexpr int KeepMonthsDefault = 12;
 inline const QString BackupFolder = QStringLiteral("BackupFolder");
 inline const QString RoomPrefix = QStringLiteral("Room");
 inline const QString Name = QStringLiteral("Name");
 inline const QString COM = QStringLiteral("COM");
 inline const QString BaudRate = QStringLiteral("BaudRate");
 } // namespace roomkeys
+
+// Which backups of a room stay: the newest `newest` (0 keeps every one) and,
+// beyond them, the newest of each of the last `weeks` weeks and `months`
+// months, counted from the newest backup (weeks start on Monday, both in
+// local time). A run of bad backups thus never pushes out every good one.
+struct KeepRules {
+    int newest = roomkeys::KeepBackupsDefault;
+    int weeks = roomkeys::KeepWeeksDefault;
+    int months = roomkeys::KeepMonthsDefault;
+    bool operator==(const KeepRules&) const = default;
+};
 
 struct Room {
     QString name;     // as the user wrote it, shown as it is
@@ -49,7 +66,9 @@ struct RoomProblem {
 struct RoomList {
     QList<Room> rooms;
     int keepBackups = roomkeys::KeepBackupsDefault;
-    QString backupFolder; // empty: none chosen yet
+    int keepWeeks = roomkeys::KeepWeeksDefault;
+    int keepMonths = roomkeys::KeepMonthsDefault;
+    QString backupFolder; // as written; empty: none chosen yet
     QList<RoomProblem> problems;
 
     [[nodiscard]] bool ok() const { return problems.isEmpty(); }
@@ -58,13 +77,15 @@ struct RoomList {
     // uniqueness), or -1.
     [[nodiscard]] int indexOf(const QString& name) const;
     [[nodiscard]] QStringList problemTexts() const;
+    [[nodiscard]] KeepRules keepRules() const { return {keepBackups, keepWeeks, keepMonths}; }
 };
 
 // Rooms.ini in the console's folder (exeDir ends with '/').
 [[nodiscard]] QString roomFilePath(const QString& exeDir);
 
 // Reads sections [Room1] … [RoomN] in the order of their numbers (a gap is no
-// fault) and [Option] KeepBackups, checking every room: a name, unique (case
+// fault) and [Option] KeepBackups, KeepWeeks, KeepMonths (each a whole number
+// from 0; a bad one is a fault and its default holds), checking every room: a name, unique (case
 // does not count, nor does the difference between two names that share one
 // backup folder), a COM that is a whole number from 1, a BaudRate that is a
 // whole number from 1 when given, no COM used twice.

@@ -3,13 +3,13 @@
 #include "console/core/consolelink.h"
 
 #include "console/rooms/backupfiles.h"
+#include "console/rooms/backupfolder.h"
 #include "console/rooms/roomlines.h"
 #include "platform/dialogs.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>
 #include <QDir>
-#include <QFileDialog>
 #include <QFileInfo>
 #include <QHBoxLayout>
 #include <QHeaderView>
@@ -47,9 +47,10 @@ QString afterLabel(const QString& text)
 
 RoomOverview::RoomOverview(const Seams& seams, QString exeDir, int consoleBaud, RoomLines& lines,
                            QWidget* parent)
-    : QWidget(parent, Qt::Window), m_dialogs(seams.dialogs), m_exeDir(std::move(exeDir)),
-      m_lines(lines)
+    : QWidget(parent, Qt::Window), m_clock(seams.clock), m_dialogs(seams.dialogs),
+      m_exeDir(std::move(exeDir)), m_lines(lines)
 {
+    m_folderReader.setMaxThreadCount(1);
     setObjectName(QStringLiteral("RoomOverview"));
     setWindowTitle(QCoreApplication::translate("RoomOverview", "房间总览"));
     resize(1280, 520);
@@ -90,10 +91,14 @@ RoomOverview::RoomOverview(const Seams& seams, QString exeDir, int consoleBaud, 
     OpenButton = button(QCoreApplication::translate("RoomOverview", "打开房间"), "OpenButton");
     CancelButton = button(QCoreApplication::translate("RoomOverview", "取消"), "CancelButton");
     FolderButton = button(QCoreApplication::translate("RoomOverview", "浏览…"), "FolderButton");
-    FolderEdit = new QLineEdit(QDir::toNativeSeparators(m_exeDir), this);
+    FolderEdit = new QLineEdit(this);
     FolderEdit->setObjectName(QStringLiteral("FolderEdit"));
+    FolderEdit->setReadOnly(true);
     FolderEdit->setToolTip(QCoreApplication::translate(
         "RoomOverview", "备份保存在此文件夹的 Backups 子文件夹中，每个房间一个文件夹"));
+    TargetLabel = new QLabel(this);
+    TargetLabel->setObjectName(QStringLiteral("TargetLabel"));
+    TargetLabel->hide();
     JobsEdit = new QSpinBox(this);
     JobsEdit->setObjectName(QStringLiteral("JobsEdit"));
     JobsEdit->setRange(1, kJobsMax);
@@ -120,6 +125,7 @@ RoomOverview::RoomOverview(const Seams& seams, QString exeDir, int consoleBaud, 
     layout->addLayout(buttons);
     layout->addWidget(RoomTable, 1);
     layout->addLayout(settings);
+    layout->addWidget(TargetLabel);
     layout->addWidget(StatusLabel);
 
     connect(CheckButton, &QPushButton::clicked, this, &RoomOverview::checkAllClick);
@@ -129,15 +135,7 @@ RoomOverview::RoomOverview(const Seams& seams, QString exeDir, int consoleBaud, 
     connect(OpenButton, &QPushButton::clicked, this, &RoomOverview::openRoomClick);
     connect(CancelButton, &QPushButton::clicked, this, &RoomOverview::cancelClick);
     connect(RoomTable, &QTableWidget::cellDoubleClicked, this, &RoomOverview::openRoomClick);
-    connect(FolderButton, &QPushButton::clicked, this, [this] {
-        const QString dir = QFileDialog::getExistingDirectory(
-            this, QCoreApplication::translate("RoomOverview", "备份文件夹"), FolderEdit->text());
-        if (!dir.isEmpty()) {
-            FolderEdit->setText(QDir::toNativeSeparators(dir));
-            for (int row = 0; row < RoomTable->rowCount(); ++row)
-                showLastBackup(row);
-        }
-    });
+    connect(FolderButton, &QPushButton::clicked, this, &RoomOverview::folderClick);
 
     connect(m_runner, &RoomRunner::roomStarted, this, &RoomOverview::roomStarted);
     connect(m_runner, &RoomRunner::roomLineState, this, &RoomOverview::roomLineState);
@@ -154,6 +152,7 @@ RoomOverview::~RoomOverview()
 {
     // Lines under way close as at the console's exit; nothing half is kept.
     m_runner->cancel();
+    m_folderReader.waitForDone();
 }
 
 void RoomOverview::setConsoleCore(ConsoleLink* link, ConsoleState* state)
@@ -163,12 +162,14 @@ void RoomOverview::setConsoleCore(ConsoleLink* link, ConsoleState* state)
 
 void RoomOverview::reload()
 {
-    if (m_runner->isRunning())
+    if (busy())
         return;
     const RoomList list = readRoomFile(roomFilePath(m_exeDir));
     m_rooms = list.rooms;
-    m_keepBackups = list.keepBackups;
+    m_keep = list.keepRules();
+    m_backupFolder = configuredBackupFolder(list, m_exeDir);
     buildTable();
+    showFolder(m_backupFolder);
     StatusLabel->setText(
         list.ok()
             ? QCoreApplication::translate("RoomOverview", "%n 个房间", nullptr, int(m_rooms.size()))
@@ -189,7 +190,6 @@ void RoomOverview::buildTable()
         setCell(row, NameColumn, room.name);
         setCell(row, PortColumn, QStringLiteral("COM%1").arg(room.com));
         setCell(row, LineColumn, lineStateText(LineState::NotChecked));
-        showLastBackup(row);
     }
     // Widths for the texts the columns will hold (they fill while a run goes).
     static constexpr int widths[ColumnCount] = {150, 70, 130, 90, 170, 80, 150, 120, 80, 200};
@@ -228,19 +228,6 @@ QProgressBar* RoomOverview::shownProgressBar(int row)
     return bar;
 }
 
-QString RoomOverview::backupRoot() const
-{
-    return QDir::fromNativeSeparators(FolderEdit->text().trimmed());
-}
-
-void RoomOverview::showLastBackup(int row)
-{
-    const std::optional<QDateTime> last = lastBackupTime(backupRoot(), m_rooms[row].name);
-    setCell(row, BackupColumn,
-            last ? last->toString(QStringLiteral("yyyy-MM-dd HH:mm:ss"))
-                 : QCoreApplication::translate("RoomOverview", "无"));
-}
-
 QList<int> RoomOverview::chosenRows() const
 {
     QList<int> rows;
@@ -248,6 +235,11 @@ QList<int> RoomOverview::chosenRows() const
         rows.append(i.row());
     std::sort(rows.begin(), rows.end());
     return rows;
+}
+
+bool RoomOverview::busy() const
+{
+    return m_runner->isRunning() || m_folderLock;
 }
 
 void RoomOverview::showRunning(bool running)
@@ -283,7 +275,7 @@ int RoomOverview::rowOf(int runIndex) const
 
 void RoomOverview::checkAllClick()
 {
-    if (m_runner->isRunning() || m_rooms.isEmpty())
+    if (busy() || m_rooms.isEmpty())
         return;
     QList<int> rows;
     for (int row = 0; row < m_rooms.size(); ++row) {
@@ -315,28 +307,9 @@ void RoomOverview::backupChosenClick()
     backupRows(rows);
 }
 
-void RoomOverview::backupRows(const QList<int>& rows)
-{
-    if (m_runner->isRunning() || rows.isEmpty())
-        return;
-    const QString root = backupRoot();
-    if (const QString why = checkBackupRoot(root); !why.isEmpty()) {
-        m_dialogs.message(
-            this, QCoreApplication::translate("RoomOverview", "备份文件夹不能使用：%1").arg(why));
-        return;
-    }
-    QList<Room> rooms;
-    for (int row : rows)
-        rooms.append(m_rooms[row]);
-    beginRun(rows, QCoreApplication::translate("RoomOverview", "正在备份 %n 个房间…", nullptr,
-                                               int(rows.size())));
-    m_runKind = RoomTask::Kind::Backup;
-    m_runner->backupRooms(rooms, root, m_keepBackups);
-}
-
 void RoomOverview::restoreClick()
 {
-    if (m_runner->isRunning())
+    if (busy())
         return;
     const QList<int> rows = chosenRows();
     if (rows.size() != 1) {
@@ -346,7 +319,7 @@ void RoomOverview::restoreClick()
     }
     const int row = rows.first();
     const Room& room = m_rooms[row];
-    const QString root = backupRoot();
+    const QString root = shownFolder();
     if (roomBackups(root, room.name).isEmpty()) {
         m_dialogs.message(
             this, QCoreApplication::translate("RoomOverview", "房间“%1”在 %2 中没有备份。")
@@ -361,11 +334,16 @@ void RoomOverview::restoreClick()
         return;
     // The editor's restore hint, then the room and the file: this overwrites
     // the controller's whole memory.
+    const std::optional<QDateTime> made = backupFileTime(file, room.name);
     const QString question =
-        QCoreApplication::translate(
-            "RoomOverview",
-            "数据恢复前请先确定当前数据没有用再做！\n\n用备份 %1 覆盖房间“%2”的中控数据吗？")
-            .arg(QFileInfo(file).fileName(), room.name);
+        made ? QCoreApplication::translate("RoomOverview",
+                                           "数据恢复前请先确定当前数据没有用再做！\n\n用 %3 "
+                                           "的备份 %1 覆盖房间“%2”的中控数据吗？")
+                   .arg(QFileInfo(file).fileName(), room.name, backupTimeText(*made))
+             : QCoreApplication::translate(
+                   "RoomOverview",
+                   "数据恢复前请先确定当前数据没有用再做！\n\n用备份 %1 覆盖房间“%2”的中控数据吗？")
+                   .arg(QFileInfo(file).fileName(), room.name);
     if (!m_dialogs.question(this, question))
         return;
     beginRun({row},
@@ -382,7 +360,7 @@ void RoomOverview::restoreClick()
 
 void RoomOverview::openRoomClick()
 {
-    if (m_runner->isRunning())
+    if (busy())
         return;
     const QList<int> rows = chosenRows();
     if (rows.size() != 1) {
@@ -395,6 +373,13 @@ void RoomOverview::openRoomClick()
 
 void RoomOverview::cancelClick()
 {
+    if (m_folderLock && m_folderLock->isWaiting()) {
+        // Given up before it started: nothing was backed up.
+        dropFolderLock();
+        showRunning(false);
+        StatusLabel->setText(QCoreApplication::translate("RoomOverview", "没有备份。"));
+        return;
+    }
     if (!m_runner->isRunning())
         return;
     StatusLabel->setText(QCoreApplication::translate("RoomOverview", "正在取消…"));
@@ -504,12 +489,19 @@ void RoomOverview::roomFinished(int index, const RoomResult& result)
         QProgressBar* bar = shownProgressBar(row);
         bar->setValue(bar->maximum());
     }
-    if (m_runKind == RoomTask::Kind::Backup)
-        showLastBackup(row);
+    // The file just written is the room's last backup (also when older ones
+    // could not be pruned); the folder need not be read again for it.
+    if (m_runKind == RoomTask::Kind::Backup && !result.file.isEmpty()) {
+        if (const std::optional<QDateTime> made = backupFileTime(result.file, m_rooms[row].name)) {
+            showLastBackup(row, made);
+            m_rowsShownSince << row;
+        }
+    }
 }
 
 void RoomOverview::runFinished(const RunSummary& summary)
 {
+    dropFolderLock();
     showRunning(false);
     if (m_closeWhenDone) {
         m_closeWhenDone = false;

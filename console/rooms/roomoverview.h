@@ -6,8 +6,11 @@
 #include "console/rooms/roomlist.h"
 #include "console/rooms/roomrunner.h"
 
+#include <QDateTime>
 #include <QList>
+#include <QThreadPool>
 #include <QWidget>
+#include <optional>
 
 class QLabel;
 class QLineEdit;
@@ -31,6 +34,7 @@ struct ConsoleState;
 namespace console::rooms
 {
 
+class BackupFolderLock;
 class RoomLines;
 
 class RoomOverview : public QWidget
@@ -69,6 +73,15 @@ public:
     // Reads Rooms.ini again (after the room list was edited); nothing runs.
     void reload();
 
+    // Where backups go: Rooms.ini's BackupFolder (or ~/classroom-backups).
+    [[nodiscard]] const QString& backupFolder() const { return m_backupFolder; }
+    // Whose backups the table shows and a restore offers: the backup folder,
+    // or one browsed to.
+    [[nodiscard]] QString shownFolder() const;
+    // The last-backup column is read from the folder on a thread of its own;
+    // waits for a reading under way and shows it now (for tests).
+    void settleLastBackups();
+
     [[nodiscard]] const QList<Room>& rooms() const { return m_rooms; }
     [[nodiscard]] RoomRunner& runner() { return *m_runner; }
     // The table's text of a cell.
@@ -82,6 +95,9 @@ public:
     void restoreClick();
     void openRoomClick();
     void cancelClick();
+    // Browses to a folder: its backups are shown; it becomes the backup
+    // folder (noted in Rooms.ini) only when the user says so.
+    void folderClick();
 
     QTableWidget* RoomTable = nullptr;
     QPushButton* CheckButton = nullptr;
@@ -94,6 +110,7 @@ public:
     QPushButton* FolderButton = nullptr;
     QSpinBox* JobsEdit = nullptr;
     QLabel* StatusLabel = nullptr;
+    QLabel* TargetLabel = nullptr; // where new backups go, while another folder is shown
 
 protected:
     // During a check or a backup: cancels it as "取消" does and closes once
@@ -107,7 +124,11 @@ signals:
 private:
     void buildTable();
     void setCell(int row, Column column, const QString& text);
-    void showLastBackup(int row);
+    // Reads every room's last backup in `folder` away from the window's thread.
+    void readLastBackups(const QString& folder);
+    void showLastBackups(int reading, const QList<std::optional<QDateTime>>& times);
+    void showLastBackup(int row, const std::optional<QDateTime>& when);
+    void showFolder(const QString& folder);
     QProgressBar* shownProgressBar(int row);
     [[nodiscard]] QList<int> chosenRows() const;
     // Starts a backup of the rooms in `rows`.
@@ -115,8 +136,13 @@ private:
     // Clears the work columns of `rows` and notes them as the run's rooms.
     void beginRun(const QList<int>& rows, const QString& status);
     void showRunning(bool running);
+    // The folder's lock is ours: the backup of the rooms in `rows` starts.
+    void startBackup(const QList<int>& rows);
+    // Lets the folder's lock go, or stops waiting for it.
+    void dropFolderLock();
     [[nodiscard]] int rowOf(int runIndex) const;
-    [[nodiscard]] QString backupRoot() const;
+    // A run, or a backup waiting for the folder's lock.
+    [[nodiscard]] bool busy() const;
 
     void roomStarted(int index);
     void roomLineState(int index, LineState state, const QString& reason);
@@ -126,13 +152,20 @@ private:
     void roomFinished(int index, const RoomResult& result);
     void runFinished(const RunSummary& summary);
 
+    platform::Clock& m_clock;
     platform::Dialogs& m_dialogs;
     QString m_exeDir;
     RoomLines& m_lines;
     RoomRunner* m_runner = nullptr;
     QList<Room> m_rooms;
-    int m_keepBackups = roomkeys::KeepBackupsDefault;
-    QList<int> m_runRows; // the table row of each room of the run under way
+    KeepRules m_keep;
+    QString m_backupFolder;
+    BackupFolderLock* m_folderLock = nullptr; // while a backup run waits for or holds it
+    QList<int> m_lockRows;                    // the rooms to back up once it is taken
+    QThreadPool m_folderReader;               // one thread: the last backups of every room
+    int m_reading = 0;                        // the reading whose answer is shown
+    QList<int> m_rowsShownSince;              // rows a backup showed after the reading began
+    QList<int> m_runRows;                     // the table row of each room of the run under way
     QList<QPointer<ConsoleLink>> m_runLinks;
     RoomTask::Kind m_runKind = RoomTask::Kind::Check;
     bool m_closeWhenDone = false;

@@ -62,13 +62,20 @@ bool RoomRunner::checkRooms(const QList<Room>& rooms)
     return begin(RoomTask::Kind::Check, rooms);
 }
 
-bool RoomRunner::backupRooms(const QList<Room>& rooms, const QString& root, int keepBackups)
+bool RoomRunner::backupRooms(const QList<Room>& rooms, const QString& root, const KeepRules& keep)
 {
     if (m_running)
         return false;
     m_root = root;
-    m_keep = keepBackups;
+    m_keep = keep;
     return begin(RoomTask::Kind::Backup, rooms);
+}
+
+bool RoomRunner::backupRooms(const QList<Room>& rooms, const QString& root, int keepBackups)
+{
+    KeepRules keep;
+    keep.newest = keepBackups;
+    return backupRooms(rooms, root, keep);
 }
 
 QString RoomRunner::restoreRoom(const Room& room, const QString& file)
@@ -178,27 +185,33 @@ void RoomRunner::keepBackup(int index, const RoomResult& result)
     const QString root = m_root;
     const QString name = m_slots[index].room.name;
     const QDateTime when = m_wallClock();
-    const int keep = m_keep;
+    const KeepRules keep = m_keep;
     m_fileWriter.start([this, index, result, root, name, when, keep] {
-        const SavedBackup saved = saveRoomBackup(root, name, result.image, when);
-        const QStringList notKept = saved.ok() ? pruneRoomBackups(root, name, keep) : QStringList();
+        const KeptBackup kept = keepRoomBackup(root, name, result.image, when, keep);
         // The runner waits for this thread before it goes, so `this` is there.
         QMetaObject::invokeMethod(
             this,
-            [this, index, result, saved, notKept] {
-                backupKept(index, result, saved.path, saved.error, notKept);
+            [this, index, result, kept] {
+                backupKept(index, result, kept.saved.path, kept.saved.error, kept.pruned.failures);
             },
             Qt::QueuedConnection);
     });
 }
 
 void RoomRunner::backupKept(int index, RoomResult result, const QString& path, const QString& error,
-                            const QStringList& notKept)
+                            const QStringList& notPruned)
 {
     --m_filesPending;
     if (error.isEmpty()) {
         result.file = path;
-        result.reason = notKept.join(QLatin1Char('\n'));
+        // The new file stays; the room fails so that the folder is looked at
+        // before older backups pile up unseen.
+        if (!notPruned.isEmpty()) {
+            result.outcome = Outcome::Failed;
+            result.reason =
+                QCoreApplication::translate("Roomrunner", "已备份到 %1，但旧备份未能清理：%2")
+                    .arg(path, notPruned.join(QStringLiteral("；")));
+        }
     } else {
         result.outcome = Outcome::Failed;
         result.reason = error;

@@ -65,14 +65,18 @@ public:
     // The console's own open core: a room whose port is the console's device
     // is served through it and never opened a second time. Null: none.
     void setConsoleCore(ConsoleLink* link, ConsoleState* state);
-    // The clock of backup file names (tests set one); local time by default.
+    // The clock of backup file names (tests set one); the system's by default.
     void setWallClock(std::function<QDateTime()> now) { m_wallClock = std::move(now); }
 
     // Each starts a run over `rooms` (indexes in the signals are positions in
     // this list) and returns false when a run is under way.
     bool checkRooms(const QList<Room>& rooms);
-    // Full backups into <root>/Backups/<room>/, keeping the newest
-    // `keepBackups` of each room (0: all).
+    // Full backups into <root>/Backups/<room>/, pruning each room's older
+    // backups by `keep`. A room whose older backups could not all be pruned
+    // fails, its new file kept. The caller holds the folder's lock.
+    bool backupRooms(const QList<Room>& rooms, const QString& root, const KeepRules& keep);
+    // The same keeping the newest `keepBackups` (0: all) and the default
+    // weeks and months.
     bool backupRooms(const QList<Room>& rooms, const QString& root, int keepBackups);
     // Writes the backup `file` into the room's controller, in its model's full
     // order (of a quick backup's file, with its record beside it, only the
@@ -123,7 +127,7 @@ private:
     void taskFinished(int index, RoomResult result);
     void keepBackup(int index, const RoomResult& result);
     void backupKept(int index, RoomResult result, const QString& path, const QString& error,
-                    const QStringList& notKept);
+                    const QStringList& notPruned);
     void endRoom(int index, const RoomResult& result);
     void finishIfDone();
 
@@ -138,7 +142,7 @@ private:
 
     RoomTask::Kind m_kind = RoomTask::Kind::Check;
     QString m_root;
-    int m_keep = 0;
+    KeepRules m_keep;
     QByteArray m_restoreImage;
     std::optional<QByteArray> m_restoreRecord; // a quick backup's record beside the file
     QString m_restoreFile;

@@ -130,6 +130,35 @@ private slots:
             QVERIFY2(!text.isEmpty(), "every problem says what is wrong");
     }
 
+    // The counts of backups kept: each a whole number from 0, its default
+    // when absent or bad (a bad one is a fault of the file, named).
+    void readsTheKeepingRules_data()
+    {
+        QTest::addColumn<QByteArray>("option");
+        QTest::addColumn<QList<int>>("rules"); // newest, weeks, months
+        QTest::addColumn<QStringList>("faults");
+        QTest::newRow("defaults") << QByteArray() << QList<int>{10, 8, 12} << QStringList{};
+        QTest::newRow("all set") << QByteArray("KeepBackups=3\nKeepWeeks=4\nKeepMonths=24\n")
+                                 << QList<int>{3, 4, 24} << QStringList{};
+        QTest::newRow("no weeks, no months")
+            << QByteArray("KeepWeeks=0\nKeepMonths=0\n") << QList<int>{10, 0, 0} << QStringList{};
+        QTest::newRow("weeks not a number")
+            << QByteArray("KeepWeeks=many\nKeepMonths=6\n") << QList<int>{10, 8, 6}
+            << QStringList{"[Option] KeepWeeks=many 应为 0 或正整数"};
+        QTest::newRow("months negative, backups with trailing text")
+            << QByteArray("KeepBackups=5x\nKeepMonths=-1\n") << QList<int>{10, 8, 12}
+            << QStringList{"[Option] KeepBackups=5x 应为 0 或正整数",
+                           "[Option] KeepMonths=-1 应为 0 或正整数"};
+    }
+    void readsTheKeepingRules()
+    {
+        QFETCH(QByteArray, option);
+        QFETCH(QList<int>, rules);
+        const RoomList list = readRoomList(platform::IniFile::fromBytes("[Option]\n" + option));
+        QCOMPARE(list.keepRules(), (console::rooms::KeepRules{rules[0], rules[1], rules[2]}));
+        QTEST(list.problemTexts(), "faults");
+    }
+
     void missingFileIsAnEmptyGoodList()
     {
         QTemporaryDir dir;

@@ -132,7 +132,7 @@ struct Rig {
     Rig()
     {
         runner.setExeDir(dir.path() + "/");
-        runner.setWallClock([] { return QDateTime({2025, 3, 4}, {22, 30, 5}); });
+        runner.setWallClock([] { return QDateTime({2025, 3, 4}, {22, 30, 5}, QTimeZone::utc()); });
         QObject::connect(&runner, &RoomRunner::roomLineOpened, &runner,
                          [this] { mostOpen = std::max(mostOpen, openPorts()); });
     }
@@ -345,7 +345,7 @@ private slots:
         QVERIFY(rig.runner.backupRooms(rooms, rig.backups(), 10));
         QVERIFY(rig.runToEnd());
 
-        const QString big = rig.backups() + "/Backups/教室 101/教室 101-20250304-223005.bak";
+        const QString big = rig.backups() + "/Backups/教室 101/教室 101-20250304T223005Z.bak";
         QCOMPARE(rig.resultOf(0).outcome, Outcome::Done);
         QCOMPARE(rig.resultOf(0).file, big);
         QCOMPARE(rig.resultOf(0).blocks, 255);
@@ -363,8 +363,8 @@ private slots:
         QCOMPARE(readAll(rig.resultOf(3).file), expectedImage(61));
 
         QCOMPARE(filesIn(rig.backups()),
-                 (QStringList{"Backups/Small/Small-20250304-223005.bak",
-                              "Backups/教室 101/教室 101-20250304-223005.bak"}));
+                 (QStringList{"Backups/Small/Small-20250304T223005Z.bak",
+                              "Backups/教室 101/教室 101-20250304T223005Z.bak"}));
         const RunSummary s = rig.summary();
         QCOMPARE(s.done, 2);
         QCOMPARE(s.skipped, 1);
@@ -389,7 +389,7 @@ private slots:
         QCOMPARE(rig.resultOf(0).reason,
                  QStringLiteral("与中控的连接已断开（device removed），第 6 / 62 块时"));
         QCOMPARE(rig.resultOf(1).outcome, Outcome::Done);
-        QCOMPARE(filesIn(rig.backups()), QStringList{"Backups/B/B-20250304-223005.bak"});
+        QCOMPARE(filesIn(rig.backups()), QStringList{"Backups/B/B-20250304T223005Z.bak"});
     }
 
     void progressGivesTheTimeLeft()
@@ -445,10 +445,36 @@ private slots:
         }
         QVERIFY(rig.runner.backupRooms({rig.room("A", 1, 16)}, rig.backups(), 2));
         QVERIFY(rig.runToEnd());
-        QCOMPARE(filesIn(folder), (QStringList{"A-20240102-080000-2.bak", "A-20250304-223005.bak",
+        QCOMPARE(filesIn(folder), (QStringList{"A-20240102-080000-2.bak", "A-20250304T223005Z.bak",
                                                "A-copy.bak", "notes.txt"}));
         QCOMPARE(console::rooms::lastBackupTime(rig.backups(), "A"),
-                 std::optional<QDateTime>(QDateTime({2025, 3, 4}, {22, 30, 5})));
+                 std::optional<QDateTime>(QDateTime({2025, 3, 4}, {22, 30, 5}, QTimeZone::utc())));
+    }
+
+    // Older backups that cannot be pruned fail the room, its new file kept,
+    // with the reason; the other rooms are not held up.
+    void aPruneThatFailsKeepsTheNewFileAndFailsTheRoom()
+    {
+        Rig rig;
+        const QString folder = rig.backups() + "/Backups/A/";
+        // Something that is no file under an old backup's name: no removal takes it.
+        QVERIFY(QDir().mkpath(folder + "A-20240101-080000.bak"));
+        QVERIFY(platform::writeFileAtomically(folder + "A-20240102-080000.bak", "x"));
+        QVERIFY(
+            rig.runner.backupRooms({rig.room("A", 1, 16), rig.room("B", 2, 16)}, rig.backups(), 1));
+        QVERIFY(rig.runToEnd());
+        const RoomResult a = rig.resultOf(0);
+        QCOMPARE(a.outcome, Outcome::Failed);
+        QCOMPARE(a.file, folder + "A-20250304T223005Z.bak");
+        QCOMPARE(readAll(a.file), expectedImage(61));
+        QVERIFY2(a.reason.startsWith("已备份到 " + a.file + "，但旧备份未能清理：旧备份 " + folder +
+                                     "A-20240101-080000.bak 未能删除"),
+                 qPrintable(a.reason));
+        QCOMPARE(filesIn(folder), QStringList{"A-20250304T223005Z.bak"}); // the other one went
+        QCOMPARE(rig.resultOf(1).outcome, Outcome::Done);
+        QCOMPARE(rig.summary().failed, 1);
+        QCOMPARE(rig.summary().done, 1);
+        QVERIFY(!rig.summary().allGood());
     }
 
     void aFullDiskFailsTheRoomWithItsReason()

@@ -3,14 +3,18 @@
 
 #include "console/main/consolesession.h"
 #include "console/rooms/backupfiles.h"
+#include "console/rooms/backupfolder.h"
 #include "console/rooms/roomlines.h"
 #include "console/rooms/roomlistwindow.h"
 #include "console/rooms/roomoverview.h"
 #include "console/rooms/roomtools.h"
 #include "console/tools/installertools.h"
 #include "consolefixture.h"
+#include "platform/atomicfile.h"
 #include "platform/linemonitor/linemonitorwindow.h"
+#include "platform/ownerlock.h"
 
+#include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
 #include <QProgressBar>
@@ -72,12 +76,27 @@ struct RoomRig {
     QList<FakePort*> ports;
     std::vector<std::unique_ptr<FakePort>> graveyard; // ports outlive their cores' deleteLater
 
-    explicit RoomRig(ConsoleFixture& fixture) : f(fixture) {}
+    // The home folder is the test's own: a backup folder left to its default
+    // lands there, never in the user's.
+    explicit RoomRig(ConsoleFixture& fixture) : f(fixture), home(qEnvironmentVariable("HOME"))
+    {
+        QDir().mkpath(f.path(QStringLiteral("home")));
+        qputenv("HOME", f.path(QStringLiteral("home")).toUtf8());
+    }
+    ~RoomRig() { qputenv("HOME", home.toUtf8()); }
+    RoomRig(const RoomRig&) = delete;
+    RoomRig& operator=(const RoomRig&) = delete;
 
     // Rooms "name=com" on devices fake<com>; the console itself on COM 9.
-    void writeRooms(const QList<QPair<QString, int>>& rooms)
+    // Backups go to <console folder>/out unless `backupFolder` says otherwise
+    // (empty: none named, the default folder).
+    void writeRooms(const QList<QPair<QString, int>>& rooms,
+                    std::optional<QString> backupFolder = std::nullopt)
     {
         QByteArray ini, ports = "[Ports]\r\nCOM9=fake9\r\n";
+        const QString folder = backupFolder.value_or(f.path(QStringLiteral("out")));
+        if (!folder.isEmpty())
+            ini += "[Option]\r\nBackupFolder=" + folder.toUtf8() + "\r\n";
         for (int i = 0; i < rooms.size(); ++i) {
             ini += "[Room" + QByteArray::number(i + 1) + "]\r\nName=" + rooms[i].first.toUtf8() +
                    "\r\nCOM=" + QByteArray::number(rooms[i].second) + "\r\n";
@@ -119,15 +138,18 @@ struct RoomRig {
         return nullptr;
     }
 
+    // The overview, its last-backup column read.
     std::unique_ptr<RoomOverview> overview()
     {
         auto w = std::make_unique<RoomOverview>(
             RoomOverview::Seams{f.clock, f.dialogs, [this] { return makePort(); }}, f.state.ExeDir,
             9600, lines);
+        w->settleLastBackups();
         return w;
     }
 
     console::rooms::RoomLines lines;
+    QString home;
 };
 
 QStringList questions(const testsupport::ScriptedDialogs& d)
@@ -322,7 +344,6 @@ private slots:
         for (const char* d : {"fake1", "fake2", "fake3"})
             rig.controllers[d] = {9, false};
         auto w = rig.overview();
-        w->FolderEdit->setText(f.path("out"));
         w->RoomTable->selectRow(0);
         w->RoomTable->selectionModel()->select(w->RoomTable->model()->index(2, 0),
                                                QItemSelectionModel::Select |
@@ -427,7 +448,6 @@ private slots:
         rig.writeRooms({{"A", 1}});
         rig.controllers["fake1"] = {9, false};
         auto w = rig.overview();
-        w->FolderEdit->setText(f.path("out"));
         click(w->BackupAllButton);
         QVERIFY(runUntil(
             f, [&] { return !w->runner().isRunning(); }, &w->runner()));
@@ -445,6 +465,8 @@ private slots:
         QCOMPARE(questions(f.dialogs).size(), 1);
         QVERIFY(questions(f.dialogs).first().contains("数据恢复前请先确定当前数据没有用再做！"));
         QVERIFY(questions(f.dialogs).first().contains("A"));
+        // The backup's time as the table shows it: local time.
+        QVERIFY(questions(f.dialogs).first().contains(w->cellText(0, RoomOverview::BackupColumn)));
         QVERIFY(!w->runner().isRunning());
         QCOMPARE(int(rig.ports.size()), portsBefore); // no line opened
 
@@ -455,6 +477,171 @@ private slots:
         QVERIFY(runUntil(
             f, [&] { return !w->runner().isRunning(); }, &w->runner()));
         QCOMPARE(w->cellText(0, RoomOverview::ResultColumn), QString("完成"));
+    }
+
+    // Another run holds the backup folder: the window waits without holding
+    // anything up, starts once the holder lets go, or names the holder after
+    // 10 s; a cancel gives up the wait.
+    void backupWaitsForTheFolderWithoutHoldingUpTheWindow_data()
+    {
+        QTest::addColumn<QString>("holder");
+        QTest::newRow("lets go after 5 s") << "lets go";
+        QTest::newRow("holds it throughout") << "holds";
+        QTest::newRow("the wait cancelled") << "cancel";
+    }
+    void backupWaitsForTheFolderWithoutHoldingUpTheWindow()
+    {
+        QFETCH(QString, holder);
+        ConsoleFixture f;
+        RoomRig rig(f);
+        rig.writeRooms({{"A", 1}});
+        rig.controllers["fake1"] = {9, false};
+        const QString lockPath = console::rooms::backupLockPath(f.path("out"));
+        QVERIFY(QDir().mkpath(QFileInfo(lockPath).absolutePath()));
+        platform::OwnerLock other(lockPath);
+        QCOMPARE(other.tryTake(), platform::OwnerLock::Result::Taken);
+        auto w = rig.overview();
+
+        click(w->BackupAllButton);
+        // The click has returned; nothing started, the window says why.
+        QVERIFY(!w->runner().isRunning());
+        QVERIFY2(w->StatusLabel->text().contains(
+                     QString("进程 %1").arg(QCoreApplication::applicationPid())),
+                 qPrintable(w->StatusLabel->text()));
+        for (QAbstractButton* b : std::initializer_list<QAbstractButton*>{
+                 w->CheckButton, w->BackupAllButton, w->RestoreButton, w->FolderButton})
+            QVERIFY(!b->isEnabled());
+        QVERIFY(w->CancelButton->isEnabled());
+        f.clock.advance(3000);
+        QVERIFY(!w->runner().isRunning());
+        QVERIFY(rig.ports.isEmpty());
+
+        if (holder == "cancel") {
+            click(w->CancelButton);
+            QVERIFY(w->BackupAllButton->isEnabled());
+            other.release();
+            f.clock.advance(20'000);
+            QVERIFY(rig.ports.isEmpty()); // given up: it did not start later
+            QVERIFY(f.dialogs.messages().isEmpty());
+            return;
+        }
+        if (holder == "lets go") {
+            f.clock.advance(2000);
+            other.release();
+            QVERIFY(runUntil(
+                f, [&] { return w->runner().isRunning(); }, nullptr, 1000));
+            QVERIFY(runUntil(
+                f, [&] { return !w->runner().isRunning(); }, &w->runner()));
+            QCOMPARE(w->cellText(0, RoomOverview::ResultColumn), QString("完成"));
+            QCOMPARE(console::rooms::roomBackups(f.path("out"), "A").size(), 1);
+            QVERIFY(!QFileInfo::exists(lockPath)); // let go after the run
+            QVERIFY(f.dialogs.messages().isEmpty());
+            return;
+        }
+        f.clock.advance(7000);
+        QCOMPARE(f.dialogs.messages().size(), 1);
+        const QString refusal = f.dialogs.messages().first();
+        QVERIFY2(refusal.contains(QString("进程 %1，主机 %2")
+                                      .arg(QCoreApplication::applicationPid())
+                                      .arg(platform::OwnerLock::self().host)),
+                 qPrintable(refusal));
+        QVERIFY(w->BackupAllButton->isEnabled());
+        QVERIFY(!w->CancelButton->isEnabled());
+        QVERIFY(rig.ports.isEmpty());
+        QVERIFY(console::rooms::roomBackups(f.path("out"), "A").isEmpty());
+        QVERIFY(other.isHeld());
+    }
+
+    // Browsing to another folder shows its backups (to restore from); new
+    // backups go there only when the user says so, which Rooms.ini then keeps.
+    void browsingMovesTheBackupsOnlyWhenAsked_data()
+    {
+        QTest::addColumn<bool>("move");
+        QTest::newRow("only shown") << false;
+        QTest::newRow("backups move there") << true;
+    }
+    void browsingMovesTheBackupsOnlyWhenAsked()
+    {
+        QFETCH(bool, move);
+        ConsoleFixture f;
+        RoomRig rig(f);
+        rig.writeRooms({{"A", 1}});
+        rig.controllers["fake1"] = {9, false};
+        const QString out = QDir::cleanPath(f.path("out"));
+        const QString other = QDir::cleanPath(f.path("other"));
+        const QString oldFile = other + "/Backups/A/A-20240101T080000Z.bak";
+        QVERIFY(QDir().mkpath(QFileInfo(oldFile).absolutePath()));
+        QVERIFY(platform::writeFileAtomically(oldFile, QByteArray(32768, 'o')));
+        auto w = rig.overview();
+        QCOMPARE(w->backupFolder(), out);
+        QCOMPARE(w->shownFolder(), out);
+        QCOMPARE(w->cellText(0, RoomOverview::BackupColumn), QString("无"));
+
+        f.dialogs.folders = {other};
+        f.dialogs.answers = {move};
+        click(w->FolderButton);
+        QCOMPARE(questions(f.dialogs).size(), 1);
+        QVERIFY(questions(f.dialogs).first().contains(other));
+        QCOMPARE(w->shownFolder(), other);
+        w->settleLastBackups();
+        QCOMPARE(
+            w->cellText(0, RoomOverview::BackupColumn),
+            console::rooms::backupTimeText(QDateTime({2024, 1, 1}, {8, 0, 0}, QTimeZone::utc())));
+        const QString target = move ? other : out;
+        QCOMPARE(w->backupFolder(), target);
+        QCOMPARE(console::rooms::readRoomFile(f.path("Rooms.ini")).backupFolder, target);
+        QCOMPARE(w->TargetLabel->isVisibleTo(w.get()), !move);
+        if (!move)
+            QVERIFY(w->TargetLabel->text().contains(out));
+
+        click(w->BackupAllButton);
+        QVERIFY(runUntil(
+            f, [&] { return !w->runner().isRunning(); }, &w->runner()));
+        QCOMPARE(console::rooms::roomBackups(target, "A").size(), move ? 2 : 1);
+        QCOMPARE(w->shownFolder(), target); // the table follows the backups
+        QCOMPARE(f.readFile("other/Backups/A/A-20240101T080000Z.bak"), QByteArray(32768, 'o'));
+        if (!move)
+            QVERIFY(console::rooms::roomBackups(other, "A") == QStringList{oldFile});
+    }
+
+    // The last-backup column is read on a thread of its own and once per
+    // change: a backup shows its own file without reading the folder again.
+    void lastBackupsAreReadAwayFromTheWindowOncePerChange()
+    {
+        ConsoleFixture f;
+        RoomRig rig(f);
+        rig.writeRooms({{"A", 1}, {"B", 2}});
+        rig.controllers["fake1"] = {9, false};
+        const QString folderB = f.path("out/Backups/B/");
+        QVERIFY(QDir().mkpath(folderB));
+        QVERIFY(platform::writeFileAtomically(folderB + "B-20240101T080000Z.bak", "x"));
+        RoomOverview w(RoomOverview::Seams{f.clock, f.dialogs, [&rig] { return rig.makePort(); }},
+                       f.state.ExeDir, 9600, rig.lines);
+        QCOMPARE(w.cellText(1, RoomOverview::BackupColumn), QString("读取中…"));
+        w.settleLastBackups();
+        const QString shownB =
+            console::rooms::backupTimeText(QDateTime({2024, 1, 1}, {8, 0, 0}, QTimeZone::utc()));
+        QCOMPARE(w.cellText(0, RoomOverview::BackupColumn), QString("无"));
+        QCOMPARE(w.cellText(1, RoomOverview::BackupColumn), shownB);
+
+        // A newer file of B, made elsewhere; then A is backed up.
+        QVERIFY(platform::writeFileAtomically(folderB + "B-20250101T080000Z.bak", "x"));
+        w.RoomTable->selectRow(0);
+        click(w.BackupChosenButton);
+        QVERIFY(runUntil(
+            f, [&] { return !w.runner().isRunning(); }, &w.runner()));
+        const QStringList filesA = console::rooms::roomBackups(f.path("out"), "A");
+        QCOMPARE(filesA.size(), 1);
+        QCOMPARE(
+            w.cellText(0, RoomOverview::BackupColumn),
+            console::rooms::backupTimeText(*console::rooms::lastBackupTime(f.path("out"), "A")));
+        QCOMPARE(w.cellText(1, RoomOverview::BackupColumn), shownB);
+
+        w.reload();
+        w.settleLastBackups();
+        QCOMPARE(
+            w.cellText(1, RoomOverview::BackupColumn),
+            console::rooms::backupTimeText(QDateTime({2025, 1, 1}, {8, 0, 0}, QTimeZone::utc())));
     }
 
     // With a room line open beside the console's, the monitor names the line

@@ -120,9 +120,10 @@ private slots:
         QCOMPARE(QDir(out + "/Backups").entryList(QDir::Dirs | QDir::NoDotAndDotDot),
                  (QStringList{"Lab_B", "教室 A"}));
 
-        // One line per room as it ends, then the summary.
+        // The folder, one line per room as it ends, then the summary.
         const QStringList lines = run.out.split('\n', Qt::SkipEmptyParts);
-        QCOMPARE(lines.size(), 5);
+        QCOMPARE(lines.size(), 6);
+        QCOMPARE(lines.first(), "备份文件夹：" + out);
         QVERIFY2(lines.contains("C：跳过：该型号中控没有此功能！（Sarmo）"), qPrintable(run.out));
         QVERIFY2(run.out.contains("Stopped：失败：串口无法打开："), qPrintable(run.out));
         QVERIFY2(run.out.contains("教室 A：已备份 62 块 → " + out + "/Backups/教室 A/"),

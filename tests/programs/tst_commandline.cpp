@@ -287,8 +287,17 @@ void TestCommandLine::parsesRoomBackupOptions_data()
     QTest::newRow("jobs and rooms")
         << QStringList{"--backup-rooms", d, "--jobs", "16", "--rooms", "A101, 教室 B,,C"} << true
         << -1 << d << 16 << QStringList{"A101", "教室 B", "C"};
-    QTest::newRow("no folder") << QStringList{"--backup-rooms"} << true << 2 << QString() << 8
+    // Without a folder the run finds its own (Rooms.ini's BackupFolder).
+    QTest::newRow("no folder") << QStringList{"--backup-rooms"} << true << -1 << QString() << 8
                                << QStringList{};
+    QTest::newRow("no folder, options after")
+        << QStringList{"--backup-rooms", "--jobs", "3", "--rooms", "A"} << true << -1 << QString()
+        << 3 << QStringList{"A"};
+    QTest::newRow("folder with =")
+        << QStringList{"--backup-rooms=" + d} << true << -1 << d << 8 << QStringList{};
+    QTest::newRow("folder starting with a dash, with =")
+        << QStringList{"--backup-rooms=-x", "--jobs", "2"} << true << -1 << QString("-x") << 2
+        << QStringList{};
     QTest::newRow("jobs 0") << QStringList{"--backup-rooms", d, "--jobs", "0"} << true << 2
                             << QString() << 8 << QStringList{};
     QTest::newRow("jobs not a number") << QStringList{"--backup-rooms", d, "--jobs", "many"} << true
@@ -320,6 +329,7 @@ void TestCommandLine::parsesRoomBackupOptions()
         QVERIFY(!errText.isEmpty());
         return;
     }
+    QVERIFY(line.backupRoomsAsked);
     QTEST(line.backupRooms, "folder");
     QTEST(line.backupJobs, "jobs");
     QTEST(line.backupRoomNames, "rooms");

@@ -34,6 +34,12 @@ QString ScriptedDialogs::saveFile(QWidget*, const QString& caption, const QStrin
     return files.isEmpty() ? QString() : files.takeFirst();
 }
 
+QString ScriptedDialogs::chooseFolder(QWidget*, const QString& caption, const QString& dir)
+{
+    shown.append({QStringLiteral("folder"), caption, {}, platform::MessageIcon::None, dir});
+    return folders.isEmpty() ? QString() : folders.takeFirst();
+}
+
 QStringList ScriptedDialogs::texts() const
 {
     QStringList out;

@@ -16,7 +16,7 @@ class ScriptedDialogs : public platform::Dialogs
 {
 public:
     struct Shown {
-        QString kind; // "message", "question", "open", "save"
+        QString kind; // "message", "question", "open", "save", "folder"
         QString text;
         QString title;
         platform::MessageIcon icon = platform::MessageIcon::None;
@@ -31,6 +31,7 @@ public:
                      const QString& filter) override;
     QString saveFile(QWidget* parent, const QString& caption, const QString& dir,
                      const QString& filter) override;
+    QString chooseFolder(QWidget* parent, const QString& caption, const QString& dir) override;
     void beep() override { ++beeps; }
     // Records the window instead of blocking, then runs whileModal if set.
     void runModal(QDialog& dialog) override
@@ -45,6 +46,8 @@ public:
     bool defaultAnswer = true;
     // Paths returned by open/save dialogs in order; when used up, "" (cancelled).
     QStringList files;
+    // Folders returned by folder dialogs in order; when used up, "" (cancelled).
+    QStringList folders;
     // Runs while a message box is "open" (a nested event loop in the program).
     std::function<void(const Shown&)> whileShown;
 
