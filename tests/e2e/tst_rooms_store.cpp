@@ -219,11 +219,13 @@ private slots:
         const Run second = c.run({});
         QCOMPARE(second.exitCode, 3);
         QVERIFY(waited.elapsed() >= 10000);
-        QVERIFY2(second.err.contains(QString("正由 dovra（进程 %1，主机 %2）备份，已等待 10 秒")
-                                         .arg(first.processId())
-                                         .arg(platform::OwnerLock::self().host)),
+        QVERIFY2(second.err.contains(
+                     QString("正由 dovra --backup-rooms（进程 %1，主机 %2）备份，已等待 10 秒")
+                         .arg(first.processId())
+                         .arg(platform::OwnerLock::self().host)),
                  qPrintable(second.err));
-        QVERIFY2(second.out.contains("备份文件夹正由 dovra（进程"), qPrintable(second.out));
+        QVERIFY2(second.out.contains("备份文件夹正由 dovra --backup-rooms（进程"),
+                 qPrintable(second.out));
         QVERIFY(first.state() == QProcess::Running);
 
         ::kill(pid_t(first.processId()), SIGTERM);
