@@ -454,6 +454,26 @@ private slots:
         w.close();
     }
 
+    // A count past any real library, with one far section: refused with the
+    // key named, at once, instead of a list of four million rows.
+    void templateCountRefused()
+    {
+        WizardFixture f;
+        f.writeFile("SetUpModel.ini",
+                    gbk("[Option]\nModels=214748364\n[Model1]\nName=A\n[Model4180300]\n"
+                        "Name=far\nCmd1=17 48 1;18 50 1;19 52 0;16 198 2;16 16 2;\n"));
+        f.connectPanel(9, Panel::Big);
+        TForm13& w = f.form13();
+        w.FormShow();
+        QCOMPARE(w.ListBox1->count(), 0);
+        QVERIFY(!w.Button1->isEnabled());
+        QCOMPARE(f.dialogs.messages(),
+                 QStringList{"SetUpModel.ini 中 [Option] 的 Models=214748364 大于 999，"
+                             "模板列表无法读取，请检查该文件！"});
+        w.Button1Click();
+        QVERIFY(f.port.written().isEmpty());
+    }
+
     void templateNoFile()
     {
         WizardFixture f;
