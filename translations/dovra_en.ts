@@ -3857,6 +3857,10 @@ Overwrite the controller data of room “%2” with backup %1, made %3?</transla
         <source>读取模板切换指令错误，请重新配置！</source>
         <translation>Error reading the template&apos;s switching commands; set it up again!</translation>
     </message>
+    <message>
+        <source>SetUpModel.ini 中 [%1] 的 %2=%3 大于 %4，模板列表无法读取，请检查该文件！</source>
+        <translation>%2=%3 in [%1] of SetUpModel.ini is larger than %4: the template list cannot be read. Please check the file!</translation>
+    </message>
 </context>
 <context>
     <name>Startup</name>

@@ -5,6 +5,8 @@
 #include "console/setup/paneltables.h"
 #include "platform/inifile.h"
 
+#include <QCoreApplication>
+
 namespace console::wizard
 {
 
@@ -50,16 +52,26 @@ int lastTemplateSection(const platform::IniFile& file, int count)
 }
 } // namespace
 
-QList<TemplateEntry> readTemplateList(const platform::IniFile& file)
+TemplateList readTemplateList(const platform::IniFile& file)
 {
+    TemplateList list;
+    const int count = file.readInteger(kOption, kModels, 0);
+    if (count > kMaxTemplates) {
+        list.error =
+            QCoreApplication::translate(
+                "Setuptemplates",
+                "SetUpModel.ini 中 [%1] 的 %2=%3 大于 %4，模板列表无法读取，请检查该文件！")
+                .arg(kOption, kModels, file.readString(kOption, kModels).trimmed())
+                .arg(kMaxTemplates);
+        return list;
+    }
     // A missing section keeps its place as an empty name, so position p is
     // always section "Model" + (p + 1); a count typed larger than the file
     // never lists rows after its last template.
-    QList<TemplateEntry> list;
-    const int last = lastTemplateSection(file, file.readInteger(kOption, kModels, 0));
+    const int last = lastTemplateSection(file, count);
     for (int k = 1; k <= last; ++k) {
         const QString section = QStringLiteral("Model%1").arg(k);
-        list.append({file.readString(section, kName), section});
+        list.entries.append({file.readString(section, kName), section});
     }
     return list;
 }

@@ -31,10 +31,21 @@ struct TemplateEntry {
     bool operator==(const TemplateEntry&) const = default;
 };
 
+// The most templates [Option] Models may announce: far above any real
+// library, and small enough that a list padded with the places of missing
+// sections stays short.
+inline constexpr int kMaxTemplates = 999;
+
 // The templates [Option] Models announces, k = 1 … Models in order; a section
 // missing between two present ones is listed with an empty name. The list
-// ends at the last section the file holds.
-[[nodiscard]] QList<TemplateEntry> readTemplateList(const platform::IniFile& file);
+// ends at the last section the file holds. A count above kMaxTemplates
+// refuses the file: no list, and `error` says which key is wrong.
+struct TemplateList {
+    QList<TemplateEntry> entries;
+    QString error;
+    [[nodiscard]] bool ok() const { return error.isEmpty(); }
+};
+[[nodiscard]] TemplateList readTemplateList(const platform::IniFile& file);
 
 // One Cmd value: five commands "module command parameter;", each number
 // decimal (its low eight bits are sent). Nothing when a number does not read.

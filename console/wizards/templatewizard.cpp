@@ -61,8 +61,12 @@ void TForm13::showEvent(QShowEvent* event)
 void TForm13::FormShow()
 {
     m_templates.clear();
-    if (m_ctx.SetUpModelIni)
-        m_templates = wizard::readTemplateList(*m_ctx.SetUpModelIni);
+    QString refused;
+    if (m_ctx.SetUpModelIni) {
+        wizard::TemplateList list = wizard::readTemplateList(*m_ctx.SetUpModelIni);
+        m_templates = std::move(list.entries);
+        refused = list.error;
+    }
     QStringList names;
     for (const wizard::TemplateEntry& t : m_templates)
         names << t.name;
@@ -71,6 +75,8 @@ void TForm13::FormShow()
     m_chosenRow = -1;
     Button1->setEnabled(false);
     Memo1->clear();
+    if (!refused.isEmpty())
+        m_ctx.dialogs.message(this, refused);
 }
 
 void TForm13::ListBox1Click()

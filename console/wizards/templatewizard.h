@@ -19,8 +19,10 @@ class WriteSequencer;
 
 // The fixed template wizard: lists the templates of SetUpModel.ini (opened at
 // start-up), shows the chosen one's explanation and writes its device-switch
-// table with the panel options. A template that does not parse cannot be
-// written. Created once at start.
+// table with the panel options. 确定 waits for the user to choose a template
+// (a click or the keyboard; the list taking the focus as the window opens
+// chooses none); a template that does not parse cannot be written, nor can a
+// file that announces more than wizard::kMaxTemplates. Created once at start.
 class TForm13 : public QDialog
 {
     Q_OBJECT

@@ -1,5 +1,6 @@
 #include "console/wizards/wizardparts.h"
 
+#include <QFocusEvent>
 #include <QHBoxLayout>
 #include <QPushButton>
 
@@ -9,7 +10,20 @@ namespace console::wizard
 PickList::PickList(const QString& name, QWidget* parent) : QListWidget(parent)
 {
     setObjectName(name);
-    connect(this, &QListWidget::currentRowChanged, this, &PickList::picked);
+    connect(this, &QListWidget::currentRowChanged, this, [this](int row) {
+        if (!m_takingFocus)
+            emit picked(row);
+    });
+}
+
+void PickList::focusInEvent(QFocusEvent* event)
+{
+    const bool hadCurrent = currentIndex().isValid();
+    m_takingFocus = true;
+    QListWidget::focusInEvent(event);
+    if (!hadCurrent && currentIndex().isValid())
+        selectionModel()->setCurrentIndex(QModelIndex(), QItemSelectionModel::NoUpdate);
+    m_takingFocus = false;
 }
 
 void PickList::setNames(const QStringList& names)

@@ -11,7 +11,10 @@ namespace console::wizard
 {
 
 // A list of names to pick one from; it reports its current row whenever that
-// moves (mouse or keyboard), -1 when none is current.
+// moves (mouse, keyboard or the program), -1 when none is current. Taking the
+// focus picks nothing: a list view makes its first row current when it gets
+// the focus with none current (the window opening, a tab into it), and that
+// row stays not current here, so that the first arrow key picks the first row.
 class PickList : public QListWidget
 {
     Q_OBJECT
@@ -23,6 +26,12 @@ public:
 
 signals:
     void picked(int row);
+
+protected:
+    void focusInEvent(QFocusEvent* event) override;
+
+private:
+    bool m_takingFocus = false;
 };
 
 // A wizard's button: named, never the default button, at least 90 × 30.

@@ -256,36 +256,64 @@ private slots:
     {
         QTest::addColumn<QString>("file");
         QTest::addColumn<QStringList>("names");
+        QTest::addColumn<QString>("refusedCount"); // the count the refusal names; empty: read
         const QString two = "[Option]\nModels=2\n[Model1]\nName=A\n[Model2]\nName=B\n";
-        QTest::newRow("two") << two << QStringList{"A", "B"};
+        QTest::newRow("two") << two << QStringList{"A", "B"} << QString();
         // A gap keeps its place: position p is always section Model(p + 1).
         QTest::newRow("count larger than the sections, a gap")
             << "[Option]\nModels=5\n[Model1]\nName=A\n[Model2]\nName=B\n[Model4]\nName=D\n"
-            << QStringList{"A", "B", "", "D"};
+            << QStringList{"A", "B", "", "D"} << QString();
         QTest::newRow("first section missing") << "[Option]\nModels=2\n[Model2]\nName=B\n"
-                                               << QStringList{"", "B"};
-        QTest::newRow("huge count, sections named in any case")
-            << "[Option]\nModels=2000000000\n[model1]\nName=A\n[MODEL3]\nName=C\n[Model03]\n"
+                                               << QStringList{"", "B"} << QString();
+        QTest::newRow("sections named in any case")
+            << "[Option]\nModels=900\n[model1]\nName=A\n[MODEL3]\nName=C\n[Model03]\n"
                "Name=X\n[Modelx]\nName=Y\n"
-            << QStringList{"A", "", "C"};
+            << QStringList{"A", "", "C"} << QString();
         QTest::newRow("count smaller") << "[Option]\nModels=1\n[Model1]\nName=A\n[Model2]\nName=B\n"
-                                       << QStringList{"A"};
-        QTest::newRow("no Models") << "[Model1]\nName=A\n" << QStringList{};
-        QTest::newRow("no file") << QString() << QStringList{};
+                                       << QStringList{"A"} << QString();
+        QTest::newRow("no Models") << "[Model1]\nName=A\n" << QStringList{} << QString();
+        QTest::newRow("no file") << QString() << QStringList{} << QString();
         QTest::newRow("Chinese name") << "[Option]\nModels=1\n[Model1]\nName=电脑+笔记本\n"
-                                      << QStringList{"电脑+笔记本"};
+                                      << QStringList{"电脑+笔记本"} << QString();
+        // Missing sections keep their places up to kMaxTemplates (999) only.
+        QStringList atLimit(kMaxTemplates - 1);
+        atLimit.first() = "A";
+        atLimit << "Z";
+        QTest::newRow("count at the limit, its last section there")
+            << "[Option]\nModels=999\n[Model1]\nName=A\n[Model999]\nName=Z\n"
+            << atLimit << QString();
+        QTest::newRow("count one above the limit")
+            << "[Option]\nModels=1000\n[Model1]\nName=A\n[Model2]\nName=B\n"
+            << QStringList{} << "1000";
+        // Four million rows before: the wizard hung building them.
+        QTest::newRow("huge count, one far section")
+            << "[Option]\nModels=214748364\n[Model4180300]\nName=far\n"
+            << QStringList{} << "214748364";
+        QTest::newRow("count past the integers")
+            << "[Option]\nModels=99999999999\n[Model1]\nName=A\n"
+            << QStringList{} << "99999999999";
     }
     void templateList()
     {
         QFETCH(QString, file);
+        QFETCH(QString, refusedCount);
         QTemporaryDir dir;
         const QString path = dir.filePath("SetUpModel.ini");
         if (!file.isNull())
             writeGbk(path, file);
+        const TemplateList list = readTemplateList(platform::IniFile(path));
         QStringList names;
-        for (const TemplateEntry& t : readTemplateList(platform::IniFile(path)))
-            names << t.name;
+        for (qsizetype i = 0; i < list.entries.size(); ++i) {
+            QCOMPARE(list.entries[i].section, QString("Model%1").arg(i + 1));
+            names << list.entries[i].name;
+        }
         QTEST(names, "names");
+        if (refusedCount.isEmpty()) {
+            QVERIFY2(list.ok(), qPrintable(list.error));
+        } else {
+            QCOMPARE(list.error, "SetUpModel.ini 中 [Option] 的 Models=" + refusedCount +
+                                     " 大于 999，模板列表无法读取，请检查该文件！");
+        }
     }
 
     void templateParse()
@@ -562,7 +590,9 @@ private slots:
         QVERIFY(bytes.contains("\r\n"));
         QVERIFY(!bytes.contains("\n\n")); // every line ends in CR LF
         const platform::IniFile ini(path);
-        const QList<TemplateEntry> list = readTemplateList(ini);
+        const TemplateList read = readTemplateList(ini);
+        QVERIFY2(read.ok(), qPrintable(read.error));
+        const QList<TemplateEntry>& list = read.entries;
         QVERIFY(list.size() >= 5);
         QCOMPARE(list.size(), ini.readInteger("Option", "Models", 0));
         for (const TemplateEntry& t : list) {

@@ -6,6 +6,7 @@
 #include "console/wizards/wizardparts.h"
 #include "editorfixture.h"
 
+#include <QApplication>
 #include <QListWidget>
 #include <QPlainTextEdit>
 #include <QStringEncoder>
@@ -389,6 +390,88 @@ private slots:
         const QString row3 = "17 48 3 18 50 3 19 52 0 16 198 2 16 16 2";
         QCOMPARE(f.sentPayloads().value(0), "2 172 105 " + repeated(row3, 7));
         QCOMPARE(f.dialogs.messages(), QStringList{"模板设置完成"});
+    }
+
+    // 确定 waits for the user's choice. The list takes the focus as the window
+    // opens, and a list view makes its first row current then: that is no
+    // choice. A click on a row, or the arrow keys, choose.
+    void templateChosenByTheUser_data()
+    {
+        QTest::addColumn<QStringList>("steps"); // "refocus", "click N", "down"
+        QTest::addColumn<int>("chosen");        // the template written, -1: none
+        QTest::newRow("window opened") << QStringList{} << -1;
+        QTest::newRow("the list took the focus again") << QStringList{"refocus"} << -1;
+        QTest::newRow("a click on the second row") << QStringList{"click 1"} << 1;
+        QTest::newRow("a click on the first row after a refocus")
+            << QStringList{"refocus", "click 0"} << 0;
+        QTest::newRow("down arrow: the first row") << QStringList{"down"} << 0;
+        QTest::newRow("refocus, then down twice") << QStringList{"refocus", "down", "down"} << 1;
+    }
+    void templateChosenByTheUser()
+    {
+        QFETCH(QStringList, steps);
+        QFETCH(int, chosen);
+        WizardFixture f;
+        auto section = [](int k, const QString& name) {
+            QString text = QString("[Model%1]\nName=%2\nexplain=说明%1\n").arg(k).arg(name);
+            for (int key = 1; key <= 7; ++key)
+                text +=
+                    QString("Cmd%1=17 48 %2;18 50 %2;19 52 0;16 198 2;16 16 2;\n").arg(key).arg(k);
+            return text;
+        };
+        f.writeFile("SetUpModel.ini",
+                    gbk("[Option]\nModels=2\n" + section(1, "A") + section(2, "B")));
+        f.connectPanel(9, Panel::Big);
+        TForm13& w = f.form13();
+        w.show();
+        QVERIFY(QTest::qWaitForWindowActive(&w));
+        QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w.ListBox1));
+        for (const QString& step : steps) {
+            if (step == "refocus") {
+                w.Button2->setFocus(Qt::TabFocusReason);
+                w.ListBox1->setFocus(Qt::BacktabFocusReason);
+                QCOMPARE(QApplication::focusWidget(), static_cast<QWidget*>(w.ListBox1));
+            } else if (step.startsWith("click ")) {
+                const QListWidgetItem* item = w.ListBox1->item(step.mid(6).toInt());
+                QTest::mouseClick(w.ListBox1->viewport(), Qt::LeftButton, {},
+                                  w.ListBox1->visualItemRect(item).center());
+            } else {
+                QCOMPARE(step, QString("down"));
+                QTest::keyClick(w.ListBox1, Qt::Key_Down);
+            }
+        }
+        QCOMPARE(w.Button1->isEnabled(), chosen >= 0);
+        QCOMPARE(w.Memo1->toPlainText(),
+                 chosen >= 0 ? QString("说明%1").arg(chosen + 1) : QString());
+        QTest::mouseClick(w.Button1, Qt::LeftButton);
+        if (chosen < 0) {
+            QVERIFY(f.port.written().isEmpty());
+        } else {
+            const QString row =
+                QString("17 48 %1 18 50 %1 19 52 0 16 198 2 16 16 2").arg(chosen + 1);
+            QCOMPARE(f.sentPayloads().value(0), "2 172 105 " + repeated(row, 7));
+        }
+        w.close();
+    }
+
+    // A count past any real library, with one far section: refused with the
+    // key named, at once, instead of a list of four million rows.
+    void templateCountRefused()
+    {
+        WizardFixture f;
+        f.writeFile("SetUpModel.ini",
+                    gbk("[Option]\nModels=214748364\n[Model1]\nName=A\n[Model4180300]\n"
+                        "Name=far\nCmd1=17 48 1;18 50 1;19 52 0;16 198 2;16 16 2;\n"));
+        f.connectPanel(9, Panel::Big);
+        TForm13& w = f.form13();
+        w.FormShow();
+        QCOMPARE(w.ListBox1->count(), 0);
+        QVERIFY(!w.Button1->isEnabled());
+        QCOMPARE(f.dialogs.messages(),
+                 QStringList{"SetUpModel.ini 中 [Option] 的 Models=214748364 大于 999，"
+                             "模板列表无法读取，请检查该文件！"});
+        w.Button1Click();
+        QVERIFY(f.port.written().isEmpty());
     }
 
     void templateNoFile()

@@ -13,6 +13,7 @@
 #include "fakecapture.h"
 #include "platform/clock.h"
 #include "scripteddialogs.h"
+#include "startupsettle.h"
 
 #include <QDialog>
 #include <QFile>
@@ -42,21 +43,17 @@ struct LiveConsole {
         form = console::createConsoleWindows(ctx);
     }
 
-    // The start-up conversation has ended: busim answered the microphone read,
-    // the console handled every byte busim answered (its volume answers leave
-    // nothing pending) and busim heard every frame the console sent. A test
-    // that writes before this may have start-up answers held back by its sleeps.
+    // The start-up conversation has ended (testsupport::startupOver): busim
+    // answered every volume frame, the sliders' echo of the levels read
+    // included, the console handled every byte busim wrote and busim heard
+    // every frame the console sent. A test that writes before this may have
+    // start-up answers held back by its sleeps, or run into its own answers.
     bool startupSettled(const testsupport::BusimProcess& busim, int timeoutMs = 8000)
     {
         return QTest::qWaitFor(
             [&] {
-                const QStringList answers = busim.traced('>');
-                qsizetype answered = 0;
-                for (const QString& a : answers)
-                    answered += a.split(QLatin1Char(' '), Qt::SkipEmptyParts).size();
-                return !answers.filter(QStringLiteral("FE 15 01 65")).isEmpty() &&
-                       bytesHandled == answered && !state.VolumeSetPending &&
-                       busim.receivedFrames().size() == framesSent;
+                return testsupport::startupOver({busim.traced('<'), busim.traced('>'), framesSent,
+                                                 bytesHandled, state.VolumeSetPending});
             },
             timeoutMs);
     }

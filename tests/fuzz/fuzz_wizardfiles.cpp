@@ -13,7 +13,10 @@ using namespace console::wizard;
 
 void templates(const platform::IniFile& ini)
 {
-    const QList<TemplateEntry> list = readTemplateList(ini);
+    const TemplateList read = readTemplateList(ini);
+    fuzzsupport::check(read.entries.size() <= kMaxTemplates, "a list of bounded length");
+    fuzzsupport::check(read.ok() || read.entries.isEmpty(), "a refused file lists nothing");
+    const QList<TemplateEntry>& list = read.entries;
     for (qsizetype i = 0; i < list.size(); ++i) {
         fuzzsupport::check(list[i].section == QStringLiteral("Model%1").arg(i + 1),
                            "templates in order");

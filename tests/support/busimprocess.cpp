@@ -55,6 +55,18 @@ BusimProcess::~BusimProcess()
     }
 }
 
+namespace
+{
+// The lines busim has finished: a line it is still writing has no newline yet
+// and may lack bytes.
+QStringList finishedLines(const QString& output)
+{
+    QStringList lines = output.split(QLatin1Char('\n'));
+    lines.removeLast();
+    return lines;
+}
+} // namespace
+
 QString BusimProcess::errorOutput() const
 {
     QFile f(m_stderr.fileName());
@@ -69,7 +81,7 @@ QStringList BusimProcess::traced(char mark) const
     static const QRegularExpression line(
         QStringLiteral(R"(^\s*\d+\.\d{3} (.) ([0-9A-F ]*?)(  \(.*\))?$)"));
     QStringList out;
-    for (const QString& l : errorOutput().split(QLatin1Char('\n'))) {
+    for (const QString& l : finishedLines(errorOutput())) {
         const auto m = line.match(l);
         if (m.hasMatch() && m.captured(1) == QLatin1Char(mark))
             out << m.captured(2).trimmed();
@@ -86,7 +98,7 @@ QList<BusimProcess::TracedFrame> BusimProcess::receivedFrames() const
 {
     static const QRegularExpression line(QStringLiteral(R"(^\s*(\d+)\.(\d{3}) < ([0-9A-F ]+)$)"));
     QList<TracedFrame> out;
-    for (const QString& l : errorOutput().split(QLatin1Char('\n'))) {
+    for (const QString& l : finishedLines(errorOutput())) {
         const auto m = line.match(l);
         if (m.hasMatch())
             out.append({m.captured(1).toLongLong() * 1000 + m.captured(2).toLongLong(),
