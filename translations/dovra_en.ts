@@ -526,6 +526,14 @@
         <source>读完成！</source>
         <translation>Read complete!</translation>
     </message>
+    <message>
+        <source>线路正在被房间总览使用，请稍候。</source>
+        <translation>The line is in use by the room overview. Please wait.</translation>
+    </message>
+    <message>
+        <source>线路忙</source>
+        <translation>Line busy</translation>
+    </message>
 </context>
 <context>
     <name>Customwizard</name>
@@ -1411,6 +1419,17 @@ Yes replaces; No merges (the old database wins for the same button).</translatio
     <message>
         <source>线路</source>
         <translation>Line</translation>
+    </message>
+</context>
+<context>
+    <name>Lockedport</name>
+    <message>
+        <source>在用：%1</source>
+        <translation>In use: %1</translation>
+    </message>
+    <message>
+        <source>线路锁 %1 无法建立（%2）</source>
+        <translation>The line lock %1 could not be made (%2)</translation>
     </message>
 </context>
 <context>
@@ -3563,6 +3582,10 @@ Overwrite the controller data of room “%2” with backup %1?</translation>
 
 Overwrite the controller data of room “%2” with backup %1, made %3?</translation>
     </message>
+    <message>
+        <source>恢复尚未完成，中控将只写入一部分数据。仍要关闭吗？</source>
+        <translation>The restore is not finished: the controller will hold only part of the data. Close anyway?</translation>
+    </message>
 </context>
 <context>
     <name>RoomTools</name>
@@ -3726,6 +3749,30 @@ Overwrite the controller data of room “%2” with backup %1, made %3?</transla
     <message>
         <source>该文件中没有适合此中控的块</source>
         <translation>This file holds no block for this controller</translation>
+    </message>
+    <message>
+        <source>在用</source>
+        <translation>In use</translation>
+    </message>
+    <message>
+        <source>串口未打开</source>
+        <translation>The port is not open</translation>
+    </message>
+    <message>
+        <source>握手时</source>
+        <translation>during the handshake</translation>
+    </message>
+    <message>
+        <source>读取型号时</source>
+        <translation>while reading the model</translation>
+    </message>
+    <message>
+        <source>第 %1 / %2 块时</source>
+        <translation>at block %1 / %2</translation>
+    </message>
+    <message>
+        <source>，%1</source>
+        <translation>, %1</translation>
     </message>
 </context>
 <context>

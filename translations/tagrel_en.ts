@@ -815,6 +815,17 @@ Sets up the card reader over the PC&apos;s serial port</translation>
     </message>
 </context>
 <context>
+    <name>Lockedport</name>
+    <message>
+        <source>在用：%1</source>
+        <translation>In use: %1</translation>
+    </message>
+    <message>
+        <source>线路锁 %1 无法建立（%2）</source>
+        <translation>The line lock %1 could not be made (%2)</translation>
+    </message>
+</context>
+<context>
     <name>Ownerlock</name>
     <message>
         <source>（锁文件未写明持有者）</source>
