@@ -157,6 +157,8 @@ public:
     // Ends a parameter read: clears the read watch and reports "读完成！".
     void CommDatainv();
 
+    // The last panel-information answer since start, empty before one.
+    [[nodiscard]] const QByteArray& lastPanelInfo() const { return m_lastPanelInfo; }
     // The panel information is asked for now and again while unanswered.
     [[nodiscard]] bool panelInfoAwaited() const { return m_panelAwaited; }
 
@@ -226,6 +228,7 @@ private:
     int m_modelRequestsSent = 0; // in the current round of requests
     int m_lateModelAnswers = 0;  // still due to requests of a round already answered
     bool m_panelAwaited = false;
+    QByteArray m_lastPanelInfo;
     int m_panelGeneration = 0; // bumped by each request and answer: stale timed retries stop
     QPointer<QObject> m_borrower;
     QSet<QObject*> m_ownWork;

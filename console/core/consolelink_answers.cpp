@@ -142,6 +142,7 @@ void ConsoleLink::panelInfoAnswer(const busframe::AnswerView& answer)
     m_panelInfoTimer->stop();
     m_panelAwaited = false;
     ++m_panelGeneration;
+    m_lastPanelInfo = answer.bytes();
     s.PanelInfoSeen = true;
     const PanelInfo panel = parsePanelInfo(answer);
     if (panel.materialKnown) {

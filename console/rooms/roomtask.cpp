@@ -218,6 +218,14 @@ void RoomTask::notePanel(const QByteArray& bytes)
 {
     if (m_stage != Stage::Probing && m_stage != Stage::Conversation)
         return;
+    takePanel(bytes);
+    m_panelOver = true;
+    emit factsChanged(m_facts);
+    conversationStep();
+}
+
+void RoomTask::takePanel(const QByteArray& bytes)
+{
     const AnswerView answer(bytes);
     const PanelInfo p = parsePanelInfo(answer);
     m_facts.panelKnown = p.materialKnown;
@@ -226,9 +234,6 @@ void RoomTask::notePanel(const QByteArray& bytes)
         m_facts.panelKeys = answer.data(5) * 10 + answer.data(6);
         m_facts.panelText = p.panelText;
     }
-    m_panelOver = true;
-    emit factsChanged(m_facts);
-    conversationStep();
 }
 
 void RoomTask::conversationStep()
@@ -290,10 +295,8 @@ void RoomTask::takeFactsOfConsole()
         m_facts.ShumaInt = s.ShumaInt;
         m_facts.TVInt = s.TVInt;
     }
-    if (s.PanelInfoSeen) {
-        m_facts.panelKnown = true;
-        m_facts.aluminium = s.AluPanel;
-    }
+    if (!m_core.link().lastPanelInfo().isEmpty())
+        takePanel(m_core.link().lastPanelInfo());
     setLine(s.Connected ? LineState::Connected : LineState::NoAnswer);
     emit factsChanged(m_facts);
 }

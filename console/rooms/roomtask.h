@@ -129,6 +129,7 @@ private:
     void noteConnected();
     void noteModel(const console::ModelAnswer& answer);
     void notePanel(const QByteArray& answer);
+    void takePanel(const QByteArray& answer);
     void conversationStep();
     void takeFactsOfConsole();
     void startBlocks();

@@ -522,6 +522,8 @@ private slots:
         QVERIFY(rig.runToEnd());
         QCOMPARE(rig.resultOf(1).outcome, Outcome::Done);
         QCOMPARE(rig.resultOf(1).facts.firmware, QStringLiteral("7.2.1"));
+        // The console's own panel answer, as a check of its own would show it.
+        QCOMPARE(rig.resultOf(1).facts.panelText, QStringLiteral("面板类别: 铝 48键面板"));
         QCOMPARE(readAll(rig.resultOf(1).file), expectedImage(61));
         QCOMPARE(consolePort.openCalls(), 1);
         QVERIFY(consolePort.isOpen());
