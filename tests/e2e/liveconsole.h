@@ -20,6 +20,17 @@
 #include <QTest>
 #include <memory>
 
+// The real clock, noting every plain sleep: what the console waited after a
+// frame, whatever the scheduler did to the bytes on their way to busim.
+struct SleepRecordingClock : platform::RealClock {
+    void sleep(int ms) override
+    {
+        sleeps.append(ms);
+        platform::RealClock::sleep(ms);
+    }
+    QList<int> sleeps;
+};
+
 struct LiveConsole {
     // Info.ini and ports.ini in `exeDir` for a console on COM `com`, bound to
     // `device` (busim's pseudo-terminal or tcp:HOST:PORT). False when a file
@@ -58,7 +69,7 @@ struct LiveConsole {
             timeoutMs);
     }
 
-    platform::RealClock clock;
+    SleepRecordingClock clock;
     testsupport::ScriptedDialogs dialogs;
     testsupport::RecordingShell shell;
     testsupport::FakeCaptureDevices capture;

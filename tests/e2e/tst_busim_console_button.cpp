@@ -112,6 +112,7 @@ void TestBusimConsoleButton::dvdButtonSendsItsStoredCommands()
     QTRY_VERIFY_WITH_TIMEOUT(dvd->isVisible(), 2000);
     QVERIFY(live.startupSettled(busim));
     const qsizetype before = heard(busim).size();
+    const qsizetype sleepsBefore = live.clock.sleeps.size();
 
     QTest::mouseClick(dvd, Qt::LeftButton);
     QTRY_VERIFY_WITH_TIMEOUT(heard(busim).size() >= before + expected.size(), 5000);
@@ -123,15 +124,13 @@ void TestBusimConsoleButton::dvdButtonSendsItsStoredCommands()
     for (const Stored& s : expected)
         want << s.frame;
     QCOMPARE(frames.mid(0, want.size()), want);
-    // Each frame is followed by its own delay before the next leaves.
-    for (qsizetype i = 0; i + 1 < expected.size(); ++i) {
-        const qint64 gap = after[i + 1].ms - after[i].ms;
-        QVERIFY2(gap >= expected[i].delayMs - 20,
-                 qPrintable(QStringLiteral("gap %1 after frame %2, delay %3")
-                                .arg(gap)
-                                .arg(i + 1)
-                                .arg(expected[i].delayMs)));
-    }
+    // Each frame is followed by its own delay before the next leaves: the
+    // console's plain sleeps, not the times busim read the frames at, which a
+    // busy machine may bunch together.
+    QList<int> wantSleeps;
+    for (const Stored& s : expected)
+        wantSleeps << s.delayMs;
+    QCOMPARE(live.clock.sleeps.mid(sleepsBefore, wantSleeps.size()), wantSleeps);
     live.form.reset();
 }
 
