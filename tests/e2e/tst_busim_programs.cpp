@@ -118,10 +118,10 @@ void TestBusimPrograms::consoleStartUpConversation()
                                [&](const Frame& f) { return f.hex == once; }) == 1,
                  qPrintable(once + QLatin1Char('\n') + busim.errorOutput()));
     QVERIFY2(std::is_sorted(at.cbegin(), at.cend()), qPrintable(busim.errorOutput()));
-    // The PC-present frame and the model request are 200 ms apart, the two
-    // volume reads 500 ms; generous tolerances for a busy machine.
-    QVERIFY2(at[2] - at[1] >= 180 && at[2] - at[1] < 600, qPrintable(busim.errorOutput()));
-    QVERIFY2(at[5] - at[4] >= 480 && at[5] - at[4] < 1000, qPrintable(busim.errorOutput()));
+    // The gaps between these frames (200 ms before the model request, 500 ms
+    // between the volume reads) are the console's sleeps, held on the virtual
+    // clock by the console's start-up tests: busim's read times are no measure
+    // of them, as a busy machine may read two frames at once.
 }
 
 void TestBusimPrograms::cardToolFindsReaderOnCom3()
