@@ -26,11 +26,6 @@ QString LockedPort::inUseText(const LockOwner& owner)
     return QCoreApplication::translate("Lockedport", "在用：%1").arg(owner.text());
 }
 
-bool LockedPort::isInUseText(const QString& error)
-{
-    return error.startsWith(QCoreApplication::translate("Lockedport", "在用：%1").arg(QString()));
-}
-
 std::optional<busframe::OpenResult> LockedPort::lock(const QString& device)
 {
     m_inUseBy.reset();

@@ -30,12 +30,9 @@ public:
 
     // The holder that kept the last open from happening; nothing when it was not the lock.
     [[nodiscard]] const std::optional<LockOwner>& inUseBy() const { return m_inUseBy; }
-    [[nodiscard]] busframe::SerialPort& line() { return *m_line; }
 
     // "在用：dovra（进程 1234）"
     [[nodiscard]] static QString inUseText(const LockOwner& owner);
-    // Whether an open failure's text is that of a line in use.
-    [[nodiscard]] static bool isInUseText(const QString& error);
 
 private:
     // Takes the lock of `device`; the failure when it cannot.

@@ -99,11 +99,6 @@ QString ConsoleLink::lentText()
     return kLent;
 }
 
-QString ConsoleLink::busyText()
-{
-    return kBusy;
-}
-
 QString ConsoleLink::lendTo(QObject* borrower)
 {
     if (isLent() && m_borrower != borrower)

@@ -91,7 +91,6 @@ public:
     void releaseLine(QObject* holder);
     [[nodiscard]] bool hasOwnWork() const;
     [[nodiscard]] static QString lentText();
-    [[nodiscard]] static QString busyText();
 
     // Adds a row to the answer table for `owner`; the row goes when the owner
     // is destroyed, so a closed and deleted window is never called.
