@@ -2,7 +2,7 @@
 #pragma once
 
 #include "cardtool/link/cardcontext.h"
-#include "platform/stringgrid.h"
+#include "platform/widgets/stringgrid.h"
 
 #include <QDialog>
 #include <array>

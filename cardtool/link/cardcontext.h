@@ -3,7 +3,7 @@
 #include "cardtool/link/cardlink.h"
 #include "cardtool/link/cardstate.h"
 #include "platform/clock.h"
-#include "platform/dialogs.h"
+#include "platform/widgets/dialogs.h"
 
 #include <QByteArray>
 #include <QPointer>

@@ -3,12 +3,12 @@
 #include "cardtool/link/settingskeys.h"
 #include "cardtool/main/windowfactory.h"
 #include "platform/clock.h"
-#include "platform/deferredicon.h"
-#include "platform/dialogs.h"
-#include "platform/fontwarmup.h"
+#include "platform/widgets/deferredicon.h"
+#include "platform/widgets/dialogs.h"
+#include "platform/widgets/fontwarmup.h"
 #include "platform/language.h"
 #include "platform/paths.h"
-#include "platform/startup.h"
+#include "platform/widgets/startup.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -46,6 +46,7 @@ int main(int argc, char* argv[])
     state.ExeDir = start.exeDir;
     busframe::LinePort port;
     platform::RealClock clock;
+    platform::showBusyCursorWhileSleeping(clock);
     platform::QtDialogs dialogs;
     // The link exists before any window, so no answer can reach a window that
     // is not there yet.

@@ -3,7 +3,7 @@
 
 #include "cardtool/link/cardcontext.h"
 #include "cardtool/link/receiveparser.h"
-#include "platform/stringgrid.h"
+#include "platform/widgets/stringgrid.h"
 
 #include <QMainWindow>
 
