@@ -34,6 +34,10 @@ public:
     QPushButton* Button2 = nullptr;
     QPushButton* Button3 = nullptr;
 
+signals:
+    // The main window's status panel 1 is to show `text` (empty clears it).
+    void statusReported(const QString& text);
+
 private:
     void fillZeros();
 

@@ -52,8 +52,9 @@ int main(int argc, char* argv[])
     // is not there yet.
     cardtool::CardLink link(state, port, clock);
     cardtool::CardContext ctx(link, dialogs);
+    cardtool::CardWindows windows;
     fonts.wait();
-    const std::unique_ptr<cardtool::TfrmMain> main = cardtool::createMainWindow(ctx);
+    const std::unique_ptr<cardtool::TfrmMain> main = cardtool::createMainWindow(ctx, windows);
 
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         main->move(screen->availableGeometry().center() - main->rect().center());

@@ -132,7 +132,8 @@ int cardShots(const QString& exeDir, const QString& out, const QString& suffix)
     testsupport::ScriptedDialogs dialogs;
     cardtool::CardLink link(state, port, clock);
     cardtool::CardContext ctx(link, dialogs);
-    const std::unique_ptr<cardtool::TfrmMain> main = cardtool::createCardWindows(ctx);
+    cardtool::CardWindows windows;
+    const std::unique_ptr<cardtool::TfrmMain> main = cardtool::createCardWindows(ctx, windows);
     main->showStartGrid();
     main->show();
     main->connectAtStart();
