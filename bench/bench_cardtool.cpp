@@ -88,13 +88,8 @@ void benchStartAndList()
     QElapsedTimer t;
     t.start();
     Tool tool;
-<<<<<<< HEAD
-    tool.mainWindow = cardtool::createCardWindows(*tool.ctx);
-    tool.form->windows().frmMain->show();
-=======
     tool.mainWindow = cardtool::createCardWindows(*tool.ctx, tool.windows);
     tool.windows.frmMain->show();
->>>>>>> card
     QCoreApplication::processEvents();
     std::printf("create all windows and show: %8.1f ms\n", double(t.nsecsElapsed()) / 1e6);
 
@@ -111,11 +106,7 @@ void benchStartAndList()
         f.write(ini);
         f.close();
         t.restart();
-<<<<<<< HEAD
-        tool.form->windows().frmMain->dissg();
-=======
         tool.windows.frmMain->dissg();
->>>>>>> card
         QCoreApplication::processEvents();
         std::printf("dissg with %5d entries:     %8.1f ms\n", n, double(t.nsecsElapsed()) / 1e6);
     }
@@ -124,11 +115,7 @@ void benchStartAndList()
     constexpr int kClicks = 2000;
     t.restart();
     for (int i = 0; i < kClicks; ++i)
-<<<<<<< HEAD
-        tool.form->windows().frmMain->Button1->click();
-=======
         tool.windows.frmMain->Button1->click();
->>>>>>> card
     std::printf("click 读取时间 to frame:       %8.1f us\n",
                 double(t.nsecsElapsed()) / kClicks / 1e3);
 }

@@ -109,7 +109,7 @@ void fullRead()
     }
     // Let the start-up conversation end (model, panel, volumes).
     QTest::qWait(3000);
-    console::TSetup& e = *c.form->windows().Setup;
+    console::TSetup& e = *form->windows().Setup;
     e.show();
 
     struct Read {

@@ -122,7 +122,7 @@ struct ConsoleFixture {
     // Every window in creation order (null where one is missing).
     QList<QWidget*> allWindows() const
     {
-        const auto& w = ctx->windows;
+        const auto& w = form->windows();
         return {w.Form1,  w.fullscr, w.Setup,         w.FormDlg, w.PinDao, w.SetPinDao,
                 w.Ver,    w.Form8,   w.ScreenC,       w.Form10,  w.Chose,  w.Form12,
                 w.Form13, w.MoyBtNa, w.frmChoseSetup, w.frmTishi};

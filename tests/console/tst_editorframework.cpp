@@ -310,7 +310,7 @@ private slots:
         QCOMPARE(shownAt - sentAt, 500);
         QTest::mouseClick(e.page<console::WizardPage>().Button37, Qt::LeftButton);
         QTest::mouseClick(e.page<console::CodePage>().Button38, Qt::LeftButton);
-        const auto& w = f.ctx->windows;
+        const auto& w = f.form->windows();
         QCOMPARE(f.modals, (QList<QDialog*>{w.Form13, w.Chose, w.fullscr}));
         QCOMPARE(f.sentPayloads().size(), 1);
     }

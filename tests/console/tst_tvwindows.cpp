@@ -243,7 +243,7 @@ void TestTvWindows::screenshots()
         QSKIP("set SCREENSHOT_DIR to write pictures of the TV windows");
     ConsoleFixture f;
     f.startConnected();
-    const auto& w = f.ctx->windows;
+    const auto& w = f.form->windows();
     w.PinDao->ChannelButtonClick(12);
     w.SetPinDao->Edit1->setText(QStringLiteral("471.25"));
     QVERIFY(w.PinDao->grab().save(dir + QStringLiteral("/tv_channels.png")));
