@@ -41,15 +41,6 @@ std::optional<CheckState> checkStateNamed(const QString& name)
     return std::nullopt;
 }
 
-std::optional<ScheduleAction> actionNamed(const QString& name)
-{
-    for (const ScheduleAction a :
-         {ScheduleAction::Off, ScheduleAction::On, ScheduleAction::Backup, ScheduleAction::Check})
-        if (actionName(a) == name)
-            return a;
-    return std::nullopt;
-}
-
 // The first line of a file holding a password; empty when there is none.
 QString passwordFrom(const QString& path)
 {

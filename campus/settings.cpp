@@ -97,15 +97,6 @@ std::optional<QTime> timeOfDay(const QString& text)
     return QTime(m.captured(1).toInt(), m.captured(2).toInt());
 }
 
-std::optional<ScheduleAction> actionOf(const QString& text)
-{
-    for (const ScheduleAction a :
-         {ScheduleAction::Off, ScheduleAction::On, ScheduleAction::Backup, ScheduleAction::Check})
-        if (text.compare(actionName(a), Qt::CaseInsensitive) == 0)
-            return a;
-    return std::nullopt;
-}
-
 // 1 for "Mon" … 7 for "Sun", 0 for anything else.
 int weekdayOf(const QString& text)
 {
@@ -373,7 +364,7 @@ private:
         const QString roomsText = required(ck::Rooms, QStringLiteral("room names, or *"));
         if (!good)
             return std::nullopt;
-        if (const auto action = actionOf(actionText))
+        if (const auto action = actionNamed(actionText))
             schedule.action = *action;
         else
             good = fail(section, ck::Action,
@@ -516,6 +507,15 @@ QString actionName(ScheduleAction action)
         break;
     }
     return QStringLiteral("check");
+}
+
+std::optional<ScheduleAction> actionNamed(const QString& name)
+{
+    for (const ScheduleAction a :
+         {ScheduleAction::Off, ScheduleAction::On, ScheduleAction::Backup, ScheduleAction::Check})
+        if (name.compare(actionName(a), Qt::CaseInsensitive) == 0)
+            return a;
+    return std::nullopt;
 }
 
 QString ConfigFault::text() const

@@ -53,6 +53,8 @@ inline const QString Command = QStringLiteral("Command");
 enum class ScheduleAction { Off, On, Backup, Check };
 
 [[nodiscard]] QString actionName(ScheduleAction action); // "off", "on", "backup", "check"
+// The action of a name (case does not count), or none.
+[[nodiscard]] std::optional<ScheduleAction> actionNamed(const QString& name);
 
 // A set of weekdays: bit (day - 1) for Qt's Monday = 1 … Sunday = 7.
 using WeekdaySet = quint8;
