@@ -1,0 +1,408 @@
+#include "campus/historydatabase.h"
+
+#include <QDir>
+#include <QFile>
+#include <QSqlDatabase>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QTimeZone>
+#include <QVariant>
+
+namespace campus
+{
+
+namespace
+{
+
+constexpr qint64 kDayMs = 24LL * 3600 * 1000;
+
+QVariant timeValue(const QDateTime& at)
+{
+    return at.isValid() ? QVariant(at.toMSecsSinceEpoch())
+                        : QVariant(QMetaType(QMetaType::LongLong));
+}
+
+QDateTime timeFrom(const QVariant& value)
+{
+    return value.isNull() ? QDateTime()
+                          : QDateTime::fromMSecsSinceEpoch(value.toLongLong(), QTimeZone::utc());
+}
+
+QVariant textValue(const QString& text)
+{
+    return text.isNull() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(text);
+}
+
+std::optional<CheckState> checkStateNamed(const QString& name)
+{
+    for (const CheckState s : {CheckState::Ok, CheckState::Failed, CheckState::InUse})
+        if (checkStateName(s) == name)
+            return s;
+    return std::nullopt;
+}
+
+// The first line of a file holding a password; empty when there is none.
+QString passwordFrom(const QString& path)
+{
+    QFile file(path);
+    if (path.isEmpty() || !file.open(QIODevice::ReadOnly))
+        return {};
+    return QString::fromUtf8(file.readLine()).trimmed();
+}
+
+} // namespace
+
+QString checkStateName(CheckState state)
+{
+    switch (state) {
+    case CheckState::Ok:
+        return QStringLiteral("ok");
+    case CheckState::Failed:
+        return QStringLiteral("failed");
+    case CheckState::InUse:
+        break;
+    }
+    return QStringLiteral("in-use");
+}
+
+HistoryDatabase::HistoryDatabase(DatabaseSettings settings, QString folder, QString connectionName)
+    : m_settings(std::move(settings)), m_folder(std::move(folder)),
+      m_connection(std::move(connectionName))
+{
+}
+
+HistoryDatabase::~HistoryDatabase()
+{
+    close();
+}
+
+bool HistoryDatabase::isPostgres() const
+{
+    return m_settings.driver == QLatin1String("QPSQL");
+}
+
+QString HistoryDatabase::databasePath() const
+{
+    const QString name = m_settings.name.isEmpty() ? kDefaultFileName : m_settings.name;
+    return QDir(m_folder).filePath(name);
+}
+
+bool HistoryDatabase::fail(const QString& error)
+{
+    m_error = error;
+    return false;
+}
+
+bool HistoryDatabase::isOpen() const
+{
+    return QSqlDatabase::contains(m_connection) &&
+           QSqlDatabase::database(m_connection, false).isOpen();
+}
+
+void HistoryDatabase::close()
+{
+    if (!QSqlDatabase::contains(m_connection))
+        return;
+    QSqlDatabase::database(m_connection, false).close();
+    QSqlDatabase::removeDatabase(m_connection);
+}
+
+bool HistoryDatabase::open()
+{
+    if (isOpen())
+        return true;
+    close();
+    {
+        QSqlDatabase db = QSqlDatabase::addDatabase(m_settings.driver, m_connection);
+        if (isPostgres()) {
+            db.setHostName(m_settings.host);
+            if (m_settings.port > 0)
+                db.setPort(m_settings.port);
+            db.setDatabaseName(m_settings.name);
+            db.setUserName(m_settings.user);
+            db.setPassword(passwordFrom(m_settings.passwordFile));
+            db.setConnectOptions(QStringLiteral("connect_timeout=5"));
+        } else {
+            db.setDatabaseName(databasePath());
+        }
+        if (!db.open()) {
+            const QString error = db.lastError().text();
+            db = QSqlDatabase();
+            close();
+            return fail(error);
+        }
+    }
+    if (!isPostgres()) {
+        QSqlQuery q(QSqlDatabase::database(m_connection));
+        // Write-ahead log: readers (the overview, --status) never wait for
+        // the writer, and a killed writer leaves no half row.
+        if (!q.exec(QStringLiteral("PRAGMA journal_mode=WAL")) || !q.next()) {
+            const QString error = q.lastError().text();
+            q = QSqlQuery();
+            close();
+            return fail(error.isEmpty() ? QStringLiteral("cannot open %1").arg(databasePath())
+                                        : error);
+        }
+        q.exec(QStringLiteral("PRAGMA busy_timeout=5000"));
+    }
+    if (!migrate()) {
+        close();
+        return false;
+    }
+    return true;
+}
+
+int HistoryDatabase::schemaVersion()
+{
+    QSqlQuery q(QSqlDatabase::database(m_connection, false));
+    if (!q.exec(QStringLiteral("SELECT MAX(version) FROM schema_version")) || !q.next())
+        return 0;
+    return q.value(0).toInt();
+}
+
+// Each step brings the schema from the version before it; a step and its
+// version number are written in one transaction, so a crash never leaves half
+// a step.
+bool HistoryDatabase::migrate()
+{
+    QSqlDatabase db = QSqlDatabase::database(m_connection, false);
+    QSqlQuery q(db);
+    if (!q.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS schema_version (version INTEGER NOT "
+                               "NULL)")))
+        return fail(q.lastError().text());
+    const QList<bool (HistoryDatabase::*)()> steps = {&HistoryDatabase::createVersion1};
+    for (int version = schemaVersion(); version < steps.size(); ++version) {
+        if (!db.transaction())
+            return fail(db.lastError().text());
+        QSqlQuery mark(db);
+        mark.prepare(QStringLiteral("INSERT INTO schema_version (version) VALUES (?)"));
+        mark.addBindValue(version + 1);
+        if (!(this->*steps[version])() || !mark.exec() || !db.commit()) {
+            const QString error = mark.lastError().text();
+            db.rollback();
+            return fail(m_error.isEmpty() ? error : m_error);
+        }
+    }
+    return true;
+}
+
+bool HistoryDatabase::createVersion1()
+{
+    const QString id =
+        isPostgres() ? QStringLiteral("id BIGINT GENERATED BY DEFAULT AS IDENTITY PRIMARY KEY")
+                     : QStringLiteral("id INTEGER PRIMARY KEY");
+    const QStringList statements = {
+        QStringLiteral("CREATE TABLE checks (%1, at_ms BIGINT NOT NULL, room_id TEXT NOT NULL, "
+                       "state TEXT NOT NULL, model INTEGER, panel TEXT, firmware TEXT, "
+                       "lamp_seconds BIGINT, duration_ms INTEGER, state_change INTEGER NOT NULL)")
+            .arg(id),
+        QStringLiteral("CREATE INDEX checks_by_room ON checks (room_id, at_ms)"),
+        QStringLiteral("CREATE INDEX checks_by_time ON checks (at_ms)"),
+        QStringLiteral("CREATE TABLE events (%1, room_id TEXT NOT NULL, kind TEXT NOT NULL, "
+                       "text TEXT NOT NULL, opened_ms BIGINT NOT NULL, closed_ms BIGINT, "
+                       "acknowledged_ms BIGINT)")
+            .arg(id),
+        QStringLiteral("CREATE INDEX events_by_room ON events (room_id, kind)"),
+        QStringLiteral("CREATE TABLE runs (%1, schedule TEXT NOT NULL, action TEXT NOT NULL, "
+                       "started_ms BIGINT NOT NULL, ended_ms BIGINT)")
+            .arg(id),
+        QStringLiteral("CREATE TABLE run_results (run_id BIGINT NOT NULL REFERENCES runs (id), "
+                       "room_id TEXT NOT NULL, ok INTEGER NOT NULL, text TEXT)"),
+    };
+    QSqlQuery q(QSqlDatabase::database(m_connection, false));
+    for (const QString& sql : statements)
+        if (!q.exec(sql))
+            return fail(q.lastError().text());
+    return true;
+}
+
+bool HistoryDatabase::writeCheck(const CheckRecord& check)
+{
+    QSqlQuery q(QSqlDatabase::database(m_connection, false));
+    q.prepare(QStringLiteral("INSERT INTO checks (at_ms, room_id, state, model, panel, firmware, "
+                             "lamp_seconds, duration_ms, state_change) "
+                             "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?)"));
+    q.addBindValue(timeValue(check.atUtc));
+    q.addBindValue(check.roomId);
+    q.addBindValue(checkStateName(check.state));
+    q.addBindValue(check.modelCode);
+    q.addBindValue(textValue(check.panel));
+    q.addBindValue(textValue(check.firmware));
+    q.addBindValue(check.lampSeconds ? QVariant(*check.lampSeconds)
+                                     : QVariant(QMetaType(QMetaType::LongLong)));
+    q.addBindValue(check.durationMs);
+    q.addBindValue(check.stateChange ? 1 : 0);
+    return q.exec() || fail(q.lastError().text());
+}
+
+bool HistoryDatabase::writeEvent(const Event& event)
+{
+    QSqlQuery q(QSqlDatabase::database(m_connection, false));
+    const QString kind = eventKindName(event.kind);
+    switch (event.change) {
+    case EventChange::Opened:
+    case EventChange::Noticed:
+        q.prepare(QStringLiteral("INSERT INTO events (room_id, kind, text, opened_ms, closed_ms) "
+                                 "VALUES (?, ?, ?, ?, ?)"));
+        q.addBindValue(event.roomId);
+        q.addBindValue(kind);
+        q.addBindValue(event.text);
+        q.addBindValue(timeValue(event.atUtc));
+        q.addBindValue(event.change == EventChange::Noticed ? timeValue(event.atUtc)
+                                                            : timeValue({}));
+        break;
+    case EventChange::Closed:
+    case EventChange::Acknowledged:
+        q.prepare(QStringLiteral("UPDATE events SET %1 = ? WHERE room_id = ? AND kind = ? "
+                                 "AND closed_ms IS NULL AND acknowledged_ms IS NULL")
+                      .arg(event.change == EventChange::Closed
+                               ? QStringLiteral("closed_ms")
+                               : QStringLiteral("acknowledged_ms")));
+        q.addBindValue(timeValue(event.atUtc));
+        q.addBindValue(event.roomId);
+        q.addBindValue(kind);
+        break;
+    }
+    return q.exec() || fail(q.lastError().text());
+}
+
+bool HistoryDatabase::writeRun(const RunRecord& run)
+{
+    QSqlDatabase db = QSqlDatabase::database(m_connection, false);
+    if (!db.transaction())
+        return fail(db.lastError().text());
+    QSqlQuery q(db);
+    q.prepare(QStringLiteral("INSERT INTO runs (schedule, action, started_ms, ended_ms) "
+                             "VALUES (?, ?, ?, ?)%1")
+                  .arg(isPostgres() ? QStringLiteral(" RETURNING id") : QString()));
+    q.addBindValue(run.schedule);
+    q.addBindValue(actionName(run.action));
+    q.addBindValue(timeValue(run.startedUtc));
+    q.addBindValue(timeValue(run.endedUtc));
+    bool ok = q.exec();
+    const QVariant runId = isPostgres() ? (q.next() ? q.value(0) : QVariant()) : q.lastInsertId();
+    ok = ok && runId.isValid();
+    for (int i = 0; ok && i < run.results.size(); ++i) {
+        const RoomRunResult& r = run.results[i];
+        q.prepare(QStringLiteral("INSERT INTO run_results (run_id, room_id, ok, text) "
+                                 "VALUES (?, ?, ?, ?)"));
+        q.addBindValue(runId);
+        q.addBindValue(r.roomId);
+        q.addBindValue(r.ok ? 1 : 0);
+        q.addBindValue(textValue(r.text));
+        ok = q.exec();
+    }
+    if (ok && db.commit())
+        return true;
+    const QString error = q.lastError().text();
+    db.rollback();
+    return fail(error.isEmpty() ? db.lastError().text() : error);
+}
+
+QList<CheckRecord> HistoryDatabase::checks(const QString& roomId)
+{
+    QList<CheckRecord> out;
+    QSqlQuery q(QSqlDatabase::database(m_connection, false));
+    q.prepare(QStringLiteral("SELECT at_ms, room_id, state, model, panel, firmware, lamp_seconds, "
+                             "duration_ms, state_change FROM checks WHERE room_id = ? "
+                             "ORDER BY at_ms, id"));
+    q.addBindValue(roomId);
+    if (!q.exec()) {
+        fail(q.lastError().text());
+        return out;
+    }
+    while (q.next()) {
+        CheckRecord c;
+        c.atUtc = timeFrom(q.value(0));
+        c.roomId = q.value(1).toString();
+        c.state = checkStateNamed(q.value(2).toString()).value_or(CheckState::Failed);
+        c.modelCode = q.value(3).toInt();
+        c.panel = q.value(4).toString();
+        c.firmware = q.value(5).toString();
+        if (!q.value(6).isNull())
+            c.lampSeconds = q.value(6).toLongLong();
+        c.durationMs = q.value(7).toInt();
+        c.stateChange = q.value(8).toInt() != 0;
+        out.append(c);
+    }
+    return out;
+}
+
+QList<EventRecord> HistoryDatabase::events(const QString& roomId)
+{
+    QList<EventRecord> out;
+    QSqlQuery q(QSqlDatabase::database(m_connection, false));
+    q.prepare(QStringLiteral("SELECT id, room_id, kind, text, opened_ms, closed_ms, "
+                             "acknowledged_ms FROM events WHERE room_id = ? ORDER BY id"));
+    q.addBindValue(roomId);
+    if (!q.exec()) {
+        fail(q.lastError().text());
+        return out;
+    }
+    while (q.next())
+        out.append({q.value(0).toLongLong(), q.value(1).toString(), q.value(2).toString(),
+                    q.value(3).toString(), timeFrom(q.value(4)), timeFrom(q.value(5)),
+                    timeFrom(q.value(6))});
+    return out;
+}
+
+QList<RunRecord> HistoryDatabase::runs()
+{
+    QList<RunRecord> out;
+    QSqlDatabase db = QSqlDatabase::database(m_connection, false);
+    QSqlQuery q(db);
+    if (!q.exec(QStringLiteral("SELECT id, schedule, action, started_ms, ended_ms FROM runs "
+                               "ORDER BY id"))) {
+        fail(q.lastError().text());
+        return out;
+    }
+    while (q.next()) {
+        RunRecord run{q.value(1).toString(),
+                      actionNamed(q.value(2).toString()).value_or(ScheduleAction::Check),
+                      timeFrom(q.value(3)),
+                      timeFrom(q.value(4)),
+                      {}};
+        QSqlQuery r(db);
+        r.prepare(QStringLiteral("SELECT room_id, ok, text FROM run_results WHERE run_id = ? "
+                                 "ORDER BY room_id"));
+        r.addBindValue(q.value(0));
+        if (r.exec())
+            while (r.next())
+                run.results.append(
+                    {r.value(0).toString(), r.value(1).toInt() != 0, r.value(2).toString()});
+        out.append(run);
+    }
+    return out;
+}
+
+bool HistoryDatabase::prune(const QDateTime& nowUtc, int keepCheckDays, int keepDays)
+{
+    const qint64 now = nowUtc.toMSecsSinceEpoch();
+    const qint64 everyCheckSince = now - keepCheckDays * kDayMs;
+    const qint64 anythingSince = now - keepDays * kDayMs;
+    QSqlDatabase db = QSqlDatabase::database(m_connection, false);
+    if (!db.transaction())
+        return fail(db.lastError().text());
+    QSqlQuery q(db);
+    q.prepare(QStringLiteral("DELETE FROM checks WHERE at_ms < ?"));
+    q.addBindValue(anythingSince);
+    bool ok = q.exec();
+    // Of the older checks, state changes stay, and the first lamp reading of
+    // each room and day.
+    q.prepare(
+        QStringLiteral(
+            "DELETE FROM checks WHERE at_ms < ? AND state_change = 0 AND (lamp_seconds IS NULL OR "
+            "id NOT IN (SELECT MIN(id) FROM checks WHERE at_ms < ? AND lamp_seconds IS NOT NULL "
+            "GROUP BY room_id, at_ms / %1))")
+            .arg(kDayMs));
+    q.addBindValue(everyCheckSince);
+    q.addBindValue(everyCheckSince);
+    ok = ok && q.exec();
+    if (ok && db.commit())
+        return true;
+    const QString error = q.lastError().text();
+    db.rollback();
+    return fail(error);
+}
+
+} // namespace campus

@@ -1,0 +1,106 @@
+// The history of every room in a real database (SQLite by default,
+// PostgreSQL when configured): checks, events and schedule runs, with a schema
+// version and migrations. One connection, used from one thread. All times are
+// UTC, kept as milliseconds since the epoch.
+#pragma once
+
+#include "campus/eventrules.h"
+#include "campus/settings.h"
+
+#include <QDateTime>
+#include <QList>
+#include <QString>
+#include <optional>
+
+namespace campus
+{
+
+struct CheckRecord {
+    QDateTime atUtc;
+    QString roomId;
+    CheckState state = CheckState::Ok;
+    int modelCode = 0;
+    QString panel;
+    QString firmware;
+    std::optional<qint64> lampSeconds;
+    int durationMs = 0;
+    bool stateChange = false; // the room's state differs from its check before
+    bool operator==(const CheckRecord&) const = default;
+};
+
+struct EventRecord {
+    qint64 id = 0;
+    QString roomId;
+    QString kind; // eventKindName()
+    QString text;
+    QDateTime openedUtc;
+    QDateTime closedUtc;       // invalid while open
+    QDateTime acknowledgedUtc; // invalid unless acknowledged
+};
+
+struct RoomRunResult {
+    QString roomId;
+    bool ok = false;
+    QString text;
+    bool operator==(const RoomRunResult&) const = default;
+};
+
+struct RunRecord {
+    QString schedule; // its section, "Schedule2"
+    ScheduleAction action = ScheduleAction::Check;
+    QDateTime startedUtc;
+    QDateTime endedUtc;
+    QList<RoomRunResult> results;
+    bool operator==(const RunRecord&) const = default;
+};
+
+[[nodiscard]] QString checkStateName(CheckState state); // "ok", "failed", "in-use"
+
+class HistoryDatabase
+{
+public:
+    static constexpr int kSchemaVersion = 1;
+    static inline const QString kDefaultFileName = QStringLiteral("campus-history.db");
+
+    // `folder` holds an SQLite database named by a relative Name=;
+    // `connectionName` must be unique in the process.
+    HistoryDatabase(DatabaseSettings settings, QString folder, QString connectionName);
+    ~HistoryDatabase();
+    HistoryDatabase(const HistoryDatabase&) = delete;
+    HistoryDatabase& operator=(const HistoryDatabase&) = delete;
+
+    // Opens the connection and brings the schema to the current version.
+    bool open();
+    void close();
+    [[nodiscard]] bool isOpen() const;
+    [[nodiscard]] QString lastError() const { return m_error; }
+    [[nodiscard]] int schemaVersion();
+
+    bool writeCheck(const CheckRecord& check);
+    // Opened and noticed events make a row (a notice is closed at once);
+    // closed and acknowledged ones end the room's open row of that kind.
+    bool writeEvent(const Event& event);
+    bool writeRun(const RunRecord& run);
+
+    [[nodiscard]] QList<CheckRecord> checks(const QString& roomId);
+    [[nodiscard]] QList<EventRecord> events(const QString& roomId);
+    [[nodiscard]] QList<RunRecord> runs();
+
+    // Checks older than keepCheckDays go, except state changes and each
+    // room's first lamp reading of a day (UTC); those go after keepDays.
+    bool prune(const QDateTime& nowUtc, int keepCheckDays, int keepDays);
+
+private:
+    bool migrate();
+    bool createVersion1();
+    [[nodiscard]] bool isPostgres() const;
+    [[nodiscard]] QString databasePath() const;
+    bool fail(const QString& error);
+
+    DatabaseSettings m_settings;
+    QString m_folder;
+    QString m_connection;
+    QString m_error;
+};
+
+} // namespace campus

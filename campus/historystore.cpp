@@ -1,0 +1,166 @@
+#include "campus/historystore.h"
+
+#include <QTimer>
+
+namespace campus
+{
+
+namespace
+{
+
+// A write that keeps failing while the database takes others is given up,
+// so that one bad row cannot hold up the rest for ever.
+constexpr int kAttemptsPerWrite = 3;
+
+QString uniqueConnectionName(const void* owner)
+{
+    return QStringLiteral("campus-history-%1").arg(quintptr(owner), 0, 16);
+}
+
+} // namespace
+
+HistoryWriter::HistoryWriter(DatabaseSettings settings, QString folder, QString connectionName,
+                             int queueLimit, int retryMs)
+    : m_database(std::move(settings), std::move(folder), std::move(connectionName)),
+      m_queueLimit(std::max(1, queueLimit)), m_retry(new QTimer(this))
+{
+    m_retry->setSingleShot(true);
+    m_retry->setInterval(retryMs);
+    connect(m_retry, &QTimer::timeout, this, &HistoryWriter::flush);
+}
+
+void HistoryWriter::enqueueCheck(CheckRecord check)
+{
+    const auto last = m_lastState.constFind(check.roomId);
+    check.stateChange = last == m_lastState.cend() || *last != check.state;
+    m_lastState.insert(check.roomId, check.state);
+    enqueue([check](HistoryDatabase& db) { return db.writeCheck(check); });
+}
+
+void HistoryWriter::enqueue(Write write)
+{
+    m_queue.push_back(std::move(write));
+    while (int(m_queue.size()) > m_queueLimit) {
+        m_queue.pop_front();
+        m_frontFailures = 0;
+        ++m_dropped;
+    }
+    flush();
+}
+
+void HistoryWriter::flush()
+{
+    if (m_queue.empty())
+        return;
+    if (!m_database.open()) {
+        failed(m_database.lastError());
+        return;
+    }
+    while (!m_queue.empty()) {
+        if (!m_queue.front()(m_database)) {
+            if (++m_frontFailures >= kAttemptsPerWrite) {
+                m_queue.pop_front();
+                m_frontFailures = 0;
+                ++m_dropped;
+            }
+            // Opened again at the next try: the connection may be what broke.
+            const QString error = m_database.lastError();
+            m_database.close();
+            failed(error);
+            return;
+        }
+        m_queue.pop_front();
+        m_frontFailures = 0;
+    }
+    m_failing = false;
+}
+
+void HistoryWriter::failed(const QString& error)
+{
+    m_lastError = error;
+    if (!m_failing)
+        emit writeFailed(error);
+    m_failing = true;
+    m_retry->start();
+}
+
+void HistoryWriter::finish()
+{
+    m_retry->stop();
+    m_database.close();
+}
+
+HistoryStore::HistoryStore(const DatabaseSettings& settings, const QString& folder, int queueLimit,
+                           int retryMs)
+    : m_writer(new HistoryWriter(settings, folder, uniqueConnectionName(this), queueLimit, retryMs))
+{
+    m_thread.setObjectName(QStringLiteral("campus-history"));
+    m_writer->moveToThread(&m_thread);
+    connect(&m_thread, &QThread::finished, m_writer, &QObject::deleteLater);
+    connect(m_writer, &HistoryWriter::writeFailed, this, &HistoryStore::writeFailed);
+    m_thread.start();
+}
+
+HistoryStore::~HistoryStore()
+{
+    QMetaObject::invokeMethod(
+        m_writer, [w = m_writer] { w->finish(); }, Qt::BlockingQueuedConnection);
+    m_thread.quit();
+    m_thread.wait();
+}
+
+void HistoryStore::writeCheck(const CheckRecord& check)
+{
+    QMetaObject::invokeMethod(m_writer, [w = m_writer, check] { w->enqueueCheck(check); });
+}
+
+void HistoryStore::writeEvent(const Event& event)
+{
+    QMetaObject::invokeMethod(m_writer, [w = m_writer, event] {
+        w->enqueue([event](HistoryDatabase& db) { return db.writeEvent(event); });
+    });
+}
+
+void HistoryStore::writeRun(const RunRecord& run)
+{
+    QMetaObject::invokeMethod(m_writer, [w = m_writer, run] {
+        w->enqueue([run](HistoryDatabase& db) { return db.writeRun(run); });
+    });
+}
+
+void HistoryStore::prune(const QDateTime& nowUtc, int keepCheckDays, int keepDays)
+{
+    QMetaObject::invokeMethod(m_writer, [w = m_writer, nowUtc, keepCheckDays, keepDays] {
+        w->enqueue([=](HistoryDatabase& db) { return db.prune(nowUtc, keepCheckDays, keepDays); });
+    });
+}
+
+void HistoryStore::flush()
+{
+    QMetaObject::invokeMethod(m_writer, [w = m_writer] { w->flush(); });
+}
+
+template <typename Result> Result HistoryStore::ask(std::function<Result()> question) const
+{
+    Result answer{};
+    QMetaObject::invokeMethod(
+        m_writer, [&] { answer = question(); }, Qt::BlockingQueuedConnection);
+    return answer;
+}
+
+int HistoryStore::queuedWrites() const
+{
+    return ask<int>([w = m_writer] { return w->queued(); });
+}
+
+int HistoryStore::droppedWrites() const
+{
+    return ask<int>([w = m_writer] { return w->dropped(); });
+}
+
+QString HistoryStore::lastError() const
+{
+    return ask<QString>([w = m_writer] { return w->lastError(); });
+}
+
+} // namespace campus

@@ -1,0 +1,95 @@
+// The history store of the campus service: writes checks, events and runs on a
+// thread of its own, so that a slow or absent database never holds up a line.
+// What cannot be written is kept in memory (bounded, the oldest given up
+// first) and written when the database takes it again.
+#pragma once
+
+#include "campus/historydatabase.h"
+
+#include <QObject>
+#include <QThread>
+#include <deque>
+#include <functional>
+#include <memory>
+
+class QTimer;
+
+namespace campus
+{
+
+// Lives on the store's thread; only HistoryStore talks to it.
+class HistoryWriter : public QObject
+{
+    Q_OBJECT
+public:
+    using Write = std::function<bool(HistoryDatabase&)>;
+
+    HistoryWriter(DatabaseSettings settings, QString folder, QString connectionName, int queueLimit,
+                  int retryMs);
+
+    void enqueueCheck(CheckRecord check);
+    void enqueue(Write write);
+    // Writes what is queued, in order, until the first write that fails.
+    void flush();
+    void finish();
+
+    [[nodiscard]] int queued() const { return int(m_queue.size()); }
+    [[nodiscard]] int dropped() const { return m_dropped; }
+    [[nodiscard]] QString lastError() const { return m_lastError; }
+
+signals:
+    // The first failure after writes went well (not every retry).
+    void writeFailed(const QString& error);
+
+private:
+    void failed(const QString& error);
+
+    HistoryDatabase m_database;
+    std::deque<Write> m_queue;
+    int m_queueLimit;
+    int m_dropped = 0;
+    int m_frontFailures = 0;
+    bool m_failing = false;
+    QString m_lastError;
+    QTimer* m_retry;
+    QHash<QString, CheckState> m_lastState;
+};
+
+class HistoryStore : public QObject
+{
+    Q_OBJECT
+public:
+    static constexpr int kDefaultQueueLimit = 20000;
+    static constexpr int kRetryMs = 30 * 1000;
+
+    HistoryStore(const DatabaseSettings& settings, const QString& folder,
+                 int queueLimit = kDefaultQueueLimit, int retryMs = kRetryMs);
+    // Stops the thread; what is still queued is lost.
+    ~HistoryStore() override;
+
+    // Each returns at once; the write happens on the store's thread, in the
+    // order of the calls. A check is marked as a state change when its room's
+    // state differs from the room's check before it.
+    void writeCheck(const CheckRecord& check);
+    void writeEvent(const Event& event);
+    void writeRun(const RunRecord& run);
+    void prune(const QDateTime& nowUtc, int keepCheckDays, int keepDays);
+    // Tries what is queued again now.
+    void flush();
+
+    // These wait for the store's thread to answer, after the calls before.
+    [[nodiscard]] int queuedWrites() const;
+    [[nodiscard]] int droppedWrites() const;
+    [[nodiscard]] QString lastError() const;
+
+signals:
+    void writeFailed(const QString& error);
+
+private:
+    template <typename Result> Result ask(std::function<Result()> question) const;
+
+    QThread m_thread;
+    HistoryWriter* m_writer; // deleted on its thread when the thread ends
+};
+
+} // namespace campus
