@@ -3,6 +3,7 @@
 #include "busframe/frame.h"
 #include "console/core/commands.h"
 #include "console/setup/powerparams.h"
+#include "platform/numbers.h"
 #include "platform/uitext.h"
 
 #include <QCoreApplication>
@@ -22,18 +23,6 @@ constexpr int kHexCap = 0x10000;
 const platform::UiText kNoTable{
     "Prioritytable",
     QT_TRANSLATE_NOOP("Prioritytable", "请选择信号切换优先表（默认或用户定义），没有写入！")};
-
-int hexDigit(QChar c)
-{
-    const char16_t u = c.unicode();
-    if (u >= u'0' && u <= u'9')
-        return u - u'0';
-    if (u >= u'A' && u <= u'F')
-        return u - u'A' + 10;
-    if (u >= u'a' && u <= u'f')
-        return u - u'a' + 10;
-    return -1;
-}
 
 // Factory contents of the table, rows priority 0..7.
 constexpr std::array<std::array<int, kCols>, kRows> kDefaults = {{
@@ -91,7 +80,7 @@ int HexCellToByte(const QString& text, int column)
         return PriorityCellDefault(column);
     int value = 0;
     for (QChar c : t) {
-        const int d = hexDigit(c);
+        const int d = platform::hexDigitValue(c);
         if (d < 0)
             return PriorityCellDefault(column);
         value = std::min(value * 16 + d, kHexCap);

@@ -25,7 +25,8 @@ const platform::UiText kCaption{"Customwizard",
                                 QT_TRANSLATE_NOOP("Customwizard", "自定义设置向导")};
 const platform::UiText kConfiguring{"Customwizard",
                                     QT_TRANSLATE_NOOP("Customwizard", "系统正在配置...")};
-const platform::UiText kDone{"Customwizard", QT_TRANSLATE_NOOP("Customwizard", "自定义设置完成")};
+const platform::UiText kCustomSetupDone{"Customwizard",
+                                        QT_TRANSLATE_NOOP("Customwizard", "自定义设置完成")};
 const platform::UiText kDevicesNotStored{
     "Customwizard",
     QT_TRANSLATE_NOOP("Customwizard", "设备选择未能保存到Info.ini，请检查该文件是否可写！")};
@@ -223,7 +224,8 @@ void TChose::Button1Click()
         stored =
             m_ctx.InfoIni->writeInteger(infokeys::System, infokeys::SystemDevices[d], values[d]);
     m_ctx.dialogs.message(this,
-                          stored ? kDone : kDone + QStringLiteral("\r\n") + kDevicesNotStored);
+                          stored ? kCustomSetupDone
+                                 : kCustomSetupDone + QStringLiteral("\r\n") + kDevicesNotStored);
     setWindowTitle(kCaption);
 }
 

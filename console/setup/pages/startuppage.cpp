@@ -5,12 +5,12 @@
 #include "console/setup/editormodel.h"
 #include "console/setup/pages/pagewidgets.h"
 #include "console/setup/writecheckfields.h"
+#include "platform/numbers.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
-#include <algorithm>
 
 namespace console
 {
@@ -21,11 +21,7 @@ using pages::namedBox;
 using pages::namedButton;
 using pages::namedLabel;
 using pages::namedSpin;
-
-bool isOneOf(int model, std::initializer_list<int> models)
-{
-    return std::find(models.begin(), models.end(), model) != models.end();
-}
+using platform::isOneOf;
 } // namespace
 
 StartupPage::StartupPage(TSetup& editor, ConsoleContext& ctx) : EditorPage(editor, ctx, 3)
