@@ -5,6 +5,7 @@
 #include "console/core/consolecontext.h"
 #include "console/core/consolelink.h"
 #include "platform/numbers.h"
+#include "platform/uitext.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -30,9 +31,10 @@ QLineEdit* makeEdit(QWidget* parent, const QString& name, int width)
     return e;
 }
 
-const char* const kPartNames[3] = {QT_TRANSLATE_NOOP("Buttoneditor", "模块码"),
-                                   QT_TRANSLATE_NOOP("Buttoneditor", "命令码"),
-                                   QT_TRANSLATE_NOOP("Buttoneditor", "参数")};
+const platform::UiText kPartNames[3] = {
+    {"Buttoneditor", QT_TRANSLATE_NOOP("Buttoneditor", "模块码")},
+    {"Buttoneditor", QT_TRANSLATE_NOOP("Buttoneditor", "命令码")},
+    {"Buttoneditor", QT_TRANSLATE_NOOP("Buttoneditor", "参数")}};
 
 } // namespace
 
@@ -78,10 +80,9 @@ void TMoyBtNa::buildUi()
         for (int part = 1; part <= 3; ++part) {
             const int number = n == 1 ? 5 + part : 3 * n + 2 + part;
             QLineEdit* e = makeEdit(this, QStringLiteral("Edit%1").arg(number), 48);
-            e->setToolTip(
-                QCoreApplication::translate("Buttoneditor", "发送指令%1 的%2")
-                    .arg(n)
-                    .arg(QCoreApplication::translate("Buttoneditor", kPartNames[part - 1])));
+            e->setToolTip(QCoreApplication::translate("Buttoneditor", "发送指令%1 的%2")
+                              .arg(n)
+                              .arg(kPartNames[part - 1].text()));
             edits[number] = e;
             slotGrid->addWidget(e, n - 1, part);
         }
@@ -197,7 +198,7 @@ bool TMoyBtNa::readRecord(ButtonRecord& out)
                     e, QCoreApplication::translate("Buttoneditor",
                                                    "“发送指令%1 的%2”必须是 0 到 255 之间的整数。")
                            .arg(n)
-                           .arg(QCoreApplication::translate("Buttoneditor", kPartNames[part - 1])));
+                           .arg(kPartNames[part - 1].text()));
             out.cmd[n - 1][part - 1] = *v;
         }
         QLineEdit* d = delayEdit(n);

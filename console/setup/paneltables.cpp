@@ -20,6 +20,60 @@ const platform::UiText kEnvironmentFirst{"Paneltables",
 const platform::UiText kEnvironmentSecond{"Paneltables",
                                           QT_TRANSLATE_NOOP("Paneltables", "环境定义指令2")};
 
+const platform::UiText kBigPanelLabels[] = {
+    {"Paneltables", QT_TRANSLATE_NOOP("Paneltables", "影碟机")},
+    {"Paneltables", QT_TRANSLATE_NOOP("Paneltables", "录像机")},
+    {"Paneltables", QT_TRANSLATE_NOOP("Paneltables", "展示台")},
+    {"Paneltables", QT_TRANSLATE_NOOP("Paneltables", "录音机")},
+    {"Paneltables", QT_TRANSLATE_NOOP("Paneltables", "外接AV")},
+    {"Paneltables", QT_TRANSLATE_NOOP("Paneltables", "电脑")},
+    {"Paneltables", QT_TRANSLATE_NOOP("Paneltables", "笔记本")}};
+const platform::UiText kAluminiumDeviceLabels[] = {
+    {"Paneltables", QT_TRANSLATE_NOOP("Paneltables", "手动")},
+    {"Paneltables", QT_TRANSLATE_NOOP("Paneltables", "自动")}};
+const platform::UiText kAluminiumEnvironmentLabels[] = {
+    {"Paneltables", QT_TRANSLATE_NOOP("Paneltables", "电动幕上")},
+    {"Paneltables", QT_TRANSLATE_NOOP("Paneltables", "电动幕下")},
+    {"Paneltables", QT_TRANSLATE_NOOP("Paneltables", "声音加")},
+    {"Paneltables", QT_TRANSLATE_NOOP("Paneltables", "声音减")},
+    {"Paneltables", QT_TRANSLATE_NOOP("Paneltables", "话筒音加")},
+    {"Paneltables", QT_TRANSLATE_NOOP("Paneltables", "话筒音减")},
+    {"Paneltables", QT_TRANSLATE_NOOP("Paneltables", "电脑开\\关")},
+    {"Paneltables", QT_TRANSLATE_NOOP("Paneltables", "电子锁开\\关")}};
+const platform::UiText kFormEnvironmentLabels[] = {
+    {"Paneltables", QT_TRANSLATE_NOOP("Paneltables", "电动幕上")},
+    {"Paneltables", QT_TRANSLATE_NOOP("Paneltables", "电动幕下")},
+    {"Paneltables", QT_TRANSLATE_NOOP("Paneltables", "窗帘1开")},
+    {"Paneltables", QT_TRANSLATE_NOOP("Paneltables", "窗帘1关")},
+    {"Paneltables", QT_TRANSLATE_NOOP("Paneltables", "灯光1")},
+    {"Paneltables", QT_TRANSLATE_NOOP("Paneltables", "灯光2")},
+    {"Paneltables", QT_TRANSLATE_NOOP("Paneltables", "电脑开")},
+    {"Paneltables", QT_TRANSLATE_NOOP("Paneltables", "电脑关")}};
+// Each device has three two-state keys, named after the device.
+const platform::UiText kTwoStateDeviceKeys[] = {
+    {"Paneltables", QT_TRANSLATE_NOOP("Paneltables", "电源")},
+    {"Paneltables", QT_TRANSLATE_NOOP("Paneltables", "出盒")},
+    {"Paneltables", QT_TRANSLATE_NOOP("Paneltables", "播放")}};
+const platform::UiText kTwoStateOtherKeys[] = {
+    {"Paneltables", QT_TRANSLATE_NOOP("Paneltables", "电动幕上")},
+    {"Paneltables", QT_TRANSLATE_NOOP("Paneltables", "电动幕下")},
+    {"Paneltables", QT_TRANSLATE_NOOP("Paneltables", "窗帘1开")},
+    {"Paneltables", QT_TRANSLATE_NOOP("Paneltables", "窗帘1关")},
+    {"Paneltables", QT_TRANSLATE_NOOP("Paneltables", "窗帘2开")},
+    {"Paneltables", QT_TRANSLATE_NOOP("Paneltables", "窗帘2关")},
+    {"Paneltables", QT_TRANSLATE_NOOP("Paneltables", "灯光1")},
+    {"Paneltables", QT_TRANSLATE_NOOP("Paneltables", "灯光2")}};
+const platform::UiText kTolvaEnvironmentLabels[] = {
+    {"Paneltables", QT_TRANSLATE_NOOP("Paneltables", "幕上")},
+    {"Paneltables", QT_TRANSLATE_NOOP("Paneltables", "幕下")},
+    {"Paneltables", QT_TRANSLATE_NOOP("Paneltables", "电脑开")},
+    {"Paneltables", QT_TRANSLATE_NOOP("Paneltables", "电子锁开")}};
+const platform::UiText kLumetEnvironmentLabels[] = {
+    {"Paneltables", QT_TRANSLATE_NOOP("Paneltables", "幕上")},
+    {"Paneltables", QT_TRANSLATE_NOOP("Paneltables", "幕下")},
+    {"Paneltables", QT_TRANSLATE_NOOP("Paneltables", "音量+")},
+    {"Paneltables", QT_TRANSLATE_NOOP("Paneltables", "音量-")}};
+
 QByteArray header(int command, int count)
 {
     return busframe::payloadOf({module::Panel, command, count});
@@ -109,43 +163,22 @@ QString cellName(const QString& table, int row, int col)
 
 QStringList bigPanelLabels()
 {
-    return {QCoreApplication::translate("Paneltables", "影碟机"),
-            QCoreApplication::translate("Paneltables", "录像机"),
-            QCoreApplication::translate("Paneltables", "展示台"),
-            QCoreApplication::translate("Paneltables", "录音机"),
-            QCoreApplication::translate("Paneltables", "外接AV"),
-            QCoreApplication::translate("Paneltables", "电脑"),
-            QCoreApplication::translate("Paneltables", "笔记本")};
+    return platform::translated(kBigPanelLabels);
 }
 
 QStringList aluminiumDeviceLabels()
 {
-    return {QCoreApplication::translate("Paneltables", "手动"),
-            QCoreApplication::translate("Paneltables", "自动")};
+    return platform::translated(kAluminiumDeviceLabels);
 }
 
 QStringList aluminiumEnvironmentLabels()
 {
-    return {QCoreApplication::translate("Paneltables", "电动幕上"),
-            QCoreApplication::translate("Paneltables", "电动幕下"),
-            QCoreApplication::translate("Paneltables", "声音加"),
-            QCoreApplication::translate("Paneltables", "声音减"),
-            QCoreApplication::translate("Paneltables", "话筒音加"),
-            QCoreApplication::translate("Paneltables", "话筒音减"),
-            QCoreApplication::translate("Paneltables", "电脑开\\关"),
-            QCoreApplication::translate("Paneltables", "电子锁开\\关")};
+    return platform::translated(kAluminiumEnvironmentLabels);
 }
 
 QStringList formEnvironmentLabels()
 {
-    return {QCoreApplication::translate("Paneltables", "电动幕上"),
-            QCoreApplication::translate("Paneltables", "电动幕下"),
-            QCoreApplication::translate("Paneltables", "窗帘1开"),
-            QCoreApplication::translate("Paneltables", "窗帘1关"),
-            QCoreApplication::translate("Paneltables", "灯光1"),
-            QCoreApplication::translate("Paneltables", "灯光2"),
-            QCoreApplication::translate("Paneltables", "电脑开"),
-            QCoreApplication::translate("Paneltables", "电脑关")};
+    return platform::translated(kFormEnvironmentLabels);
 }
 
 PanelKind panelKindFor(int model, bool aluminium, int tens, int ones)
@@ -242,26 +275,11 @@ WritePlan optionsWrite(const OptionValues& v)
 QStringList twoStateKeyNames()
 {
     QStringList names;
-    const QStringList devices = {QCoreApplication::translate("Paneltables", "影碟机"),
-                                 QCoreApplication::translate("Paneltables", "录像机"),
-                                 QCoreApplication::translate("Paneltables", "展示台"),
-                                 QCoreApplication::translate("Paneltables", "录音机"),
-                                 QCoreApplication::translate("Paneltables", "外接AV"),
-                                 QCoreApplication::translate("Paneltables", "电脑"),
-                                 QCoreApplication::translate("Paneltables", "笔记本")};
-    for (const QString& d : devices)
-        names << d + QCoreApplication::translate("Paneltables", "电源")
-              << d + QCoreApplication::translate("Paneltables", "出盒")
-              << d + QCoreApplication::translate("Paneltables", "播放");
-    names << QCoreApplication::translate("Paneltables", "电动幕上")
-          << QCoreApplication::translate("Paneltables", "电动幕下")
-          << QCoreApplication::translate("Paneltables", "窗帘1开")
-          << QCoreApplication::translate("Paneltables", "窗帘1关")
-          << QCoreApplication::translate("Paneltables", "窗帘2开")
-          << QCoreApplication::translate("Paneltables", "窗帘2关")
-          << QCoreApplication::translate("Paneltables", "灯光1")
-          << QCoreApplication::translate("Paneltables", "灯光2");
-    return names;
+    const QStringList keys = platform::translated(kTwoStateDeviceKeys);
+    for (const QString& device : bigPanelLabels())
+        for (const QString& key : keys)
+            names << device + key;
+    return names + platform::translated(kTwoStateOtherKeys);
 }
 
 WritePlan twoStateWrite(const std::array<bool, kTwoStateKeys>& checked)
@@ -567,24 +585,14 @@ EnvironmentDefaults InvHuanjingData_Tolva()
 {
     const std::initializer_list<std::array<int, 3>> rows = {
         {20, 66, 69}, {20, 67, 69}, {20, 81, 6}, {20, 81, 7}};
-    return environment(4,
-                       {QCoreApplication::translate("Paneltables", "幕上"),
-                        QCoreApplication::translate("Paneltables", "幕下"),
-                        QCoreApplication::translate("Paneltables", "电脑开"),
-                        QCoreApplication::translate("Paneltables", "电子锁开")},
-                       rows, rows);
+    return environment(4, platform::translated(kTolvaEnvironmentLabels), rows, rows);
 }
 
 EnvironmentDefaults InvHuanjingData_Lumet()
 {
     const std::initializer_list<std::array<int, 3>> rows = {
         {20, 66, 69}, {20, 67, 69}, {21, 98, 1}, {21, 99, 1}};
-    return environment(4,
-                       {QCoreApplication::translate("Paneltables", "幕上"),
-                        QCoreApplication::translate("Paneltables", "幕下"),
-                        QCoreApplication::translate("Paneltables", "音量+"),
-                        QCoreApplication::translate("Paneltables", "音量-")},
-                       rows, rows);
+    return environment(4, platform::translated(kLumetEnvironmentLabels), rows, rows);
 }
 
 QList<QList<int>> InvProData()

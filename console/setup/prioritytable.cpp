@@ -24,6 +24,12 @@ const platform::UiText kNoTable{
     "Prioritytable",
     QT_TRANSLATE_NOOP("Prioritytable", "请选择信号切换优先表（默认或用户定义），没有写入！")};
 
+const platform::UiText kLookupHeaders[] = {
+    {"Prioritytable", QT_TRANSLATE_NOOP("Prioritytable", "设备号")},
+    {"Prioritytable", QT_TRANSLATE_NOOP("Prioritytable", "对应设备")},
+    {"Prioritytable", QT_TRANSLATE_NOOP("Prioritytable", "检测口")},
+    {"Prioritytable", QT_TRANSLATE_NOOP("Prioritytable", "对应检测口")}};
+
 // Factory contents of the table, rows priority 0..7.
 constexpr std::array<std::array<int, kCols>, kRows> kDefaults = {{
     {0x07, 7, 0xFF, 0x02, 0x03, 0x15, 0x03, 0x03},
@@ -200,10 +206,7 @@ int selectorItem(quint8 value)
 
 QStringList lookupHeaders()
 {
-    return {QCoreApplication::translate("Prioritytable", "设备号"),
-            QCoreApplication::translate("Prioritytable", "对应设备"),
-            QCoreApplication::translate("Prioritytable", "检测口"),
-            QCoreApplication::translate("Prioritytable", "对应检测口")};
+    return platform::translated(kLookupHeaders);
 }
 
 std::array<DeviceLookup, 16> deviceLookup()

@@ -31,6 +31,12 @@ const platform::UiText kDevicesNotStored{
     "Customwizard",
     QT_TRANSLATE_NOOP("Customwizard", "设备选择未能保存到Info.ini，请检查该文件是否可写！")};
 
+const platform::UiText kChoiceHeadings[] = {
+    {"Customwizard", QT_TRANSLATE_NOOP("Customwizard", "设备")},
+    {"Customwizard", QT_TRANSLATE_NOOP("Customwizard", "视频口")},
+    {"Customwizard", QT_TRANSLATE_NOOP("Customwizard", "音频口")},
+    {"Customwizard", QT_TRANSLATE_NOOP("Customwizard", "VGA口")},
+    {"Customwizard", QT_TRANSLATE_NOOP("Customwizard", "输出格式")}};
 const std::array<platform::UiText, kDeviceCount> kDeviceNames = {
     {{"Customwizard", QT_TRANSLATE_NOOP("Customwizard", "影碟机")},
      {"Customwizard", QT_TRANSLATE_NOOP("Customwizard", "录像机")},
@@ -95,11 +101,7 @@ void TChose::buildControls()
 {
     auto* grid = new QGridLayout;
     grid->setHorizontalSpacing(16);
-    const QStringList headers = {QCoreApplication::translate("Customwizard", "设备"),
-                                 QCoreApplication::translate("Customwizard", "视频口"),
-                                 QCoreApplication::translate("Customwizard", "音频口"),
-                                 QCoreApplication::translate("Customwizard", "VGA口"),
-                                 QCoreApplication::translate("Customwizard", "输出格式")};
+    const QStringList headers = platform::translated(kChoiceHeadings);
     for (int c = 0; c < headers.size(); ++c)
         grid->addWidget(new QLabel(headers[c], this), 0, c);
 

@@ -18,7 +18,20 @@ using namespace pages;
 namespace
 {
 constexpr int kDeviceKeys = 21; // seven devices, three keys each
-}
+
+const platform::UiText kDeviceRowNames[] = {
+    {"ParameterEditor", QT_TRANSLATE_NOOP("ParameterEditor", "影碟机")},
+    {"ParameterEditor", QT_TRANSLATE_NOOP("ParameterEditor", "录像机")},
+    {"ParameterEditor", QT_TRANSLATE_NOOP("ParameterEditor", "展示台")},
+    {"ParameterEditor", QT_TRANSLATE_NOOP("ParameterEditor", "录音机")},
+    {"ParameterEditor", QT_TRANSLATE_NOOP("ParameterEditor", "外接AV")},
+    {"ParameterEditor", QT_TRANSLATE_NOOP("ParameterEditor", "电脑")},
+    {"ParameterEditor", QT_TRANSLATE_NOOP("ParameterEditor", "笔记本")}};
+const platform::UiText kDeviceKeyNames[] = {
+    {"ParameterEditor", QT_TRANSLATE_NOOP("ParameterEditor", "电源")},
+    {"ParameterEditor", QT_TRANSLATE_NOOP("ParameterEditor", "出盒")},
+    {"ParameterEditor", QT_TRANSLATE_NOOP("ParameterEditor", "播放")}};
+} // namespace
 
 TwoStatePage::TwoStatePage(TSetup& editor, ConsoleContext& ctx) : EditorPage(editor, ctx, 7)
 {
@@ -35,16 +48,8 @@ void TwoStatePage::build()
     auto* devices = new QGroupBox(QCoreApplication::translate("ParameterEditor", "设备"), this);
     auto* grid = new QGridLayout(devices);
     const QStringList names = panel::twoStateKeyNames();
-    const QStringList deviceNames = {QCoreApplication::translate("ParameterEditor", "影碟机"),
-                                     QCoreApplication::translate("ParameterEditor", "录像机"),
-                                     QCoreApplication::translate("ParameterEditor", "展示台"),
-                                     QCoreApplication::translate("ParameterEditor", "录音机"),
-                                     QCoreApplication::translate("ParameterEditor", "外接AV"),
-                                     QCoreApplication::translate("ParameterEditor", "电脑"),
-                                     QCoreApplication::translate("ParameterEditor", "笔记本")};
-    const QStringList keys = {QCoreApplication::translate("ParameterEditor", "电源"),
-                              QCoreApplication::translate("ParameterEditor", "出盒"),
-                              QCoreApplication::translate("ParameterEditor", "播放")};
+    const QStringList deviceNames = platform::translated(kDeviceRowNames);
+    const QStringList keys = platform::translated(kDeviceKeyNames);
     for (int k = 0; k < panel::kTwoStateKeys; ++k) {
         const bool deviceKey = k < kDeviceKeys;
         QWidget* parent = deviceKey ? static_cast<QWidget*>(devices) : this;
