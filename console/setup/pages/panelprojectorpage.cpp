@@ -5,6 +5,7 @@
 #include "console/core/consolelink.h"
 #include "console/setup/pages/pagewidgets.h"
 #include "console/setup/pages/panelgrids.h"
+#include "console/setup/paneldefaults.h"
 #include "console/setup/panelreads.h"
 #include "console/setup/writecheckfields.h"
 #include "platform/stringgrid.h"
