@@ -49,7 +49,6 @@ const platform::UiText kFormEnvironmentLabels[] = {
     {"Paneltables", QT_TRANSLATE_NOOP("Paneltables", "灯光2")},
     {"Paneltables", QT_TRANSLATE_NOOP("Paneltables", "电脑开")},
     {"Paneltables", QT_TRANSLATE_NOOP("Paneltables", "电脑关")}};
-// Each device has three two-state keys, named after the device.
 const platform::UiText kTwoStateDeviceKeys[] = {
     {"Paneltables", QT_TRANSLATE_NOOP("Paneltables", "电源")},
     {"Paneltables", QT_TRANSLATE_NOOP("Paneltables", "出盒")},
@@ -223,10 +222,15 @@ WritePlan optionsWrite(const OptionValues& v)
 
 // ---- two-state keys -------------------------------------------------------
 
+QStringList twoStateDeviceKeyNames()
+{
+    return platform::translated(kTwoStateDeviceKeys);
+}
+
 QStringList twoStateKeyNames()
 {
     QStringList names;
-    const QStringList keys = platform::translated(kTwoStateDeviceKeys);
+    const QStringList keys = twoStateDeviceKeyNames();
     for (const QString& device : bigPanelLabels())
         for (const QString& key : keys)
             names << device + key;

@@ -112,6 +112,8 @@ struct OptionValues {
 // ---- two-state keys ---------------------------------------------------------
 
 [[nodiscard]] QStringList twoStateKeyNames();
+// The three two-state keys of each device (power, eject, play).
+[[nodiscard]] QStringList twoStateDeviceKeyNames();
 [[nodiscard]] WritePlan twoStateWrite(const std::array<bool, kTwoStateKeys>& checked);
 // Key k from answer byte 5 + k: 0 checked, 1 or 255 unchecked, other nullopt.
 [[nodiscard]] std::array<std::optional<bool>, kTwoStateKeys>

@@ -34,10 +34,8 @@ class TestNumbers : public QObject
 {
     Q_OBJECT
 private slots:
-    void hexDigitValue_data();
-    void hexDigitValue();
-    void decimalDigitValue_data();
-    void decimalDigitValue();
+    void digitValues_data();
+    void digitValues();
     void isHexDigits_data();
     void isHexDigits();
     void wholeNumber_data();
@@ -49,52 +47,38 @@ private slots:
     void isOneOf();
 };
 
-void TestNumbers::hexDigitValue_data()
+void TestNumbers::digitValues_data()
 {
     QTest::addColumn<QChar>("c");
-    QTest::addColumn<int>("value");
-    QTest::newRow("0") << QChar(u'0') << 0;
-    QTest::newRow("9") << QChar(u'9') << 9;
-    QTest::newRow("A") << QChar(u'A') << 10;
-    QTest::newRow("F") << QChar(u'F') << 15;
-    QTest::newRow("a") << QChar(u'a') << 10;
-    QTest::newRow("f") << QChar(u'f') << 15;
-    QTest::newRow("G") << QChar(u'G') << -1;
-    QTest::newRow("g") << QChar(u'g') << -1;
-    QTest::newRow("slash before 0") << QChar(u'/') << -1;
-    QTest::newRow("colon after 9") << QChar(u':') << -1;
-    QTest::newRow("at before A") << QChar(u'@') << -1;
-    QTest::newRow("backtick before a") << QChar(u'`') << -1;
-    QTest::newRow("blank") << QChar(u' ') << -1;
-    QTest::newRow("full-width 0") << QChar(u'０') << -1;
-    QTest::newRow("full-width A") << QChar(u'Ａ') << -1;
+    QTest::addColumn<int>("hex");
+    QTest::addColumn<int>("decimal");
+    QTest::newRow("0") << QChar(u'0') << 0 << 0;
+    QTest::newRow("7") << QChar(u'7') << 7 << 7;
+    QTest::newRow("9") << QChar(u'9') << 9 << 9;
+    QTest::newRow("A") << QChar(u'A') << 10 << -1;
+    QTest::newRow("F") << QChar(u'F') << 15 << -1;
+    QTest::newRow("a") << QChar(u'a') << 10 << -1;
+    QTest::newRow("f") << QChar(u'f') << 15 << -1;
+    QTest::newRow("G") << QChar(u'G') << -1 << -1;
+    QTest::newRow("g") << QChar(u'g') << -1 << -1;
+    QTest::newRow("slash before 0") << QChar(u'/') << -1 << -1;
+    QTest::newRow("colon after 9") << QChar(u':') << -1 << -1;
+    QTest::newRow("at before A") << QChar(u'@') << -1 << -1;
+    QTest::newRow("backtick before a") << QChar(u'`') << -1 << -1;
+    QTest::newRow("blank") << QChar(u' ') << -1 << -1;
+    QTest::newRow("minus") << QChar(u'-') << -1 << -1;
+    QTest::newRow("full-width 0") << QChar(u'０') << -1 << -1;
+    QTest::newRow("full-width A") << QChar(u'Ａ') << -1 << -1;
+    QTest::newRow("Arabic-Indic 3") << QChar(u'\u0663') << -1 << -1;
 }
 
-void TestNumbers::hexDigitValue()
+void TestNumbers::digitValues()
 {
     QFETCH(QChar, c);
-    QFETCH(int, value);
-    QCOMPARE(platform::hexDigitValue(c), value);
-}
-
-void TestNumbers::decimalDigitValue_data()
-{
-    QTest::addColumn<QChar>("c");
-    QTest::addColumn<int>("value");
-    QTest::newRow("0") << QChar(u'0') << 0;
-    QTest::newRow("7") << QChar(u'7') << 7;
-    QTest::newRow("9") << QChar(u'9') << 9;
-    QTest::newRow("hex letter") << QChar(u'a') << -1;
-    QTest::newRow("minus") << QChar(u'-') << -1;
-    QTest::newRow("full-width 5") << QChar(u'５') << -1;
-    QTest::newRow("Arabic-Indic 3") << QChar(u'\u0663') << -1;
-}
-
-void TestNumbers::decimalDigitValue()
-{
-    QFETCH(QChar, c);
-    QFETCH(int, value);
-    QCOMPARE(platform::decimalDigitValue(c), value);
+    QFETCH(int, hex);
+    QFETCH(int, decimal);
+    QCOMPARE(platform::hexDigitValue(c), hex);
+    QCOMPARE(platform::decimalDigitValue(c), decimal);
 }
 
 void TestNumbers::isHexDigits_data()

@@ -18,19 +18,6 @@ using namespace pages;
 namespace
 {
 constexpr int kDeviceKeys = 21; // seven devices, three keys each
-
-const platform::UiText kDeviceRowNames[] = {
-    {"ParameterEditor", QT_TRANSLATE_NOOP("ParameterEditor", "影碟机")},
-    {"ParameterEditor", QT_TRANSLATE_NOOP("ParameterEditor", "录像机")},
-    {"ParameterEditor", QT_TRANSLATE_NOOP("ParameterEditor", "展示台")},
-    {"ParameterEditor", QT_TRANSLATE_NOOP("ParameterEditor", "录音机")},
-    {"ParameterEditor", QT_TRANSLATE_NOOP("ParameterEditor", "外接AV")},
-    {"ParameterEditor", QT_TRANSLATE_NOOP("ParameterEditor", "电脑")},
-    {"ParameterEditor", QT_TRANSLATE_NOOP("ParameterEditor", "笔记本")}};
-const platform::UiText kDeviceKeyNames[] = {
-    {"ParameterEditor", QT_TRANSLATE_NOOP("ParameterEditor", "电源")},
-    {"ParameterEditor", QT_TRANSLATE_NOOP("ParameterEditor", "出盒")},
-    {"ParameterEditor", QT_TRANSLATE_NOOP("ParameterEditor", "播放")}};
 } // namespace
 
 TwoStatePage::TwoStatePage(TSetup& editor, ConsoleContext& ctx) : EditorPage(editor, ctx, 7)
@@ -48,8 +35,8 @@ void TwoStatePage::build()
     auto* devices = new QGroupBox(QCoreApplication::translate("ParameterEditor", "设备"), this);
     auto* grid = new QGridLayout(devices);
     const QStringList names = panel::twoStateKeyNames();
-    const QStringList deviceNames = platform::translated(kDeviceRowNames);
-    const QStringList keys = platform::translated(kDeviceKeyNames);
+    const QStringList deviceNames = panel::bigPanelLabels();
+    const QStringList keys = panel::twoStateDeviceKeyNames();
     for (int k = 0; k < panel::kTwoStateKeys; ++k) {
         const bool deviceKey = k < kDeviceKeys;
         QWidget* parent = deviceKey ? static_cast<QWidget*>(devices) : this;
