@@ -73,6 +73,7 @@ struct Tool {
     cardtool::CardState state;
     std::unique_ptr<cardtool::CardLink> link;
     std::unique_ptr<cardtool::CardContext> ctx;
+    cardtool::CardWindows windows;
     std::unique_ptr<cardtool::TfrmMain> mainWindow;
     Tool()
     {
@@ -87,8 +88,8 @@ void benchStartAndList()
     QElapsedTimer t;
     t.start();
     Tool tool;
-    tool.mainWindow = cardtool::createCardWindows(*tool.ctx);
-    tool.ctx->windows.frmMain->show();
+    tool.mainWindow = cardtool::createCardWindows(*tool.ctx, tool.windows);
+    tool.windows.frmMain->show();
     QCoreApplication::processEvents();
     std::printf("create all windows and show: %8.1f ms\n", double(t.nsecsElapsed()) / 1e6);
 
@@ -105,7 +106,7 @@ void benchStartAndList()
         f.write(ini);
         f.close();
         t.restart();
-        tool.ctx->windows.frmMain->dissg();
+        tool.windows.frmMain->dissg();
         QCoreApplication::processEvents();
         std::printf("dissg with %5d entries:     %8.1f ms\n", n, double(t.nsecsElapsed()) / 1e6);
     }
@@ -114,7 +115,7 @@ void benchStartAndList()
     constexpr int kClicks = 2000;
     t.restart();
     for (int i = 0; i < kClicks; ++i)
-        tool.ctx->windows.frmMain->Button1->click();
+        tool.windows.frmMain->Button1->click();
     std::printf("click 读取时间 to frame:       %8.1f us\n",
                 double(t.nsecsElapsed()) / kClicks / 1e3);
 }

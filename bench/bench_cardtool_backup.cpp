@@ -1,7 +1,7 @@
 // Card backup files: checking a card backup before a restore (every card
 // read back through the INI file object), reading a module backup, and one
 // card written to a large backup. Prints figures; asserts nothing.
-#include "cardtool/cards/backupfiles.h"
+#include "cardtool/link/backupfiles.h"
 #include "cardtool/link/settingskeys.h"
 #include "platform/inifile.h"
 

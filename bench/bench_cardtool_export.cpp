@@ -2,7 +2,7 @@
 // cells and writing the CSV. Prints figures; asserts nothing.
 #include "cardtool/cards/gridexport.h"
 #include "cardtool/link/readercommands.h"
-#include "platform/stringgrid.h"
+#include "platform/widgets/stringgrid.h"
 
 #include <QApplication>
 #include <QElapsedTimer>

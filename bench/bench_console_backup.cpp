@@ -5,11 +5,11 @@
 // the line port's 100 ms of quiet that ends each answer. Run by hand, offscreen:
 //   QT_QPA_PLATFORM=offscreen ./bench_console_backup [baud...]
 #include "busimprocess.h"
-#include "console/core/consolecontext.h"
+#include "console/context/consolecontext.h"
 #include "console/core/consolelink.h"
 #include "console/main/mainwindow.h"
 #include "console/main/windowfactory.h"
-#include "console/setup/memorybackup.h"
+#include "console/core/memorybackup.h"
 #include "console/setup/pages/backuppage.h"
 #include "console/setup/parametereditor.h"
 #include "console/video/systemcapture.h"
@@ -92,7 +92,7 @@ void run(int baud)
     }
     // Let the start-up conversation end (model, panel, volumes).
     QTest::qWait(baud < 9600 ? 4000 : 2000);
-    console::TSetup& e = *c.ctx->windows.Setup;
+    console::TSetup& e = *c.form->windows().Setup;
     c.dialogs.files = {bak};
     measure("backup", baud, c, busim, e.page<console::BackupPage>().Button34,
             QStringLiteral("数据备份完成！"), console::backup::kBackupGapMs);

@@ -8,7 +8,7 @@
 // Baud 0 is busim unpaced (the console's own waits and the line's 100 ms of
 // quiet only, where the monitor's cost shows most); the default is 0 and 9600.
 #include "busimprocess.h"
-#include "console/core/consolecontext.h"
+#include "console/context/consolecontext.h"
 #include "console/core/consolelink.h"
 #include "console/main/mainwindow.h"
 #include "console/main/windowfactory.h"
@@ -18,7 +18,7 @@
 #include "console/video/systemcapture.h"
 #include "liveconsole.h"
 #include "platform/clock.h"
-#include "platform/linemonitor/linemonitorwindow.h"
+#include "platform/widgets/linemonitorwindow.h"
 #include "support/scripteddialogs.h"
 
 #include <QApplication>
@@ -57,7 +57,7 @@ struct Run {
 // One backup to its message.
 Run backup(Console& c, const QString& bak)
 {
-    console::TSetup& e = *c.ctx->windows.Setup;
+    console::TSetup& e = *c.form->windows().Setup;
     c.dialogs.clear();
     c.dialogs.files = {bak};
     const double cpu0 = cpuMs();

@@ -4,7 +4,7 @@
 //   QT_QPA_PLATFORM=offscreen ./bench_console_codes
 #include "busframe/lineport.h"
 #include "busimprocess.h"
-#include "console/core/consolecontext.h"
+#include "console/context/consolecontext.h"
 #include "console/core/consolecore.h"
 #include "console/main/mainwindow.h"
 #include "console/main/windowfactory.h"
@@ -12,7 +12,7 @@
 #include "console/setup/parametereditor.h"
 #include "console/setup/rowrangedialog.h"
 #include "platform/clock.h"
-#include "platform/stringgrid.h"
+#include "platform/widgets/stringgrid.h"
 #include "support/fakecapture.h"
 #include "support/scripteddialogs.h"
 
@@ -66,7 +66,7 @@ int main(int argc, char** argv)
         return 1;
     }
     QTest::qWait(3000); // the start-up conversation (model, panel, volumes)
-    console::TSetup& e = *ctx.windows.Setup;
+    console::TSetup& e = *form->windows().Setup;
     e.show();
     for (int r = 1; r <= kRows; ++r) {
         e.page<console::CodePage>().StringGrid1->setCell(1, r, QStringLiteral("3F"));
@@ -75,7 +75,7 @@ int main(int argc, char** argv)
             bytes << QString::number((r + i) & 0xFF, 16);
         e.page<console::CodePage>().StringGrid1->setCell(2, r, bytes.join(' '));
     }
-    console::TFormDlg& dlg = *ctx.windows.FormDlg;
+    console::TFormDlg& dlg = *form->windows().FormDlg;
     dialogs.whileModal = [&](QDialog&) {
         dlg.SpinEdit1->setValue(1);
         dlg.SpinEdit2->setValue(kRows);

@@ -5,7 +5,7 @@
 //   QT_QPA_PLATFORM=offscreen ./bench_console_editor
 #include "busframe/lineport.h"
 #include "busimprocess.h"
-#include "console/core/consolecontext.h"
+#include "console/context/consolecontext.h"
 #include "console/core/consolecore.h"
 #include "console/main/mainwindow.h"
 #include "console/main/windowfactory.h"
@@ -109,7 +109,7 @@ void fullRead()
     }
     // Let the start-up conversation end (model, panel, volumes).
     QTest::qWait(3000);
-    console::TSetup& e = *c.ctx->windows.Setup;
+    console::TSetup& e = *form->windows().Setup;
     e.show();
 
     struct Read {

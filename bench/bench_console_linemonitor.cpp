@@ -3,7 +3,7 @@
 // written from a full history. Prints figures; asserts nothing.
 #include "busframe/frame.h"
 #include "console/core/commandnames.h"
-#include "platform/linemonitor/linemonitorwindow.h"
+#include "platform/widgets/linemonitorwindow.h"
 #include "support/scripteddialogs.h"
 #include "support/virtualclock.h"
 

@@ -12,12 +12,12 @@
 // model (split answers leave the console without its model): written once at
 // start, each completed read is compared with what was written.
 #include "../tests/e2e/liveconsole.h"
-#include "console/buttons/buttonpanels.h"
+#include "console/buttons/windows/buttonpanels.h"
 #include "console/core/consolelink.h"
 #include "console/main/mainwindow.h"
 #include "console/setup/pages/commandlistpage.h"
 #include "console/setup/parametereditor.h"
-#include "platform/stringgrid.h"
+#include "platform/widgets/stringgrid.h"
 #include "support/busimprocess.h"
 
 #include <QApplication>
@@ -98,7 +98,7 @@ int main(int argc, char* argv[])
     });
     pulse.start(20);
 
-    console::TSetup& editor = *live.ctx.windows.Setup;
+    console::TSetup& editor = *live.form->windows().Setup;
     auto& lists = editor.page<console::CommandListPage>();
     const auto listCells = [&lists] {
         QStringList cells{lists.Edit15->text()};

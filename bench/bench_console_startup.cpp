@@ -3,7 +3,7 @@
 // Run by hand, offscreen: QT_QPA_PLATFORM=offscreen ./bench_console_startup
 
 #include "busframe/lineport.h"
-#include "console/core/consolecontext.h"
+#include "console/context/consolecontext.h"
 #include "console/core/consolecore.h"
 #include "console/main/mainwindow.h"
 #include "console/main/windowfactory.h"

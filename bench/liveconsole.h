@@ -4,7 +4,7 @@
 // pseudo-terminal), in a folder of its own, for the benches that time whole
 // conversations on the wire.
 #include "busframe/lineport.h"
-#include "console/core/consolecontext.h"
+#include "console/context/consolecontext.h"
 #include "console/core/consolecore.h"
 #include "console/main/mainwindow.h"
 #include "console/main/windowfactory.h"

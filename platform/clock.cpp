@@ -1,9 +1,7 @@
 #include "platform/clock.h"
 
 #include <QCoreApplication>
-#include <QCursor>
 #include <QEventLoop>
-#include <QGuiApplication>
 #include <QThread>
 #include <QTimer>
 #include <algorithm>
@@ -17,8 +15,6 @@ namespace
 // that a window uncovered during the sleep repaints without visible lag, long
 // enough to cost next to no CPU.
 constexpr int kSleepSliceMs = 15;
-// Sleeps at least this long show the busy cursor.
-constexpr int kBusyCursorMs = 200;
 } // namespace
 
 RealClock::RealClock()
@@ -36,10 +32,9 @@ void RealClock::sleep(int ms)
     if (ms <= 0)
         return;
     const qint64 deadline = now() + ms;
-    const bool gui = qobject_cast<QGuiApplication*>(QCoreApplication::instance()) != nullptr;
-    const bool busy = gui && ms >= kBusyCursorMs;
-    if (busy)
-        QGuiApplication::setOverrideCursor(QCursor(Qt::BusyCursor));
+    const bool longSleep = m_longSleepHook && ms >= kLongSleepMs;
+    if (longSleep)
+        m_longSleepHook(true);
     // Paint and window-system events only: user input is deferred, program
     // timers (and with them the delivery of received chunks) do not fire.
     const auto flags = QEventLoop::ExcludeUserInputEvents | QEventLoop::X11ExcludeTimers;
@@ -51,8 +46,8 @@ void RealClock::sleep(int ms)
             break;
         QThread::msleep(static_cast<unsigned long>(std::min<qint64>(left, kSleepSliceMs)));
     }
-    if (busy)
-        QGuiApplication::restoreOverrideCursor();
+    if (longSleep)
+        m_longSleepHook(false);
 }
 
 void RealClock::delay(int ms)

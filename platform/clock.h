@@ -40,8 +40,17 @@ public:
     void delay(int ms) override;
     void callAfter(int ms, QObject* context, std::function<void()> fn) override;
 
+    // Sleeps at least this long are announced to the hook, before (true) and
+    // after (false): a program with windows shows the busy cursor meanwhile.
+    static constexpr int kLongSleepMs = 200;
+    void setLongSleepHook(std::function<void(bool sleeping)> hook)
+    {
+        m_longSleepHook = std::move(hook);
+    }
+
 private:
     QElapsedTimer m_started;
+    std::function<void(bool)> m_longSleepHook;
 };
 
 } // namespace platform

@@ -1,8 +1,6 @@
 #include "cardtool/cards/addcard.h"
 
 #include "cardtool/cards/cardfield.h"
-#include "cardtool/cards/hexconverter.h"
-#include "cardtool/main/mainwindow.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -47,7 +45,7 @@ TfrmADDNewCard::TfrmADDNewCard(CardContext& ctx, QWidget* parent) : QDialog(pare
 
 void TfrmADDNewCard::Button1Click()
 {
-    m_ctx.windows.frmMain->setPanel(1, {});
+    emit statusReported({});
     reader::CardBytes card{};
     if (!CheckCardNumber(m_ctx, this, Edit1, &card))
         return;
@@ -61,20 +59,18 @@ void TfrmADDNewCard::Button2Click()
 
 void TfrmADDNewCard::WriteCardClick()
 {
-    m_ctx.windows.frmMain->setPanel(1, {});
+    emit statusReported({});
     m_ctx.SendComm(reader::writeByPresenting(permissionByte(ComboBox1)));
 }
 
 void TfrmADDNewCard::ConverterClick()
 {
-    if (TfrmShiToShiLiu* conv = m_ctx.windows.frmShiToShiLiu)
-        conv->showFor(this);
+    emit converterWanted(this);
 }
 
 void TfrmADDNewCard::hideEvent(QHideEvent* event)
 {
-    if (TfrmShiToShiLiu* conv = m_ctx.windows.frmShiToShiLiu)
-        conv->close();
+    emit converterDismissed();
     QDialog::hideEvent(event);
 }
 

@@ -1,8 +1,6 @@
 #include "cardtool/cards/classcardwindow.h"
 
 #include "cardtool/cards/cardfield.h"
-#include "cardtool/cards/hexconverter.h"
-#include "cardtool/main/mainwindow.h"
 
 #include <QAction>
 #include <QComboBox>
@@ -87,7 +85,7 @@ void ClassCardWindow::showModal()
 
 void ClassCardWindow::Button1Click()
 {
-    m_ctx.windows.frmMain->setPanel(1, {});
+    emit statusReported({});
     reader::ScheduleRecord r;
     r.startHour = SpinEdit1->value();
     r.startMinute = SpinEdit2->value();
@@ -112,14 +110,12 @@ void ClassCardWindow::Button2Click()
 
 void ClassCardWindow::ConverterClick()
 {
-    if (TfrmShiToShiLiu* conv = m_ctx.windows.frmShiToShiLiu)
-        conv->showFor(this);
+    emit converterWanted(this);
 }
 
 void ClassCardWindow::hideEvent(QHideEvent* event)
 {
-    if (TfrmShiToShiLiu* conv = m_ctx.windows.frmShiToShiLiu)
-        conv->close();
+    emit converterDismissed();
     QDialog::hideEvent(event);
 }
 

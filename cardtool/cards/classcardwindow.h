@@ -39,6 +39,13 @@ public:
     QPushButton* Button2 = nullptr;
     QAction* actConverter = nullptr;
 
+signals:
+    // The main window's status panel 1 is to show `text` (empty clears it).
+    void statusReported(const QString& text);
+    // The decimal-to-hex converter is to open over `owner`, or to close.
+    void converterWanted(QWidget* owner);
+    void converterDismissed();
+
 protected:
     void hideEvent(QHideEvent* event) override;
 

@@ -2,7 +2,6 @@
 
 #include "cardtool/cards/cardfield.h"
 #include "cardtool/link/readercommands.h"
-#include "cardtool/main/mainwindow.h"
 
 #include <QCoreApplication>
 #include <QDateEdit>
@@ -57,7 +56,7 @@ void DateRangeWindow::Button1Click()
     const QDate from = dtp1->date();
     const QDate to = dtp2->date();
     const QByteArray query = prepareQuery(from, to);
-    m_ctx.windows.frmMain->setPanel(1, {});
+    emit statusReported({});
     if (to >= from)
         m_ctx.SendComm(query);
     else
@@ -81,7 +80,7 @@ TfrmRecord::TfrmRecord(CardContext& ctx, QWidget* parent)
 QByteArray TfrmRecord::prepareQuery(const QDate& from, const QDate& to)
 {
     m_ctx.state.ReadMode = StoredList::SwipeRecords;
-    m_ctx.windows.frmMain->layRecordGrid();
+    emit recordGridWanted();
     return reader::recordQuery(from, to);
 }
 
@@ -96,7 +95,7 @@ Tfrmclass::Tfrmclass(CardContext& ctx, QWidget* parent)
 QByteArray Tfrmclass::prepareQuery(const QDate& from, const QDate& to)
 {
     m_ctx.state.ReadMode = StoredList::ScheduleCards;
-    m_ctx.windows.frmMain->layScheduleGrid();
+    emit scheduleGridWanted();
     return reader::scheduleQuery(from, to);
 }
 

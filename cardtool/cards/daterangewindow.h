@@ -27,6 +27,10 @@ public:
     QPushButton* Button1 = nullptr;
     QPushButton* Button2 = nullptr;
 
+signals:
+    // The main window's status panel 1 is to show `text` (empty clears it).
+    void statusReported(const QString& text);
+
 protected:
     // Lays out the grid and returns the query payload for the two dates.
     virtual QByteArray prepareQuery(const QDate& from, const QDate& to) = 0;
@@ -40,6 +44,10 @@ class TfrmRecord : public DateRangeWindow
 public:
     TfrmRecord(CardContext& ctx, QWidget* parent);
 
+signals:
+    // The main window's grid is to be laid out for swipe records.
+    void recordGridWanted();
+
 protected:
     QByteArray prepareQuery(const QDate& from, const QDate& to) override;
 };
@@ -50,6 +58,10 @@ class Tfrmclass : public DateRangeWindow
     Q_OBJECT
 public:
     Tfrmclass(CardContext& ctx, QWidget* parent);
+
+signals:
+    // The main window's grid is to be laid out for schedule cards.
+    void scheduleGridWanted();
 
 protected:
     QByteArray prepareQuery(const QDate& from, const QDate& to) override;

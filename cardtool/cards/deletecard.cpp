@@ -1,8 +1,6 @@
 #include "cardtool/cards/deletecard.h"
 
 #include "cardtool/cards/cardfield.h"
-#include "cardtool/cards/hexconverter.h"
-#include "cardtool/main/mainwindow.h"
 
 #include <QCoreApplication>
 #include <QFormLayout>
@@ -42,7 +40,7 @@ void TfrmDelCard::showModal()
 
 void TfrmDelCard::Button1Click()
 {
-    m_ctx.windows.frmMain->setPanel(1, {});
+    emit statusReported({});
     reader::CardBytes card{};
     if (!CheckCardNumber(m_ctx, this, Edit1, &card))
         return;
@@ -56,14 +54,12 @@ void TfrmDelCard::Button2Click()
 
 void TfrmDelCard::ConverterClick()
 {
-    if (TfrmShiToShiLiu* conv = m_ctx.windows.frmShiToShiLiu)
-        conv->showFor(this);
+    emit converterWanted(this);
 }
 
 void TfrmDelCard::hideEvent(QHideEvent* event)
 {
-    if (TfrmShiToShiLiu* conv = m_ctx.windows.frmShiToShiLiu)
-        conv->close();
+    emit converterDismissed();
     QDialog::hideEvent(event);
 }
 

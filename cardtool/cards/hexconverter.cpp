@@ -1,8 +1,5 @@
 #include "cardtool/cards/hexconverter.h"
 
-#include "cardtool/cards/addcard.h"
-#include "cardtool/cards/classcardwindow.h"
-#include "cardtool/cards/deletecard.h"
 #include "cardtool/link/readercommands.h"
 
 #include <QCoreApplication>
@@ -13,8 +10,8 @@
 namespace cardtool
 {
 
-TfrmShiToShiLiu::TfrmShiToShiLiu(CardContext& ctx, QWidget* parent)
-    : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint), m_ctx(ctx)
+TfrmShiToShiLiu::TfrmShiToShiLiu(QWidget* parent)
+    : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint)
 {
     setObjectName(QStringLiteral("frmShiToShiLiu"));
     setWindowTitle(QCoreApplication::translate("Hexconverter", "十进制转十六进制"));
@@ -39,17 +36,7 @@ void TfrmShiToShiLiu::Edit1Change(const QString& text)
     QString hex;
     if (!reader::decimalToCardHex(text, &hex))
         return;
-    const CardWindows& w = m_ctx.windows;
-    QLineEdit* targets[] = {
-        w.frmADDNewCard ? w.frmADDNewCard->Edit1 : nullptr,
-        w.frmDelCard ? w.frmDelCard->Edit1 : nullptr,
-        w.frmAddClassCard ? w.frmAddClassCard->Edit1 : nullptr,
-        w.frmEditClassCard ? w.frmEditClassCard->Edit1 : nullptr,
-        w.frmDelClassCard ? w.frmDelClassCard->Edit1 : nullptr,
-    };
-    for (QLineEdit* field : targets)
-        if (field)
-            field->setText(hex);
+    emit cardNumberConverted(hex);
 }
 
 } // namespace cardtool

@@ -1,8 +1,6 @@
 // TfrmShiToShiLiu, turns a decimal card number into its eight hex digits.
 #pragma once
 
-#include "cardtool/link/cardcontext.h"
-
 #include <QWidget>
 
 class QLineEdit;
@@ -16,7 +14,7 @@ class TfrmShiToShiLiu : public QWidget
 {
     Q_OBJECT
 public:
-    explicit TfrmShiToShiLiu(CardContext& ctx, QWidget* parent = nullptr);
+    explicit TfrmShiToShiLiu(QWidget* parent = nullptr);
 
     void Edit1Change(const QString& text);
     // Shows the converter over the card window that asked for it. It becomes
@@ -25,8 +23,9 @@ public:
 
     QLineEdit* Edit1 = nullptr;
 
-private:
-    CardContext& m_ctx;
+signals:
+    // Every card window's card-number field is to show `hex`.
+    void cardNumberConverted(const QString& hex);
 };
 
 } // namespace cardtool

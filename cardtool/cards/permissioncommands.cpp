@@ -1,7 +1,6 @@
 #include "cardtool/cards/permissioncommands.h"
 
 #include "cardtool/link/readercommands.h"
-#include "cardtool/main/mainwindow.h"
 #include "platform/uitext.h"
 
 #include <QComboBox>
@@ -105,12 +104,12 @@ void TfrmQXCmd::Button1Click()
 {
     fillZeros();
     m_ctx.SendComm(reader::permissionRead(ComboBox1->currentIndex()));
-    m_ctx.windows.frmMain->setPanel(1, {});
+    emit statusReported({});
 }
 
 void TfrmQXCmd::Button2Click()
 {
-    m_ctx.windows.frmMain->setPanel(1, {});
+    emit statusReported({});
     std::array<quint8, 9> bytes{};
     for (int r = 1; r <= 3; ++r) {
         for (int c = 0; c < 3; ++c) {

@@ -2,7 +2,7 @@
 #pragma once
 
 #include "cardtool/link/cardcontext.h"
-#include "platform/stringgrid.h"
+#include "platform/widgets/stringgrid.h"
 
 #include <QDialog>
 #include <array>
@@ -33,6 +33,10 @@ public:
     QPushButton* Button1 = nullptr;
     QPushButton* Button2 = nullptr;
     QPushButton* Button3 = nullptr;
+
+signals:
+    // The main window's status panel 1 is to show `text` (empty clears it).
+    void statusReported(const QString& text);
 
 private:
     void fillZeros();

@@ -1,6 +1,6 @@
 #include "cardtool/link/cardlink.h"
 
-#include "cardtool/cards/backupfiles.h"
+#include "cardtool/link/backupfiles.h"
 #include "cardtool/link/readercommands.h"
 #include "cardtool/link/settingskeys.h"
 #include "platform/clock.h"

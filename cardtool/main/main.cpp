@@ -3,12 +3,12 @@
 #include "cardtool/link/settingskeys.h"
 #include "cardtool/main/windowfactory.h"
 #include "platform/clock.h"
-#include "platform/deferredicon.h"
-#include "platform/dialogs.h"
-#include "platform/fontwarmup.h"
+#include "platform/widgets/deferredicon.h"
+#include "platform/widgets/dialogs.h"
+#include "platform/widgets/fontwarmup.h"
 #include "platform/language.h"
 #include "platform/paths.h"
-#include "platform/startup.h"
+#include "platform/widgets/startup.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -46,13 +46,15 @@ int main(int argc, char* argv[])
     state.ExeDir = start.exeDir;
     busframe::LinePort port;
     platform::RealClock clock;
+    platform::showBusyCursorWhileSleeping(clock);
     platform::QtDialogs dialogs;
     // The link exists before any window, so no answer can reach a window that
     // is not there yet.
     cardtool::CardLink link(state, port, clock);
     cardtool::CardContext ctx(link, dialogs);
+    cardtool::CardWindows windows;
     fonts.wait();
-    const std::unique_ptr<cardtool::TfrmMain> main = cardtool::createMainWindow(ctx);
+    const std::unique_ptr<cardtool::TfrmMain> main = cardtool::createMainWindow(ctx, windows);
 
     if (const QScreen* screen = QGuiApplication::primaryScreen())
         main->move(screen->availableGeometry().center() - main->rect().center());

@@ -1,11 +1,11 @@
 #include "cardtool/main/mainwindow.h"
 #include "cardtool/main/toolsmenu.h"
 
-#include "cardtool/cards/backupfiles.h"
 #include "cardtool/cards/cardmessage.h"
 #include "cardtool/cards/classcardwindow.h"
 #include "cardtool/cards/daterangewindow.h"
 #include "cardtool/cards/permissioncommands.h"
+#include "cardtool/link/backupfiles.h"
 #include "platform/uitext.h"
 
 #include <QAction>
@@ -58,7 +58,8 @@ template <typename T> T* named(T* w, const char* name)
 
 } // namespace
 
-TfrmMain::TfrmMain(CardContext& ctx, QWidget* parent) : QMainWindow(parent), m_ctx(ctx)
+TfrmMain::TfrmMain(CardContext& ctx, CardWindows& windows, QWidget* parent)
+    : QMainWindow(parent), m_ctx(ctx), m_windows(windows)
 {
     setObjectName(QStringLiteral("frmMain"));
     setWindowTitle(QCoreApplication::translate("CardMainWindow", "读卡器设置"));
@@ -211,17 +212,17 @@ void TfrmMain::buildMenu()
     connect(actClearSchedules2, &QAction::triggered, this, &TfrmMain::ClearSchedulesClick);
     connect(actReadAllSchedules, &QAction::triggered, this, &TfrmMain::ReadAllSchedulesClick);
     connect(actPermissionCommands, &QAction::triggered, this,
-            [this] { m_ctx.windows.frmQXCmd->showModal(); });
+            [this] { m_windows.frmQXCmd->showModal(); });
     connect(actAddSchedule, &QAction::triggered, this,
-            [this] { m_ctx.windows.frmAddClassCard->showModal(); });
+            [this] { m_windows.frmAddClassCard->showModal(); });
     connect(actEditSchedule, &QAction::triggered, this,
-            [this] { m_ctx.windows.frmEditClassCard->showModal(); });
+            [this] { m_windows.frmEditClassCard->showModal(); });
     connect(actDeleteSchedule, &QAction::triggered, this,
-            [this] { m_ctx.windows.frmDelClassCard->showModal(); });
+            [this] { m_windows.frmDelClassCard->showModal(); });
     connect(actQueryRecords, &QAction::triggered, this,
-            [this] { m_ctx.windows.frmRecord->showModal(); });
+            [this] { m_windows.frmRecord->showModal(); });
     connect(actQuerySchedules, &QAction::triggered, this,
-            [this] { m_ctx.windows.frmclass->showModal(); });
+            [this] { m_windows.frmclass->showModal(); });
 
     Tools = new CardTools(*this, m_ctx);
 
@@ -281,8 +282,8 @@ void TfrmMain::applyEffects(const ReaderEffects& fx)
     }
     if (fx.cardNotification)
         showCardNotification(*fx.cardNotification);
-    if (fx.permissionCommands && m_ctx.windows.frmQXCmd)
-        m_ctx.windows.frmQXCmd->showCommands(*fx.permissionCommands);
+    if (fx.permissionCommands && m_windows.frmQXCmd)
+        m_windows.frmQXCmd->showCommands(*fx.permissionCommands);
     if (fx.message)
         m_ctx.dialogs.message(this, *fx.message);
 }
@@ -290,7 +291,7 @@ void TfrmMain::applyEffects(const ReaderEffects& fx)
 void TfrmMain::showCardNotification(const QString& card)
 {
     Edit1->setText(card);
-    if (TfrmMessage* msg = m_ctx.windows.frmMessage) {
+    if (TfrmMessage* msg = m_windows.frmMessage) {
         msg->Memo1->appendPlainText(QCoreApplication::translate("CardMainWindow", "卡号:  ") +
                                     card);
         msg->move(frameGeometry().left() + frameGeometry().width(), frameGeometry().top());

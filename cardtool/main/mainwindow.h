@@ -3,7 +3,8 @@
 
 #include "cardtool/link/cardcontext.h"
 #include "cardtool/link/receiveparser.h"
-#include "platform/stringgrid.h"
+#include "cardtool/main/cardwindows.h"
+#include "platform/widgets/stringgrid.h"
 
 #include <QMainWindow>
 
@@ -26,7 +27,9 @@ class TfrmMain : public QMainWindow
 {
     Q_OBJECT
 public:
-    explicit TfrmMain(CardContext& ctx, QWidget* parent = nullptr);
+    // `windows` is the table of every window, this one included, that the
+    // window factory fills; the main window opens the others through it.
+    TfrmMain(CardContext& ctx, CardWindows& windows, QWidget* parent = nullptr);
 
     // The link's port search over COM1 … COM24; on failure beeps, shows the
     // failure in panel 0 and in a message box.
@@ -88,6 +91,7 @@ public:
     void setPanel(int panel, const QString& text);
 
     [[nodiscard]] CardContext& context() { return m_ctx; }
+    [[nodiscard]] CardWindows& windows() { return m_windows; }
 
     platform::StringGrid* SG = nullptr;
     QPushButton* Button1 = nullptr;
@@ -139,6 +143,7 @@ private:
     bool startBackupDraft(const QString& path, const QString& section);
 
     CardContext& m_ctx;
+    CardWindows& m_windows;
     QLabel* m_panels[2] = {nullptr, nullptr};
 };
 

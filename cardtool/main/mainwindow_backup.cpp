@@ -1,5 +1,5 @@
 // The main window's backups: the basic-card list and the reader module's memory.
-#include "cardtool/cards/backupfiles.h"
+#include "cardtool/link/backupfiles.h"
 #include "cardtool/link/readercommands.h"
 #include "cardtool/link/settingskeys.h"
 #include "cardtool/main/mainwindow.h"

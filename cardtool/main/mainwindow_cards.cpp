@@ -47,13 +47,13 @@ void TfrmMain::Button2Click()
 
 void TfrmMain::Button3Click()
 {
-    m_ctx.windows.frmADDNewCard->show();
-    m_ctx.windows.frmADDNewCard->raise();
+    m_windows.frmADDNewCard->show();
+    m_windows.frmADDNewCard->raise();
 }
 
 void TfrmMain::Button4Click()
 {
-    m_ctx.windows.frmDelCard->showModal();
+    m_windows.frmDelCard->showModal();
 }
 
 void TfrmMain::startListRead(StoredList list, int countCommand)

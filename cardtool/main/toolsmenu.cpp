@@ -5,7 +5,7 @@
 #include "cardtool/link/readernames.h"
 #include "cardtool/main/mainwindow.h"
 #include "platform/atomicfile.h"
-#include "platform/linemonitor/linemonitorwindow.h"
+#include "platform/widgets/linemonitorwindow.h"
 
 #include <QAction>
 #include <QCoreApplication>

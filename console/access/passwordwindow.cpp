@@ -4,7 +4,7 @@
 #include "console/access/readfirsthint.h"
 #include "console/access/settingsaccess.h"
 #include "console/access/settingschoice.h"
-#include "console/core/consolecontext.h"
+#include "console/context/consolecontext.h"
 
 #include <QCoreApplication>
 #include <QGuiApplication>
@@ -119,8 +119,7 @@ void TForm8::Button1Click()
         Label2->setText(QCoreApplication::translate("Passwordwindow", "口令错误！"));
         return;
     }
-    const bool software =
-        m_ctx.windows.frmChoseSetup && m_ctx.windows.frmChoseSetup->softwareSettingsChosen();
+    const bool software = m_settingsChoice && m_settingsChoice->softwareSettingsChosen();
     if (software) {
         emit settingsModeRequested();
         close();
@@ -134,8 +133,7 @@ void TForm8::openControllerSettings()
     const ControllerSettingsRoute route = m_ctx.InfoIni ? controllerSettingsRoute(*m_ctx.InfoIni)
                                                         : ControllerSettingsRoute::HintFirst;
     if (route == ControllerSettingsRoute::HintFirst) {
-        if (m_ctx.windows.frmTishi)
-            m_ctx.windows.frmTishi->show();
+        emit readFirstHintRequested();
         close();
         return;
     }

@@ -1,7 +1,10 @@
 // TForm8, the password window that guards both kinds of settings.
 #pragma once
 
+#include "console/access/settingschoice.h"
+
 #include <QDialog>
+#include <QPointer>
 
 class QLabel;
 class QLineEdit;
@@ -20,6 +23,8 @@ class TForm8 : public QDialog
     Q_OBJECT
 public:
     explicit TForm8(ConsoleContext& ctx, QWidget* parent = nullptr);
+    // The settings-kind window whose choice the password opens.
+    void setSettingsChoice(TfrmChoseSetup* choice) { m_settingsChoice = choice; }
 
     void FormShow();
     void Edit1Change();
@@ -39,6 +44,8 @@ signals:
     void parameterEditorRequested();
     // The password opened software settings.
     void settingsModeRequested();
+    // The password opened controller settings with the hint switched on.
+    void readFirstHintRequested();
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -49,6 +56,7 @@ private:
     void openControllerSettings();
 
     ConsoleContext& m_ctx;
+    QPointer<TfrmChoseSetup> m_settingsChoice;
 };
 
 } // namespace console

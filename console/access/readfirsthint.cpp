@@ -1,7 +1,7 @@
 #include "console/access/readfirsthint.h"
 
 #include "console/access/settingsaccess.h"
-#include "console/core/consolecontext.h"
+#include "console/context/consolecontext.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>

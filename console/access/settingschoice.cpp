@@ -1,7 +1,7 @@
 #include "console/access/settingschoice.h"
 
 #include "console/access/passwordwindow.h"
-#include "console/core/consolecontext.h"
+#include "console/context/consolecontext.h"
 
 #include <QCoreApplication>
 #include <QGroupBox>
@@ -63,11 +63,7 @@ void TfrmChoseSetup::FormCreate()
 
 void TfrmChoseSetup::Button1Click()
 {
-    if (TForm8* form8 = m_ctx.windows.Form8) {
-        form8->show();
-        form8->raise();
-        form8->activateWindow();
-    }
+    emit passwordWindowRequested();
     close();
 }
 

@@ -31,6 +31,10 @@ public:
     QPushButton* Button1 = nullptr;
     QPushButton* Button2 = nullptr;
 
+signals:
+    // "进    入": the password window is to be shown.
+    void passwordWindowRequested();
+
 private:
     ConsoleContext& m_ctx;
 };

@@ -22,7 +22,7 @@ namespace console
 {
 
 // One controller's core: its state, its settings files in one folder and its
-// link (sender, handshake, answer table, command library) on its own port.
+// link (sender, handshake, answer table) on its own port.
 // Cores share nothing, so one process can hold one per line. Built before
 // the windows that use it; nothing is opened on the line until
 // link.open_comport(), and the command database opens on its first use.

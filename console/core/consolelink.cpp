@@ -1,7 +1,5 @@
 #include "console/core/consolelink.h"
 
-#include "console/buttons/buttondb.h"
-#include "console/buttons/commandlibrary.h"
 #include "console/core/consolestate.h"
 #include "platform/clock.h"
 #include "platform/inifile.h"
@@ -160,26 +158,6 @@ bool ConsoleLink::worthHolding(const QByteArray& chunk) const
         return false;
     const busframe::AnswerView view(chunk);
     return AnswerJoin::cutShort(chunk, m_dispatcher.leastReadLength(view.module(), view.command()));
-}
-
-void ConsoleLink::openCommandDatabase(const QString& path)
-{
-    m_library.reset();
-    m_db = std::make_unique<ButtonDb>(path);
-    m_library = std::make_unique<CommandLibrary>(*m_db, m_state, *this);
-}
-
-ButtonDb* ConsoleLink::database()
-{
-    if (!m_db)
-        openCommandDatabase(m_state.ExeDir + QStringLiteral("Data/Sysdata.db"));
-    return m_db.get();
-}
-
-CommandLibrary* ConsoleLink::library()
-{
-    static_cast<void>(database()); // opens the library with the database
-    return m_library.get();
 }
 
 bool ConsoleLink::open_comport()

@@ -1,5 +1,5 @@
 // ConsoleLink, the console's one line to a controller: sending, the handshake,
-// the start-up conversation, the answer table and the command library.
+// the start-up conversation and the answer table.
 #pragma once
 
 #include "busframe/frame.h"
@@ -30,13 +30,11 @@ class IniFile;
 namespace console
 {
 
-class ButtonDb;
-class CommandLibrary;
 struct ConsoleState;
 
 // Part of a console core (see ConsoleCore), created before any window and kept
 // as long as its line. It owns the port's chunk handler, the sender, the
-// handshake, the answer table and the command library, and handles the answers
+// handshake and the answer table, and handles the answers
 // that are its own: the handshake, the model and the panel information. It
 // emits what it learned; windows get it by reference, send through it,
 // register their own answer rows and observe its signals. No window holds the
@@ -101,13 +99,6 @@ public:
     // answer too short for the read row that would take it is held until its
     // rest comes (see AnswerJoin); every other chunk is dispatched at once.
     void CommImcsReceiveData(const QByteArray& chunk);
-
-    // The command database and the library that runs and edits the stored
-    // button commands. Both open on first use from ExeDir + "Data/Sysdata.db";
-    // openCommandDatabase opens another file instead.
-    void openCommandDatabase(const QString& path);
-    [[nodiscard]] ButtonDb* database();
-    [[nodiscard]] CommandLibrary* library();
 
     // Reads the port settings from Info.ini, opens the port and probes for the
     // controller. Returns Connected.
@@ -215,8 +206,6 @@ private:
     Dispatcher m_dispatcher;
     AnswerJoin m_join;
     std::unique_ptr<Handshake> m_handshake;
-    std::unique_ptr<ButtonDb> m_db;
-    std::unique_ptr<CommandLibrary> m_library;
     busframe::LineKeeper* m_keeper = nullptr; // a child: the reopen timer is found under the link
     QTimer* m_panelInfoTimer = nullptr;       // a child
     int m_lineLosses = 0;

@@ -1,13 +1,13 @@
 #include "console/main/consolesession.h"
 
 #include "console/core/commands.h"
-#include "console/core/consolecontext.h"
+#include "console/context/consolecontext.h"
 #include "console/core/consolecore.h"
 #include "console/core/infokeys.h"
 #include "console/main/mainwindow.h"
 #include "console/main/windowfactory.h"
-#include "console/rooms/roomoverview.h"
-#include "console/rooms/roomtools.h"
+#include "console/rooms/windows/roomoverview.h"
+#include "console/rooms/windows/roomtools.h"
 #include "platform/inifile.h"
 
 #include <QCoreApplication>

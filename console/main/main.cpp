@@ -5,14 +5,14 @@
 #include "console/rooms/headlessbackup.h"
 #include "console/video/systemcapture.h"
 #include "platform/clock.h"
-#include "platform/dialogs.h"
-#include "platform/fontwarmup.h"
+#include "platform/widgets/dialogs.h"
+#include "platform/widgets/fontwarmup.h"
 #include "platform/language.h"
 #include "platform/lockedport.h"
 #include "platform/ownerlock.h"
 #include "platform/paths.h"
-#include "platform/shell.h"
-#include "platform/startup.h"
+#include "platform/widgets/shell.h"
+#include "platform/widgets/startup.h"
 
 #include <QApplication>
 #include <QCoreApplication>
@@ -71,6 +71,7 @@ int main(int argc, char* argv[])
     QApplication::setApplicationName(QCoreApplication::translate("Main", "多媒体中央控制系统"));
 
     platform::RealClock clock;
+    platform::showBusyCursorWhileSleeping(clock);
     platform::QtDialogs dialogs;
     platform::DesktopShell shell;
     platform::LockedPort port(std::make_unique<busframe::LinePort>());

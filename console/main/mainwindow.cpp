@@ -1,13 +1,17 @@
 #include "console/main/mainwindow.h"
 
 #include "console/access/settingsaccess.h"
-#include "console/buttons/buttonpanels.h"
+#include "console/buttons/windows/buttonpanels.h"
+#include "console/context/consolecontext.h"
 #include "console/core/commands.h"
-#include "console/core/consolecontext.h"
 #include "console/core/consolelink.h"
 #include "console/core/infokeys.h"
 #include "console/core/modelanswer.h"
 #include "console/setup/parametereditor.h"
+#include "console/setup/rowrangedialog.h"
+#include "console/wizards/codewizard.h"
+#include "console/wizards/customwizard.h"
+#include "console/wizards/templatewizard.h"
 #include "platform/uitext.h"
 
 #include <QCloseEvent>
@@ -209,14 +213,34 @@ void TForm1::TrackBarChange(QSlider* slider)
         send({module::Audio, command::SetVolume, slider->value()});
 }
 
+QDialog* TForm1::codeWizard()
+{
+    return m_windows.fullscr;
+}
+
+QDialog* TForm1::templateWizard()
+{
+    return m_windows.Form13;
+}
+
+QDialog* TForm1::customWizard()
+{
+    return m_windows.Chose;
+}
+
+TFormDlg* TForm1::rowRangeDialog()
+{
+    return m_windows.FormDlg;
+}
+
 bool TForm1::inSettingsMode() const
 {
-    return !Button1->isHidden();
+    return Button1 && !Button1->isHidden();
 }
 
 void TForm1::openParameterEditor()
 {
-    if (TSetup* editor = m_ctx.windows.Setup)
+    if (TSetup* editor = m_windows.Setup)
         m_ctx.dialogs.runModal(*editor);
 }
 

@@ -2,7 +2,10 @@
 #pragma once
 
 #include "busframe/frame.h"
+#include "console/context/settingsmodehost.h"
 #include "console/core/linepace.h"
+#include "console/main/consolewindows.h"
+#include "console/setup/editorwindows.h"
 
 #include <QPixmap>
 #include <QWidget>
@@ -33,7 +36,7 @@ class SettingsModeView;
 // The main window: the lecturer's remote control. It owns the button panels,
 // follows what the link learns (connection, model, panel) and handles the
 // volume answers; the line and the start-up conversation are the link's.
-class TForm1 : public QWidget
+class TForm1 : public QWidget, public SettingsModeHost, public EditorWindows
 {
     Q_OBJECT
 public:
@@ -97,8 +100,15 @@ public:
     void volumeAnswer(const busframe::AnswerView& answer);
 
     // Software settings mode is on exactly while Button1 is shown.
-    [[nodiscard]] bool inSettingsMode() const;
-    void enterSettingsMode();
+    [[nodiscard]] bool inSettingsMode() const override;
+    void enterSettingsMode() override;
+    [[nodiscard]] QWidget& hostWindow() override { return *this; }
+    [[nodiscard]] QMenu& toolsMenu() override { return *PopupMenu1; }
+    // The windows the parameter editor opens.
+    [[nodiscard]] QDialog* codeWizard() override;
+    [[nodiscard]] QDialog* templateWizard() override;
+    [[nodiscard]] QDialog* customWizard() override;
+    [[nodiscard]] TFormDlg* rowRangeDialog() override;
     // Shows the parameter editor modally; returns when it has been closed.
     void openParameterEditor();
 
@@ -107,6 +117,8 @@ public:
     [[nodiscard]] int writeProtectPicture() const { return m_writeProtectPicture; }
     [[nodiscard]] const QString& HelpFile() const { return m_helpFile; }
     [[nodiscard]] ButtonPanels* panels() const { return m_panels.get(); }
+    // The console's windows, as the window factory made them.
+    [[nodiscard]] ConsoleWindows& windows() { return m_windows; }
 
     QLabel* Label1 = nullptr; // red message
     QLabel* Label2 = nullptr; // status line
@@ -150,6 +162,7 @@ private:
 
     ConsoleContext& m_ctx;
     ConsoleLink& m_link;
+    ConsoleWindows m_windows;
     std::unique_ptr<ButtonPanels> m_panels;
     std::unique_ptr<SettingsView> m_settingsView;
     std::array<QPixmap, 2> m_imageList1;

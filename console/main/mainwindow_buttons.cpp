@@ -1,11 +1,11 @@
 #include "console/access/passwordwindow.h"
 #include "console/access/readfirsthint.h"
 #include "console/access/settingschoice.h"
-#include "console/buttons/buttoneditor.h"
-#include "console/buttons/buttonpanels.h"
+#include "console/buttons/windows/buttoneditor.h"
+#include "console/buttons/windows/buttonpanels.h"
 #include "console/buttons/commandlibrary.h"
 #include "console/core/commands.h"
-#include "console/core/consolecontext.h"
+#include "console/context/consolecontext.h"
 #include "console/core/consolelink.h"
 #include "console/main/mainwindow.h"
 #include "console/main/versiondialog.h"
@@ -58,7 +58,7 @@ void TForm1::mainButtonInv(int device)
         m_panels->SpeedButton9->setFont(f);
     }
     if (inSettingsMode()) {
-        if (TMoyBtNa* editor = m_ctx.windows.MoyBtNa) {
+        if (TMoyBtNa* editor = m_windows.MoyBtNa) {
             editor->load_button_data({s.ConXH, 0, device, s.ShumaInt, s.TVInt});
             editor->showEditor();
         }
@@ -67,7 +67,7 @@ void TForm1::mainButtonInv(int device)
     }
     m_panels->display_zi_button(s.ConXH, device, s.ShumaInt, s.TVInt);
     if (device <= kLastSourcePage)
-        if (TForm10* monitor = m_ctx.windows.Form10)
+        if (TForm10* monitor = m_windows.Form10)
             monitor->showSource(caption);
     runButtonCommands(0, device);
 }
@@ -122,13 +122,13 @@ void TForm1::SubButtonClick(int ButtonID)
     ConsoleState& s = m_ctx.state;
     const int page = s.CurrentDevice;
     if (inSettingsMode()) {
-        if (TMoyBtNa* editor = m_ctx.windows.MoyBtNa) {
+        if (TMoyBtNa* editor = m_windows.MoyBtNa) {
             editor->load_button_data({s.ConXH, page, ButtonID, s.ShumaInt, s.TVInt});
             editor->showEditor();
         }
         return;
     }
-    ConsoleWindows& w = m_ctx.windows;
+    ConsoleWindows& w = m_windows;
     if (page == kTvPage && s.TVInt == 1) {
         if (ButtonID == kRewind && w.Form12)
             m_ctx.dialogs.runModal(*w.Form12);
@@ -166,7 +166,7 @@ void TForm1::SubButtonClick(int ButtonID)
 void TForm1::runButtonCommands(int page, int ButtonID)
 {
     const ConsoleState& s = m_ctx.state;
-    if (CommandLibrary* library = m_link.library())
+    if (CommandLibrary* library = m_ctx.commands.library())
         library->exec_button_cmds({s.ConXH, page, ButtonID, s.ShumaInt, s.TVInt});
 }
 
@@ -190,7 +190,7 @@ void TForm1::SpeedButton22Click()
 
 void TForm1::SpeedButton23Click()
 {
-    if (QWidget* chooser = m_ctx.windows.frmChoseSetup) {
+    if (QWidget* chooser = m_windows.frmChoseSetup) {
         chooser->show();
         chooser->raise();
     }
@@ -229,7 +229,7 @@ void TForm1::N3Click()
 // editor or monitor is left standing alone on the desktop.
 void TForm1::minimizeApplication()
 {
-    const ConsoleWindows& w = m_ctx.windows;
+    const ConsoleWindows& w = m_windows;
     QWidget* const others[] = {w.fullscr, w.Setup,  w.FormDlg, w.PinDao,        w.SetPinDao,
                                w.Ver,     w.Form8,  w.ScreenC, w.Form10,        w.Chose,
                                w.Form12,  w.Form13, w.MoyBtNa, w.frmChoseSetup, w.frmTishi};
@@ -241,7 +241,7 @@ void TForm1::minimizeApplication()
 
 void TForm1::showVersionDialog()
 {
-    if (TVer* ver = m_ctx.windows.Ver)
+    if (TVer* ver = m_windows.Ver)
         m_ctx.dialogs.runModal(*ver);
 }
 

@@ -1,4 +1,4 @@
-#include "console/buttons/buttonpanels.h"
+#include "console/buttons/windows/buttonpanels.h"
 #include "console/core/consolelink.h"
 #include "console/main/mainwindow.h"
 #include "console/main/padlock.h"
@@ -164,7 +164,7 @@ void TForm1::createPanels()
 {
     // The command database opens when the buttons first read their rows, not
     // before the first window.
-    m_panels = std::make_unique<ButtonPanels>([this]() -> ButtonDb& { return *m_link.database(); },
+    m_panels = std::make_unique<ButtonPanels>([this]() -> ButtonDb& { return *m_ctx.commands.database(); },
                                               this, GB1);
 
     void (TForm1::*handlers[11])() = {

@@ -1,7 +1,7 @@
 #include "console/main/versiondialog.h"
 
 #include "console/core/commands.h"
-#include "console/core/consolecontext.h"
+#include "console/context/consolecontext.h"
 #include "console/core/consolelink.h"
 #include "console/core/infokeys.h"
 #include "console/core/modelanswer.h"

@@ -3,12 +3,12 @@
 #include "console/access/passwordwindow.h"
 #include "console/access/readfirsthint.h"
 #include "console/access/settingschoice.h"
-#include "console/buttons/buttoneditor.h"
-#include "console/core/consolecontext.h"
+#include "console/buttons/windows/buttoneditor.h"
+#include "console/context/consolecontext.h"
 #include "console/core/consolelink.h"
 #include "console/main/mainwindow.h"
 #include "console/main/versiondialog.h"
-#include "console/rooms/roomtools.h"
+#include "console/rooms/windows/roomtools.h"
 #include "console/setup/parametereditor.h"
 #include "console/setup/rowrangedialog.h"
 #include "console/tv/channelpicker.h"
@@ -29,14 +29,14 @@ namespace
 std::unique_ptr<TForm1> createMainWindow(ConsoleContext& ctx)
 {
     auto form1 = std::make_unique<TForm1>(ctx);
-    ctx.windows.Form1 = form1.get();
+    form1->windows().Form1 = form1.get();
     return form1;
 }
 
 void createOtherWindows(ConsoleContext& ctx, TForm1& form1)
 {
     TForm1* main = &form1;
-    ConsoleWindows& w = ctx.windows;
+    ConsoleWindows& w = form1.windows();
     w.fullscr = new Tfullscr(ctx, main);
     w.Setup = new TSetup(ctx, main);
     w.FormDlg = new TFormDlg(ctx, main);
@@ -52,9 +52,19 @@ void createOtherWindows(ConsoleContext& ctx, TForm1& form1)
     w.MoyBtNa = new TMoyBtNa(ctx, main);
     w.frmChoseSetup = new TfrmChoseSetup(ctx, main);
     w.frmTishi = new TfrmTishi(ctx, main);
+}
 
+void connectWindows(ConsoleContext& ctx, TForm1& form1)
+{
+    TForm1* main = &form1;
+    ConsoleWindows& w = form1.windows();
     w.MoyBtNa->setPanels(main->panels());
-    new rooms::RoomTools(*main, ctx); // the main window's child, found with findChild
+    w.Setup->setWindows(main);
+    QObject::connect(w.Setup, &TSetup::consoleTitleChanged, main, &QWidget::setWindowTitle);
+    w.Form12->setMonitor(w.Form10);
+    w.ScreenC->setMonitor(w.Form10);
+    new rooms::RoomTools(*main, ctx, main->Tools); // the main window's child, found with findChild
+    connectSettingsEntry(*w.Form8, *w.frmChoseSetup, *w.frmTishi);
     QObject::connect(w.Form8, &TForm8::parameterEditorRequested, main,
                      &TForm1::openParameterEditor);
     QObject::connect(w.Form8, &TForm8::settingsModeRequested, main, &TForm1::enterSettingsMode);
@@ -64,10 +74,22 @@ void createOtherWindows(ConsoleContext& ctx, TForm1& form1)
 
 } // namespace
 
+void connectSettingsEntry(TForm8& password, TfrmChoseSetup& choice, TfrmTishi& hint)
+{
+    password.setSettingsChoice(&choice);
+    QObject::connect(&choice, &TfrmChoseSetup::passwordWindowRequested, &password, [&password] {
+        password.show();
+        password.raise();
+        password.activateWindow();
+    });
+    QObject::connect(&password, &TForm8::readFirstHintRequested, &hint, &QWidget::show);
+}
+
 std::unique_ptr<TForm1> createConsoleWindows(ConsoleContext& ctx)
 {
     std::unique_ptr<TForm1> form1 = createMainWindow(ctx);
     createOtherWindows(ctx, *form1);
+    connectWindows(ctx, *form1);
     return form1;
 }
 

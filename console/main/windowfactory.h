@@ -9,10 +9,17 @@ namespace console
 
 struct ConsoleContext;
 class TForm1;
+class TForm8;
+class TfrmChoseSetup;
+class TfrmTishi;
+
+// The settings entry: the settings-kind window hands on to the password
+// window, which opens the read-first hint or reads the kind chosen.
+void connectSettingsEntry(TForm8& password, TfrmChoseSetup& choice, TfrmTishi& hint);
 
 // Creates every console window once, in the fixed start-up order (the others
-// as children of the main window), fills ctx.windows and connects the windows
-// that ask each other for something. The caller then runs TForm1::startUp.
+// as children of the main window), fills the main window's registry and
+// connects the windows that ask each other for something. The caller then runs TForm1::startUp.
 [[nodiscard]] std::unique_ptr<TForm1> createConsoleWindows(ConsoleContext& ctx);
 
 // The console's whole start-up: the windows and the port. A port that does

@@ -1,7 +1,7 @@
 #include "console/rooms/backupfiles.h"
 
 #include "console/rooms/roomlist.h"
-#include "console/setup/memorybackup.h"
+#include "console/core/memorybackup.h"
 #include "platform/atomicfile.h"
 
 #include <QCoreApplication>

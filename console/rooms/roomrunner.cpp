@@ -3,7 +3,7 @@
 #include "console/core/consolelink.h"
 #include "console/rooms/backupfiles.h"
 #include "console/rooms/roomcore.h"
-#include "console/setup/memorybackup.h"
+#include "console/core/memorybackup.h"
 #include "platform/clock.h"
 #include "platform/lockedport.h"
 #include "platform/paths.h"

@@ -5,7 +5,7 @@
 #include "console/core/dispatcher.h"
 #include "console/core/modelanswer.h"
 #include "console/rooms/roomcore.h"
-#include "console/setup/memorybackup.h"
+#include "console/core/memorybackup.h"
 #include "platform/clock.h"
 #include "platform/lockedport.h"
 #include "platform/uitext.h"

@@ -1,6 +1,6 @@
 #include "console/setup/editormodel.h"
 
-#include "console/setup/memorybackup.h"
+#include "console/core/memorybackup.h"
 #include "platform/uitext.h"
 #include <QCoreApplication>
 

@@ -1,6 +1,6 @@
 #include "console/setup/parametereditor.h"
 
-#include "console/core/consolecontext.h"
+#include "console/context/consolecontext.h"
 #include "console/core/consolelink.h"
 #include "console/core/infokeys.h"
 #include "console/setup/editormodel.h"
@@ -23,8 +23,8 @@
 #include "console/setup/pages/twostatepage.h"
 #include "console/setup/pages/wizardpage.h"
 #include "console/setup/writecheckdialog.h"
-#include "platform/stringgrid.h"
 #include "platform/uitext.h"
+#include "platform/widgets/stringgrid.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -403,6 +403,26 @@ void TSetup::showWriteCheckReport(const writecheck::Report& report)
         break;
     }
     }
+}
+
+QDialog* TSetup::codeWizard() const
+{
+    return m_windows ? m_windows->codeWizard() : nullptr;
+}
+
+QDialog* TSetup::templateWizard() const
+{
+    return m_windows ? m_windows->templateWizard() : nullptr;
+}
+
+QDialog* TSetup::customWizard() const
+{
+    return m_windows ? m_windows->customWizard() : nullptr;
+}
+
+TFormDlg* TSetup::rowRangeDialog() const
+{
+    return m_windows ? m_windows->rowRangeDialog() : nullptr;
 }
 
 void TSetup::showModal(QDialog* dialog)

@@ -4,6 +4,7 @@
 #include "console/setup/paneltables.h"
 
 #include "console/setup/codetable.h"
+#include "console/setup/editorwindows.h"
 #include "console/setup/readchain.h"
 #include "console/setup/writecheck.h"
 #include "console/setup/writesequence.h"
@@ -89,6 +90,14 @@ public:
     }
     [[nodiscard]] WriteSequencer& writer() { return *m_writer; }
 
+    // The windows the pages open that the editor does not own; until set,
+    // none (their buttons then do nothing).
+    void setWindows(EditorWindows* windows) { m_windows = windows; }
+    [[nodiscard]] QDialog* codeWizard() const;
+    [[nodiscard]] QDialog* templateWizard() const;
+    [[nodiscard]] QDialog* customWizard() const;
+    [[nodiscard]] TFormDlg* rowRangeDialog() const;
+
     // Outside the page control.
     QTabWidget* PageControl1 = nullptr;
     std::array<QWidget*, kTabCount> TabSheet{}; // TabSheet1 .. TabSheet17
@@ -113,6 +122,8 @@ signals:
     // At the first showing while the panel is still unknown: the panel tabs
     // fill their device-switch grid with the model's defaults.
     void panelDefaultsDue(int model);
+    // The console's caption was changed on the general page.
+    void consoleTitleChanged(const QString& title);
 
 protected:
     void showEvent(QShowEvent* event) override;
@@ -147,6 +158,7 @@ private:
     void showModal(QDialog* dialog);
 
     ConsoleContext& m_ctx;
+    EditorWindows* m_windows = nullptr;
     std::array<EditorPage*, kTabCount> m_pages{}; // by tab, null for a plain tab
     ReadChainTable m_reads;
     writecheck::Run m_check;

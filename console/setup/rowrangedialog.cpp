@@ -1,6 +1,6 @@
 #include "console/setup/rowrangedialog.h"
 
-#include "console/core/consolecontext.h"
+#include "console/context/consolecontext.h"
 
 #include <QCoreApplication>
 #include <QGridLayout>

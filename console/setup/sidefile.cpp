@@ -1,6 +1,6 @@
 #include "console/setup/sidefile.h"
 
-#include "platform/dialogs.h"
+#include "platform/widgets/dialogs.h"
 
 #include <QCoreApplication>
 #include <QFile>

@@ -1,7 +1,7 @@
 #include "console/setup/writecheckfields.h"
 
 #include "console/setup/conversions.h"
-#include "platform/stringgrid.h"
+#include "platform/widgets/stringgrid.h"
 
 #include <QCheckBox>
 #include <QComboBox>

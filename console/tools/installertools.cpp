@@ -1,13 +1,13 @@
 #include "console/tools/installertools.h"
 
 #include "console/buttons/mdbimport.h"
+#include "console/context/consolecontext.h"
+#include "console/context/settingsmodehost.h"
 #include "console/core/commandnames.h"
-#include "console/core/consolecontext.h"
 #include "console/core/consolelink.h"
-#include "console/main/mainwindow.h"
 #include "platform/atomicfile.h"
 #include "platform/csv.h"
-#include "platform/linemonitor/linemonitorwindow.h"
+#include "platform/widgets/linemonitorwindow.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -27,11 +27,11 @@ QString text(const char* source)
 }
 } // namespace
 
-InstallerTools::InstallerTools(TForm1& form, ConsoleContext& ctx)
-    : QObject(&form), m_form(form), m_ctx(ctx)
+InstallerTools::InstallerTools(SettingsModeHost& host, ConsoleContext& ctx)
+    : QObject(&host.hostWindow()), m_host(host), m_form(host.hostWindow()), m_ctx(ctx)
 {
     setObjectName(QStringLiteral("InstallerTools"));
-    QMenu* menu = form.PopupMenu1;
+    QMenu* menu = &host.toolsMenu();
     const auto add = [&](const char* caption, const char* name) {
         QAction* a = menu->addAction(text(caption));
         a->setObjectName(QString::fromLatin1(name));
@@ -42,11 +42,11 @@ InstallerTools::InstallerTools(TForm1& form, ConsoleContext& ctx)
     actMonitor->setText(actMonitor->text() + QStringLiteral("\tCtrl+M"));
     // The key lives on the main window itself: the menu's entries are hidden
     // outside settings mode, and a hidden action's shortcut does nothing.
-    actMonitorKey = new QAction(&form);
+    actMonitorKey = new QAction(&m_form);
     actMonitorKey->setObjectName(QStringLiteral("actMonitorKey"));
     actMonitorKey->setShortcut(QKeySequence(Qt::CTRL | Qt::Key_M));
     actMonitorKey->setShortcutContext(Qt::WindowShortcut);
-    form.addAction(actMonitorKey);
+    m_form.addAction(actMonitorKey);
     actExportModel =
         add(QT_TRANSLATE_NOOP("InstallerTools", "导出当前型号的按钮数据…"), "actExportModel");
     actExportAll = add(QT_TRANSLATE_NOOP("InstallerTools", "导出全部按钮数据…"), "actExportAll");
@@ -78,7 +78,7 @@ InstallerTools::InstallerTools(TForm1& form, ConsoleContext& ctx)
 bool InstallerTools::inSettingsMode() const
 {
     // Software settings mode is on exactly while the exit button is shown.
-    return m_form.Button1 && !m_form.Button1->isHidden();
+    return m_host.inSettingsMode();
 }
 
 QString InstallerTools::databasePath() const
@@ -206,7 +206,7 @@ bool InstallerTools::importChecked(const cmdcsv::Checked& checked, cmdcsv::Mode 
             if (cmdcsv::apply(db, checked.rows, mode, &error)) {
                 // Entering settings mode again captions the main buttons from the new rows.
                 if (inSettingsMode())
-                    m_form.enterSettingsMode();
+                    m_host.enterSettingsMode();
                 m_ctx.dialogs.message(&m_form,
                                       text(QT_TRANSLATE_NOOP("InstallerTools", "已写入。")));
                 return true;

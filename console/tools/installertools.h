@@ -20,14 +20,14 @@ namespace console
 {
 
 struct ConsoleContext;
-class TForm1;
+class SettingsModeHost;
 
 class InstallerTools : public QObject
 {
     Q_OBJECT
 public:
-    // Adds the entries to form.PopupMenu1 and the shortcut to the form.
-    InstallerTools(TForm1& form, ConsoleContext& ctx);
+    // Adds the entries to the host's tools menu and the shortcut to its window.
+    InstallerTools(SettingsModeHost& host, ConsoleContext& ctx);
 
     // The monitor, made at its first opening; null before.
     [[nodiscard]] platform::linemonitor::TLineMonitor* monitor() const;
@@ -54,7 +54,8 @@ private:
     bool importChecked(const cmdcsv::Checked& checked, cmdcsv::Mode mode);
     QString databasePath() const;
 
-    TForm1& m_form;
+    SettingsModeHost& m_host;
+    QWidget& m_form;
     ConsoleContext& m_ctx;
     QPointer<platform::linemonitor::TLineMonitor> m_monitor;
 };

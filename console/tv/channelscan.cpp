@@ -1,6 +1,6 @@
 #include "console/tv/channelscan.h"
 
-#include "console/core/consolecontext.h"
+#include "console/context/consolecontext.h"
 #include "console/core/consolelink.h"
 #include "console/tv/tvtuning.h"
 #include "console/video/videomonitor.h"
@@ -21,11 +21,11 @@ const platform::UiText kFullScanWarning[] = {
     {"Channelscan", QT_TRANSLATE_NOOP("Channelscan", "期间对中控作任何操作,中控也")},
     {"Channelscan", QT_TRANSLATE_NOOP("Channelscan", "不会有反应。")}};
 
-void startScan(ConsoleContext& ctx, tv::ScanKind kind)
+void startScan(ConsoleContext& ctx, TForm10* monitor, tv::ScanKind kind)
 {
     const tv::Payload payload = tv::scanPayload(kind);
     ctx.link.SendComm(payload, int(payload.size()));
-    if (TForm10* monitor = ctx.windows.Form10)
+    if (monitor)
         monitor->appendCaption(tv::scanProgressText(kind));
 }
 
@@ -61,12 +61,12 @@ TForm12::TForm12(ConsoleContext& ctx, QWidget* parent)
 
 void TForm12::Button1Click()
 {
-    startScan(m_ctx, tv::ScanKind::Quick);
+    startScan(m_ctx, m_monitor, tv::ScanKind::Quick);
 }
 
 void TForm12::Button2Click()
 {
-    startScan(m_ctx, tv::ScanKind::Full);
+    startScan(m_ctx, m_monitor, tv::ScanKind::Full);
 }
 
 } // namespace console

@@ -1,7 +1,10 @@
 // TForm12, the TV channel scan.
 #pragma once
 
+#include "console/video/videomonitor.h"
+
 #include <QDialog>
+#include <QPointer>
 
 class QLabel;
 class QPushButton;
@@ -22,6 +25,8 @@ public:
     static constexpr int kHeight = 160;
 
     explicit TForm12(ConsoleContext& ctx, QWidget* parent = nullptr);
+    // The video monitor that shows what this window starts.
+    void setMonitor(TForm10* monitor) { m_monitor = monitor; }
 
     void Button1Click(); // 快速搜台
     void Button2Click(); // 全频道搜台
@@ -34,6 +39,7 @@ public:
 
 private:
     ConsoleContext& m_ctx;
+    QPointer<TForm10> m_monitor;
 };
 
 } // namespace console

@@ -1,6 +1,6 @@
 #include "console/tv/frequencyentry.h"
 
-#include "console/core/consolecontext.h"
+#include "console/context/consolecontext.h"
 #include "console/core/consolelink.h"
 #include "console/tv/tvtuning.h"
 

@@ -55,11 +55,6 @@ QString channelGroupCaption(int channel)
     return QCoreApplication::translate("Tvtuning", "频道选定      ") + QString::number(channel);
 }
 
-QString monitorChannelCaption(int channel)
-{
-    return QCoreApplication::translate("Tvtuning", "频道  ") + QString::number(channel);
-}
-
 QString scanProgressText(ScanKind kind)
 {
     return kind == ScanKind::Quick

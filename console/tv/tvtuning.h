@@ -37,8 +37,6 @@ enum class ScanKind { Quick, Full };
 
 // Caption of the channel window's group box after a channel was sent.
 [[nodiscard]] QString channelGroupCaption(int channel);
-// Caption of the video monitor when the module reports its channel.
-[[nodiscard]] QString monitorChannelCaption(int channel);
 // Text the scan window appends to the video monitor's caption.
 [[nodiscard]] QString scanProgressText(ScanKind kind);
 

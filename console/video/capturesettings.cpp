@@ -1,6 +1,6 @@
 #include "console/video/capturesettings.h"
 
-#include "console/core/consolecontext.h"
+#include "console/context/consolecontext.h"
 #include "console/core/infokeys.h"
 #include "console/video/capturedevices.h"
 #include "console/video/videomonitor.h"
@@ -212,7 +212,7 @@ void TScreenC::useSelection(bool save)
                                             "Capturesettings", "视频设置无法写入 Info.ini，"
                                                                "本次运行仍使用所选的设备和格式。"));
     }
-    TForm10* monitor = m_ctx.windows.Form10;
+    TForm10* monitor = m_monitor;
     if (monitor) {
         monitor->IncCaptureDev();
         monitor->StartToCapture();

@@ -1,7 +1,10 @@
 // TScreenC, chooses the capture device and format of the video monitor.
 #pragma once
 
+#include "console/video/videomonitor.h"
+
 #include <QDialog>
+#include <QPointer>
 
 class QLabel;
 class QListWidget;
@@ -23,6 +26,8 @@ public:
     static constexpr int kHeight = 178;
 
     explicit TScreenC(ConsoleContext& ctx, QWidget* parent = nullptr);
+    // The video monitor that shows what this window starts.
+    void setMonitor(TForm10* monitor) { m_monitor = monitor; }
 
     // Fills the device list afresh; nothing chosen, both buttons off.
     void FormShow();
@@ -51,6 +56,7 @@ private:
     [[nodiscard]] QString noDeviceNote() const;
 
     ConsoleContext& m_ctx;
+    QPointer<TForm10> m_monitor;
 };
 
 } // namespace console

@@ -1,9 +1,8 @@
 #include "console/video/videomonitor.h"
 
+#include "console/context/consolecontext.h"
 #include "console/core/commands.h"
-#include "console/core/consolecontext.h"
 #include "console/core/consolelink.h"
-#include "console/tv/tvtuning.h"
 #include "console/video/previewview.h"
 #include "platform/uitext.h"
 
@@ -17,6 +16,12 @@ namespace console
 
 namespace
 {
+// The caption once the TV module reports its channel.
+QString channelCaption(int channel)
+{
+    return QCoreApplication::translate("Tvtuning", "频道  ") + QString::number(channel);
+}
+
 const platform::UiText kSetupFailed{"Videomonitor",
                                     QT_TRANSLATE_NOOP("Videomonitor", "初始化视频卡失败！")};
 const platform::UiText kSetupOk{"Videomonitor",
@@ -97,7 +102,7 @@ void TForm10::addDispatchRows()
 
 void TForm10::channelAnswer(int channel)
 {
-    setWindowTitle(tv::monitorChannelCaption(channel));
+    setWindowTitle(channelCaption(channel));
 }
 
 void TForm10::appendCaption(const QString& text)

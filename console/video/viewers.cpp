@@ -1,6 +1,6 @@
 #include "console/video/viewers.h"
 
-#include "console/core/consolecontext.h"
+#include "console/context/consolecontext.h"
 #include "console/core/infokeys.h"
 
 #include <QCoreApplication>

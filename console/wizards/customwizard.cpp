@@ -1,6 +1,6 @@
 #include "console/wizards/customwizard.h"
 
-#include "console/core/consolecontext.h"
+#include "console/context/consolecontext.h"
 #include "console/core/infokeys.h"
 #include "console/wizards/wizardparts.h"
 #include "platform/uitext.h"

@@ -1,6 +1,6 @@
 #include "console/wizards/templatewizard.h"
 
-#include "console/core/consolecontext.h"
+#include "console/context/consolecontext.h"
 #include "console/setup/writesequence.h"
 #include "console/wizards/wizardparts.h"
 #include "platform/uitext.h"

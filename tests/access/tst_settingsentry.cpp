@@ -3,8 +3,9 @@
 #include "console/access/readfirsthint.h"
 #include "console/access/settingsaccess.h"
 #include "console/access/settingschoice.h"
-#include "console/core/consolecontext.h"
+#include "console/context/consolecontext.h"
 #include "console/core/consolecore.h"
+#include "console/main/windowfactory.h"
 #include "fakecapture.h"
 #include "fakeport.h"
 #include "platform/inifile.h"
@@ -51,9 +52,7 @@ struct Rig {
         form8 = std::make_unique<TForm8>(ctx);
         chooser = std::make_unique<TfrmChoseSetup>(ctx);
         tishi = std::make_unique<TfrmTishi>(ctx);
-        ctx.windows.Form8 = form8.get();
-        ctx.windows.frmChoseSetup = chooser.get();
-        ctx.windows.frmTishi = tishi.get();
+        console::connectSettingsEntry(*form8, *chooser, *tishi);
         QObject::connect(form8.get(), &TForm8::parameterEditorRequested, [this] {
             form8VisibleInEditor = form8->isVisible();
             events << QStringLiteral("editor");

@@ -1,4 +1,4 @@
-#include "console/core/consolecontext.h"
+#include "console/context/consolecontext.h"
 #include "console/core/consolecore.h"
 #include "console/main/versiondialog.h"
 #include "fakecapture.h"

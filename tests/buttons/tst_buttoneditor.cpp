@@ -1,8 +1,8 @@
 #include "console/buttons/buttondb.h"
-#include "console/buttons/buttoneditor.h"
-#include "console/buttons/buttonpanels.h"
 #include "console/buttons/commandlibrary.h"
-#include "console/core/consolecontext.h"
+#include "console/buttons/windows/buttoneditor.h"
+#include "console/buttons/windows/buttonpanels.h"
+#include "console/context/consolecontext.h"
 #include "console/core/consolecore.h"
 #include "fakecapture.h"
 #include "fakeport.h"
@@ -30,10 +30,10 @@ struct Rig {
     {
         state.ConXH = 9;
         state.CurrentDevice = 1;
-        link.openCommandDatabase(dbPath);
+        ctx.commands.open(dbPath);
         GB1 = new QGroupBox(&window);
         GB1->setGeometry(120, 344, 585, 161);
-        panels.emplace(*link.database(), &window, GB1);
+        panels.emplace(*ctx.commands.database(), &window, GB1);
         editor.setPanels(&*panels);
     }
     testsupport::VirtualClock clock;

@@ -1,5 +1,5 @@
 #include "console/buttons/buttondb.h"
-#include "console/buttons/buttonpanels.h"
+#include "console/buttons/windows/buttonpanels.h"
 #include "tempcmddb.h"
 
 #include <QGroupBox>

@@ -21,6 +21,8 @@ struct CardRig {
     cardtool::CardState state;
     std::unique_ptr<cardtool::CardLink> link;
     std::unique_ptr<cardtool::CardContext> ctx;
+    // Every window, as the window factory lists them; null once destroyed.
+    cardtool::CardWindows windows;
     // Destroyed first: the windows use the context and the seams above.
     std::unique_ptr<cardtool::TfrmMain> mainWindow;
 
@@ -30,7 +32,7 @@ struct CardRig {
         state.currentDateTime = [] { return QDateTime(QDate(2026, 12, 11), QTime(20, 5, 9)); };
         link = std::make_unique<cardtool::CardLink>(state, port, clock);
         ctx = std::make_unique<cardtool::CardContext>(*link, dialogs);
-        mainWindow = cardtool::createCardWindows(*ctx);
+        mainWindow = cardtool::createCardWindows(*ctx, windows);
     }
     cardtool::TfrmMain* main() const { return mainWindow.get(); }
 

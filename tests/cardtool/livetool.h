@@ -20,6 +20,8 @@ struct LiveTool {
     cardtool::CardState state;
     std::unique_ptr<cardtool::CardLink> link;
     std::unique_ptr<cardtool::CardContext> ctx;
+    // Every window, as the window factory lists them; null once destroyed.
+    cardtool::CardWindows windows;
     // Destroyed first: the windows use the context and the seams above.
     std::unique_ptr<cardtool::TfrmMain> mainWindow;
 
@@ -31,7 +33,7 @@ struct LiveTool {
             f.write("[Ports]\r\n" + portsIni);
         link = std::make_unique<cardtool::CardLink>(state, port, clock);
         ctx = std::make_unique<cardtool::CardContext>(*link, dialogs);
-        mainWindow = cardtool::createCardWindows(*ctx);
+        mainWindow = cardtool::createCardWindows(*ctx, windows);
     }
     cardtool::TfrmMain* main() const { return mainWindow.get(); }
 };

@@ -1,7 +1,7 @@
 #include "busframe/hexformat.h"
 #include "busframe/linekeeper.h"
 #include "cardrig.h"
-#include "cardtool/cards/backupfiles.h"
+#include "cardtool/link/backupfiles.h"
 #include "cardtool/link/readercommands.h"
 #include "support/filesizelimit.h"
 

@@ -6,7 +6,7 @@
 #include "cardtool/main/mainwindow.h"
 #include "cardtool/main/toolsmenu.h"
 #include "platform/csv.h"
-#include "platform/linemonitor/linemonitorwindow.h"
+#include "platform/widgets/linemonitorwindow.h"
 
 #include <QAction>
 #include <QMenuBar>

@@ -45,7 +45,7 @@ UiLanguage chooseIn(QTemporaryDir& dir, const QByteArray& language)
 
 QList<testsupport::ShownText> everyWindowText(const CardRig& rig)
 {
-    const auto& w = rig.ctx->windows;
+    const auto& w = rig.windows;
     const QList<QWidget*> windows = {w.frmMain.data(),
                                      w.frmADDNewCard.data(),
                                      w.frmDelCard.data(),

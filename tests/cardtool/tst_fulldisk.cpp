@@ -2,7 +2,7 @@
 // and leaves the file it would have replaced as it was.
 #include "cardrig.h"
 #include "cardtool/main/toolsmenu.h"
-#include "platform/linemonitor/linemonitorwindow.h"
+#include "platform/widgets/linemonitorwindow.h"
 #include "support/badfile.h"
 #include "support/filesizelimit.h"
 

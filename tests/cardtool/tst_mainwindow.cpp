@@ -70,21 +70,22 @@ private slots:
         state.ExeDir = rig.state.ExeDir;
         cardtool::CardLink link(state, rig.port, rig.clock);
         cardtool::CardContext ctx(link, rig.dialogs);
-        const std::unique_ptr<TfrmMain> main = cardtool::createMainWindow(ctx);
-        QCOMPARE(ctx.windows.frmMain.data(), main.get());
+        cardtool::CardWindows windows;
+        const std::unique_ptr<TfrmMain> main = cardtool::createMainWindow(ctx, windows);
+        QCOMPARE(windows.frmMain.data(), main.get());
         QVERIFY(!main->testAttribute(Qt::WA_DeleteOnClose));
-        for (QWidget* w : others(ctx.windows))
+        for (QWidget* w : others(windows))
             QVERIFY(!w);
 
         cardtool::createOtherWindows(ctx, *main);
         QStringList names, expected;
-        for (QWidget* w : others(ctx.windows)) {
+        for (QWidget* w : others(windows)) {
             QVERIFY(w);
             QVERIFY(w->isHidden());
             QCOMPARE(w->parentWidget(), main.get());
             names << w->objectName();
         }
-        for (QWidget* w : others(rig.ctx->windows))
+        for (QWidget* w : others(rig.windows))
             expected << w->objectName();
         QCOMPARE(names, expected);
     }
@@ -118,7 +119,7 @@ private slots:
         QCOMPARE(m->N4->text(), QStringLiteral("清空基本卡"));
         QCOMPARE(m->N9->text(), QStringLiteral("读取硬件版本"));
         // Every window exists once, hidden.
-        const CardWindows& w = rig.ctx->windows;
+        const CardWindows& w = rig.windows;
         QVERIFY(w.frmADDNewCard && w.frmDelCard && w.frmShiToShiLiu && w.frmMessage);
         QVERIFY(!w.frmADDNewCard->isVisible() && !w.frmMessage->isVisible());
     }
@@ -128,7 +129,7 @@ private slots:
     void windowTableFollowsTheMainWindow()
     {
         CardRig rig;
-        const CardWindows& w = rig.ctx->windows;
+        const CardWindows& w = rig.windows;
         auto table = [&w] {
             return QList<QObject*>{w.frmADDNewCard,    w.frmDelCard,      w.frmQXCmd,
                                    w.frmShiToShiLiu,   w.frmMessage,      w.frmAddClassCard,
@@ -310,7 +311,7 @@ private slots:
         m->activateWindow();
         rig.port.inject(readerAnswer(0, hex("0A 1B 2C 3D")));
         rig.port.deliverDue();
-        TfrmMessage* msg = rig.ctx->windows.frmMessage;
+        TfrmMessage* msg = rig.windows.frmMessage;
         QCOMPARE(m->Edit1->text(), QStringLiteral("0A1B2C3D"));
         QCOMPARE(msg->Memo1->toPlainText(), QStringLiteral("卡号:  0A1B2C3D"));
         QVERIFY(msg->isVisible());
@@ -465,7 +466,7 @@ private slots:
         CardRig rig;
         rig.connect();
         rig.main()->Button3->click();
-        TfrmADDNewCard* w = rig.ctx->windows.frmADDNewCard;
+        TfrmADDNewCard* w = rig.windows.frmADDNewCard;
         QVERIFY(w->isVisible());
         QVERIFY(!w->isModal());
         QCOMPARE(w->windowTitle(), QStringLiteral("增加卡"));
@@ -496,7 +497,7 @@ private slots:
         CardRig rig;
         rig.connect();
         rig.main()->Button4->click();
-        TfrmDelCard* w = rig.ctx->windows.frmDelCard;
+        TfrmDelCard* w = rig.windows.frmDelCard;
         QVERIFY(w->isVisible());
         QCOMPARE(w->windowModality(), Qt::ApplicationModal);
         w->Edit1->setText(QStringLiteral("0A1B2C3"));
@@ -543,7 +544,7 @@ private slots:
             rig.port.loseLine();
         }
         rig.dialogs.answers = {true};
-        const CardWindows& w = rig.ctx->windows;
+        const CardWindows& w = rig.windows;
         TfrmMain* m = rig.main();
         m->setPanel(1, QStringLiteral("old"));
         const QString card = QStringLiteral("0A1B2C3D");
@@ -604,7 +605,7 @@ private slots:
         QFETCH(QString, input);
         QFETCH(QString, shown);
         CardRig rig;
-        const CardWindows& w = rig.ctx->windows;
+        const CardWindows& w = rig.windows;
         w.frmADDNewCard->Edit1->setText(QStringLiteral("keep"));
         w.frmDelCard->Edit1->setText(QStringLiteral("keep"));
         w.frmADDNewCard->show();
@@ -634,7 +635,7 @@ private slots:
             }
         } mainWatch, converterWatch;
         CardRig rig;
-        const CardWindows& w = rig.ctx->windows;
+        const CardWindows& w = rig.windows;
         w.frmMain->installEventFilter(&mainWatch);
         w.frmShiToShiLiu->installEventFilter(&converterWatch);
         w.frmMain->show();

@@ -23,7 +23,7 @@ namespace
 
 ClassCardWindow* classWindow(const CardRig& rig, const QString& which)
 {
-    const CardWindows& w = rig.ctx->windows;
+    const CardWindows& w = rig.windows;
     if (which == QLatin1String("add"))
         return w.frmAddClassCard;
     if (which == QLatin1String("edit"))
@@ -124,7 +124,7 @@ private slots:
         QFETCH(QString, message);
         CardRig rig;
         rig.connect();
-        ClassCardWindow* w = rig.ctx->windows.frmAddClassCard;
+        ClassCardWindow* w = rig.windows.frmAddClassCard;
         fill(w, card, 1, QDate(2026, 3, 4), 10, 0, endHour, endMinute);
         w->Button1->click();
         QCOMPARE(rig.dialogs.messages(), message.isEmpty() ? QStringList{} : QStringList{message});
@@ -174,7 +174,7 @@ private slots:
         CardRig rig;
         rig.connect();
         rig.main()->actQuerySchedules->trigger();
-        Tfrmclass* w = rig.ctx->windows.frmclass;
+        Tfrmclass* w = rig.windows.frmclass;
         QVERIFY(w->isVisible());
         QCOMPARE(w->windowTitle(), QStringLiteral("选择要查询的日期段(课表卡查询)"));
         w->dtp1->setDate(from);
@@ -211,7 +211,7 @@ private slots:
         CardRig rig;
         rig.connect();
         rig.main()->actQueryRecords->trigger();
-        TfrmRecord* w = rig.ctx->windows.frmRecord;
+        TfrmRecord* w = rig.windows.frmRecord;
         QCOMPARE(w->windowTitle(), QStringLiteral("选择要查询的日期段(刷卡记录查询)"));
         w->dtp1->setDate(from);
         w->dtp2->setDate(to);
@@ -231,7 +231,7 @@ private slots:
         rig.connect();
         TfrmMain* m = rig.main();
         m->actQuerySchedules->trigger();
-        rig.ctx->windows.frmclass->Button1->click();
+        rig.windows.frmclass->Button1->click();
         rig.port.inject(readerAnswer(21, hex("01 00")));
         rig.port.deliverDue();
         QCOMPARE(m->panelText(1), QStringLiteral("正在查找"));
@@ -305,7 +305,7 @@ private slots:
         CardRig rig;
         rig.connect();
         rig.main()->actPermissionCommands->trigger();
-        TfrmQXCmd* w = rig.ctx->windows.frmQXCmd;
+        TfrmQXCmd* w = rig.windows.frmQXCmd;
         QVERIFY(w->isVisible());
         w->ComboBox1->setCurrentIndex(permission);
         for (int i = 0; i < 9; ++i)
@@ -323,7 +323,7 @@ private slots:
     {
         CardRig rig;
         rig.connect();
-        TfrmQXCmd* w = rig.ctx->windows.frmQXCmd;
+        TfrmQXCmd* w = rig.windows.frmQXCmd;
         QCOMPARE(w->sg->cell(1, 2), QStringLiteral("00"));
         QCOMPARE(w->sg->cell(2, 0), QStringLiteral("字节3"));
         w->sg->setCell(0, 1, QStringLiteral("99"));
@@ -347,7 +347,7 @@ private slots:
     void converterFeedsAllFiveFields()
     {
         CardRig rig;
-        const CardWindows& w = rig.ctx->windows;
+        const CardWindows& w = rig.windows;
         w.frmShiToShiLiu->Edit1->setText(QStringLiteral("123456789"));
         for (QLineEdit* e : {w.frmADDNewCard->Edit1, w.frmDelCard->Edit1, w.frmAddClassCard->Edit1,
                              w.frmEditClassCard->Edit1, w.frmDelClassCard->Edit1})

@@ -7,10 +7,10 @@
 #include "console/access/passwordwindow.h"
 #include "console/access/readfirsthint.h"
 #include "console/access/settingschoice.h"
-#include "console/buttons/buttoneditor.h"
-#include "console/buttons/buttonpanels.h"
+#include "console/buttons/windows/buttoneditor.h"
+#include "console/buttons/windows/buttonpanels.h"
 #include "console/buttons/commandlibrary.h"
-#include "console/core/consolecontext.h"
+#include "console/context/consolecontext.h"
 #include "console/core/consolecore.h"
 #include "console/main/mainwindow.h"
 #include "console/main/versiondialog.h"
@@ -61,6 +61,9 @@ struct ConsoleFixture {
     std::unique_ptr<console::ConsoleContext> ctx;
     QList<QDialog*>& modals = dialogs.modals; // windows shown modally, in order
     std::unique_ptr<console::TForm1> form;
+    // The main window from the moment the factory made it, before start()
+    // has returned it: peers of the start-up look at the windows through it.
+    console::TForm1* made = nullptr;
 
     ConsoleFixture() { ctx.reset(new console::ConsoleContext(*core, dialogs, shell, capture)); }
     ~ConsoleFixture() { form.reset(); }
@@ -122,16 +125,25 @@ struct ConsoleFixture {
     // Every window in creation order (null where one is missing).
     QList<QWidget*> allWindows() const
     {
-        const auto& w = ctx->windows;
+        if (!made)
+            return QList<QWidget*>(16, nullptr);
+        const auto& w = made->windows();
         return {w.Form1,  w.fullscr, w.Setup,         w.FormDlg, w.PinDao, w.SetPinDao,
                 w.Ver,    w.Form8,   w.ScreenC,       w.Form10,  w.Chose,  w.Form12,
                 w.Form13, w.MoyBtNa, w.frmChoseSetup, w.frmTishi};
     }
 
-    void create() { form = console::createConsoleWindows(*ctx); }
+    void create()
+    {
+        form = console::createConsoleWindows(*ctx);
+        made = form.get();
+    }
     // As the console starts: the windows are made before the probe, or after
     // the failure box when no port opens.
-    void start() { form = console::startConsole(*ctx); }
+    void start()
+    {
+        form = console::startConsole(*ctx, [this](console::TForm1& main) { made = &main; });
+    }
 
     // Started on COM1 with a controller that answers the first probe; the
     // frames and dialogs of the start are cleared.

@@ -7,7 +7,7 @@
 #include "busframe/frame.h"
 #include "console/core/commands.h"
 #include "consolefixture.h"
-#include "platform/stringgrid.h"
+#include "platform/widgets/stringgrid.h"
 #include "powercontroller.h"
 
 #include <QCheckBox>
@@ -38,7 +38,7 @@ struct EditorFixture : ConsoleFixture {
     qint64 t0 = 0;        // virtual time when the model was known
     QStringList statuses; // every text the editor's status label was given
 
-    console::TSetup& editor() const { return *ctx->windows.Setup; }
+    console::TSetup& editor() const { return *form->windows().Setup; }
 
     // Started, connected, and the controller reported `model`.
     void connectModel(int model, bool brenik = false, bool securityFirmware = true)

@@ -1,4 +1,4 @@
-#include "console/setup/memorybackup.h"
+#include "console/core/memorybackup.h"
 #include "console/setup/pages/backuppage.h"
 #include "console/setup/panelbackup.h"
 #include "console/setup/parametereditor.h"
@@ -102,7 +102,7 @@ void openSideFile(EditorFixture& f, SideFile kind)
             f.editor().page<console::BackupPage>().Timer3Timer();
         break;
     case SideFile::Templates: {
-        console::TForm13& wizard = *f.ctx->windows.Form13;
+        console::TForm13& wizard = *f.form->windows().Form13;
         wizard.FormShow();
         if (wizard.ListBox1->count() > 0) {
             wizard.ListBox1->setCurrentRow(0);
@@ -111,7 +111,7 @@ void openSideFile(EditorFixture& f, SideFile kind)
         break;
     }
     case SideFile::ProjectorCodes: {
-        console::Tfullscr& wizard = *f.ctx->windows.fullscr;
+        console::Tfullscr& wizard = *f.form->windows().fullscr;
         wizard.FormShow();
         if (wizard.ListBox1->count() > 0) {
             wizard.ListBox1->setCurrentRow(0);

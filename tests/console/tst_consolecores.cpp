@@ -2,6 +2,7 @@
 // no window at all, and two cores in one process share nothing.
 #include "console/buttons/buttondb.h"
 #include "console/buttons/commandlibrary.h"
+#include "console/buttons/commandstore.h"
 #include "console/core/consolecore.h"
 #include "console/main/versiondialog.h"
 #include "consolefixture.h"
@@ -58,6 +59,8 @@ struct Line {
     std::unique_ptr<console::ConsoleCore> core;
     console::ConsoleLink& link;
     console::ConsoleState& state;
+    // The session's command database beside the core, as the console keeps it.
+    console::CommandStore commands{core->state, core->link};
     QSignalSpy connected{&link, &console::ConsoleLink::connected};
     QSignalSpy models{&link, &console::ConsoleLink::modelReported};
     QSignalSpy panels{&link, &console::ConsoleLink::panelInfoReported};
@@ -189,9 +192,10 @@ private slots:
         QVERIFY(a.core->InfoIni.path() != b.core->InfoIni.path());
 
         // Each its own command database, from its own folder.
-        QVERIFY(a.link.library() && b.link.library() && a.link.library() != b.link.library());
-        QCOMPARE(a.link.database()->path(), a.dir.filePath(QStringLiteral("Data/Sysdata.db")));
-        QCOMPARE(b.link.database()->path(), b.dir.filePath(QStringLiteral("Data/Sysdata.db")));
+        QVERIFY(a.commands.library() && b.commands.library() &&
+                a.commands.library() != b.commands.library());
+        QCOMPARE(a.commands.database()->path(), a.dir.filePath(QStringLiteral("Data/Sysdata.db")));
+        QCOMPARE(b.commands.database()->path(), b.dir.filePath(QStringLiteral("Data/Sysdata.db")));
 
         // A row a window adds to one table is not in the other, and is called
         // for answers on its own line only.
@@ -269,8 +273,10 @@ private slots:
         first.startConnected();
         second.startConnected();
         first.receive(hex("FE 14 01 1C 00 00 00 09 00 00 05"));
-        QCOMPARE(first.ctx->windows.Ver->Label6->text(), QStringLiteral("产品类别:数码电视中控"));
-        QVERIFY(second.ctx->windows.Ver->Label6->text() != first.ctx->windows.Ver->Label6->text());
+        QCOMPARE(first.form->windows().Ver->Label6->text(),
+                 QStringLiteral("产品类别:数码电视中控"));
+        QVERIFY(second.form->windows().Ver->Label6->text() !=
+                first.form->windows().Ver->Label6->text());
         QCOMPARE(first.state.ConXH, 9);
         QCOMPARE(second.state.ConXH, 0);
         QCOMPARE(first.port.writtenHex(), QStringList{kPanelRequest});
@@ -279,7 +285,7 @@ private slots:
         QVERIFY(!second.form->Timer1->isActive());
         QCOMPARE(rowsOf(first.link, QStringLiteral("TSetup")),
                  rowsOf(second.link, QStringLiteral("TSetup")));
-        QVERIFY(first.ctx->windows.Setup != second.ctx->windows.Setup);
+        QVERIFY(first.form->windows().Setup != second.form->windows().Setup);
     }
 };
 

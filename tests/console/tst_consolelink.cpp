@@ -202,8 +202,8 @@ private slots:
             return n;
         };
         QCOMPARE(rowsOf(QStringLiteral("TVer")), 1);
-        delete f.ctx->windows.Ver.data();
-        QVERIFY(f.ctx->windows.Ver.isNull());
+        delete f.form->windows().Ver.data();
+        QVERIFY(f.form->windows().Ver.isNull());
         QCOMPARE(rowsOf(QStringLiteral("TVer")), 0);
 
         // A version answer and a model answer after the window went: handled

@@ -1,7 +1,7 @@
 // The parameter editor's backup tab: block orders per model, the requests and
 // their gaps on virtual time, the *.bak file, restores paced by the
 // acknowledgements, refusals, cancel and stalls, and the panel tables' INI file.
-#include "console/setup/memorybackup.h"
+#include "console/core/memorybackup.h"
 #include "console/setup/pages/backuppage.h"
 #include "console/setup/panelbackup.h"
 #include "console/setup/parametereditor.h"

@@ -52,7 +52,7 @@ private slots:
     {
         ConsoleFixture f;
         f.start();
-        console::TSetup& e = *f.ctx->windows.Setup;
+        console::TSetup& e = *f.form->windows().Setup;
         QVERIFY(e.windowFlags() & Qt::WindowStaysOnTopHint);
         QCOMPARE(e.minimumSize(), e.maximumSize());
         QCOMPARE(e.PageControl1->count(), 17);
@@ -82,7 +82,7 @@ private slots:
     {
         ConsoleFixture f;
         f.start();
-        console::TSetup& e = *f.ctx->windows.Setup;
+        console::TSetup& e = *f.form->windows().Setup;
         const QList<int> offs = {e.page<console::DelayPage>().SpinEdit13->value(),
                                  e.page<console::DelayPage>().SpinEdit14->value(),
                                  e.page<console::DelayPage>().SpinEdit15->value(),
@@ -197,10 +197,10 @@ private slots:
             openWhileModal = f.state.SetupOpen;
             d.hide();
         };
-        console::TForm8& pw = *f.ctx->windows.Form8;
+        console::TForm8& pw = *f.form->windows().Form8;
         pw.Edit1->setText(QStringLiteral("dawnlit"));
         pw.Button1Click();
-        QCOMPARE(f.modals, (QList<QDialog*>{f.ctx->windows.Setup}));
+        QCOMPARE(f.modals, (QList<QDialog*>{f.form->windows().Setup}));
         QVERIFY(openWhileModal);
         QVERIFY(!f.state.SetupOpen);
     }
@@ -310,7 +310,7 @@ private slots:
         QCOMPARE(shownAt - sentAt, 500);
         QTest::mouseClick(e.page<console::WizardPage>().Button37, Qt::LeftButton);
         QTest::mouseClick(e.page<console::CodePage>().Button38, Qt::LeftButton);
-        const auto& w = f.ctx->windows;
+        const auto& w = f.form->windows();
         QCOMPARE(f.modals, (QList<QDialog*>{w.Form13, w.Chose, w.fullscr}));
         QCOMPARE(f.sentPayloads().size(), 1);
     }
@@ -337,7 +337,7 @@ private slots:
         QFETCH(bool, confirm);
         ConsoleFixture f;
         f.start();
-        console::TFormDlg& dlg = *f.ctx->windows.FormDlg;
+        console::TFormDlg& dlg = *f.form->windows().FormDlg;
         f.dialogs.whileModal = [&](QDialog&) {
             QCOMPARE(dlg.SpinEdit1->value(), 1);
             QCOMPARE(dlg.SpinEdit2->value(), 4);

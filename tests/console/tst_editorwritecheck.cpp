@@ -247,7 +247,7 @@ private slots:
         ConsoleFixture g;
         g.writeFile(QStringLiteral("Info.ini"), "[Option]\r\nVerifyAfterWrite=1\r\n");
         g.start();
-        QVERIFY(g.ctx->windows.Setup->verifyAfterWrite->isChecked());
+        QVERIFY(g.form->windows().Setup->verifyAfterWrite->isChecked());
     }
 };
 

@@ -3,7 +3,7 @@
 #include "busframe/frame.h"
 #include "console/core/commandnames.h"
 #include "console/tools/installertools.h"
-#include "platform/linemonitor/linemonitorwindow.h"
+#include "platform/widgets/linemonitorwindow.h"
 
 #include <QAction>
 #include <QCheckBox>

@@ -161,8 +161,8 @@ private slots:
         QCOMPARE(!f.form->TrackBarMic->isHidden(), !f.form->TrackBarVol->isHidden());
         QCOMPARE(!f.form->Label3->isHidden(), !f.form->TrackBarVol->isHidden());
         QCOMPARE(!f.form->Label4->isHidden(), !f.form->TrackBarVol->isHidden());
-        QTEST(f.ctx->windows.Ver->Label5->text(), "model");
-        QTEST(f.ctx->windows.Ver->Label6->text(), "product");
+        QTEST(f.form->windows().Ver->Label5->text(), "model");
+        QTEST(f.form->windows().Ver->Label6->text(), "product");
         QTEST(f.form->writeProtectPicture(), "picture");
         QCOMPARE(f.form->windowTitle(), QStringLiteral("多媒体中央控制系统"));
         QCOMPARE(adapted, 1);
@@ -182,12 +182,12 @@ private slots:
         f.startConnected();
         f.receive(kModel9);
         f.receive(kModel9);
-        QCOMPARE(f.ctx->windows.Ver->Label6->text(), QStringLiteral("产品类别:数码电视中控"));
+        QCOMPARE(f.form->windows().Ver->Label6->text(), QStringLiteral("产品类别:数码电视中控"));
         f.receive(hex("FE 14 01 1C 00 00 00 01 02 00"));
         QCOMPARE(f.state.ConXH, 9);
         QCOMPARE(f.state.TVInt, 1);
         QCOMPARE(platform::IniFile(f.path("Info.ini")).readInteger("Control", "ConXH", -1), 9);
-        QCOMPARE(f.ctx->windows.Ver->Label6->text(), QStringLiteral("产品类别:数码电视中控"));
+        QCOMPARE(f.form->windows().Ver->Label6->text(), QStringLiteral("产品类别:数码电视中控"));
     }
 
     void panelRequestRetries()
@@ -256,7 +256,7 @@ private slots:
         f.receive(chunk);
         QTEST(f.state.AluPanel, "alu");
         QTEST(f.state.BigPanel, "big");
-        QTEST(f.ctx->windows.Ver->Label7->text(), "label");
+        QTEST(f.form->windows().Ver->Label7->text(), "label");
         QCOMPARE(f.form->Timer1->isActive(), !handled);
         QCOMPARE(f.state.PanelInfoSeen, handled);
         if (!handled) {
@@ -318,7 +318,7 @@ private slots:
         QVERIFY(panels->subButton(33)->isVisible());
         QVERIFY(panels->subButton(36)->isHidden());
         QCOMPARE(panels->SpeedButton9->font().pointSize(), 14);
-        QCOMPARE(f.ctx->windows.Form10->Label1->text(), QStringLiteral("影碟机信号"));
+        QCOMPARE(f.form->windows().Form10->Label1->text(), QStringLiteral("影碟机信号"));
         QCOMPARE(f.port.writtenHex(), QStringList{"FE 01 11 32 01 45 FF"});
         // Sub-button: both commands, each followed by its own delay.
         f.port.clearWritten();
@@ -419,10 +419,10 @@ private slots:
         f.form->SpeedButton38Click();
         f.form->N1->trigger();
         QCOMPARE(f.modals.size(), 2);
-        QCOMPARE(f.modals[0], f.ctx->windows.Ver);
+        QCOMPARE(f.modals[0], f.form->windows().Ver);
         f.form->show();
         f.form->SpeedButton23Click();
-        QVERIFY(f.ctx->windows.frmChoseSetup->isVisible());
+        QVERIFY(f.form->windows().frmChoseSetup->isVisible());
         QCOMPARE(f.form->toolTip(),
                  QStringLiteral(
                      "若主窗体的左下角出现一个红色的锁的图标，表示中控的\"写保护\"已打开！！！"));
@@ -441,7 +441,7 @@ private slots:
         QVERIFY(panels->mainButton(4)->isVisible()); // hidden rows shown for editing
         f.port.clearWritten();
         f.form->DvDButtonInv();
-        QVERIFY(f.ctx->windows.MoyBtNa->isVisible());
+        QVERIFY(f.form->windows().MoyBtNa->isVisible());
         QVERIFY(panels->subButton(36)->isVisible());
         f.form->SubButtonClick(33);
         QVERIFY(f.port.written().isEmpty());
@@ -486,15 +486,15 @@ private slots:
         ConsoleFixture f;
         f.start();
         f.form->show();
-        f.ctx->windows.MoyBtNa->show();
-        QVERIFY(!f.ctx->windows.frmChoseSetup->isVisible());
+        f.form->windows().MoyBtNa->show();
+        QVERIFY(!f.form->windows().frmChoseSetup->isVisible());
         if (fromMenu)
             f.form->N3->trigger();
         else
             QTest::mouseClick(f.form->SpeedButton26, Qt::LeftButton);
         QVERIFY(f.form->isMinimized());
-        QVERIFY(f.ctx->windows.MoyBtNa->isMinimized());
-        QVERIFY(!f.ctx->windows.frmChoseSetup->isVisible());
+        QVERIFY(f.form->windows().MoyBtNa->isMinimized());
+        QVERIFY(!f.form->windows().frmChoseSetup->isVisible());
         QVERIFY(f.port.written().isEmpty());
     }
 

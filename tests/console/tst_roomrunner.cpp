@@ -3,7 +3,7 @@
 #include "console/core/consolestate.h"
 #include "console/rooms/backupfiles.h"
 #include "console/rooms/roomrunner.h"
-#include "console/setup/memorybackup.h"
+#include "console/core/memorybackup.h"
 #include "console/setup/writesequence.h"
 #include "platform/atomicfile.h"
 #include "platform/inifile.h"

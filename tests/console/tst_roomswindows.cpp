@@ -5,13 +5,13 @@
 #include "console/rooms/backupfiles.h"
 #include "console/rooms/backupfolder.h"
 #include "console/rooms/roomlines.h"
-#include "console/rooms/roomlistwindow.h"
-#include "console/rooms/roomoverview.h"
-#include "console/rooms/roomtools.h"
+#include "console/rooms/windows/roomlistwindow.h"
+#include "console/rooms/windows/roomoverview.h"
+#include "console/rooms/windows/roomtools.h"
 #include "console/tools/installertools.h"
 #include "consolefixture.h"
 #include "platform/atomicfile.h"
-#include "platform/linemonitor/linemonitorwindow.h"
+#include "platform/widgets/linemonitorwindow.h"
 #include "platform/ownerlock.h"
 
 #include <QLabel>
@@ -717,7 +717,7 @@ private slots:
         clock.advance(3000);
         QCOMPARE(session.context()->state.ConXH, 1);
         const auto editorHides = [&session] {
-            return session.context()->windows.Setup->findChild<QWidget*>("GroupBox10")->isHidden();
+            return session.mainWindow()->windows().Setup->findChild<QWidget*>("GroupBox10")->isHidden();
         };
         QVERIFY(first.TrackBarMic->isHidden());
         QVERIFY(editorHides());

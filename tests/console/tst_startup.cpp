@@ -241,7 +241,7 @@ private slots:
         QCOMPARE(f.state.VideoFormat, 4);
         QCOMPARE(f.state.MixDevF, 1);
         // The version dialog takes the caption of the time it was created.
-        QCOMPARE(f.ctx->windows.Ver->Label3->text(), QStringLiteral("三楼阶梯教室"));
+        QCOMPARE(f.form->windows().Ver->Label3->text(), QStringLiteral("三楼阶梯教室"));
     }
 
     void handshake_data()
@@ -367,7 +367,7 @@ private slots:
         // Afterwards command 7 is a version answer, not a second handshake.
         f.receive(hex("FE 14 01 07 07 01 00"));
         QCOMPARE(f.port.written().size(), 2);
-        QCOMPARE(f.ctx->windows.Ver->Label2->text(), QStringLiteral("20: 7.1.0"));
+        QCOMPARE(f.form->windows().Ver->Label2->text(), QStringLiteral("20: 7.1.0"));
     }
 
     // An answer that arrives while the failure box is still open connects the

@@ -105,7 +105,7 @@ void TestSystemCapture::monitorWithoutDevices()
     f.ctx.reset(new console::ConsoleContext(*f.core, f.dialogs, f.shell, *m_devices));
     f.startConnected();
     f.state.CurrentDevice = 10;
-    console::TForm10* monitor = f.ctx->windows.Form10;
+    console::TForm10* monitor = f.form->windows().Form10;
     f.form->SubButtonClick(39);
     QVERIFY(monitor->isVisible());
     QVERIFY(!monitor->VideoDeviceOK);
@@ -118,7 +118,7 @@ void TestSystemCapture::monitorWithoutDevices()
     f.form->SubButtonClick(40);
     QVERIFY(!monitor->isVisible());
 
-    console::TScreenC* settings = f.ctx->windows.ScreenC;
+    console::TScreenC* settings = f.form->windows().ScreenC;
     settings->FormShow();
     QCOMPARE(settings->VideoCapFilters->count(), 0);
     QCOMPARE(settings->LabelNote->text(), QStringLiteral("未找到视频捕捉设备。"));
@@ -201,7 +201,7 @@ void TestSystemCapture::monitorWithoutModule()
     const QString reason = devices->unavailable();
     QVERIFY(reason.startsWith(QStringLiteral("找不到视频捕捉模块")));
 
-    console::TForm10* monitor = f.ctx->windows.Form10;
+    console::TForm10* monitor = f.form->windows().Form10;
     f.form->SubButtonClick(39);
     QVERIFY(monitor->isVisible());
     QVERIFY(!monitor->VideoDeviceOK);
@@ -212,7 +212,7 @@ void TestSystemCapture::monitorWithoutModule()
     f.form->SubButtonClick(40);
     QVERIFY(!monitor->isVisible());
 
-    console::TScreenC* settings = f.ctx->windows.ScreenC;
+    console::TScreenC* settings = f.form->windows().ScreenC;
     settings->FormShow();
     QCOMPARE(settings->VideoCapFilters->count(), 0);
     QCOMPARE(settings->LabelNote->text(), QStringLiteral("视频捕捉模块不可用，请重新安装本程序。"));

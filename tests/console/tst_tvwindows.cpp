@@ -60,7 +60,7 @@ void TestTvWindows::channelButton()
     QFETCH(QString, frame);
     ConsoleFixture f;
     f.startConnected();
-    console::TPinDao* w = f.ctx->windows.PinDao;
+    console::TPinDao* w = f.form->windows().PinDao;
     QCOMPARE(w->GB1->title(), QStringLiteral("频道号"));
     auto* b = w->GB1->findChild<QPushButton*>(button);
     QVERIFY(b);
@@ -75,7 +75,7 @@ void TestTvWindows::channelWindowStaysOpenAndCloses()
 {
     ConsoleFixture f;
     f.startConnected();
-    console::TPinDao* w = f.ctx->windows.PinDao;
+    console::TPinDao* w = f.form->windows().PinDao;
     QCOMPARE(w->findChildren<QPushButton*>().size(), 34);
     for (QPushButton* close : {w->Button33, w->Button34}) {
         f.port.clearWritten();
@@ -125,7 +125,7 @@ void TestTvWindows::frequencyEntry()
     QFETCH(QString, frame);
     ConsoleFixture f;
     f.startConnected();
-    console::TSetPinDao* w = f.ctx->windows.SetPinDao;
+    console::TSetPinDao* w = f.form->windows().SetPinDao;
     w->show();
     QTest::keyClicks(w->Edit1, text);
     QTest::mouseClick(w->Button1, Qt::LeftButton);
@@ -153,7 +153,7 @@ void TestTvWindows::frequencyFromTheTvPage()
     f.state.ConXH = 9;
     f.state.TVInt = 1;
     f.state.CurrentDevice = 2;
-    console::TSetPinDao* w = f.ctx->windows.SetPinDao;
+    console::TSetPinDao* w = f.form->windows().SetPinDao;
     const QString stored = QStringLiteral("FE 01 10 21 01 33 FF");
 
     f.dialogs.whileModal = [&](QDialog& d) {
@@ -193,8 +193,8 @@ void TestTvWindows::scanStartsAndReportsProgress()
     QFETCH(QString, progress);
     ConsoleFixture f;
     f.startConnected();
-    console::TForm12* scan = f.ctx->windows.Form12;
-    console::TForm10* monitor = f.ctx->windows.Form10;
+    console::TForm12* scan = f.form->windows().Form12;
+    console::TForm10* monitor = f.form->windows().Form10;
     scan->show();
     auto* b = scan->findChild<QPushButton*>(button);
     QVERIFY(b);
@@ -233,7 +233,7 @@ void TestTvWindows::channelAnswerInTheMonitorCaption()
     ConsoleFixture f;
     f.startConnected();
     f.receive(chunk);
-    QTEST(f.ctx->windows.Form10->windowTitle(), "caption");
+    QTEST(f.form->windows().Form10->windowTitle(), "caption");
 }
 
 void TestTvWindows::screenshots()
@@ -243,7 +243,7 @@ void TestTvWindows::screenshots()
         QSKIP("set SCREENSHOT_DIR to write pictures of the TV windows");
     ConsoleFixture f;
     f.startConnected();
-    const auto& w = f.ctx->windows;
+    const auto& w = f.form->windows();
     w.PinDao->ChannelButtonClick(12);
     w.SetPinDao->Edit1->setText(QStringLiteral("471.25"));
     QVERIFY(w.PinDao->grab().save(dir + QStringLiteral("/tv_channels.png")));

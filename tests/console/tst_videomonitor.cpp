@@ -65,8 +65,8 @@ struct VideoRig {
         f.capture.list = std::move(devices);
         f.startConnected();
         f.state.CurrentDevice = kVideoPage;
-        monitor = f.ctx->windows.Form10;
-        settings = f.ctx->windows.ScreenC;
+        monitor = f.form->windows().Form10;
+        settings = f.form->windows().ScreenC;
     }
     // Opens the settings window and picks a device and a format.
     void choose(int device, int fmt)

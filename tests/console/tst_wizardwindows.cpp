@@ -82,9 +82,9 @@ struct WizardFixture : EditorFixture {
             out << elapsed() - t.last();
         return out;
     }
-    TChose& chose() const { return *ctx->windows.Chose; }
-    TForm13& form13() const { return *ctx->windows.Form13; }
-    Tfullscr& fullscr() const { return *ctx->windows.fullscr; }
+    TChose& chose() const { return *form->windows().Chose; }
+    TForm13& form13() const { return *form->windows().Form13; }
+    Tfullscr& fullscr() const { return *form->windows().fullscr; }
     QList<int> devValues() const
     {
         platform::IniFile info(path("Info.ini"));

@@ -5,7 +5,7 @@
 
 #include "busframe/lineport.h"
 #include "busimprocess.h"
-#include "console/core/consolecontext.h"
+#include "console/context/consolecontext.h"
 #include "console/core/consolecore.h"
 #include "console/core/consolelink.h"
 #include "console/main/mainwindow.h"

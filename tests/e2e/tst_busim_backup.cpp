@@ -60,7 +60,7 @@ private slots:
             QVERIFY(live->startupSettled(busim));
             QCOMPARE(live->state.ConXH, 9);
             live->dialogs.files = {bak};
-            live->ctx.windows.Setup->page<console::BackupPage>().Button34->click();
+            live->form->windows().Setup->page<console::BackupPage>().Button34->click();
             QTRY_COMPARE_WITH_TIMEOUT(live->dialogs.messages(),
                                       QStringList{QStringLiteral("数据备份完成！")}, 60000);
             live->form.reset();
@@ -84,7 +84,7 @@ private slots:
             QVERIFY(live->startupSettled(busim));
             QCOMPARE(live->state.ConXH, 9);
             live->dialogs.files = {bak};
-            live->ctx.windows.Setup->page<console::BackupPage>().Button35->click();
+            live->form->windows().Setup->page<console::BackupPage>().Button35->click();
             QTRY_COMPARE_WITH_TIMEOUT(live->dialogs.messages(),
                                       QStringList{QStringLiteral("数据恢复完成！")}, 60000);
             live->form.reset();

@@ -5,7 +5,7 @@
 #include "console/setup/parametereditor.h"
 #include "console/setup/rowrangedialog.h"
 #include "liveconsole.h"
-#include "platform/stringgrid.h"
+#include "platform/widgets/stringgrid.h"
 
 #include <QComboBox>
 #include <QLabel>
@@ -32,7 +32,7 @@ private slots:
         live.form->startUp();
         QVERIFY(live.state.Connected);
         QVERIFY(live.startupSettled(busim));
-        console::TSetup& e = *live.ctx.windows.Setup;
+        console::TSetup& e = *live.form->windows().Setup;
         QCOMPARE(e.page<console::CodePage>().CodeTable.rowSize(), 64);
         e.show();
 
@@ -50,7 +50,7 @@ private slots:
         }
         e.page<console::CodePage>().ComboBox7->setCurrentIndex(10);
         e.page<console::CodePage>().ComboBox8->setCurrentIndex(3);
-        console::TFormDlg& dlg = *live.ctx.windows.FormDlg;
+        console::TFormDlg& dlg = *live.form->windows().FormDlg;
         live.dialogs.whileModal = [&](QDialog&) {
             dlg.SpinEdit1->setValue(4);
             dlg.SpinEdit2->setValue(9);

@@ -5,7 +5,7 @@
 #include "busframe/hexformat.h"
 #include "busframe/lineport.h"
 #include "busimprocess.h"
-#include "console/core/consolecontext.h"
+#include "console/context/consolecontext.h"
 #include "console/main/mainwindow.h"
 #include "console/main/windowfactory.h"
 #include "liveconsole.h"

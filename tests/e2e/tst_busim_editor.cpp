@@ -6,7 +6,7 @@
 #include "console/setup/pages/delaypage.h"
 #include "console/setup/parametereditor.h"
 #include "liveconsole.h"
-#include "platform/stringgrid.h"
+#include "platform/widgets/stringgrid.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -35,7 +35,7 @@ private slots:
         // The start-up conversation ends with the microphone read.
         QVERIFY(live.startupSettled(busim));
         QCOMPARE(live.state.ConXH, 9);
-        console::TSetup& e = *live.ctx.windows.Setup;
+        console::TSetup& e = *live.form->windows().Setup;
         e.show();
 
         // Model 9 keeps ports 0, 1, 2, 4, 5, 7, 8 and 9.
@@ -130,7 +130,7 @@ private slots:
         // Only an editor read's answers are joined: the model answer's first
         // half was taken as it is, and named no model.
         QCOMPARE(live.state.ConXH, 0);
-        console::TSetup& e = *live.ctx.windows.Setup;
+        console::TSetup& e = *live.form->windows().Setup;
         e.show();
         auto& page = e.page<console::CommandListPage>();
 

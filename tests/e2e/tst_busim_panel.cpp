@@ -6,7 +6,7 @@
 #include "console/setup/pages/twostatepage.h"
 #include "console/setup/parametereditor.h"
 #include "liveconsole.h"
-#include "platform/stringgrid.h"
+#include "platform/widgets/stringgrid.h"
 
 #include <QCheckBox>
 #include <QLabel>
@@ -34,7 +34,7 @@ private slots:
         QVERIFY(live.startupSettled(busim));
         QVERIFY(live.state.PanelInfoSeen);
         QVERIFY(live.state.BigPanel);
-        console::TSetup& e = *live.ctx.windows.Setup;
+        console::TSetup& e = *live.form->windows().Setup;
         e.show();
 
         QStringList cells;

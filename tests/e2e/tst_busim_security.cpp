@@ -6,7 +6,7 @@
 #include "console/setup/pages/securitypage.h"
 #include "console/setup/parametereditor.h"
 #include "liveconsole.h"
-#include "platform/stringgrid.h"
+#include "platform/widgets/stringgrid.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -55,7 +55,7 @@ private slots:
         QVERIFY(live.startupSettled(busim));
         QCOMPARE(live.state.ConXH, 9);
         QVERIFY(live.state.SecurityFirmware);
-        console::TSetup& e = *live.ctx.windows.Setup;
+        console::TSetup& e = *live.form->windows().Setup;
         e.show();
         QVERIFY(e.page<console::SecurityPage>().Button51->isEnabled());
 

@@ -66,7 +66,7 @@ void TestBusimTv::channelFrequencyAndScan()
     QTRY_COMPARE_WITH_TIMEOUT(live.state.TVInt, 1, 2000);
     // The volume reads and their echoes are over.
     QVERIFY(lineQuiet(busim, 300, 5000));
-    const console::ConsoleWindows& w = live.ctx.windows;
+    const console::ConsoleWindows& w = live.form->windows();
 
     QTest::mouseClick(w.PinDao->channelButtons[12], Qt::LeftButton);
     QTRY_COMPARE_WITH_TIMEOUT(w.Form10->windowTitle(), QStringLiteral("频道  12"), 3000);

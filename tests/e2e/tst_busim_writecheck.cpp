@@ -9,7 +9,7 @@
 #include "console/setup/parametereditor.h"
 #include "console/setup/rowrangedialog.h"
 #include "liveconsole.h"
-#include "platform/stringgrid.h"
+#include "platform/widgets/stringgrid.h"
 
 #include <QCheckBox>
 #include <QComboBox>
@@ -57,7 +57,7 @@ struct Checked {
         e.page<console::StartupPage>().SpinEdit25->setValue(42);
         return true;
     }
-    console::TSetup& editor() const { return *live->ctx.windows.Setup; }
+    console::TSetup& editor() const { return *live->form->windows().Setup; }
     ~Checked()
     {
         if (live)
@@ -127,7 +127,7 @@ private slots:
         console::TSetup& e = c.editor();
         e.page<console::CodePage>().StringGrid1->setCell(1, 2, QStringLiteral("5"));
         e.page<console::CodePage>().StringGrid1->setCell(2, 2, QStringLiteral("2 41 42 43 3"));
-        console::TFormDlg& dlg = *c.live->ctx.windows.FormDlg;
+        console::TFormDlg& dlg = *c.live->form->windows().FormDlg;
         QList<QList<QStringList>> shown;
         c.live->dialogs.whileModal = [&](QDialog& d) {
             if (&d != &dlg) {
@@ -166,7 +166,7 @@ private slots:
                                                             QStringLiteral("55.25")); // channel 3
         e.page<console::TvTablePage>().StringGrid3->setCell(1, 5,
                                                             QStringLiteral("0183.5")); // channel 4
-        console::TFormDlg& dlg = *c.live->ctx.windows.FormDlg;
+        console::TFormDlg& dlg = *c.live->form->windows().FormDlg;
         c.live->dialogs.whileModal = [&](QDialog& d) {
             QCOMPARE(&d, static_cast<QDialog*>(&dlg));
             dlg.SpinEdit1->setValue(4);

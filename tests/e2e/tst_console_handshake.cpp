@@ -1,5 +1,5 @@
 #include "busframe/lineport.h"
-#include "console/core/consolecontext.h"
+#include "console/context/consolecontext.h"
 #include "console/main/mainwindow.h"
 #include "console/main/windowfactory.h"
 #include "liveconsole.h"

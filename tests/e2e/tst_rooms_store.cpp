@@ -7,7 +7,7 @@
 #include "console/rooms/backupfolder.h"
 #include "console/rooms/headlessbackup.h"
 #include "console/rooms/roomlines.h"
-#include "console/rooms/roomoverview.h"
+#include "console/rooms/windows/roomoverview.h"
 #include "platform/clock.h"
 #include "platform/ownerlock.h"
 #include "scripteddialogs.h"

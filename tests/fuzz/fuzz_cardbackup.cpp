@@ -1,7 +1,7 @@
 // A card or module backup file of any content is read and checked without
 // harm: either cards the reader can take, or a refusal. The file's bytes are
 // read as the INI file on disk would be, from memory.
-#include "cardtool/cards/backupfiles.h"
+#include "cardtool/link/backupfiles.h"
 #include "fuzzsupport.h"
 #include "platform/inifile.h"
 

@@ -1,6 +1,6 @@
 // The console's answer table with every window's rows registered: one input is
 // the state the answer meets (two bytes) and the chunk itself.
-#include "console/core/consolecontext.h"
+#include "console/context/consolecontext.h"
 #include "console/core/consolecore.h"
 #include "console/main/mainwindow.h"
 #include "console/main/windowfactory.h"

@@ -6,7 +6,7 @@
 // refused with a message or loaded, and what the grids show of a loaded table
 // survives being stored back.
 #include "console/setup/codetable.h"
-#include "console/setup/memorybackup.h"
+#include "console/core/memorybackup.h"
 #include "console/setup/panelbackup.h"
 #include "console/setup/tvtable.h"
 #include "fuzzsupport.h"

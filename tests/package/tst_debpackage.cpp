@@ -2,7 +2,7 @@
 // control fields, its file list, and the programs run from its extracted tree.
 // Skipped when no package was built, or when it is older than the programs.
 #include "busframe/lineport.h"
-#include "platform/startup.h"
+#include "platform/widgets/startup.h"
 
 #include <QDir>
 #include <QFile>

@@ -2,7 +2,7 @@
 // tools Debian checks them with: the menu entries (desktop-file-validate), the
 // AppStream metainfo (appstreamcli, offline) and the manual pages (groff), and
 // that each manual page names every option its program's --help offers.
-#include "platform/startup.h"
+#include "platform/widgets/startup.h"
 #include "sim/options.h"
 
 #include <QDir>

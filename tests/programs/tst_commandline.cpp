@@ -1,7 +1,7 @@
 // The programs' command line, run as a user runs it: the built executables in a
 // process whose environment names no display and no Qt platform, so anything
 // that opened a window would fail.
-#include "platform/startup.h"
+#include "platform/widgets/startup.h"
 
 #include <QDir>
 #include <QFile>

@@ -12,17 +12,17 @@
 #include "cardtool/link/settingskeys.h"
 #include "cardtool/main/mainwindow.h"
 #include "cardtool/main/windowfactory.h"
-#include "console/core/consolecontext.h"
+#include "console/context/consolecontext.h"
 #include "console/core/consolecore.h"
 #include "console/main/mainwindow.h"
 #include "console/main/windowfactory.h"
-#include "console/rooms/roomoverview.h"
-#include "console/rooms/roomtools.h"
+#include "console/rooms/windows/roomoverview.h"
+#include "console/rooms/windows/roomtools.h"
 #include "console/setup/parametereditor.h"
 #include "console/video/systemcapture.h"
 #include "platform/clock.h"
 #include "platform/language.h"
-#include "platform/shell.h"
+#include "platform/widgets/shell.h"
 #include "support/scripteddialogs.h"
 
 #include <QApplication>
@@ -108,7 +108,7 @@ int consoleShots(const QString& exeDir, const QString& out, const QString& suffi
         err << "the console did not connect" << Qt::endl;
     bool ok = save(form.get(), out + QStringLiteral("/console-main-%1.png").arg(suffix));
 
-    console::TSetup* editor = ctx.windows.Setup;
+    console::TSetup* editor = form->windows().Setup;
     if (!editor)
         return 1;
     editor->show();
@@ -132,7 +132,8 @@ int cardShots(const QString& exeDir, const QString& out, const QString& suffix)
     testsupport::ScriptedDialogs dialogs;
     cardtool::CardLink link(state, port, clock);
     cardtool::CardContext ctx(link, dialogs);
-    const std::unique_ptr<cardtool::TfrmMain> main = cardtool::createCardWindows(ctx);
+    cardtool::CardWindows windows;
+    const std::unique_ptr<cardtool::TfrmMain> main = cardtool::createCardWindows(ctx, windows);
     main->showStartGrid();
     main->show();
     main->connectAtStart();

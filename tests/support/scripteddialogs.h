@@ -1,7 +1,7 @@
 #pragma once
 
-#include "platform/dialogs.h"
-#include "platform/shell.h"
+#include "platform/widgets/dialogs.h"
+#include "platform/widgets/shell.h"
 
 #include <QDialog>
 #include <QList>

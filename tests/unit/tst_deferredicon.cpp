@@ -1,4 +1,4 @@
-#include "platform/deferredicon.h"
+#include "platform/widgets/deferredicon.h"
 
 #include <QFile>
 #include <QImage>

@@ -2,7 +2,7 @@
 // (a full disk, a data home that is no folder): a windowed start names the
 // folder and the reason in a message box, a run without windows on standard
 // error; both end with exit code 1 and start nothing.
-#include "platform/startup.h"
+#include "platform/widgets/startup.h"
 #include "support/filesizelimit.h"
 #include "support/scripteddialogs.h"
 

@@ -1,6 +1,6 @@
 // Fontconfig loaded on a second thread at start, then used by Qt's font
 // database on the main thread.
-#include "platform/fontwarmup.h"
+#include "platform/widgets/fontwarmup.h"
 
 #include <QFontDatabase>
 #include <QFontInfo>

@@ -1,10 +1,10 @@
 #include "console/setup/pages/backuppage.h"
 
+#include "console/context/consolecontext.h"
 #include "console/core/commands.h"
-#include "console/core/consolecontext.h"
 #include "console/core/consolelink.h"
+#include "console/core/memorybackup.h"
 #include "console/setup/editormodel.h"
-#include "console/setup/memorybackup.h"
 #include "console/setup/pages/pagewidgets.h"
 #include "console/setup/panelbackup.h"
 #include "console/setup/parametereditor.h"

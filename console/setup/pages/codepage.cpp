@@ -1,15 +1,14 @@
 #include "console/setup/pages/codepage.h"
 
+#include "console/context/consolecontext.h"
 #include "console/core/commands.h"
-#include "console/core/consolecontext.h"
 #include "console/core/consolelink.h"
 #include "console/setup/editormodel.h"
 #include "console/setup/pages/pagewidgets.h"
 #include "console/setup/parametereditor.h"
 #include "console/setup/rowrangedialog.h"
 #include "console/setup/writecheckfields.h"
-#include "console/wizards/codewizard.h"
-#include "platform/stringgrid.h"
+#include "platform/widgets/stringgrid.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
@@ -245,7 +244,7 @@ void CodePage::ReadCodeRow(int row)
 
 void CodePage::Button17Click()
 {
-    TFormDlg* dlg = ctx().windows.FormDlg;
+    TFormDlg* dlg = editor().rowRangeDialog();
     if (!dlg)
         return;
     const std::optional<RowRange> range =
@@ -271,7 +270,7 @@ void CodePage::readCodeRows(const RowRange& range)
 
 void CodePage::Button18Click()
 {
-    TFormDlg* dlg = ctx().windows.FormDlg;
+    TFormDlg* dlg = editor().rowRangeDialog();
     if (!dlg)
         return;
     const std::optional<RowRange> range =
@@ -338,7 +337,7 @@ void CodePage::Button20Click()
 
 void CodePage::Button38Click()
 {
-    showModal(ctx().windows.fullscr);
+    showModal(editor().codeWizard());
 }
 
 WriteCheckPlan CodePage::codeRowsCheck(const RowRange& range)

@@ -1,6 +1,6 @@
 #include "console/setup/pages/delaypage.h"
 
-#include "console/core/consolecontext.h"
+#include "console/context/consolecontext.h"
 #include "console/setup/editormodel.h"
 #include "console/setup/pages/pagewidgets.h"
 #include "console/setup/powerreads.h"

@@ -1,7 +1,7 @@
 #include "console/setup/pages/deviceswitchpage.h"
 
+#include "console/context/consolecontext.h"
 #include "console/core/commands.h"
-#include "console/core/consolecontext.h"
 #include "console/core/consolelink.h"
 #include "console/setup/editormodel.h"
 #include "console/setup/pages/pagewidgets.h"
@@ -9,7 +9,7 @@
 #include "console/setup/panelreads.h"
 #include "console/setup/parametereditor.h"
 #include "console/setup/writecheckfields.h"
-#include "platform/stringgrid.h"
+#include "platform/widgets/stringgrid.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>

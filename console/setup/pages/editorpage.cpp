@@ -1,6 +1,6 @@
 #include "console/setup/pages/editorpage.h"
 
-#include "console/core/consolecontext.h"
+#include "console/context/consolecontext.h"
 #include "console/setup/parametereditor.h"
 
 #include <QTabWidget>

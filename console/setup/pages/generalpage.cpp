@@ -1,10 +1,10 @@
 #include "console/setup/pages/generalpage.h"
 
 #include "console/access/passwordstore.h"
-#include "console/core/consolecontext.h"
+#include "console/context/consolecontext.h"
 #include "console/core/infokeys.h"
-#include "console/main/mainwindow.h"
 #include "console/setup/pages/pagewidgets.h"
+#include "console/setup/parametereditor.h"
 
 #include <QFormLayout>
 #include <QGroupBox>
@@ -102,8 +102,7 @@ void GeneralPage::Button9Click()
         message(kTitleNotStored);
         return;
     }
-    if (TForm1* main = ctx().windows.Form1)
-        main->setWindowTitle(title);
+    emit editor().consoleTitleChanged(title);
 }
 
 void GeneralPage::Button32Click()

@@ -1,7 +1,7 @@
 #include "console/setup/pages/irlearnpage.h"
 
+#include "console/context/consolecontext.h"
 #include "console/core/commands.h"
-#include "console/core/consolecontext.h"
 #include "console/core/consolelink.h"
 #include "console/setup/irlearn.h"
 #include "console/setup/pages/pagewidgets.h"

@@ -1,7 +1,7 @@
 #include "console/setup/pages/panelgrids.h"
 
 #include "console/setup/pages/pagewidgets.h"
-#include "platform/stringgrid.h"
+#include "platform/widgets/stringgrid.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>

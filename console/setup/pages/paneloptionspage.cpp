@@ -1,7 +1,7 @@
 #include "console/setup/pages/paneloptionspage.h"
 
+#include "console/context/consolecontext.h"
 #include "console/core/commands.h"
-#include "console/core/consolecontext.h"
 #include "console/core/consolelink.h"
 #include "console/setup/editormodel.h"
 #include "console/setup/pages/pagewidgets.h"

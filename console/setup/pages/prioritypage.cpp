@@ -3,7 +3,7 @@
 #include "console/core/commands.h"
 #include "console/setup/pages/pagewidgets.h"
 #include "console/setup/writecheckfields.h"
-#include "platform/stringgrid.h"
+#include "platform/widgets/stringgrid.h"
 
 #include <QHBoxLayout>
 #include <QVBoxLayout>

@@ -1,14 +1,14 @@
 #include "console/setup/pages/projectorpage.h"
 
+#include "console/context/consolecontext.h"
 #include "console/core/commands.h"
-#include "console/core/consolecontext.h"
 #include "console/core/consolelink.h"
 #include "console/setup/conversions.h"
 #include "console/setup/editormodel.h"
 #include "console/setup/pages/pagewidgets.h"
 #include "console/setup/parametereditor.h"
 #include "console/setup/writecheckfields.h"
-#include "platform/stringgrid.h"
+#include "platform/widgets/stringgrid.h"
 
 #include <QGridLayout>
 #include <QGroupBox>

@@ -1,6 +1,6 @@
 #include "console/setup/pages/startuppage.h"
 
-#include "console/core/consolecontext.h"
+#include "console/context/consolecontext.h"
 #include "console/setup/conversions.h"
 #include "console/setup/editormodel.h"
 #include "console/setup/pages/pagewidgets.h"

@@ -1,13 +1,14 @@
 #include "console/setup/pages/tvtablepage.h"
 
-#include "console/core/consolecontext.h"
+#include "console/context/consolecontext.h"
 #include "console/core/consolelink.h"
 #include "console/setup/pages/pagewidgets.h"
 #include "console/setup/parametereditor.h"
+#include "console/setup/rowrangedialog.h"
 #include "console/setup/sidefile.h"
 #include "console/setup/writecheckfields.h"
 #include "platform/atomicfile.h"
-#include "platform/stringgrid.h"
+#include "platform/widgets/stringgrid.h"
 
 #include <QFileInfo>
 #include <QGridLayout>
@@ -228,10 +229,11 @@ void TvTablePage::Button24Click()
 
 std::optional<RowRange> TvTablePage::askChannels() const
 {
-    if (!ctx().windows.FormDlg)
+    TFormDlg* dlg = editor().rowRangeDialog();
+    if (!dlg)
         return std::nullopt;
-    return ctx().windows.FormDlg->ask(QCoreApplication::translate("ParameterEditor", "开始频道"),
-                                      QCoreApplication::translate("ParameterEditor", "结束频道"));
+    return dlg->ask(QCoreApplication::translate("ParameterEditor", "开始频道"),
+                    QCoreApplication::translate("ParameterEditor", "结束频道"));
 }
 
 void TvTablePage::Button26Click()

@@ -1,10 +1,9 @@
 #include "console/setup/pages/wizardpage.h"
 
+#include "console/context/consolecontext.h"
 #include "console/core/commands.h"
-#include "console/core/consolecontext.h"
 #include "console/setup/pages/pagewidgets.h"
-#include "console/wizards/customwizard.h"
-#include "console/wizards/templatewizard.h"
+#include "console/setup/parametereditor.h"
 
 #include <QVBoxLayout>
 
@@ -45,12 +44,12 @@ void WizardPage::Button33Click()
          kTemplateWizardSleepMs}};
     // On a lost line the wizard opens all the same: its own write tells.
     if (writer().run(powerOn) != WriteResult::Busy)
-        showModal(ctx().windows.Form13);
+        showModal(editor().templateWizard());
 }
 
 void WizardPage::Button37Click()
 {
-    showModal(ctx().windows.Chose);
+    showModal(editor().customWizard());
 }
 
 } // namespace console

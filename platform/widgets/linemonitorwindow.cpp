@@ -1,10 +1,10 @@
-#include "platform/linemonitor/linemonitorwindow.h"
+#include "platform/widgets/linemonitorwindow.h"
 
 #include "busframe/hexformat.h"
 #include "platform/atomicfile.h"
 #include "platform/clock.h"
 #include "platform/csv.h"
-#include "platform/dialogs.h"
+#include "platform/widgets/dialogs.h"
 
 #include <QAbstractTableModel>
 #include <QApplication>

@@ -1,11 +1,11 @@
-#include "console/rooms/roomoverview.h"
+#include "console/rooms/windows/roomoverview.h"
 
 #include "console/core/consolelink.h"
 
 #include "console/rooms/backupfiles.h"
 #include "console/rooms/backupfolder.h"
 #include "console/rooms/roomlines.h"
-#include "platform/dialogs.h"
+#include "platform/widgets/dialogs.h"
 
 #include <QCloseEvent>
 #include <QCoreApplication>

@@ -1,4 +1,4 @@
-#include "cardtool/cards/backupfiles.h"
+#include "cardtool/link/backupfiles.h"
 
 #include "cardtool/link/settingskeys.h"
 #include "platform/atomicfile.h"

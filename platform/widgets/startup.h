@@ -10,6 +10,8 @@ class QTextStream;
 namespace platform
 {
 
+class RealClock;
+
 class Dialogs;
 
 // The version of both programs, as the build sets it.
@@ -89,5 +91,8 @@ struct StartDecision {
 // prepared says so in a message box as well (it may have been started from
 // the desktop's menu, where nobody reads standard error). Gives the exit code.
 int endUnrunStart(const StartDecision& decision, Dialogs& dialogs);
+
+// The busy cursor over the program's windows during the clock's long sleeps.
+void showBusyCursorWhileSleeping(RealClock& clock);
 
 } // namespace platform

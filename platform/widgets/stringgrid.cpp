@@ -1,4 +1,4 @@
-#include "platform/stringgrid.h"
+#include "platform/widgets/stringgrid.h"
 
 #include <QHeaderView>
 

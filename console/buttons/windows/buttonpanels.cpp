@@ -1,7 +1,7 @@
-#include "console/buttons/buttonpanels.h"
+#include "console/buttons/windows/buttonpanels.h"
 
 #include "console/buttons/buttondb.h"
-#include "platform/deferredicon.h"
+#include "platform/widgets/deferredicon.h"
 
 #include <QCoreApplication>
 #include <QGroupBox>

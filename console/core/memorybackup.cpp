@@ -1,4 +1,4 @@
-#include "console/setup/memorybackup.h"
+#include "console/core/memorybackup.h"
 
 #include "console/core/commands.h"
 #include "console/core/consolelink.h"

@@ -1,15 +1,15 @@
-#include "console/rooms/roomtools.h"
+#include "console/rooms/windows/roomtools.h"
 
 #include "busframe/lineport.h"
-#include "console/core/consolecontext.h"
+#include "console/context/consolecontext.h"
+#include "console/context/settingsmodehost.h"
 #include "console/core/consolelink.h"
 #include "console/core/infokeys.h"
-#include "console/main/mainwindow.h"
 #include "console/rooms/roomlines.h"
-#include "console/rooms/roomlistwindow.h"
-#include "console/rooms/roomoverview.h"
+#include "console/rooms/windows/roomlistwindow.h"
+#include "console/rooms/windows/roomoverview.h"
 #include "console/tools/installertools.h"
-#include "platform/linemonitor/linemonitorwindow.h"
+#include "platform/widgets/linemonitorwindow.h"
 
 #include <QAction>
 #include <QCoreApplication>
@@ -21,13 +21,13 @@ namespace console::rooms
 
 namespace ik = infokeys;
 
-RoomTools::RoomTools(TForm1& form, ConsoleContext& ctx)
-    : QObject(&form), m_form(form), m_ctx(ctx),
+RoomTools::RoomTools(SettingsModeHost& host, ConsoleContext& ctx, InstallerTools* tools)
+    : QObject(&host.hostWindow()), m_host(host), m_form(host.hostWindow()), m_ctx(ctx),
       m_ports([] { return std::make_unique<busframe::LinePort>(); })
 {
     setObjectName(QStringLiteral("RoomTools"));
     m_lines = new RoomLines(this);
-    QMenu* menu = form.PopupMenu1;
+    QMenu* menu = &host.toolsMenu();
     QAction* separator = menu->addSeparator();
     actRoomList = menu->addAction(QCoreApplication::translate("RoomTools", "房间列表…"));
     actRoomList->setObjectName(QStringLiteral("actRoomList"));
@@ -45,11 +45,11 @@ RoomTools::RoomTools(TForm1& form, ConsoleContext& ctx)
     connect(actRoomList, &QAction::triggered, this, &RoomTools::openRoomList);
     connect(actOverview, &QAction::triggered, this, &RoomTools::openOverview);
 
-    if (form.Tools)
+    if (tools)
         connect(
-            form.Tools, &InstallerTools::monitorAttached, this,
+            tools, &InstallerTools::monitorAttached, this,
             [this](platform::linemonitor::TLineMonitor* monitor) { followRoomLines(*monitor); });
-    connect(&form, &QWidget::windowTitleChanged, this, [this] { refreshTitle(); });
+    connect(&m_form, &QWidget::windowTitleChanged, this, [this] { refreshTitle(); });
     connect(&ctx.link, &ConsoleLink::connected, this, [this] { refreshTitle(); });
 }
 
@@ -67,7 +67,7 @@ RoomOverview* RoomTools::overview() const
 
 bool RoomTools::inSettingsMode() const
 {
-    return m_form.inSettingsMode();
+    return m_host.inSettingsMode();
 }
 
 bool RoomTools::haveRooms() const

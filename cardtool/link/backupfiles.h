@@ -1,3 +1,4 @@
+// The card tool's backup files: cards and module memory, as INI sections.
 #pragma once
 
 #include "cardtool/link/receiveparser.h"

@@ -1,6 +1,6 @@
-#include "console/rooms/roomlistwindow.h"
+#include "console/rooms/windows/roomlistwindow.h"
 
-#include "platform/dialogs.h"
+#include "platform/widgets/dialogs.h"
 
 #include <QCoreApplication>
 #include <QHBoxLayout>

@@ -1,4 +1,4 @@
-#include "console/core/consolecontext.h"
+#include "console/context/consolecontext.h"
 
 #include "console/core/consolecore.h"
 
@@ -8,7 +8,8 @@ namespace console
 ConsoleContext::ConsoleContext(ConsoleCore& core, platform::Dialogs& dialogs,
                                platform::Shell& shell, CaptureDevices& capture)
     : state(core.state), clock(core.clock), dialogs(dialogs), shell(shell), link(core.link),
-      capture(capture), InfoIni(&core.InfoIni), SetUpModelIni(&core.SetUpModelIni)
+      capture(capture), InfoIni(&core.InfoIni), SetUpModelIni(&core.SetUpModelIni),
+      commands(core.state, core.link)
 {
 }
 

@@ -20,7 +20,8 @@ class TLineMonitor;
 namespace console
 {
 struct ConsoleContext;
-class TForm1;
+class InstallerTools;
+class SettingsModeHost;
 } // namespace console
 
 namespace console::rooms
@@ -34,8 +35,9 @@ class RoomTools : public QObject
 {
     Q_OBJECT
 public:
-    // Adds the entries to form.PopupMenu1.
-    RoomTools(TForm1& form, ConsoleContext& ctx);
+    // Adds the entries to the host's tools menu; follows the line monitor
+    // that `tools` opens, if any.
+    RoomTools(SettingsModeHost& host, ConsoleContext& ctx, InstallerTools* tools);
     ~RoomTools() override;
 
     // Ports of the room lines (a fresh LinePort each by default).
@@ -67,7 +69,8 @@ private:
     [[nodiscard]] int consoleBaud() const;
     void testRoom(const Room& room);
 
-    TForm1& m_form;
+    SettingsModeHost& m_host;
+    QWidget& m_form;
     ConsoleContext& m_ctx;
     RoomRunner::PortFactory m_ports;
     RoomLines* m_lines = nullptr;

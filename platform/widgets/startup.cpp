@@ -1,10 +1,12 @@
-#include "platform/startup.h"
+#include "platform/widgets/startup.h"
 
-#include "platform/dialogs.h"
+#include "platform/clock.h"
+#include "platform/widgets/dialogs.h"
 
 #include <QCommandLineOption>
 #include <QCommandLineParser>
 #include <QCoreApplication>
+#include <QCursor>
 #include <QDir>
 #include <QGuiApplication>
 #include <QStandardPaths>
@@ -298,6 +300,16 @@ int endUnrunStart(const StartDecision& decision, Dialogs& dialogs)
     if (decision.windowed && !decision.failedFolder.isEmpty())
         dialogs.message(nullptr, folderFailureText(decision), {}, MessageIcon::Critical);
     return decision.exitCode;
+}
+
+void showBusyCursorWhileSleeping(RealClock& clock)
+{
+    clock.setLongSleepHook([](bool sleeping) {
+        if (sleeping)
+            QGuiApplication::setOverrideCursor(QCursor(Qt::BusyCursor));
+        else
+            QGuiApplication::restoreOverrideCursor();
+    });
 }
 
 } // namespace platform

@@ -1,4 +1,4 @@
-#include "platform/fontwarmup.h"
+#include "platform/widgets/fontwarmup.h"
 
 #include <fontconfig/fontconfig.h>
 

@@ -3,8 +3,8 @@
 // for its lock before a backup starts.
 #include "console/rooms/backupfiles.h"
 #include "console/rooms/backupfolder.h"
-#include "console/rooms/roomoverview.h"
-#include "platform/dialogs.h"
+#include "console/rooms/windows/roomoverview.h"
+#include "platform/widgets/dialogs.h"
 
 #include <QCoreApplication>
 #include <QDir>

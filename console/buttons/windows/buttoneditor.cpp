@@ -1,8 +1,8 @@
-#include "console/buttons/buttoneditor.h"
+#include "console/buttons/windows/buttoneditor.h"
 
-#include "console/buttons/buttonpanels.h"
+#include "console/buttons/windows/buttonpanels.h"
 #include "console/buttons/commandlibrary.h"
-#include "console/core/consolecontext.h"
+#include "console/context/consolecontext.h"
 #include "console/core/consolelink.h"
 #include "platform/numbers.h"
 #include "platform/uitext.h"
@@ -148,7 +148,7 @@ void TMoyBtNa::load_button_data(const ButtonKey& key)
     clearjiemian();
     Edit2->setText(QString::number(key.ZhuButtonID));
     Edit3->setText(QString::number(key.ButtonID));
-    CommandLibrary* library = m_ctx.link.library();
+    CommandLibrary* library = m_ctx.commands.library();
     if (!library)
         return;
     const ButtonRecord r = library->load_button_data(key);
@@ -220,7 +220,7 @@ void TMoyBtNa::Button1Click()
     if (!readRecord(r))
         return;
     const ConsoleState& s = m_ctx.state;
-    if (CommandLibrary* library = m_ctx.link.library()) {
+    if (CommandLibrary* library = m_ctx.commands.library()) {
         switch (library->modifyORadd_button_data(
             {s.ConXH, r.ZhuButtonID, r.ButtonID, s.ShumaInt, s.TVInt}, r)) {
         case CommandLibrary::SaveResult::Modified:
