@@ -2,6 +2,7 @@
 
 #include "platform/ansitext.h"
 #include "platform/atomicfile.h"
+#include "platform/numbers.h"
 
 #include <QFile>
 
@@ -218,11 +219,7 @@ bool IniFile::parseLeadingInt(const QString& text, int* value)
     qint64 acc = 0;
     qsizetype digits = 0;
     for (; i < t.size(); ++i) {
-        const int d = QChar(t[i]).isDigit() && t[i].unicode() < 128
-                          ? t[i].unicode() - '0'
-                          : (base == 16 && QString(QStringLiteral("abcdefABCDEF")).contains(t[i])
-                                 ? t[i].toLower().unicode() - 'a' + 10
-                                 : -1);
+        const int d = base == 16 ? hexDigitValue(t[i]) : decimalDigitValue(t[i]);
         if (d < 0)
             break;
         acc = acc * base + d;

@@ -2527,36 +2527,12 @@ Close other programs or use a more powerful PC!</translation>
         <translation>Device</translation>
     </message>
     <message>
-        <source>影碟机</source>
-        <translation>DVD</translation>
-    </message>
-    <message>
-        <source>录像机</source>
-        <translation>VCR</translation>
-    </message>
-    <message>
-        <source>外接AV</source>
-        <translation>Ext. AV</translation>
-    </message>
-    <message>
         <source>电脑</source>
         <translation>PC</translation>
     </message>
     <message>
         <source>笔记本</source>
         <translation>Laptop</translation>
-    </message>
-    <message>
-        <source>电源</source>
-        <translation>Power</translation>
-    </message>
-    <message>
-        <source>出盒</source>
-        <translation>Eject</translation>
-    </message>
-    <message>
-        <source>播放</source>
-        <translation>Play</translation>
     </message>
     <message>
         <source>环境</source>

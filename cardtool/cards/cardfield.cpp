@@ -1,5 +1,7 @@
 #include "cardtool/cards/cardfield.h"
 
+#include "platform/uitext.h"
+
 #include <QBoxLayout>
 #include <QComboBox>
 #include <QCoreApplication>
@@ -11,6 +13,15 @@
 
 namespace cardtool
 {
+
+namespace
+{
+// In the order of the permission bytes, from reader::kPermissionBase on.
+const platform::UiText kCardPermissions[] = {
+    {"Cardfield", QT_TRANSLATE_NOOP("Cardfield", "管理员")},
+    {"Cardfield", QT_TRANSLATE_NOOP("Cardfield", "教师")},
+    {"Cardfield", QT_TRANSLATE_NOOP("Cardfield", "备用")}};
+} // namespace
 
 bool CheckCardNumber(CardContext& ctx, QWidget* parent, const QLineEdit* field,
                      reader::CardBytes* card)
@@ -34,9 +45,7 @@ QComboBox* addPermissionCombo(QFormLayout* form, QWidget* owner)
 {
     auto* combo = new QComboBox(owner);
     combo->setObjectName(QStringLiteral("ComboBox1"));
-    combo->addItems({QCoreApplication::translate("Cardfield", "管理员"),
-                     QCoreApplication::translate("Cardfield", "教师"),
-                     QCoreApplication::translate("Cardfield", "备用")});
+    combo->addItems(platform::translated(kCardPermissions));
     combo->setCurrentIndex(0);
     form->addRow(QCoreApplication::translate("Cardfield", "选择卡的权限"), combo);
     return combo;

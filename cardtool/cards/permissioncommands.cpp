@@ -1,6 +1,7 @@
 #include "cardtool/cards/permissioncommands.h"
 
 #include "cardtool/link/readercommands.h"
+#include "platform/uitext.h"
 
 #include <QComboBox>
 #include <QCoreApplication>
@@ -17,7 +18,12 @@ namespace cardtool
 namespace
 {
 constexpr int kRowHeight = 20;
-}
+
+const platform::UiText kCommandPermissions[] = {
+    {"Permissioncommands", QT_TRANSLATE_NOOP("Permissioncommands", "管理员")},
+    {"Permissioncommands", QT_TRANSLATE_NOOP("Permissioncommands", "教师")},
+    {"Permissioncommands", QT_TRANSLATE_NOOP("Permissioncommands", "备用")}};
+} // namespace
 
 TfrmQXCmd::TfrmQXCmd(CardContext& ctx, QWidget* parent) : QDialog(parent), m_ctx(ctx)
 {
@@ -26,9 +32,7 @@ TfrmQXCmd::TfrmQXCmd(CardContext& ctx, QWidget* parent) : QDialog(parent), m_ctx
     auto* column = new QVBoxLayout(this);
     ComboBox1 = new QComboBox(this);
     ComboBox1->setObjectName(QStringLiteral("ComboBox1"));
-    ComboBox1->addItems({QCoreApplication::translate("Permissioncommands", "管理员"),
-                         QCoreApplication::translate("Permissioncommands", "教师"),
-                         QCoreApplication::translate("Permissioncommands", "备用")});
+    ComboBox1->addItems(platform::translated(kCommandPermissions));
     column->addWidget(ComboBox1);
 
     auto* gridRow = new QHBoxLayout;

@@ -2,6 +2,7 @@
 
 #include "cardtool/link/settingskeys.h"
 #include "platform/atomicfile.h"
+#include "platform/numbers.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -19,14 +20,8 @@ constexpr int kModuleBlockBytes = ReceiveParser::kModuleBlockBytes;
 // Exactly `bytes` bytes written as hex digits (either case), or nothing.
 std::optional<QByteArray> hexBytes(const QString& text, int bytes)
 {
-    if (text.size() != 2 * bytes)
+    if (text.size() != 2 * bytes || !platform::isHexDigits(text))
         return std::nullopt;
-    for (QChar c : text) {
-        const char16_t u = c.unicode();
-        const bool hex = (u >= '0' && u <= '9') || (u >= 'a' && u <= 'f') || (u >= 'A' && u <= 'F');
-        if (!hex)
-            return std::nullopt;
-    }
     return QByteArray::fromHex(text.toLatin1());
 }
 

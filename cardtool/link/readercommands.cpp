@@ -1,6 +1,7 @@
 #include "cardtool/link/readercommands.h"
 
 #include "busframe/frame.h"
+#include "platform/numbers.h"
 
 #include <QCoreApplication>
 #include <algorithm>
@@ -19,18 +20,6 @@ void appendCard(QByteArray& p, const CardBytes& card)
 {
     for (quint8 b : card)
         p.append(static_cast<char>(b));
-}
-
-int hexDigit(QChar c)
-{
-    const char16_t u = c.unicode();
-    if (u >= '0' && u <= '9')
-        return u - '0';
-    if (u >= 'a' && u <= 'f')
-        return u - 'a' + 10;
-    if (u >= 'A' && u <= 'F')
-        return u - 'A' + 10;
-    return -1;
 }
 
 } // namespace
@@ -248,8 +237,8 @@ CardCheck checkCardNumber(const QString& text, CardBytes* out)
         return CardCheck::TooLong;
     CardBytes bytes{};
     for (int i = 0; i < 4; ++i) {
-        const int hi = hexDigit(t[2 * i]);
-        const int lo = hexDigit(t[2 * i + 1]);
+        const int hi = platform::hexDigitValue(t[2 * i]);
+        const int lo = platform::hexDigitValue(t[2 * i + 1]);
         if (hi < 0 || lo < 0)
             return CardCheck::NotHex;
         bytes[static_cast<size_t>(i)] = static_cast<quint8>(hi * 16 + lo);

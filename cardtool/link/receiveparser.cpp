@@ -17,6 +17,10 @@ namespace
 using namespace reader;
 
 const QString kLastBlockText = QStringLiteral("41");
+const platform::UiText kLiveSwipeHeadings[] = {
+    {"Receiveparser", QT_TRANSLATE_NOOP("Receiveparser", "卡号")},
+    {"Receiveparser", QT_TRANSLATE_NOOP("Receiveparser", "权限")},
+    {"Receiveparser", QT_TRANSLATE_NOOP("Receiveparser", "刷卡时间")}};
 
 // What to show when the backup entries of `fx` cannot be written: what `fx`
 // shows so far, with the failure text.
@@ -270,13 +274,8 @@ void ReceiveParser::liveSwipe(ReaderEffects& fx, const QByteArray& frame)
     const busframe::AnswerView v(frame);
     m_state.LiveRow += 1;
     const int row = m_state.LiveRow - 1;
-    fx.layout = GridLayout{3,
-                           m_state.LiveRow,
-                           150,
-                           {QCoreApplication::translate("Receiveparser", "卡号"),
-                            QCoreApplication::translate("Receiveparser", "权限"),
-                            QCoreApplication::translate("Receiveparser", "刷卡时间")},
-                           false};
+    fx.layout =
+        GridLayout{3, m_state.LiveRow, 150, platform::translated(kLiveSwipeHeadings), false};
     fx.cells.append({0, row, cardAt(v, 4)});
     fx.cells.append({1, row, permissionName(v[8])});
     fx.cells.append({2, row, swipeTimeText(v[14], v[13], v[12], v[11], v[10], v[9])});

@@ -42,6 +42,14 @@ const platform::UiText kLineLostText{"CardMainWindow",
 const platform::UiText kReconnectingText{
     "CardMainWindow", QT_TRANSLATE_NOOP("CardMainWindow", "正在重新连接读卡器…")};
 
+const platform::UiText kButtonCaptions[] = {
+    {"CardMainWindow", QT_TRANSLATE_NOOP("CardMainWindow", "读取时间")},
+    {"CardMainWindow", QT_TRANSLATE_NOOP("CardMainWindow", "校对时间")},
+    {"CardMainWindow", QT_TRANSLATE_NOOP("CardMainWindow", "增加卡号")},
+    {"CardMainWindow", QT_TRANSLATE_NOOP("CardMainWindow", "删除卡号")},
+    {"CardMainWindow", QT_TRANSLATE_NOOP("CardMainWindow", "读取卡号")},
+    {"CardMainWindow", QT_TRANSLATE_NOOP("CardMainWindow", "读取刷卡记录")}};
+
 template <typename T> T* named(T* w, const char* name)
 {
     w->setObjectName(QString::fromLatin1(name));
@@ -90,15 +98,9 @@ void TfrmMain::buildControls()
 
     auto* buttons = new QHBoxLayout;
     const char* names[] = {"Button1", "Button2", "Button3", "Button4", "Button5", "Button6"};
-    const QString captions[] = {QCoreApplication::translate("CardMainWindow", "读取时间"),
-                                QCoreApplication::translate("CardMainWindow", "校对时间"),
-                                QCoreApplication::translate("CardMainWindow", "增加卡号"),
-                                QCoreApplication::translate("CardMainWindow", "删除卡号"),
-                                QCoreApplication::translate("CardMainWindow", "读取卡号"),
-                                QCoreApplication::translate("CardMainWindow", "读取刷卡记录")};
     QPushButton** fields[] = {&Button1, &Button2, &Button3, &Button4, &Button5, &Button6};
     for (int i = 0; i < 6; ++i) {
-        *fields[i] = named(new QPushButton(captions[i], central), names[i]);
+        *fields[i] = named(new QPushButton(kButtonCaptions[i], central), names[i]);
         buttons->addWidget(*fields[i]);
     }
     column->addLayout(buttons);

@@ -23,6 +23,11 @@ const platform::UiText kCardHeading{"CardMainWindow",
                                     QT_TRANSLATE_NOOP("CardMainWindow", "卡号(十六进制)")};
 const platform::UiText kPermissionHeading{"CardMainWindow",
                                           QT_TRANSLATE_NOOP("CardMainWindow", "权限")};
+const platform::UiText kCardHolderHeadings[] = {
+    kCardHeading,
+    {"CardMainWindow", QT_TRANSLATE_NOOP("CardMainWindow", "姓名")},
+    {"CardMainWindow", QT_TRANSLATE_NOOP("CardMainWindow", "单位")},
+    {"CardMainWindow", QT_TRANSLATE_NOOP("CardMainWindow", "编号")}};
 
 } // namespace
 
@@ -193,13 +198,7 @@ void TfrmMain::showStartGrid()
         dissg();
         return;
     }
-    layGrid({4,
-             2,
-             100,
-             {QCoreApplication::translate("CardMainWindow", "卡号(十六进制)"),
-              QCoreApplication::translate("CardMainWindow", "姓名"),
-              QCoreApplication::translate("CardMainWindow", "单位"),
-              QCoreApplication::translate("CardMainWindow", "编号")}});
+    layGrid({4, 2, 100, platform::translated(kCardHolderHeadings)});
 }
 
 void TfrmMain::dissg()
@@ -211,13 +210,7 @@ void TfrmMain::dissg()
                                               "没有info.ini文件或者info.ini文件没有卡号"));
         return;
     }
-    layGrid({4,
-             2,
-             100,
-             {QCoreApplication::translate("CardMainWindow", "卡号(十六进制)"),
-              QCoreApplication::translate("CardMainWindow", "姓名"),
-              QCoreApplication::translate("CardMainWindow", "单位"),
-              QCoreApplication::translate("CardMainWindow", "编号")}});
+    layGrid({4, 2, 100, platform::translated(kCardHolderHeadings)});
     const int n = static_cast<int>(list.size());
     SG->setUpdatesEnabled(false);
     SG->setRowCount(n + 2);

@@ -2,6 +2,7 @@
 
 #include "console/buttons/commandlibrary.h"
 #include "platform/csv.h"
+#include "platform/numbers.h"
 
 #include <QAtomicInt>
 #include <QCoreApplication>
@@ -58,15 +59,15 @@ int numberIndex(int c)
     return c < kNameColumn ? c : c - 1;
 }
 
-// A whole number, also written as "100.0" or "1.0e+02"; nullopt for a
-// fraction or anything else. "true"/"false" read as 1/0 (Yes/No columns).
-std::optional<qint64> wholeNumber(const QString& raw)
+// A whole number as a spreadsheet writes it, also "100.0" or "1.0e+02";
+// nullopt for a fraction or anything else. "true"/"false" read as 1/0 (Yes/No
+// columns).
+std::optional<qint64> cellWholeNumber(const QString& raw)
 {
+    if (const std::optional<qint64> plain = platform::parseWholeNumber(raw))
+        return plain;
     const QString text = raw.trimmed();
     bool ok = false;
-    const qint64 i = text.toLongLong(&ok);
-    if (ok)
-        return i;
     if (text.compare(QLatin1String("true"), Qt::CaseInsensitive) == 0)
         return 1;
     if (text.compare(QLatin1String("false"), Qt::CaseInsensitive) == 0)
@@ -194,7 +195,7 @@ Checked parse(const QByteArray& bytes)
                 row.name = text;
                 continue;
             }
-            const std::optional<qint64> v = wholeNumber(text);
+            const std::optional<qint64> v = cellWholeNumber(text);
             const Range range = rangeOf(c);
             if (!v || *v < range.min || *v > range.max) {
                 problems << QCoreApplication::translate("Cmdcsv",

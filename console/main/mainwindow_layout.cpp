@@ -28,6 +28,23 @@ const platform::UiText kWindowHint{
     QT_TRANSLATE_NOOP("MainWindow",
                       "若主窗体的左下角出现一个红色的锁的图标，表示中控的\"写保护\"已打开！！！")};
 
+// Tool tips of the main buttons 1 to 11.
+const platform::UiText kMainButtonHints[11] = {
+    {"MainWindow",
+     QT_TRANSLATE_NOOP("MainWindow", "右键点击\"影碟机\"可选择它是视频DVD或是数码DVD。")},
+    {"MainWindow", QT_TRANSLATE_NOOP("MainWindow", "选择\"录像机\"或\"电视\"进行操作。")},
+    {"MainWindow",
+     QT_TRANSLATE_NOOP("MainWindow", "右键点击\"展示台\"可选择它是视频展示台或是数码展示台。")},
+    {"MainWindow", QT_TRANSLATE_NOOP("MainWindow", "选择\"录音机\"进行操作。")},
+    {"MainWindow", QT_TRANSLATE_NOOP("MainWindow", "选择\"外接AV\"进行操作。")},
+    {"MainWindow", QT_TRANSLATE_NOOP("MainWindow", "选择\"电脑\"进行操作。")},
+    {"MainWindow", QT_TRANSLATE_NOOP("MainWindow", "选择\"笔记本\"进行操作。")},
+    {"MainWindow", QT_TRANSLATE_NOOP("MainWindow", "对 投影机的一些相关操作！！")},
+    {"MainWindow", QT_TRANSLATE_NOOP("MainWindow", "控制电动幕、灯光、窗帘。")},
+    {"MainWindow",
+     QT_TRANSLATE_NOOP("MainWindow", "进入视频监视窗口，前提是你的计算机已安装视频捕捉卡！！")},
+    {"MainWindow", QT_TRANSLATE_NOOP("MainWindow", "控制中控的主音量和话筒音量等。")}};
+
 template <typename T> T* named(T* w, const QString& name)
 {
     w->setObjectName(name);
@@ -155,24 +172,9 @@ void TForm1::createPanels()
         &TForm1::LuyinButtonInv,   &TForm1::WaijieAVButtonInv, &TForm1::ComPButtonInv,
         &TForm1::NoteBButtonInv,   &TForm1::PrjectButtonInv,   &TForm1::HuanjingButtonInv,
         &TForm1::JianshiButtonInv, &TForm1::VolButtonInv};
-    const QString hints[11] = {
-        QCoreApplication::translate("MainWindow",
-                                    "右键点击\"影碟机\"可选择它是视频DVD或是数码DVD。"),
-        QCoreApplication::translate("MainWindow", "选择\"录像机\"或\"电视\"进行操作。"),
-        QCoreApplication::translate("MainWindow",
-                                    "右键点击\"展示台\"可选择它是视频展示台或是数码展示台。"),
-        QCoreApplication::translate("MainWindow", "选择\"录音机\"进行操作。"),
-        QCoreApplication::translate("MainWindow", "选择\"外接AV\"进行操作。"),
-        QCoreApplication::translate("MainWindow", "选择\"电脑\"进行操作。"),
-        QCoreApplication::translate("MainWindow", "选择\"笔记本\"进行操作。"),
-        QCoreApplication::translate("MainWindow", "对 投影机的一些相关操作！！"),
-        QCoreApplication::translate("MainWindow", "控制电动幕、灯光、窗帘。"),
-        QCoreApplication::translate("MainWindow",
-                                    "进入视频监视窗口，前提是你的计算机已安装视频捕捉卡！！"),
-        QCoreApplication::translate("MainWindow", "控制中控的主音量和话筒音量等。")};
     for (int d = 1; d <= 11; ++d) {
         QToolButton* b = m_panels->mainButton(d);
-        b->setToolTip(hints[d - 1]);
+        b->setToolTip(kMainButtonHints[d - 1]);
         connect(b, &QToolButton::clicked, this, handlers[d - 1]);
     }
     for (int id = 21; id <= 42; ++id)

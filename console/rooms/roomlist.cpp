@@ -2,6 +2,7 @@
 
 #include "platform/atomicfile.h"
 #include "platform/inifile.h"
+#include "platform/numbers.h"
 
 #include <QCoreApplication>
 #include <QFile>
@@ -20,16 +21,6 @@ namespace
 {
 
 constexpr int kFolderNameMax = 80;
-
-// A whole decimal number from `least` on, nothing else around it.
-bool wholeNumber(const QString& text, int least, int* value)
-{
-    static const QRegularExpression digits(QStringLiteral("^[0-9]{1,9}$"));
-    if (!digits.match(text).hasMatch())
-        return false;
-    *value = text.toInt();
-    return *value >= least;
-}
 
 // Room sections by number, lowest first.
 QList<QPair<int, QString>> roomSections(const platform::IniFile& ini)
@@ -166,8 +157,9 @@ RoomList readRoomList(const platform::IniFile& ini)
         room.name = ini.readString(section, rk::Name).trimmed();
         const int index = int(list.rooms.size());
         const QString comText = ini.readString(section, rk::COM).trimmed();
-        if (!wholeNumber(comText, 1, &room.com)) {
-            room.com = 0;
+        const std::optional<int> com = platform::parseDigitsOnly(comText, 1);
+        room.com = com.value_or(0);
+        if (!com) {
             list.problems.append(
                 {index, QCoreApplication::translate(
                             "Roomlist", "[%1] COM=%2 不是有效的串口号（应为 1 起的整数）")
@@ -175,8 +167,9 @@ RoomList readRoomList(const platform::IniFile& ini)
         }
         if (ini.valueExists(section, rk::BaudRate)) {
             const QString baudText = ini.readString(section, rk::BaudRate).trimmed();
-            if (!wholeNumber(baudText, 1, &room.baudRate)) {
-                room.baudRate = 0;
+            const std::optional<int> baudRate = platform::parseDigitsOnly(baudText, 1);
+            room.baudRate = baudRate.value_or(0);
+            if (!baudRate) {
                 list.problems.append(
                     {index, QCoreApplication::translate(
                                 "Roomlist", "[%1] BaudRate=%2 不是有效的波特率（应为正整数）")
@@ -191,9 +184,10 @@ RoomList readRoomList(const platform::IniFile& ini)
         if (!ini.valueExists(rk::Option, key))
             return;
         const QString text = ini.readString(rk::Option, key).trimmed();
-        if (wholeNumber(text, 0, value))
+        const std::optional<int> count = platform::parseDigitsOnly(text);
+        *value = count.value_or(def);
+        if (count)
             return;
-        *value = def;
         list.problems.append(
             {-1, QCoreApplication::translate("Roomlist", "[Option] %1=%2 应为 0 或正整数")
                      .arg(key, text)});

@@ -1,5 +1,7 @@
 #include "console/setup/conversions.h"
 
+#include "platform/numbers.h"
+
 #include <algorithm>
 
 namespace console
@@ -9,23 +11,6 @@ namespace
 {
 constexpr int kMaxCellChars = 9;
 constexpr int kMaxHexChars = 3;
-
-int hexDigit(QChar c)
-{
-    const char16_t u = c.unicode();
-    if (u >= u'0' && u <= u'9')
-        return u - u'0';
-    if (u >= u'A' && u <= u'F')
-        return u - u'A' + 10;
-    if (u >= u'a' && u <= u'f')
-        return u - u'a' + 10;
-    return -1;
-}
-
-bool isAsciiDigit(QChar c)
-{
-    return c.unicode() >= u'0' && c.unicode() <= u'9';
-}
 } // namespace
 
 int CellToByte(const QString& text)
@@ -34,8 +19,8 @@ int CellToByte(const QString& text)
         return 0;
     int value = 0;
     for (QChar c : text)
-        if (isAsciiDigit(c))
-            value = value * 10 + (c.unicode() - u'0');
+        if (const int d = platform::decimalDigitValue(c); d >= 0)
+            value = value * 10 + d;
     return value;
 }
 
@@ -45,7 +30,7 @@ int HexTextToInt(const QString& text)
         return 0;
     int value = 0;
     for (QChar c : text)
-        if (const int d = hexDigit(c); d >= 0)
+        if (const int d = platform::hexDigitValue(c); d >= 0)
             value = value * 16 + d;
     return value;
 }
@@ -56,7 +41,7 @@ int ParseHexList(const QString& text, QByteArray& bytes)
     bool inNumber = false;
     int value = 0;
     for (QChar c : text) {
-        const int d = hexDigit(c);
+        const int d = platform::hexDigitValue(c);
         if (d >= 0) {
             // Only the low 8 bits are kept, so a long run cannot overflow.
             value = (value * 16 + d) & 0xFF;
@@ -112,9 +97,10 @@ std::optional<quint8> decimalByte(const QString& text)
         return std::nullopt;
     int value = 0;
     for (QChar c : t) {
-        if (!isAsciiDigit(c))
+        const int d = platform::decimalDigitValue(c);
+        if (d < 0)
             return std::nullopt;
-        value = std::min(value * 10 + (c.unicode() - u'0'), 256);
+        value = std::min(value * 10 + d, 256);
     }
     if (value > 255)
         return std::nullopt;

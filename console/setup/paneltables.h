@@ -1,7 +1,7 @@
 // The wall panel's tables and options: what each panel kind shows, the
-// payloads of their writes, how their read answers are laid out, and the
-// default tables of every model. No widgets: the parameter editor and the
-// setup wizards build the same tables from here.
+// payloads of their writes and how their read answers are laid out (the
+// default tables of every model are in paneldefaults.h). No widgets: the
+// parameter editor and the setup wizards build the same tables from here.
 #pragma once
 
 #include "busframe/frame.h"
@@ -51,8 +51,6 @@ inline constexpr int kTableFirstByte = 5;
 
 // Rows of cell texts as the grids hold them (row 0 is the first table row).
 using CellRows = QList<QStringList>;
-// A number for each cell; `std::nullopt` leaves the cell as it is.
-using DefaultRow = std::array<std::optional<int>, kDeviceCols>;
 
 // ---- panel kind -----------------------------------------------------------
 
@@ -114,6 +112,8 @@ struct OptionValues {
 // ---- two-state keys ---------------------------------------------------------
 
 [[nodiscard]] QStringList twoStateKeyNames();
+// The three two-state keys of each device (power, eject, play).
+[[nodiscard]] QStringList twoStateDeviceKeyNames();
 [[nodiscard]] WritePlan twoStateWrite(const std::array<bool, kTwoStateKeys>& checked);
 // Key k from answer byte 5 + k: 0 checked, 1 or 255 unchecked, other nullopt.
 [[nodiscard]] std::array<std::optional<bool>, kTwoStateKeys>
@@ -148,62 +148,6 @@ inline constexpr int kEnvironmentAnswerLength = kTableFirstByte + 2 * kEnvironme
 // `rows` × `cols` numbers from a table answer, starting at frame byte `first`.
 [[nodiscard]] QList<QList<int>> tableFromAnswer(const busframe::AnswerView& answer, int first,
                                                 int rows, int cols);
-
-// ---- default tables -------------------------------------------------------
-
-// Device-switch defaults: what one member of the default family sets.
-struct DeviceSwitchDefaults {
-    std::optional<int> rows;                // shown rows
-    std::optional<QStringList> labels;      // labels of the shown rows
-    std::optional<int> startupItem;         // ComboBox11
-    std::optional<bool> systemOffBeepShown; // CheckBox50
-    QList<DefaultRow> cells;                // rows 1.. of the table
-    bool operator==(const DeviceSwitchDefaults&) const = default;
-};
-
-// Device-switch defaults per model and panel ("MianBan": panel); `digital`
-// is the controller's digital edition.
-[[nodiscard]] DeviceSwitchDefaults InvMianBan_Dovra(bool digital);
-[[nodiscard]] DeviceSwitchDefaults InvMianBan_Quelt(bool digital);
-[[nodiscard]] DeviceSwitchDefaults InvMianBan_Small_Panel_Dovra(bool digital);
-[[nodiscard]] DeviceSwitchDefaults InvMianBan_Small_Panel_Quelt(bool digital);
-[[nodiscard]] DeviceSwitchDefaults InvMianBan_Pirak();
-[[nodiscard]] DeviceSwitchDefaults InvMianBan_Tolva();
-[[nodiscard]] DeviceSwitchDefaults InvMianBan_Lumet();
-[[nodiscard]] DeviceSwitchDefaults InvMianBan_LV_14();
-
-// Environment defaults: rows shown, their eight labels (empty past the
-// shown ones), and the eight rows of each grid.
-struct EnvironmentDefaults {
-    int rows = kEnvironmentRows;
-    QStringList labels;
-    std::array<std::array<int, 3>, kEnvironmentRows> first{};
-    std::array<std::array<int, 3>, kEnvironmentRows> second{};
-    bool operator==(const EnvironmentDefaults&) const = default;
-};
-
-// Environment defaults per model and panel ("HuanjingData": environment data).
-[[nodiscard]] EnvironmentDefaults InvHuanjingData_Dovra_Big();
-[[nodiscard]] EnvironmentDefaults InvHuanjingData_Quelt();
-[[nodiscard]] EnvironmentDefaults InvHuanjingData_Dovra_small();
-[[nodiscard]] EnvironmentDefaults InvHuanjingData_LV();
-[[nodiscard]] EnvironmentDefaults InvHuanjingData_Tolva();
-[[nodiscard]] EnvironmentDefaults InvHuanjingData_Lumet();
-
-// Projector defaults ("ProData": projector data): the standard table and the
-// aluminium panel's.
-[[nodiscard]] QList<QList<int>> InvProData();
-[[nodiscard]] QList<QList<int>> InvProData_LV_pannel();
-
-// The default members that apply to a model and panel kind.
-struct PanelDefaults {
-    std::optional<DeviceSwitchDefaults> deviceSwitch;
-    std::optional<EnvironmentDefaults> environment;
-};
-[[nodiscard]] PanelDefaults panelDefaultsFor(int model, bool digital, bool aluminium, bool big);
-// The device-switch defaults of the editor's first showing while the panel is
-// not known yet.
-[[nodiscard]] std::optional<DeviceSwitchDefaults> firstShowDefaults(int model, bool digital);
 
 // Name of a table cell in messages: "设备切换定义第2行第4列".
 [[nodiscard]] QString cellName(const QString& table, int row, int col);

@@ -3,23 +3,20 @@
 #include "busframe/frame.h"
 #include "console/core/commands.h"
 #include "console/setup/conversions.h"
+#include "platform/numbers.h"
 #include "platform/uitext.h"
 
 #include <QCoreApplication>
-#include <algorithm>
 
 namespace console::power
 {
 
 namespace
 {
+using platform::isOneOf;
+
 const platform::UiText kModeNotNumber{"Powerparams",
                                       QT_TRANSLATE_NOOP("Powerparams", "开电模式非数字！")};
-
-bool isOneOf(int model, std::initializer_list<int> models)
-{
-    return std::find(models.begin(), models.end(), model) != models.end();
-}
 
 QString onName(int port)
 {

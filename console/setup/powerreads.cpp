@@ -10,7 +10,8 @@ namespace
 {
 using busframe::AnswerView;
 
-NextRequest complete(const AnswerView&, const ConsoleState&)
+// The last row of a chain: nothing more to ask.
+NextRequest readsComplete(const AnswerView&, const ConsoleState&)
 {
     return NextRequest::complete();
 }
@@ -115,7 +116,7 @@ ReadTableOf<StartupValues> startupReads()
          {},
          kOneByteAnswer,
          [](const AnswerView& a, StartupValues& v) { v.tvChannel = a.data(0); },
-         complete},
+         readsComplete},
     };
 }
 
@@ -132,7 +133,7 @@ ReadTableOf<FunctionLock> functionLockReads()
              {},
              kOneByteAnswer,
              [](const AnswerView& a, FunctionLock& v) { v.lockByte = a.data(0); },
-             complete}};
+             readsComplete}};
 }
 
 QByteArray commandListReadRequest()
@@ -163,7 +164,7 @@ ReadTableOf<CommandLists> commandListReads()
              for (int i = 0; i < kCommandBlock; ++i)
                  v.cells[i] = QString::number(a.data(1 + i));
          },
-         complete},
+         readsComplete},
     };
 }
 

@@ -3,6 +3,7 @@
 #include "busframe/frame.h"
 #include "console/core/commands.h"
 #include "console/setup/powerparams.h"
+#include "platform/numbers.h"
 #include "platform/uitext.h"
 
 #include <QCoreApplication>
@@ -23,17 +24,11 @@ const platform::UiText kNoTable{
     "Prioritytable",
     QT_TRANSLATE_NOOP("Prioritytable", "请选择信号切换优先表（默认或用户定义），没有写入！")};
 
-int hexDigit(QChar c)
-{
-    const char16_t u = c.unicode();
-    if (u >= u'0' && u <= u'9')
-        return u - u'0';
-    if (u >= u'A' && u <= u'F')
-        return u - u'A' + 10;
-    if (u >= u'a' && u <= u'f')
-        return u - u'a' + 10;
-    return -1;
-}
+const platform::UiText kLookupHeaders[] = {
+    {"Prioritytable", QT_TRANSLATE_NOOP("Prioritytable", "设备号")},
+    {"Prioritytable", QT_TRANSLATE_NOOP("Prioritytable", "对应设备")},
+    {"Prioritytable", QT_TRANSLATE_NOOP("Prioritytable", "检测口")},
+    {"Prioritytable", QT_TRANSLATE_NOOP("Prioritytable", "对应检测口")}};
 
 // Factory contents of the table, rows priority 0..7.
 constexpr std::array<std::array<int, kCols>, kRows> kDefaults = {{
@@ -91,7 +86,7 @@ int HexCellToByte(const QString& text, int column)
         return PriorityCellDefault(column);
     int value = 0;
     for (QChar c : t) {
-        const int d = hexDigit(c);
+        const int d = platform::hexDigitValue(c);
         if (d < 0)
             return PriorityCellDefault(column);
         value = std::min(value * 16 + d, kHexCap);
@@ -211,10 +206,7 @@ int selectorItem(quint8 value)
 
 QStringList lookupHeaders()
 {
-    return {QCoreApplication::translate("Prioritytable", "设备号"),
-            QCoreApplication::translate("Prioritytable", "对应设备"),
-            QCoreApplication::translate("Prioritytable", "检测口"),
-            QCoreApplication::translate("Prioritytable", "对应检测口")};
+    return platform::translated(kLookupHeaders);
 }
 
 std::array<DeviceLookup, 16> deviceLookup()

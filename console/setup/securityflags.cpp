@@ -4,29 +4,43 @@
 #include "console/core/commands.h"
 #include "console/setup/conversions.h"
 #include "console/setup/powerparams.h"
+#include "platform/uitext.h"
+
 #include <QCoreApplication>
 
 namespace console::security
 {
 
+namespace
+{
+const platform::UiText kInputNames[] = {
+    {"Securityflags", QT_TRANSLATE_NOOP("Securityflags", "门磁")},
+    {"Securityflags", QT_TRANSLATE_NOOP("Securityflags", "投影1")},
+    {"Securityflags", QT_TRANSLATE_NOOP("Securityflags", "投影2")},
+    {"Securityflags", QT_TRANSLATE_NOOP("Securityflags", "电脑")},
+    {"Securityflags", QT_TRANSLATE_NOOP("Securityflags", "防区1")},
+    {"Securityflags", QT_TRANSLATE_NOOP("Securityflags", "防区2")},
+    {"Securityflags", QT_TRANSLATE_NOOP("Securityflags", "防区3")},
+    {"Securityflags", QT_TRANSLATE_NOOP("Securityflags", "防区4")}};
+const platform::UiText kFlagRowCaptions[] = {
+    {"Securityflags", QT_TRANSLATE_NOOP("Securityflags", "状态反向")},
+    {"Securityflags", QT_TRANSLATE_NOOP("Securityflags", "防区有效")},
+    {"Securityflags", QT_TRANSLATE_NOOP("Securityflags", "24小时布防")},
+    {"Securityflags", QT_TRANSLATE_NOOP("Securityflags", "初始状态")}};
+// The linkage rows after one for each input.
+const platform::UiText kAlarmAndCancelRows[] = {
+    {"Securityflags", QT_TRANSLATE_NOOP("Securityflags", "报警")},
+    {"Securityflags", QT_TRANSLATE_NOOP("Securityflags", "撤消")}};
+} // namespace
+
 QStringList inputNames()
 {
-    return {QCoreApplication::translate("Securityflags", "门磁"),
-            QCoreApplication::translate("Securityflags", "投影1"),
-            QCoreApplication::translate("Securityflags", "投影2"),
-            QCoreApplication::translate("Securityflags", "电脑"),
-            QCoreApplication::translate("Securityflags", "防区1"),
-            QCoreApplication::translate("Securityflags", "防区2"),
-            QCoreApplication::translate("Securityflags", "防区3"),
-            QCoreApplication::translate("Securityflags", "防区4")};
+    return platform::translated(kInputNames);
 }
 
 QStringList flagRowCaptions()
 {
-    return {QCoreApplication::translate("Securityflags", "状态反向"),
-            QCoreApplication::translate("Securityflags", "防区有效"),
-            QCoreApplication::translate("Securityflags", "24小时布防"),
-            QCoreApplication::translate("Securityflags", "初始状态")};
+    return platform::translated(kFlagRowCaptions);
 }
 
 FlagBytes packFlags(const FlagBoxes& boxes)
@@ -56,8 +70,7 @@ FlagBytes flagsFromAnswer(const QByteArray& frame)
 
 QStringList linkageRowNames()
 {
-    return inputNames() << QCoreApplication::translate("Securityflags", "报警")
-                        << QCoreApplication::translate("Securityflags", "撤消");
+    return inputNames() + platform::translated(kAlarmAndCancelRows);
 }
 
 QStringList linkageColumnHeaders()

@@ -1,5 +1,7 @@
 #include "console/setup/writecheckdialog.h"
 
+#include "platform/uitext.h"
+
 #include <QCoreApplication>
 #include <QDialogButtonBox>
 #include <QHeaderView>
@@ -9,6 +11,15 @@
 
 namespace console
 {
+
+namespace
+{
+const platform::UiText kDifferenceHeadings[] = {
+    {"WriteCheck", QT_TRANSLATE_NOOP("WriteCheck", "页")},
+    {"WriteCheck", QT_TRANSLATE_NOOP("WriteCheck", "项目")},
+    {"WriteCheck", QT_TRANSLATE_NOOP("WriteCheck", "写入值")},
+    {"WriteCheck", QT_TRANSLATE_NOOP("WriteCheck", "读回值")}};
+} // namespace
 
 WriteCheckDialog::WriteCheckDialog(const writecheck::Report& report, QWidget* parent)
     : QDialog(parent)
@@ -22,10 +33,7 @@ WriteCheckDialog::WriteCheckDialog(const writecheck::Report& report, QWidget* pa
 
     differences = new QTableWidget(int(report.differences.size()), 4, this);
     differences->setObjectName(QStringLiteral("differences"));
-    differences->setHorizontalHeaderLabels({QCoreApplication::translate("WriteCheck", "页"),
-                                            QCoreApplication::translate("WriteCheck", "项目"),
-                                            QCoreApplication::translate("WriteCheck", "写入值"),
-                                            QCoreApplication::translate("WriteCheck", "读回值")});
+    differences->setHorizontalHeaderLabels(platform::translated(kDifferenceHeadings));
     differences->setEditTriggers(QAbstractItemView::NoEditTriggers);
     differences->verticalHeader()->hide();
     for (int row = 0; row < report.differences.size(); ++row) {

@@ -4,6 +4,7 @@
 #include "console/core/consolelink.h"
 #include "console/tv/tvtuning.h"
 #include "console/video/videomonitor.h"
+#include "platform/uitext.h"
 
 #include <QCoreApplication>
 #include <QLabel>
@@ -14,6 +15,11 @@ namespace console
 
 namespace
 {
+
+const platform::UiText kFullScanWarning[] = {
+    {"Channelscan", QT_TRANSLATE_NOOP("Channelscan", "\"全频道搜台\" 需要十几分钟时间。")},
+    {"Channelscan", QT_TRANSLATE_NOOP("Channelscan", "期间对中控作任何操作,中控也")},
+    {"Channelscan", QT_TRANSLATE_NOOP("Channelscan", "不会有反应。")}};
 
 void startScan(ConsoleContext& ctx, TForm10* monitor, tv::ScanKind kind)
 {
@@ -44,13 +50,9 @@ TForm12::TForm12(ConsoleContext& ctx, QWidget* parent)
     connect(Button1, &QPushButton::clicked, this, &TForm12::Button1Click);
     connect(Button2, &QPushButton::clicked, this, &TForm12::Button2Click);
 
-    const QString warnings[] = {
-        QCoreApplication::translate("Channelscan", "\"全频道搜台\" 需要十几分钟时间。"),
-        QCoreApplication::translate("Channelscan", "期间对中控作任何操作,中控也"),
-        QCoreApplication::translate("Channelscan", "不会有反应。")};
     QLabel** labels[] = {&Label1, &Label2, &Label3};
     for (int i = 0; i < 3; ++i) {
-        auto* l = new QLabel(warnings[i], this);
+        auto* l = new QLabel(kFullScanWarning[i], this);
         l->setObjectName(QStringLiteral("Label%1").arg(i + 1));
         l->setGeometry(40, 68 + i * 24, kWidth - 60, 22);
         *labels[i] = l;

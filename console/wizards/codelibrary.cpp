@@ -2,6 +2,7 @@
 
 #include "console/setup/codetable.h"
 #include "platform/inifile.h"
+#include "platform/numbers.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -21,18 +22,6 @@ constexpr std::array<int, 11> kBaudRates = {600,  1200,  1800,  2400,  4800,  72
 constexpr int kLargestRowSize = 64;
 constexpr int kRowSleepMs = 400;
 
-// ASCII only: a full-width "０２" typed with an input method is no hex digit.
-bool isHexDigits(const QString& s)
-{
-    if (s.isEmpty())
-        return false;
-    for (QChar ch : s) {
-        const char16_t u = ch.unicode();
-        if (!((u >= u'0' && u <= u'9') || (u >= u'a' && u <= u'f') || (u >= u'A' && u <= u'F')))
-            return false;
-    }
-    return true;
-}
 } // namespace
 
 QStringList projectorBrands(const QString& libraryDir)
@@ -62,7 +51,8 @@ std::optional<QByteArray> parseCodeText(const QString& text, int length)
         return std::nullopt;
     QByteArray out;
     for (const QString& v : values) {
-        if (!isHexDigits(v))
+        // ASCII only: a full-width "０２" typed with an input method is no hex digit.
+        if (!platform::isHexDigits(v))
             return std::nullopt;
         bool ok = false;
         const uint n = v.right(2).toUInt(&ok, 16); // the low eight bits

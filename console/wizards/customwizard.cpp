@@ -25,11 +25,18 @@ const platform::UiText kCaption{"Customwizard",
                                 QT_TRANSLATE_NOOP("Customwizard", "自定义设置向导")};
 const platform::UiText kConfiguring{"Customwizard",
                                     QT_TRANSLATE_NOOP("Customwizard", "系统正在配置...")};
-const platform::UiText kDone{"Customwizard", QT_TRANSLATE_NOOP("Customwizard", "自定义设置完成")};
+const platform::UiText kCustomSetupDone{"Customwizard",
+                                        QT_TRANSLATE_NOOP("Customwizard", "自定义设置完成")};
 const platform::UiText kDevicesNotStored{
     "Customwizard",
     QT_TRANSLATE_NOOP("Customwizard", "设备选择未能保存到Info.ini，请检查该文件是否可写！")};
 
+const platform::UiText kChoiceHeadings[] = {
+    {"Customwizard", QT_TRANSLATE_NOOP("Customwizard", "设备")},
+    {"Customwizard", QT_TRANSLATE_NOOP("Customwizard", "视频口")},
+    {"Customwizard", QT_TRANSLATE_NOOP("Customwizard", "音频口")},
+    {"Customwizard", QT_TRANSLATE_NOOP("Customwizard", "VGA口")},
+    {"Customwizard", QT_TRANSLATE_NOOP("Customwizard", "输出格式")}};
 const std::array<platform::UiText, kDeviceCount> kDeviceNames = {
     {{"Customwizard", QT_TRANSLATE_NOOP("Customwizard", "影碟机")},
      {"Customwizard", QT_TRANSLATE_NOOP("Customwizard", "录像机")},
@@ -94,11 +101,7 @@ void TChose::buildControls()
 {
     auto* grid = new QGridLayout;
     grid->setHorizontalSpacing(16);
-    const QStringList headers = {QCoreApplication::translate("Customwizard", "设备"),
-                                 QCoreApplication::translate("Customwizard", "视频口"),
-                                 QCoreApplication::translate("Customwizard", "音频口"),
-                                 QCoreApplication::translate("Customwizard", "VGA口"),
-                                 QCoreApplication::translate("Customwizard", "输出格式")};
+    const QStringList headers = platform::translated(kChoiceHeadings);
     for (int c = 0; c < headers.size(); ++c)
         grid->addWidget(new QLabel(headers[c], this), 0, c);
 
@@ -223,7 +226,8 @@ void TChose::Button1Click()
         stored =
             m_ctx.InfoIni->writeInteger(infokeys::System, infokeys::SystemDevices[d], values[d]);
     m_ctx.dialogs.message(this,
-                          stored ? kDone : kDone + QStringLiteral("\r\n") + kDevicesNotStored);
+                          stored ? kCustomSetupDone
+                                 : kCustomSetupDone + QStringLiteral("\r\n") + kDevicesNotStored);
     setWindowTitle(kCaption);
 }
 

@@ -16,7 +16,7 @@ namespace c = setupwizard::command;
 constexpr int kBigTableRows = 7;
 constexpr int kTwoKeyTableRows = 2;
 constexpr int kTableWriteSleepMs = 4000;
-constexpr int kOptionSleepMs = 100;
+constexpr int kCustomOptionSleepMs = 100;
 constexpr int kFormatVideo = 2;
 constexpr int kFormatRgb = 3;
 
@@ -140,7 +140,7 @@ WritePlan customSetupPlan(const DeviceChoices& choices, int panelRows)
         busframe::payloadOf({m::Main, c::ScreenFollowsProjector, 0}),
         busframe::payloadOf({m::Projector, c::DetectPower, 0}),
     };
-    steps.append(spacedSequence(options, kOptionSleepMs, 0));
+    steps.append(spacedSequence(options, kCustomOptionSleepMs, 0));
     return {steps, {}};
 }
 

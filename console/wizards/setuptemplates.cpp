@@ -4,8 +4,10 @@
 #include "console/core/commands.h"
 #include "console/setup/paneltables.h"
 #include "platform/inifile.h"
+#include "platform/numbers.h"
 
 #include <QCoreApplication>
+#include <limits>
 
 namespace console::wizard
 {
@@ -15,20 +17,24 @@ namespace
 namespace m = setupwizard::module;
 namespace c = setupwizard::command;
 
-const QString kOption = QStringLiteral("Option");
+const QString kOptionSection = QStringLiteral("Option");
 const QString kModels = QStringLiteral("Models");
 const QString kName = QStringLiteral("Name");
 const QString kExplain = QStringLiteral("explain");
 constexpr int kTableSleepMs = 1500;
-constexpr int kOptionSleepMs = 400;
+constexpr int kTemplateOptionSleepMs = 400;
 
-std::optional<quint8> decimalByte(const QString& text)
+// A number of a template's command: any whole number without blanks, of which
+// the low eight bits are sent.
+std::optional<quint8> templateByte(const QString& text)
 {
-    bool ok = false;
-    const int v = text.toInt(&ok, 10);
-    if (!ok || text.isEmpty() || text.front().isSpace() || text.back().isSpace())
+    if (text.isEmpty() || text.front().isSpace() || text.back().isSpace())
         return std::nullopt;
-    return quint8(v & 0xFF);
+    const std::optional<int> v = platform::parseWholeNumber(text, std::numeric_limits<int>::min(),
+                                                            std::numeric_limits<int>::max());
+    if (!v)
+        return std::nullopt;
+    return quint8(*v & 0xFF);
 }
 } // namespace
 
@@ -55,13 +61,13 @@ int lastTemplateSection(const platform::IniFile& file, int count)
 TemplateList readTemplateList(const platform::IniFile& file)
 {
     TemplateList list;
-    const int count = file.readInteger(kOption, kModels, 0);
+    const int count = file.readInteger(kOptionSection, kModels, 0);
     if (count > kMaxTemplates) {
         list.error =
             QCoreApplication::translate(
                 "Setuptemplates",
                 "SetUpModel.ini 中 [%1] 的 %2=%3 大于 %4，模板列表无法读取，请检查该文件！")
-                .arg(kOption, kModels, file.readString(kOption, kModels).trimmed())
+                .arg(kOptionSection, kModels, file.readString(kOptionSection, kModels).trimmed())
                 .arg(kMaxTemplates);
         return list;
     }
@@ -89,7 +95,7 @@ std::optional<std::array<quint8, kTemplateCommands * 3>> parseTemplateCommands(c
         if (numbers.size() != 3)
             return std::nullopt;
         for (int n = 0; n < 3; ++n) {
-            const std::optional<quint8> b = decimalByte(numbers[n]);
+            const std::optional<quint8> b = templateByte(numbers[n]);
             if (!b)
                 return std::nullopt;
             out[i * 3 + n] = *b;
@@ -123,7 +129,7 @@ WriteSequence templateWriteSequence(const std::array<quint8, kTemplateTableBytes
                                  busframe::payloadOf({m::Panel, c::DeviceSet, 2}),
                                  busframe::payloadOf({m::Main, c::ScreenFollowsProjector, 0}),
                                  busframe::payloadOf({m::Projector, c::DetectPower, 0})},
-                                kOptionSleepMs, kOptionSleepMs));
+                                kTemplateOptionSleepMs, kTemplateOptionSleepMs));
     return steps;
 }
 

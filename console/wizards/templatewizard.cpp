@@ -16,7 +16,8 @@ namespace console
 
 namespace
 {
-const platform::UiText kDone{"Templatewizard", QT_TRANSLATE_NOOP("Templatewizard", "模板设置完成")};
+const platform::UiText kTemplateSetupDone{"Templatewizard",
+                                          QT_TRANSLATE_NOOP("Templatewizard", "模板设置完成")};
 }
 
 TForm13::TForm13(ConsoleContext& ctx, QWidget* parent)
@@ -114,7 +115,7 @@ void TForm13::Button1Click()
         return;
     const WriteResult result = m_writer->run(wizard::templateWriteSequence(*m_table));
     if (result == WriteResult::Sent)
-        m_ctx.dialogs.message(this, kDone);
+        m_ctx.dialogs.message(this, kTemplateSetupDone);
     else if (result != WriteResult::Busy)
         m_ctx.dialogs.message(this, writeFailureText(result));
 }

@@ -8,6 +8,7 @@
 #include "console/setup/pages/paneloptionspage.h"
 #include "console/setup/pages/panelprojectorpage.h"
 #include "console/setup/pages/twostatepage.h"
+#include "console/setup/paneldefaults.h"
 #include "console/setup/paneltables.h"
 #include "console/setup/parametereditor.h"
 #include "editorfixture.h"

@@ -4,6 +4,8 @@
 #include "console/buttons/commandlibrary.h"
 #include "console/context/consolecontext.h"
 #include "console/core/consolelink.h"
+#include "platform/numbers.h"
+#include "platform/uitext.h"
 
 #include <QCheckBox>
 #include <QCoreApplication>
@@ -29,19 +31,10 @@ QLineEdit* makeEdit(QWidget* parent, const QString& name, int width)
     return e;
 }
 
-const char* const kPartNames[3] = {QT_TRANSLATE_NOOP("Buttoneditor", "模块码"),
-                                   QT_TRANSLATE_NOOP("Buttoneditor", "命令码"),
-                                   QT_TRANSLATE_NOOP("Buttoneditor", "参数")};
-
-// Whole number in [lo, hi]; blanks around it allowed.
-std::optional<int> wholeNumber(const QString& text, int lo, int hi)
-{
-    bool ok = false;
-    const qlonglong v = text.trimmed().toLongLong(&ok);
-    if (!ok || v < lo || v > hi)
-        return std::nullopt;
-    return static_cast<int>(v);
-}
+const platform::UiText kPartNames[3] = {
+    {"Buttoneditor", QT_TRANSLATE_NOOP("Buttoneditor", "模块码")},
+    {"Buttoneditor", QT_TRANSLATE_NOOP("Buttoneditor", "命令码")},
+    {"Buttoneditor", QT_TRANSLATE_NOOP("Buttoneditor", "参数")}};
 
 } // namespace
 
@@ -87,10 +80,9 @@ void TMoyBtNa::buildUi()
         for (int part = 1; part <= 3; ++part) {
             const int number = n == 1 ? 5 + part : 3 * n + 2 + part;
             QLineEdit* e = makeEdit(this, QStringLiteral("Edit%1").arg(number), 48);
-            e->setToolTip(
-                QCoreApplication::translate("Buttoneditor", "发送指令%1 的%2")
-                    .arg(n)
-                    .arg(QCoreApplication::translate("Buttoneditor", kPartNames[part - 1])));
+            e->setToolTip(QCoreApplication::translate("Buttoneditor", "发送指令%1 的%2")
+                              .arg(n)
+                              .arg(kPartNames[part - 1].text()));
             edits[number] = e;
             slotGrid->addWidget(e, n - 1, part);
         }
@@ -185,12 +177,12 @@ bool TMoyBtNa::readRecord(ButtonRecord& out)
         field->selectAll();
         return false;
     };
-    const auto zhu = wholeNumber(Edit2->text(), std::numeric_limits<int>::min(),
-                                 std::numeric_limits<int>::max());
+    const auto zhu = platform::parseWholeNumber(Edit2->text(), std::numeric_limits<int>::min(),
+                                                std::numeric_limits<int>::max());
     if (!zhu)
         return refuse(Edit2, QCoreApplication::translate("Buttoneditor", "“父按键ID”必须是整数。"));
-    const auto id = wholeNumber(Edit3->text(), std::numeric_limits<int>::min(),
-                                std::numeric_limits<int>::max());
+    const auto id = platform::parseWholeNumber(Edit3->text(), std::numeric_limits<int>::min(),
+                                               std::numeric_limits<int>::max());
     if (!id)
         return refuse(Edit3, QCoreApplication::translate("Buttoneditor", "“本按键ID”必须是整数。"));
     out.ZhuButtonID = *zhu;
@@ -200,17 +192,17 @@ bool TMoyBtNa::readRecord(ButtonRecord& out)
     for (int n = 1; n <= kSlotCount; ++n) {
         for (int part = 1; part <= 3; ++part) {
             QLineEdit* e = commandEdit(n, part);
-            const auto v = wholeNumber(e->text(), 0, 255);
+            const auto v = platform::parseWholeNumber(e->text(), 0, 255);
             if (!v)
                 return refuse(
                     e, QCoreApplication::translate("Buttoneditor",
                                                    "“发送指令%1 的%2”必须是 0 到 255 之间的整数。")
                            .arg(n)
-                           .arg(QCoreApplication::translate("Buttoneditor", kPartNames[part - 1])));
+                           .arg(kPartNames[part - 1].text()));
             out.cmd[n - 1][part - 1] = *v;
         }
         QLineEdit* d = delayEdit(n);
-        const auto v = wholeNumber(d->text(), 0, kMaxCmdDelayMs);
+        const auto v = platform::parseWholeNumber(d->text(), 0, kMaxCmdDelayMs);
         if (!v)
             return refuse(
                 d, QCoreApplication::translate(

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "console/setup/pages/editorpage.h"
+#include "console/setup/paneldefaults.h"
 #include "console/setup/paneltables.h"
 
 #include <array>

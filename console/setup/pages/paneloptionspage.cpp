@@ -32,6 +32,18 @@ const platform::UiText kAluminiumDeviceSets[] = {
 const platform::UiText kDefaultOrUser[] = {
     {"ParameterEditor", QT_TRANSLATE_NOOP("ParameterEditor", "默认")},
     {"ParameterEditor", QT_TRANSLATE_NOOP("ParameterEditor", "用户自定义")}};
+const platform::UiText kStartupDeviceNotes[] = {
+    {"ParameterEditor",
+     QT_TRANSLATE_NOOP("ParameterEditor", "开机设备号是指：每次开中控后，面板的设备选择指示")},
+    {"ParameterEditor", QT_TRANSLATE_NOOP("ParameterEditor", "灯亮在哪一盏上。")},
+    {"ParameterEditor",
+     QT_TRANSLATE_NOOP("ParameterEditor", "例如：要开中控后，电脑的灯亮，则把开机设备号选为6。")},
+    {"ParameterEditor",
+     QT_TRANSLATE_NOOP("ParameterEditor", "5：外接AV       6：电脑             7：笔记本")},
+    {"ParameterEditor",
+     QT_TRANSLATE_NOOP("ParameterEditor",
+                       "1 ：影碟机      2：录象机        3：展示台      4：录音机")},
+};
 } // namespace
 
 PanelOptionsPage::PanelOptionsPage(TSetup& editor, ConsoleContext& ctx) : EditorPage(editor, ctx, 6)
@@ -78,19 +90,9 @@ void PanelOptionsPage::build()
     grid->addWidget(ComboBox5, 2, 1);
     grid->setColumnStretch(2, 1);
 
-    const QString notes[] = {
-        QCoreApplication::translate("ParameterEditor",
-                                    "开机设备号是指：每次开中控后，面板的设备选择指示"),
-        QCoreApplication::translate("ParameterEditor", "灯亮在哪一盏上。"),
-        QCoreApplication::translate("ParameterEditor",
-                                    "例如：要开中控后，电脑的灯亮，则把开机设备号选为6。"),
-        QCoreApplication::translate("ParameterEditor",
-                                    "5：外接AV       6：电脑             7：笔记本"),
-        QCoreApplication::translate("ParameterEditor",
-                                    "1 ：影碟机      2：录象机        3：展示台      4：录音机"),
-    };
     for (int i = 0; i < 5; ++i)
-        startupNotes[i] = namedLabel(QStringLiteral("Label%1").arg(108 + i), notes[i], this);
+        startupNotes[i] =
+            namedLabel(QStringLiteral("Label%1").arg(108 + i), kStartupDeviceNotes[i], this);
     auto* startup = new QHBoxLayout;
     startup->addWidget(Label91);
     startup->addWidget(ComboBox11);

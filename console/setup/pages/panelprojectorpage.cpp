@@ -5,6 +5,7 @@
 #include "console/core/consolelink.h"
 #include "console/setup/pages/pagewidgets.h"
 #include "console/setup/pages/panelgrids.h"
+#include "console/setup/paneldefaults.h"
 #include "console/setup/panelreads.h"
 #include "console/setup/writecheckfields.h"
 #include "platform/widgets/stringgrid.h"
@@ -16,6 +17,20 @@ namespace console
 {
 
 using namespace pages;
+
+namespace
+{
+const platform::UiText kProjectorKeyNames[] = {
+    {"ParameterEditor", QT_TRANSLATE_NOOP("ParameterEditor", "投影机开")},
+    {"ParameterEditor", QT_TRANSLATE_NOOP("ParameterEditor", "投影机关")},
+    {"ParameterEditor", QT_TRANSLATE_NOOP("ParameterEditor", "投影机视频")},
+    {"ParameterEditor", QT_TRANSLATE_NOOP("ParameterEditor", "投影机RGB")}};
+const platform::UiText kDoubleOffHint[] = {
+    {"ParameterEditor", QT_TRANSLATE_NOOP("ParameterEditor", "提示：有些投影机的遥控器")},
+    {"ParameterEditor", QT_TRANSLATE_NOOP("ParameterEditor", "关   要连续按两下才可关。这时，")},
+    {"ParameterEditor", QT_TRANSLATE_NOOP("ParameterEditor", "可把此栏的  投影机关  的指令1和")},
+    {"ParameterEditor", QT_TRANSLATE_NOOP("ParameterEditor", "指令2 都改为：16   16   1 即可。")}};
+} // namespace
 
 PanelProjectorPage::PanelProjectorPage(TSetup& editor, ConsoleContext& ctx)
     : EditorPage(editor, ctx, 9)
@@ -40,10 +55,7 @@ void PanelProjectorPage::build()
                     42, this);
     commandHeadings(SG6, 5, 0);
     SG6->hide();
-    const QStringList names = {QCoreApplication::translate("ParameterEditor", "投影机开"),
-                               QCoreApplication::translate("ParameterEditor", "投影机关"),
-                               QCoreApplication::translate("ParameterEditor", "投影机视频"),
-                               QCoreApplication::translate("ParameterEditor", "投影机RGB")};
+    const QStringList names = platform::translated(kProjectorKeyNames);
     QList<QLabel*> labels;
     for (int r = 0; r < panel::kProjectorRows; ++r) {
         projectorLabels[r] =
@@ -58,11 +70,7 @@ void PanelProjectorPage::build()
     table->addWidget(SG6, 0, Qt::AlignTop);
     table->addStretch();
     auto* hint = new QVBoxLayout;
-    for (const QString& line :
-         {QCoreApplication::translate("ParameterEditor", "提示：有些投影机的遥控器"),
-          QCoreApplication::translate("ParameterEditor", "关   要连续按两下才可关。这时，"),
-          QCoreApplication::translate("ParameterEditor", "可把此栏的  投影机关  的指令1和"),
-          QCoreApplication::translate("ParameterEditor", "指令2 都改为：16   16   1 即可。")})
+    for (const QString& line : platform::translated(kDoubleOffHint))
         hint->addWidget(new QLabel(line, this));
     auto* layout = new QVBoxLayout(this);
     layout->addLayout(table);

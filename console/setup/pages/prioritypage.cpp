@@ -15,6 +15,10 @@ using namespace pages;
 
 namespace
 {
+const platform::UiText kTableChoices[] = {
+    {"ParameterEditor", QT_TRANSLATE_NOOP("ParameterEditor", "默认")},
+    {"ParameterEditor", QT_TRANSLATE_NOOP("ParameterEditor", "用户定义")}};
+
 platform::StringGrid* fixedGrid(const QString& name, int cols, int rows, const QList<int>& widths,
                                 bool editable, QWidget* parent)
 {
@@ -44,10 +48,8 @@ void PriorityPage::build()
 {
     auto* selectorLabel =
         new QLabel(QCoreApplication::translate("ParameterEditor", "信号切换优先表"), this);
-    ComboBox12 = namedCombo(QStringLiteral("ComboBox12"),
-                            {QCoreApplication::translate("ParameterEditor", "默认"),
-                             QCoreApplication::translate("ParameterEditor", "用户定义")},
-                            this);
+    ComboBox12 =
+        namedCombo(QStringLiteral("ComboBox12"), platform::translated(kTableChoices), this);
     ComboBox12->setCurrentIndex(priority::kDefaultItem);
     Button45 = namedButton(QStringLiteral("Button45"),
                            QCoreApplication::translate("ParameterEditor", "读    取"), this);

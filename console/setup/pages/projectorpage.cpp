@@ -22,7 +22,6 @@ namespace console
 
 namespace
 {
-using pages::named;
 using pages::namedButton;
 
 QSpinBox* fixedSpin(const QString& name, int max, QWidget* parent)
@@ -34,14 +33,14 @@ QSpinBox* fixedSpin(const QString& name, int max, QWidget* parent)
 
 QLineEdit* timeEdit(const QString& name, QWidget* parent)
 {
-    auto* e = named(new QLineEdit(QStringLiteral("00"), parent), name);
+    auto* e = pages::named(new QLineEdit(QStringLiteral("00"), parent), name);
     e->setFixedWidth(70);
     return e;
 }
 
 QRadioButton* namedRadio(const QString& name, const QString& text, QWidget* parent)
 {
-    return named(new QRadioButton(text, parent), name);
+    return pages::named(new QRadioButton(text, parent), name);
 }
 } // namespace
 
@@ -114,9 +113,9 @@ void ProjectorPage::buildKeyMode()
                         "ParameterEditor", "然后把视频转VGA键数设为N；把VGA转视频键数设为M。")}})
         keyNote->addWidget(pages::namedLabel(QString::fromLatin1(name), text, this));
 
-    GroupBox12 =
-        named(new QGroupBox(QCoreApplication::translate("ParameterEditor", "投影机选项"), this),
-              QStringLiteral("GroupBox12"));
+    GroupBox12 = pages::named(
+        new QGroupBox(QCoreApplication::translate("ParameterEditor", "投影机选项"), this),
+        QStringLiteral("GroupBox12"));
     CheckBox1 = pages::namedBox(
         QStringLiteral("CheckBox1"),
         QCoreApplication::translate("ParameterEditor", "电动幕与投影机连动"), GroupBox12);
@@ -145,10 +144,10 @@ void ProjectorPage::buildKeyMode()
 
 void ProjectorPage::buildLamp()
 {
-    GroupBox8 =
-        named(new QGroupBox(
-                  QCoreApplication::translate("ParameterEditor", "投影机灯泡计数器时间设定"), this),
-              QStringLiteral("GroupBox8"));
+    GroupBox8 = pages::named(
+        new QGroupBox(QCoreApplication::translate("ParameterEditor", "投影机灯泡计数器时间设定"),
+                      this),
+        QStringLiteral("GroupBox8"));
     Edit11 = timeEdit(QStringLiteral("Edit11"), GroupBox8);
     Edit12 = timeEdit(QStringLiteral("Edit12"), GroupBox8);
     Edit13 = timeEdit(QStringLiteral("Edit13"), GroupBox8);
@@ -192,7 +191,7 @@ void ProjectorPage::buildDetectTimes()
 
 void ProjectorPage::buildScreenLink()
 {
-    GroupBox10 = named(
+    GroupBox10 = pages::named(
         new QGroupBox(
             QCoreApplication::translate("ParameterEditor", "通过发指令使投影机和电动幕连动"), this),
         QStringLiteral("GroupBox10"));

@@ -25,6 +25,12 @@ namespace
 const std::array<const char*, 8> kInputLabelNames = {"LabelDoor",     "LabelProjector1", "Label65",
                                                      "LabelComputer", "LabelZone1",      "Label62",
                                                      "Label96",       "Label97"};
+// The rows of flags as the write check names them.
+const platform::UiText kFlagRowChecks[] = {
+    {"WriteCheck", QT_TRANSLATE_NOOP("WriteCheck", "状态反向")},
+    {"WriteCheck", QT_TRANSLATE_NOOP("WriteCheck", "防区有效")},
+    {"WriteCheck", QT_TRANSLATE_NOOP("WriteCheck", "24小时布防")},
+    {"WriteCheck", QT_TRANSLATE_NOOP("WriteCheck", "初始状态")}};
 } // namespace
 
 SecurityPage::SecurityPage(TSetup& editor, ConsoleContext& ctx) : EditorPage(editor, ctx, 17)
@@ -246,10 +252,7 @@ void SecurityPage::BbitTOint_Anfang4(quint8 value)
 
 WriteCheckPlan SecurityPage::securityFlagsCheck()
 {
-    static const QString rows[] = {QCoreApplication::translate("WriteCheck", "状态反向"),
-                                   QCoreApplication::translate("WriteCheck", "防区有效"),
-                                   QCoreApplication::translate("WriteCheck", "24小时布防"),
-                                   QCoreApplication::translate("WriteCheck", "初始状态")};
+    const QStringList rows = platform::translated(kFlagRowChecks);
     WriteCheckPlan plan{tabName(), [this] { Button50Click(); }, {}};
     for (int r = 0; r < 4; ++r)
         for (int bit = 0; bit < 8; ++bit)

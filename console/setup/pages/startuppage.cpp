@@ -5,12 +5,12 @@
 #include "console/setup/editormodel.h"
 #include "console/setup/pages/pagewidgets.h"
 #include "console/setup/writecheckfields.h"
+#include "platform/numbers.h"
 
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
-#include <algorithm>
 
 namespace console
 {
@@ -21,11 +21,13 @@ using pages::namedBox;
 using pages::namedButton;
 using pages::namedLabel;
 using pages::namedSpin;
+using platform::isOneOf;
 
-bool isOneOf(int model, std::initializer_list<int> models)
-{
-    return std::find(models.begin(), models.end(), model) != models.end();
-}
+const platform::UiText kStartupVgaItems[] = {
+    {"ParameterEditor", QT_TRANSLATE_NOOP("ParameterEditor", "关闭\\RGB0")},
+    {"ParameterEditor", QT_TRANSLATE_NOOP("ParameterEditor", "电脑")},
+    {"ParameterEditor", QT_TRANSLATE_NOOP("ParameterEditor", "笔记本")},
+    {"ParameterEditor", QT_TRANSLATE_NOOP("ParameterEditor", "展示台")}};
 } // namespace
 
 StartupPage::StartupPage(TSetup& editor, ConsoleContext& ctx) : EditorPage(editor, ctx, 3)
@@ -54,12 +56,7 @@ void StartupPage::buildState()
     SpinEdit4 = namedSpin(QStringLiteral("SpinEdit4"), 7, state);
     SpinEdit5 = namedSpin(QStringLiteral("SpinEdit5"), 7, state);
     SpinEdit6 = namedSpin(QStringLiteral("SpinEdit6"), 7, state);
-    CB1 = pages::namedCombo(QStringLiteral("CB1"),
-                            {QCoreApplication::translate("ParameterEditor", "关闭\\RGB0"),
-                             QCoreApplication::translate("ParameterEditor", "电脑"),
-                             QCoreApplication::translate("ParameterEditor", "笔记本"),
-                             QCoreApplication::translate("ParameterEditor", "展示台")},
-                            state);
+    CB1 = pages::namedCombo(QStringLiteral("CB1"), platform::translated(kStartupVgaItems), state);
     SpinEdit7 = namedSpin(QStringLiteral("SpinEdit7"), 31, state);
     SpinEdit8 = namedSpin(QStringLiteral("SpinEdit8"), 31, state);
     SpinEdit24 = namedSpin(QStringLiteral("SpinEdit24"), 31, state);

@@ -26,6 +26,9 @@ namespace
 {
 const platform::UiText kReadingData{"ParameterEditor",
                                     QT_TRANSLATE_NOOP("ParameterEditor", "正在读取数据!...")};
+const platform::UiText kChannelHeadings[] = {
+    {"ParameterEditor", QT_TRANSLATE_NOOP("ParameterEditor", "频道")},
+    {"ParameterEditor", QT_TRANSLATE_NOOP("ParameterEditor", "频率(MHZ)")}};
 const QString kTvFilter = QStringLiteral("Infra Files (*.tv)|*.TV|All Files (*.*)|*.*");
 
 QPushButton* tvButton(const QString& name, const QString& text, const QString& hint,
@@ -65,8 +68,7 @@ void TvTablePage::build()
     shape.rows = tvtable::kChannels + 1;
     shape.editable = true;
     shape.widths = {60, 120};
-    shape.headings = {QCoreApplication::translate("ParameterEditor", "频道"),
-                      QCoreApplication::translate("ParameterEditor", "频率(MHZ)")};
+    shape.headings = platform::translated(kChannelHeadings);
     shape.scroll = platform::GridShape::Scroll::Vertical;
     StringGrid3 = platform::makeGrid(shape, this);
     for (int row = 1; row <= tvtable::kChannels; ++row) {

@@ -18,7 +18,7 @@ using namespace pages;
 namespace
 {
 constexpr int kDeviceKeys = 21; // seven devices, three keys each
-}
+} // namespace
 
 TwoStatePage::TwoStatePage(TSetup& editor, ConsoleContext& ctx) : EditorPage(editor, ctx, 7)
 {
@@ -35,16 +35,8 @@ void TwoStatePage::build()
     auto* devices = new QGroupBox(QCoreApplication::translate("ParameterEditor", "设备"), this);
     auto* grid = new QGridLayout(devices);
     const QStringList names = panel::twoStateKeyNames();
-    const QStringList deviceNames = {QCoreApplication::translate("ParameterEditor", "影碟机"),
-                                     QCoreApplication::translate("ParameterEditor", "录像机"),
-                                     QCoreApplication::translate("ParameterEditor", "展示台"),
-                                     QCoreApplication::translate("ParameterEditor", "录音机"),
-                                     QCoreApplication::translate("ParameterEditor", "外接AV"),
-                                     QCoreApplication::translate("ParameterEditor", "电脑"),
-                                     QCoreApplication::translate("ParameterEditor", "笔记本")};
-    const QStringList keys = {QCoreApplication::translate("ParameterEditor", "电源"),
-                              QCoreApplication::translate("ParameterEditor", "出盒"),
-                              QCoreApplication::translate("ParameterEditor", "播放")};
+    const QStringList deviceNames = panel::bigPanelLabels();
+    const QStringList keys = panel::twoStateDeviceKeyNames();
     for (int k = 0; k < panel::kTwoStateKeys; ++k) {
         const bool deviceKey = k < kDeviceKeys;
         QWidget* parent = deviceKey ? static_cast<QWidget*>(devices) : this;

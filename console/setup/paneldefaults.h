@@ -1,0 +1,73 @@
+// The default tables of each controller model and panel kind, which the
+// parameter editor shows when a model is chosen and when it first opens.
+// Pure data; the table shapes and labels come from paneltables.h.
+#pragma once
+
+#include "console/setup/paneltables.h"
+
+#include <QList>
+#include <QStringList>
+#include <array>
+#include <optional>
+
+namespace console::panel
+{
+
+// A number for each cell; `std::nullopt` leaves the cell as it is.
+using DefaultRow = std::array<std::optional<int>, kDeviceCols>;
+
+// Device-switch defaults: what one member of the default family sets.
+struct DeviceSwitchDefaults {
+    std::optional<int> rows;                // shown rows
+    std::optional<QStringList> labels;      // labels of the shown rows
+    std::optional<int> startupItem;         // ComboBox11
+    std::optional<bool> systemOffBeepShown; // CheckBox50
+    QList<DefaultRow> cells;                // rows 1.. of the table
+    bool operator==(const DeviceSwitchDefaults&) const = default;
+};
+
+// Device-switch defaults per model and panel ("MianBan": panel); `digital`
+// is the controller's digital edition.
+[[nodiscard]] DeviceSwitchDefaults InvMianBan_Dovra(bool digital);
+[[nodiscard]] DeviceSwitchDefaults InvMianBan_Quelt(bool digital);
+[[nodiscard]] DeviceSwitchDefaults InvMianBan_Small_Panel_Dovra(bool digital);
+[[nodiscard]] DeviceSwitchDefaults InvMianBan_Small_Panel_Quelt(bool digital);
+[[nodiscard]] DeviceSwitchDefaults InvMianBan_Pirak();
+[[nodiscard]] DeviceSwitchDefaults InvMianBan_Tolva();
+[[nodiscard]] DeviceSwitchDefaults InvMianBan_Lumet();
+[[nodiscard]] DeviceSwitchDefaults InvMianBan_LV_14();
+
+// Environment defaults: rows shown, their eight labels (empty past the
+// shown ones), and the eight rows of each grid.
+struct EnvironmentDefaults {
+    int rows = kEnvironmentRows;
+    QStringList labels;
+    std::array<std::array<int, 3>, kEnvironmentRows> first{};
+    std::array<std::array<int, 3>, kEnvironmentRows> second{};
+    bool operator==(const EnvironmentDefaults&) const = default;
+};
+
+// Environment defaults per model and panel ("HuanjingData": environment data).
+[[nodiscard]] EnvironmentDefaults InvHuanjingData_Dovra_Big();
+[[nodiscard]] EnvironmentDefaults InvHuanjingData_Quelt();
+[[nodiscard]] EnvironmentDefaults InvHuanjingData_Dovra_small();
+[[nodiscard]] EnvironmentDefaults InvHuanjingData_LV();
+[[nodiscard]] EnvironmentDefaults InvHuanjingData_Tolva();
+[[nodiscard]] EnvironmentDefaults InvHuanjingData_Lumet();
+
+// Projector defaults ("ProData": projector data): the standard table and the
+// aluminium panel's.
+[[nodiscard]] QList<QList<int>> InvProData();
+[[nodiscard]] QList<QList<int>> InvProData_LV_pannel();
+
+// The default members that apply to a model and panel kind.
+struct PanelDefaults {
+    std::optional<DeviceSwitchDefaults> deviceSwitch;
+    std::optional<EnvironmentDefaults> environment;
+};
+[[nodiscard]] PanelDefaults panelDefaultsFor(int model, bool digital, bool aluminium, bool big);
+// The device-switch defaults of the editor's first showing while the panel is
+// not known yet.
+[[nodiscard]] std::optional<DeviceSwitchDefaults> firstShowDefaults(int model, bool digital);
+
+} // namespace console::panel
