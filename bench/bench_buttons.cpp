@@ -105,7 +105,7 @@ int main(int argc, char** argv)
     for (int i = 0; i < runs; ++i) {
         port.writes.clear();
         const qint64 start = t.nsecsElapsed();
-        lib.exec_button_cmds({9, 1, 21 + i % 22, 0, 0});
+        lib.runButtonCommands({9, 1, 21 + i % 22, 0, 0});
         const qint64 end = t.nsecsElapsed();
         firstFrameUs.append((port.writes.value(0) - start) / 1000.0);
         // Ten commands with 2 ms each: 20 ms of required waiting.

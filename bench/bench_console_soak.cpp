@@ -172,7 +172,7 @@ int main(int argc, char* argv[])
     app.exec();
 
     const long rssEnd = rssKb();
-    std::printf("model %d, connected %d\n", live.state.ConXH, live.state.Connected);
+    std::printf("model %d, connected %d\n", live.state.modelCode, live.state.Connected);
     std::printf("busim faults: %s\n", qPrintable(faults.join(QLatin1Char(' '))));
     std::printf("soak %d s: %d button presses, %d editor reads (%d done, %d timed out)\n", seconds,
                 presses, reads, readsDone, readsTimedOut);

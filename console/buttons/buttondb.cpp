@@ -97,7 +97,7 @@ ButtonDb::Stored ButtonDb::storeButton(const ButtonKey& key,
         return Stored::Failed;
     QString where;
     QList<QPair<QString, QVariant>> keyBinds;
-    const int keyValues[5] = {key.ConXH, key.ZhuButtonID, key.ButtonID, key.Shuma, key.TV};
+    const int keyValues[5] = {key.modelCode, key.ZhuButtonID, key.ButtonID, key.Shuma, key.TV};
     for (int i = 0; i < 5; ++i) {
         if (i)
             where += QStringLiteral(" and ");

@@ -7,7 +7,7 @@ namespace console
 // The key of one CmdData row: the model and edition it is for, its page (main
 // button, 0 for the row of main buttons) and its button.
 struct ButtonKey {
-    int ConXH = 0;
+    int modelCode = 0;
     int ZhuButtonID = 0;
     int ButtonID = 0;
     int Shuma = 0;

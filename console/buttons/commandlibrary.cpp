@@ -34,11 +34,11 @@ CommandLibrary::CommandLibrary(ButtonDb& db, ConsoleState& state, ConsoleLink& l
 {
 }
 
-void CommandLibrary::loadcmd(const ButtonKey& key, int n)
+void CommandLibrary::loadCommand(const ButtonKey& key, int n)
 {
     m_noCommand = -1;
     const QList<QSqlRecord> rows = m_db.select(
-        ButtonDb::kOneButtonSql, {key.ConXH, key.ZhuButtonID, key.ButtonID, key.Shuma, key.TV});
+        ButtonDb::kOneButtonSql, {key.modelCode, key.ZhuButtonID, key.ButtonID, key.Shuma, key.TV});
     // With several rows for one key the last one read wins, as the walk leaves it.
     for (const QSqlRecord& row : rows) {
         const auto b0 = ButtonDb::intField(row, cmdColumn(n, 1));
@@ -55,23 +55,23 @@ void CommandLibrary::loadcmd(const ButtonKey& key, int n)
     }
 }
 
-void CommandLibrary::exec_button_cmds(const ButtonKey& key)
+void CommandLibrary::runButtonCommands(const ButtonKey& key)
 {
     for (int n = 1; n <= kSlotCount; ++n) {
-        loadcmd(key, n);
+        loadCommand(key, n);
         if (m_noCommand != 0)
             return;
-        m_link.SendComm(std::span<const quint8>(m_cmd), static_cast<int>(m_cmd.size()));
+        m_link.send(std::span<const quint8>(m_cmd), static_cast<int>(m_cmd.size()));
     }
 }
 
-ButtonRecord CommandLibrary::load_button_data(const ButtonKey& key)
+ButtonRecord CommandLibrary::loadButtonRecord(const ButtonKey& key)
 {
     ButtonRecord rec;
     rec.ZhuButtonID = key.ZhuButtonID;
     rec.ButtonID = key.ButtonID;
     const QList<QSqlRecord> rows = m_db.select(
-        ButtonDb::kOneButtonSql, {key.ConXH, key.ZhuButtonID, key.ButtonID, key.Shuma, key.TV});
+        ButtonDb::kOneButtonSql, {key.modelCode, key.ZhuButtonID, key.ButtonID, key.Shuma, key.TV});
     for (const QSqlRecord& row : rows) {
         ButtonRecord r = rec;
         const auto name = ButtonDb::textField(row, QStringLiteral("Buttonname"));
@@ -99,7 +99,7 @@ ButtonRecord CommandLibrary::load_button_data(const ButtonKey& key)
     return rec;
 }
 
-CommandLibrary::SaveResult CommandLibrary::modifyORadd_button_data(const ButtonKey& key,
+CommandLibrary::SaveResult CommandLibrary::saveButtonRecord(const ButtonKey& key,
                                                                    const ButtonRecord& record)
 {
     QList<QPair<QString, QVariant>> fields;

@@ -37,23 +37,23 @@ struct ButtonRecord {
 class CommandLibrary
 {
 public:
-    // Sends through the link's SendComm, which waits state.CmdDelay after each frame.
+    // Sends through the link's send, which waits state.CmdDelay after each frame.
     CommandLibrary(ButtonDb& db, ConsoleState& state, ConsoleLink& link);
 
     // Loads slot n (1…10) of the row with that key into the command buffer,
     // CmdDelay and the no-command flag. A missing row changes nothing but the
     // flag, which it sets to -1.
-    void loadcmd(const ButtonKey& key, int n);
+    void loadCommand(const ButtonKey& key, int n);
     // Sends the button's commands in slot order up to the first empty slot,
     // each followed by its own delay.
-    void exec_button_cmds(const ButtonKey& key);
+    void runButtonCommands(const ButtonKey& key);
 
     // The editor's view of a row: the key's two IDs always, the rest from the
     // row (zeros and an empty name when there is none).
-    [[nodiscard]] ButtonRecord load_button_data(const ButtonKey& key);
+    [[nodiscard]] ButtonRecord loadButtonRecord(const ButtonKey& key);
     enum class SaveResult { Modified, Added, Failed };
     // Updates the row with that key, or appends it. The name is stored trimmed.
-    SaveResult modifyORadd_button_data(const ButtonKey& key, const ButtonRecord& record);
+    SaveResult saveButtonRecord(const ButtonKey& key, const ButtonRecord& record);
 
     [[nodiscard]] const std::array<quint8, 3>& commandBuffer() const { return m_cmd; }
     [[nodiscard]] int noCommandFlag() const { return m_noCommand; }

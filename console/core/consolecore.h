@@ -25,7 +25,7 @@ namespace console
 // link (sender, handshake, answer table) on its own port.
 // Cores share nothing, so one process can hold one per line. Built before
 // the windows that use it; nothing is opened on the line until
-// link.open_comport(), and the command database opens on its first use.
+// link.open(), and the command database opens on its first use.
 struct ConsoleCore {
     // `exeDir`: the folder of Info.ini, SetUpModel.ini and Data/Sysdata.db;
     // empty for the executable's own.

@@ -29,7 +29,7 @@ ConsoleLink::ConsoleLink(ConsoleState& state, platform::IniFile& info, busframe:
 {
     qRegisterMetaType<console::ModelAnswer>();
     connect(&m_sender, &Sender::sent, this, &ConsoleLink::frameSent);
-    m_port.setChunkHandler([this](const QByteArray& chunk) { CommImcsReceiveData(chunk); });
+    m_port.setChunkHandler([this](const QByteArray& chunk) { onChunk(chunk); });
     connect(m_keeper, &busframe::LineKeeper::lineLost, this, [this] {
         ++m_lineLosses;
         m_state.Connected = false;
@@ -58,7 +58,7 @@ ConsoleLink::~ConsoleLink()
     m_port.setChunkHandler({});
 }
 
-void ConsoleLink::SendComm(std::span<const quint8> data, int count)
+void ConsoleLink::send(std::span<const quint8> data, int count)
 {
     if (refuseWhileLent())
         return;
@@ -146,7 +146,7 @@ void ConsoleLink::addRow(QObject* owner, DispatchRow row)
                 [this, owner] { m_dispatcher.removeRowsOf(owner); });
 }
 
-void ConsoleLink::CommImcsReceiveData(const QByteArray& chunk)
+void ConsoleLink::onChunk(const QByteArray& chunk)
 {
     emit chunkReceived(chunk);
     m_join.receive(chunk);
@@ -160,7 +160,7 @@ bool ConsoleLink::worthHolding(const QByteArray& chunk) const
     return AnswerJoin::cutShort(chunk, m_dispatcher.leastReadLength(view.module(), view.command()));
 }
 
-bool ConsoleLink::open_comport()
+bool ConsoleLink::open()
 {
     return openPort() && probeOpenedPort();
 }
@@ -218,7 +218,7 @@ void ConsoleLink::reopenTick()
     m_keeper->reopenTick();
 }
 
-void ConsoleLink::CommDatainv()
+void ConsoleLink::endEditorRead()
 {
     m_state.ReadTicks = 0;
     m_state.ReadPending = false;

@@ -62,7 +62,7 @@ public:
     // Frames the first `count` bytes of `data`, writes them, reports the frame
     // (frameSent) and then sleeps CmdDelay. While the line is lent to a room
     // task nothing is written: sendRefused says why.
-    void SendComm(std::span<const quint8> data, int count);
+    void send(std::span<const quint8> data, int count);
     void send(std::initializer_list<int> payload);
     // The same without the command delay and past a loan: for the pace of a
     // room's conversation, which owns the line meanwhile.
@@ -98,12 +98,12 @@ public:
     // Every chunk from the line. While an editor read runs, the start of an
     // answer too short for the read row that would take it is held until its
     // rest comes (see AnswerJoin); every other chunk is dispatched at once.
-    void CommImcsReceiveData(const QByteArray& chunk);
+    void onChunk(const QByteArray& chunk);
 
     // Reads the port settings from Info.ini, opens the port and probes for the
     // controller. Returns Connected.
-    bool open_comport();
-    // open_comport in two steps, so that windows can be made in between:
+    bool open();
+    // open() in two steps, so that windows can be made in between:
     // openPort() reads the settings and opens the port (false: not opened,
     // no answer can come); probeOpenedPort() then probes and returns Connected.
     bool openPort();
@@ -145,7 +145,7 @@ public:
     void requestModel();
 
     // Ends a parameter read: clears the read watch and reports "读完成！".
-    void CommDatainv();
+    void endEditorRead();
 
     // The last panel-information answer since start, empty before one.
     [[nodiscard]] const QByteArray& lastPanelInfo() const { return m_lastPanelInfo; }

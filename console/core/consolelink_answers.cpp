@@ -84,18 +84,18 @@ void ConsoleLink::storeModel(const ModelAnswer& model)
 {
     ConsoleState& s = m_state;
     if (model.recognised) {
-        s.ConXH = model.ConXH;
-        if (model.ConXH == 1)
-            s.IsBrenik = model.IsBrenik;
+        s.modelCode = model.modelCode;
+        if (model.modelCode == 1)
+            s.brenikVariant = model.brenikVariant;
         if (model.hasVariantFlags) {
-            s.ShumaInt = model.ShumaInt;
-            s.TVInt = model.TVInt;
+            s.digitalEdition = model.digitalEdition;
+            s.tvModule = model.tvModule;
         }
     }
     // Written for every answer, an unknown model included.
-    m_info.writeInteger(ik::Control, ik::ConXH, s.ConXH);
-    m_info.writeInteger(ik::Control, ik::ShumaInt, s.ShumaInt);
-    m_info.writeInteger(ik::Control, ik::TVInt, s.TVInt);
+    m_info.writeInteger(ik::Control, ik::ConXH, s.modelCode);
+    m_info.writeInteger(ik::Control, ik::ShumaInt, s.digitalEdition);
+    m_info.writeInteger(ik::Control, ik::TVInt, s.tvModule);
 }
 
 void ConsoleLink::requestPanelInfo()
@@ -159,7 +159,7 @@ void ConsoleLink::panelInfoAnswer(const busframe::AnswerView& answer)
         send({module::Audio, command::ReadMicVolume, 0});
     }
     // A panel read of the parameter editor ends with this answer.
-    CommDatainv();
+    endEditorRead();
 }
 
 } // namespace console

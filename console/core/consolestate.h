@@ -11,10 +11,10 @@ struct ConsoleState {
     bool HandshakePending = true;
     bool Connected = false;
     bool SecurityFirmware = false;
-    int ConXH = 0;
-    int ShumaInt = 0;
-    int TVInt = 0;
-    bool IsBrenik = false;
+    int modelCode = 0;
+    int digitalEdition = 0;
+    int tvModule = 0;
+    bool brenikVariant = false;
     bool FirstPanelInfo = true;
     bool BigPanel = true;
     bool AluPanel = false;

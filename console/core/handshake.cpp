@@ -12,7 +12,7 @@ namespace console
 
 namespace ik = infokeys;
 
-bool Handshake::open_comport()
+bool Handshake::open()
 {
     return openPort() && probeAgain();
 }

@@ -50,15 +50,15 @@ public:
     // platform::resolveComPort) and probes twice at most, dispatching answers
     // during each 300 ms wait. Returns Connected. Never throws, shows nothing.
     // The same as openPort() followed by probeAgain() when it opened.
-    bool open_comport();
-    // The first half of open_comport: reads the settings and opens the port.
+    bool open();
+    // The first half of open(): reads the settings and opens the port.
     // Returns whether it opened; when not, Connected is false and no answer
     // can come.
     bool openPort();
 
     // The lost line was opened again: the handshake is pending again.
     void reopened();
-    // Waits after an open and probes, as open_comport does (after a reopen too).
+    // Waits after an open and probes, as open() does (after a reopen too).
     bool probeAgain();
 
     // Module 20, command 7 while the handshake is pending: the controller is
@@ -71,7 +71,7 @@ public:
 
     // The firmware the handshake answer gave ("7.2.1"), empty before one.
     [[nodiscard]] const QString& firmware() const { return m_firmware; }
-    // The device the last open_comport tried, empty when none.
+    // The device the last open() tried, empty when none.
     [[nodiscard]] const QString& device() const { return m_device; }
     [[nodiscard]] int baudRate() const { return m_baud; }
     // Why the last open failed (the line's own text), empty when it opened.

@@ -18,7 +18,7 @@ void LinePace::send(const QByteArray& payload)
     if (timed())
         m_link.sendUndelayed(payload);
     else
-        m_link.SendComm(busframe::bytesOf(payload), int(payload.size()));
+        m_link.send(busframe::bytesOf(payload), int(payload.size()));
 }
 
 void LinePace::send(std::initializer_list<int> payload)

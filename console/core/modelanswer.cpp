@@ -23,11 +23,11 @@ ModelAnswer parseModelAnswer(const busframe::AnswerView& a)
     const int b5 = a.data(5);
     m.recognised = true;
     if (b3 == 9 || b3 == 10 || b3 == 8) {
-        m.ConXH = b3;
+        m.modelCode = b3;
         m.hasVariantFlags = true;
         const int flags = a.data(6) & 0x0F;
-        m.ShumaInt = (flags & 1) ? 1 : 0;
-        m.TVInt = (flags & 4) ? 1 : 0;
+        m.digitalEdition = (flags & 1) ? 1 : 0;
+        m.tvModule = (flags & 4) ? 1 : 0;
         if (flags & 1)
             m.productText += QCoreApplication::translate("Modelanswer", "数码");
         if (flags & 2)
@@ -36,20 +36,20 @@ ModelAnswer parseModelAnswer(const busframe::AnswerView& a)
             m.productText += QCoreApplication::translate("Modelanswer", "电视");
         m.productText += QCoreApplication::translate("Modelanswer", "中控");
     } else if (b3 == 6) {
-        m.ConXH = 6;
+        m.modelCode = 6;
         m.productText = QCoreApplication::translate("Modelanswer", "Sarmo 中控");
     } else if (b3 == 1 && b4 == 0 && b5 == 0) {
-        m.ConXH = 1;
+        m.modelCode = 1;
         m.productText = QCoreApplication::translate("Modelanswer", "Tolva 中控");
     } else if (b3 == 1 && b4 == 1 && b5 == 0) {
-        m.ConXH = 1;
-        m.IsBrenik = true;
+        m.modelCode = 1;
+        m.brenikVariant = true;
         m.productText = QCoreApplication::translate("Modelanswer", "Brenik 中控");
     } else if (b3 == 0 && b4 == 8) {
-        m.ConXH = 18;
+        m.modelCode = 18;
         m.productText = QCoreApplication::translate("Modelanswer", "小型中控 Pirak");
     } else if (b3 == 0 && b4 == 6) {
-        m.ConXH = 16;
+        m.modelCode = 16;
         m.productText = QCoreApplication::translate("Modelanswer", " 微型中控 Lumet");
     } else {
         m.recognised = false;

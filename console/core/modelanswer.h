@@ -14,12 +14,12 @@ struct ModelAnswer {
     // -1 leave it as it is.
     int writeProtectPicture = -1;
     bool recognised = false;
-    int ConXH = 0;
-    bool IsBrenik = false;
+    int modelCode = 0;
+    bool brenikVariant = false;
     // Models 9, 10 and 8 carry the digital and TV flags in data byte 6.
     bool hasVariantFlags = false;
-    int ShumaInt = 0;
-    int TVInt = 0;
+    int digitalEdition = 0;
+    int tvModule = 0;
     QString modelText;   // "型号: " + data bytes 3, 4, 5 in decimal
     QString productText; // what follows "产品类别:"
 };

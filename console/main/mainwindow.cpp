@@ -52,12 +52,12 @@ public:
     void captionMainButtonsForEditing() override
     {
         const ConsoleState& s = m_w.m_ctx.state;
-        m_w.m_panels->dis_11_buttons_onsetupmodel(s.ConXH, s.ShumaInt, s.TVInt);
+        m_w.m_panels->dis_11_buttons_onsetupmodel(s.modelCode, s.digitalEdition, s.tvModule);
     }
     void layMainButtonsNormally() override
     {
         const ConsoleState& s = m_w.m_ctx.state;
-        m_w.m_panels->dis_11_buttons(s.ConXH, s.ShumaInt, s.TVInt);
+        m_w.m_panels->dis_11_buttons(s.modelCode, s.digitalEdition, s.tvModule);
     }
     void hideDevicePage() override { m_w.GB1->hide(); }
     void setMessage(const QString& text) override { m_w.Label1->setText(text); }
@@ -176,7 +176,7 @@ void TForm1::modelReported(const ModelAnswer& answer)
     }
     const ConsoleState& s = m_ctx.state;
     m_panels->Un_visbule_11_button();
-    m_panels->dis_11_buttons(s.ConXH, s.ShumaInt, s.TVInt);
+    m_panels->dis_11_buttons(s.modelCode, s.digitalEdition, s.tvModule);
 }
 
 void TForm1::Timer1Timer()
@@ -196,7 +196,7 @@ void TForm1::volumeAnswer(const busframe::AnswerView& answer)
 void TForm1::ChangeAboutConXH()
 {
     setWindowTitle(kMainCaption);
-    if (m_ctx.state.ConXH == 1 && !m_ctx.state.IsBrenik) {
+    if (m_ctx.state.modelCode == 1 && !m_ctx.state.brenikVariant) {
         TrackBarMic->hide();
         TrackBarVol->hide();
         Label3->hide();

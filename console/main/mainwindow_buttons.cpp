@@ -59,13 +59,13 @@ void TForm1::mainButtonInv(int device)
     }
     if (inSettingsMode()) {
         if (TMoyBtNa* editor = m_windows.MoyBtNa) {
-            editor->load_button_data({s.ConXH, 0, device, s.ShumaInt, s.TVInt});
+            editor->load_button_data({s.modelCode, 0, device, s.digitalEdition, s.tvModule});
             editor->showEditor();
         }
-        m_panels->display_zi_button_onsetupmodel(s.ConXH, device, s.ShumaInt, s.TVInt);
+        m_panels->display_zi_button_onsetupmodel(s.modelCode, device, s.digitalEdition, s.tvModule);
         return;
     }
-    m_panels->display_zi_button(s.ConXH, device, s.ShumaInt, s.TVInt);
+    m_panels->display_zi_button(s.modelCode, device, s.digitalEdition, s.tvModule);
     if (device <= kLastSourcePage)
         if (TForm10* monitor = m_windows.Form10)
             monitor->showSource(caption);
@@ -123,13 +123,13 @@ void TForm1::SubButtonClick(int ButtonID)
     const int page = s.CurrentDevice;
     if (inSettingsMode()) {
         if (TMoyBtNa* editor = m_windows.MoyBtNa) {
-            editor->load_button_data({s.ConXH, page, ButtonID, s.ShumaInt, s.TVInt});
+            editor->load_button_data({s.modelCode, page, ButtonID, s.digitalEdition, s.tvModule});
             editor->showEditor();
         }
         return;
     }
     ConsoleWindows& w = m_windows;
-    if (page == kTvPage && s.TVInt == 1) {
+    if (page == kTvPage && s.tvModule == 1) {
         if (ButtonID == kRewind && w.Form12)
             m_ctx.dialogs.runModal(*w.Form12);
         else if (ButtonID == kStop && w.PinDao)
@@ -167,7 +167,7 @@ void TForm1::runButtonCommands(int page, int ButtonID)
 {
     const ConsoleState& s = m_ctx.state;
     if (CommandLibrary* library = m_ctx.commands.library())
-        library->exec_button_cmds({s.ConXH, page, ButtonID, s.ShumaInt, s.TVInt});
+        library->runButtonCommands({s.modelCode, page, ButtonID, s.digitalEdition, s.tvModule});
 }
 
 void TForm1::SpeedButton22Click()

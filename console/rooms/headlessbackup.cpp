@@ -47,7 +47,7 @@ QString roomLine(const Room& room, const RoomResult& r)
         return line;
     }
     case Outcome::Skipped: {
-        const QString model = modelName(r.facts.ConXH, r.facts.IsBrenik);
+        const QString model = modelName(r.facts.modelCode, r.facts.brenikVariant);
         return model.isEmpty() ? QCoreApplication::translate("Headlessbackup", "%1：跳过：%2")
                                      .arg(room.name, r.reason)
                                : QCoreApplication::translate("Headlessbackup", "%1：跳过：%2（%3）")

@@ -203,10 +203,10 @@ void RoomTask::noteModel(const ModelAnswer& m)
     if (m.recognised) {
         const ConsoleState& s = m_core.state();
         m_facts.modelKnown = true;
-        m_facts.ConXH = s.ConXH;
-        m_facts.IsBrenik = s.IsBrenik;
-        m_facts.ShumaInt = s.ShumaInt;
-        m_facts.TVInt = s.TVInt;
+        m_facts.modelCode = s.modelCode;
+        m_facts.brenikVariant = s.brenikVariant;
+        m_facts.digitalEdition = s.digitalEdition;
+        m_facts.tvModule = s.tvModule;
         m_facts.productText = m.productText;
         emit factsChanged(m_facts);
     }
@@ -288,12 +288,12 @@ void RoomTask::takeFactsOfConsole()
 {
     const ConsoleState& s = m_core.state();
     m_facts.firmware = m_core.link().firmware();
-    if (s.ConXH != 0) {
+    if (s.modelCode != 0) {
         m_facts.modelKnown = true;
-        m_facts.ConXH = s.ConXH;
-        m_facts.IsBrenik = s.IsBrenik;
-        m_facts.ShumaInt = s.ShumaInt;
-        m_facts.TVInt = s.TVInt;
+        m_facts.modelCode = s.modelCode;
+        m_facts.brenikVariant = s.brenikVariant;
+        m_facts.digitalEdition = s.digitalEdition;
+        m_facts.tvModule = s.tvModule;
     }
     if (!m_core.link().lastPanelInfo().isEmpty())
         takePanel(m_core.link().lastPanelInfo());
@@ -310,7 +310,7 @@ void RoomTask::startBlocks()
                  QCoreApplication::translate("Roomtask", "中控未报告可识别的型号"));
         return;
     }
-    const std::optional<int> last = backup::BackupLastBlock(m_facts.ConXH);
+    const std::optional<int> last = backup::BackupLastBlock(m_facts.modelCode);
     if (!last) {
         conclude(Outcome::Skipped, kNoBackup);
         return;

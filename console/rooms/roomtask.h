@@ -41,10 +41,10 @@ struct RoomFacts {
     QString lineReason; // why the port would not open, or how the line was lost
     QString firmware;   // "7.2.1" from the handshake answer; empty when not known
     bool modelKnown = false;
-    int ConXH = 0;
-    bool IsBrenik = false;
-    int ShumaInt = 0;
-    int TVInt = 0;
+    int modelCode = 0;
+    bool brenikVariant = false;
+    int digitalEdition = 0;
+    int tvModule = 0;
     QString productText; // the version dialog's product line after "产品类别:"
     bool panelKnown = false;
     bool aluminium = false;

@@ -232,7 +232,7 @@ ReadTableOf<PortModes> portModeReads()
                              modes[port] = *mode;
                      },
                      [cmd](const busframe::AnswerView&, const ConsoleState& s) {
-                         return nextAfterPortMode(s.ConXH, cmd);
+                         return nextAfterPortMode(s.modelCode, cmd);
                      }});
     }
     return rows;

@@ -61,7 +61,7 @@ EnvironmentDefaults environment(int rows, QStringList labels,
 }
 } // namespace
 
-DeviceSwitchDefaults InvMianBan_Dovra(bool digital)
+DeviceSwitchDefaults dovraDefaults(bool digital)
 {
     const int d = digital ? 3 : 2;
     DeviceSwitchDefaults m;
@@ -83,7 +83,7 @@ DeviceSwitchDefaults InvMianBan_Dovra(bool digital)
     return m;
 }
 
-DeviceSwitchDefaults InvMianBan_Quelt(bool digital)
+DeviceSwitchDefaults queltDefaults(bool digital)
 {
     const int d = digital ? 3 : 2;
     DeviceSwitchDefaults m;
@@ -104,7 +104,7 @@ DeviceSwitchDefaults InvMianBan_Quelt(bool digital)
     return m;
 }
 
-DeviceSwitchDefaults InvMianBan_Small_Panel_Dovra(bool digital)
+DeviceSwitchDefaults smallPanelDovraDefaults(bool digital)
 {
     const int d = digital ? 3 : 2;
     DeviceSwitchDefaults m;
@@ -125,7 +125,7 @@ DeviceSwitchDefaults InvMianBan_Small_Panel_Dovra(bool digital)
     return m;
 }
 
-DeviceSwitchDefaults InvMianBan_Small_Panel_Quelt(bool digital)
+DeviceSwitchDefaults smallPanelQueltDefaults(bool digital)
 {
     const int d = digital ? 3 : 2;
     DeviceSwitchDefaults m;
@@ -146,7 +146,7 @@ DeviceSwitchDefaults InvMianBan_Small_Panel_Quelt(bool digital)
     return m;
 }
 
-DeviceSwitchDefaults InvMianBan_Pirak()
+DeviceSwitchDefaults pirakDefaults()
 {
     DeviceSwitchDefaults m;
     m.cells = {
@@ -159,7 +159,7 @@ DeviceSwitchDefaults InvMianBan_Pirak()
     return m;
 }
 
-DeviceSwitchDefaults InvMianBan_Tolva()
+DeviceSwitchDefaults tolvaDefaults()
 {
     DeviceSwitchDefaults m;
     m.rows = 5;
@@ -180,7 +180,7 @@ DeviceSwitchDefaults InvMianBan_Tolva()
     return m;
 }
 
-DeviceSwitchDefaults InvMianBan_Lumet()
+DeviceSwitchDefaults lumetDefaults()
 {
     DeviceSwitchDefaults m;
     m.rows = 4;
@@ -199,7 +199,7 @@ DeviceSwitchDefaults InvMianBan_Lumet()
     return m;
 }
 
-DeviceSwitchDefaults InvMianBan_LV_14()
+DeviceSwitchDefaults lv14Defaults()
 {
     DeviceSwitchDefaults m;
     m.rows = kAluDeviceRows;
@@ -302,9 +302,9 @@ PanelDefaults panelDefaultsFor(int model, bool digital, bool aluminium, bool big
 {
     switch (model) {
     case 1:
-        return {InvMianBan_Tolva(), InvHuanjingData_Tolva()};
+        return {tolvaDefaults(), InvHuanjingData_Tolva()};
     case 16:
-        return {InvMianBan_Lumet(), InvHuanjingData_Lumet()};
+        return {lumetDefaults(), InvHuanjingData_Lumet()};
     case 6:
     case 8:
     case 9:
@@ -315,19 +315,19 @@ PanelDefaults panelDefaultsFor(int model, bool digital, bool aluminium, bool big
         return {};
     }
     if (aluminium)
-        return {InvMianBan_LV_14(),
+        return {lv14Defaults(),
                 model == 18 ? std::nullopt : std::optional(InvHuanjingData_LV())};
     if (model == 18)
-        return {InvMianBan_Pirak(), std::nullopt};
+        return {pirakDefaults(), std::nullopt};
     if (model == 6)
-        return {big ? InvMianBan_Quelt(digital) : InvMianBan_Small_Panel_Quelt(digital),
+        return {big ? queltDefaults(digital) : smallPanelQueltDefaults(digital),
                 std::nullopt};
     if (model == 8)
-        return big ? PanelDefaults{InvMianBan_Quelt(digital), InvHuanjingData_Quelt()}
-                   : PanelDefaults{InvMianBan_Small_Panel_Quelt(digital),
+        return big ? PanelDefaults{queltDefaults(digital), InvHuanjingData_Quelt()}
+                   : PanelDefaults{smallPanelQueltDefaults(digital),
                                    InvHuanjingData_Dovra_small()};
-    return big ? PanelDefaults{InvMianBan_Dovra(digital), InvHuanjingData_Dovra_Big()}
-               : PanelDefaults{InvMianBan_Small_Panel_Dovra(digital),
+    return big ? PanelDefaults{dovraDefaults(digital), InvHuanjingData_Dovra_Big()}
+               : PanelDefaults{smallPanelDovraDefaults(digital),
                                InvHuanjingData_Dovra_small()};
 }
 
@@ -336,11 +336,11 @@ std::optional<DeviceSwitchDefaults> firstShowDefaults(int model, bool digital)
     switch (model) {
     case 6:
     case 8:
-        return InvMianBan_Quelt(digital);
+        return queltDefaults(digital);
     case 9:
-        return InvMianBan_Dovra(digital);
+        return dovraDefaults(digital);
     case 18:
-        return InvMianBan_Pirak();
+        return pirakDefaults();
     default:
         return std::nullopt;
     }

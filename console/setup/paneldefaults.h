@@ -28,14 +28,14 @@ struct DeviceSwitchDefaults {
 
 // Device-switch defaults per model and panel ("MianBan": panel); `digital`
 // is the controller's digital edition.
-[[nodiscard]] DeviceSwitchDefaults InvMianBan_Dovra(bool digital);
-[[nodiscard]] DeviceSwitchDefaults InvMianBan_Quelt(bool digital);
-[[nodiscard]] DeviceSwitchDefaults InvMianBan_Small_Panel_Dovra(bool digital);
-[[nodiscard]] DeviceSwitchDefaults InvMianBan_Small_Panel_Quelt(bool digital);
-[[nodiscard]] DeviceSwitchDefaults InvMianBan_Pirak();
-[[nodiscard]] DeviceSwitchDefaults InvMianBan_Tolva();
-[[nodiscard]] DeviceSwitchDefaults InvMianBan_Lumet();
-[[nodiscard]] DeviceSwitchDefaults InvMianBan_LV_14();
+[[nodiscard]] DeviceSwitchDefaults dovraDefaults(bool digital);
+[[nodiscard]] DeviceSwitchDefaults queltDefaults(bool digital);
+[[nodiscard]] DeviceSwitchDefaults smallPanelDovraDefaults(bool digital);
+[[nodiscard]] DeviceSwitchDefaults smallPanelQueltDefaults(bool digital);
+[[nodiscard]] DeviceSwitchDefaults pirakDefaults();
+[[nodiscard]] DeviceSwitchDefaults tolvaDefaults();
+[[nodiscard]] DeviceSwitchDefaults lumetDefaults();
+[[nodiscard]] DeviceSwitchDefaults lv14Defaults();
 
 // Environment defaults: rows shown, their eight labels (empty past the
 // shown ones), and the eight rows of each grid.

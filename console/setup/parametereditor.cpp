@@ -279,7 +279,7 @@ void TSetup::FormShow()
     const bool first = !m_shownBefore;
     m_shownBefore = true;
     if (first && !m_ctx.state.PanelInfoSeen)
-        emit panelDefaultsDue(m_ctx.state.ConXH);
+        emit panelDefaultsDue(m_ctx.state.modelCode);
 }
 
 void TSetup::FormClose()
@@ -325,7 +325,7 @@ void TSetup::showStatus(const QString& text)
 void TSetup::startRead(const QByteArray& firstRequest)
 {
     InvtDis();
-    m_ctx.link.SendComm(busframe::bytesOf(firstRequest), static_cast<int>(firstRequest.size()));
+    m_ctx.link.send(busframe::bytesOf(firstRequest), static_cast<int>(firstRequest.size()));
 }
 
 void TSetup::startRead(std::initializer_list<int> firstRequest)
@@ -433,7 +433,7 @@ void TSetup::showModal(QDialog* dialog)
 
 void TSetup::ChangeAboutConXH()
 {
-    const EditorModelSettings s = editorSettingsFor(m_ctx.state.ConXH, m_ctx.state.IsBrenik);
+    const EditorModelSettings s = editorSettingsFor(m_ctx.state.modelCode, m_ctx.state.brenikVariant);
     if (!s.known)
         return;
     setWindowTitle(s.caption);

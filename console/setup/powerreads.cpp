@@ -46,7 +46,7 @@ ReadTableOf<DelayValues> delayReads()
                              delays[6] = delays[7] = a.data(1);
                      },
                      [cmd](const AnswerView& a, const ConsoleState& s) {
-                         return nextAfterDelay(s.ConXH, cmd, a.data(0));
+                         return nextAfterDelay(s.modelCode, cmd, a.data(0));
                      }});
     }
     return rows;
@@ -76,7 +76,7 @@ ReadTableOf<StartupValues> startupReads()
                  v.vga = a.data(3);
          },
          [](const AnswerView&, const ConsoleState& s) {
-             return nextAfterStartupChannels(s.ConXH, s.IsBrenik);
+             return nextAfterStartupChannels(s.modelCode, s.brenikVariant);
          }},
         {module::Audio,
          command::ReadStartupVolumes,
@@ -98,7 +98,7 @@ ReadTableOf<StartupValues> startupReads()
          kOneByteAnswer,
          [](const AnswerView& a, StartupValues& v) { applyFlagByte(v.nonAtx, a.data(0)); },
          [](const AnswerView&, const ConsoleState& s) {
-             return nextAfterPowerMode(s.ConXH, s.SecurityFirmware);
+             return nextAfterPowerMode(s.modelCode, s.SecurityFirmware);
          }},
         {module::Main, command::ReadAlarmSiren, QStringLiteral("not SecurityFirmware"),
          plainFirmware, kOneByteAnswer,
@@ -109,7 +109,7 @@ ReadTableOf<StartupValues> startupReads()
         {module::Main, command::ReadAlarmLamp, QStringLiteral("not SecurityFirmware"),
          plainFirmware, kOneByteAnswer,
          [](const AnswerView& a, StartupValues& v) { applyFlagByte(v.lamp, a.data(0)); },
-         [](const AnswerView&, const ConsoleState& s) { return nextAfterAlarmLamp(s.ConXH); }},
+         [](const AnswerView&, const ConsoleState& s) { return nextAfterAlarmLamp(s.modelCode); }},
         {module::Projector,
          command::ReadStartupTvChannel,
          {},

@@ -48,7 +48,7 @@ ReadTableOf<ProjectorValues> projectorReads()
              }
          },
          [](const AnswerView& a, const ConsoleState& s) {
-             return nextAfterKeyMode(s.ConXH, a.data(0));
+             return nextAfterKeyMode(s.modelCode, a.data(0));
          }},
         {module::Main,
          command::ReadScreenLink,

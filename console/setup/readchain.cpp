@@ -40,10 +40,10 @@ void ReadChainTable::follow(ConsoleLink& link, const NextRequest& next)
 {
     switch (next.kind) {
     case NextRequest::Kind::Request:
-        link.SendComm(busframe::bytesOf(next.payload), static_cast<int>(next.payload.size()));
+        link.send(busframe::bytesOf(next.payload), static_cast<int>(next.payload.size()));
         break;
     case NextRequest::Kind::Complete:
-        link.CommDatainv();
+        link.endEditorRead();
         break;
     case NextRequest::Kind::Nothing:
         break;

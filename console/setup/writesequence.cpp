@@ -54,7 +54,7 @@ WriteResult WriteSequencer::run(const WriteSequence& steps)
         if (lost())
             break;
         if (!step.payload.isEmpty())
-            m_link.SendComm(busframe::bytesOf(step.payload), static_cast<int>(step.payload.size()));
+            m_link.send(busframe::bytesOf(step.payload), static_cast<int>(step.payload.size()));
         emit progress(++n, total);
         m_clock.sleep(step.sleepAfterMs);
     }

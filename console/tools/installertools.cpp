@@ -69,7 +69,7 @@ InstallerTools::InstallerTools(SettingsModeHost& host, ConsoleContext& ctx)
     };
     connect(actMonitor, &QAction::triggered, this, monitorAsked);
     connect(actMonitorKey, &QAction::triggered, this, monitorAsked);
-    connect(actExportModel, &QAction::triggered, this, [this] { exportCsv(m_ctx.state.ConXH); });
+    connect(actExportModel, &QAction::triggered, this, [this] { exportCsv(m_ctx.state.modelCode); });
     connect(actExportAll, &QAction::triggered, this, [this] { exportCsv(std::nullopt); });
     connect(actImportCsv, &QAction::triggered, this, &InstallerTools::importCsv);
     connect(actImportMdb, &QAction::triggered, this, &InstallerTools::importMdb);

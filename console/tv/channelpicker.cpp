@@ -58,7 +58,7 @@ TPinDao::TPinDao(ConsoleContext& ctx, QWidget* parent)
 void TPinDao::ChannelButtonClick(int channel)
 {
     const tv::Payload payload = tv::channelPayload(channel);
-    m_ctx.link.SendComm(payload, int(payload.size()));
+    m_ctx.link.send(payload, int(payload.size()));
     GB1->setTitle(tv::channelGroupCaption(channel));
 }
 

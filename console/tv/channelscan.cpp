@@ -24,7 +24,7 @@ const platform::UiText kFullScanWarning[] = {
 void startScan(ConsoleContext& ctx, TForm10* monitor, tv::ScanKind kind)
 {
     const tv::Payload payload = tv::scanPayload(kind);
-    ctx.link.SendComm(payload, int(payload.size()));
+    ctx.link.send(payload, int(payload.size()));
     if (monitor)
         monitor->appendCaption(tv::scanProgressText(kind));
 }

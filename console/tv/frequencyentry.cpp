@@ -47,7 +47,7 @@ void TSetPinDao::Button1Click()
         return;
     }
     const tv::Payload payload = tv::tunePayload(*code);
-    m_ctx.link.SendComm(payload, int(payload.size()));
+    m_ctx.link.send(payload, int(payload.size()));
     accept();
 }
 

@@ -174,7 +174,7 @@ void Tfullscr::ListBox2Click()
     Button1->setEnabled(true);
     setToolTip(kWriteHint);
     const wizard::ProjectorCodeLoad load = wizard::loadProjectorCodes(
-        brandDir() + m_models[p].fileName, wizard::codeRowSize(m_ctx.state.ConXH));
+        brandDir() + m_models[p].fileName, wizard::codeRowSize(m_ctx.state.modelCode));
     showLoad(load);
     if (!load.ok()) {
         m_loaded.reset();
@@ -211,7 +211,7 @@ void Tfullscr::Button1Click()
     if (!m_loaded)
         return;
     const WritePlan plan =
-        wizard::codeWizardPlan(*m_loaded, wizard::codeRowSize(m_ctx.state.ConXH));
+        wizard::codeWizardPlan(*m_loaded, wizard::codeRowSize(m_ctx.state.modelCode));
     if (!plan.ok()) {
         m_ctx.dialogs.message(this, plan.error);
         return;

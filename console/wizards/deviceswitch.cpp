@@ -75,7 +75,7 @@ int panelDeviceRows(bool panelSeen, bool aluminium, bool bigPanel, int model)
 
 int panelDeviceRows(const ConsoleState& s)
 {
-    return panelDeviceRows(s.PanelInfoSeen, s.AluPanel, s.BigPanel, s.ConXH);
+    return panelDeviceRows(s.PanelInfoSeen, s.AluPanel, s.BigPanel, s.modelCode);
 }
 
 int tickedCount(const DeviceChoices& choices)

@@ -28,7 +28,7 @@ struct Rig {
         : core(port, clock, QFileInfo(dbPath).path()), ctx(core, dialogs, shell, capture),
           editor(ctx)
     {
-        state.ConXH = 9;
+        state.modelCode = 9;
         state.CurrentDevice = 1;
         ctx.commands.open(dbPath);
         GB1 = new QGroupBox(&window);

@@ -257,7 +257,7 @@ private slots:
         f.dialogs.files = {f.path(QStringLiteral("in.csv"))};
         f.dialogs.clear();
         f.dialogs.answers = {true};
-        f.state.ConXH = 1;
+        f.state.modelCode = 1;
         tools.importCsv();
         QStringList kinds;
         for (const auto& s : f.dialogs.shown)

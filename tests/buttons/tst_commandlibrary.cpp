@@ -18,7 +18,7 @@ namespace
 {
 
 // The console as the command library sees it: state, the link on a fake port
-// and virtual time, and SendComm waiting state.CmdDelay.
+// and virtual time, and send waiting state.CmdDelay.
 struct Rig {
     explicit Rig(const QString& dbPath)
         : port(clock), core(port, clock, QFileInfo(dbPath).path()), db(dbPath)
@@ -102,7 +102,7 @@ void TestCommandLibrary::execSlots()
     fx.add(9, 1, 25, 1, 0, QStringLiteral("other edition"), 1, {{20, 82, 1, 0}});
     Rig rig(fx.path);
 
-    rig.library->exec_button_cmds({9, 1, 25, 0, 0});
+    rig.library->runButtonCommands({9, 1, 25, 0, 0});
 
     QCOMPARE(rig.port.writtenHex(), frames);
     QCOMPARE(rig.clock.sleeps(), sleeps);
@@ -130,14 +130,14 @@ void TestCommandLibrary::cmdDelayCarriesToLaterFrames()
            {{17, 48, 0, 50}, {0, 0, 0, emptySlotDelay}, {18, 50, 0, 70}});
     Rig rig(fx.path);
 
-    rig.library->exec_button_cmds({9, 0, 1, 0, 0});
+    rig.library->runButtonCommands({9, 0, 1, 0, 0});
     QCOMPARE(rig.state.CmdDelay, emptySlotDelay);
 
-    // Another window sends later through the same SendComm.
+    // Another window sends later through the same send.
     rig.clock.clearWaits();
     const quint8 on[] = {20, 82, 1};
     const qint64 before = rig.clock.now();
-    rig.link.SendComm(on, 3);
+    rig.link.send(on, 3);
     QCOMPARE(rig.port.writtenHex().last(), QStringLiteral("FE 01 14 52 01 68 FF"));
     QCOMPARE(rig.clock.now() - before, qint64(emptySlotDelay));
 }
@@ -158,10 +158,10 @@ void TestCommandLibrary::boundedDelays()
     TempCmdDb fx;
     fx.add(9, 0, 1, 0, 0, QStringLiteral("影碟机"), 1, {{17, 48, 0, stored}});
     Rig rig(fx.path);
-    rig.library->exec_button_cmds({9, 0, 1, 0, 0});
+    rig.library->runButtonCommands({9, 0, 1, 0, 0});
     QCOMPARE(rig.port.written().size(), 1);
     QCOMPARE(rig.state.CmdDelay, 0); // the empty slot 2 holds delay 0
-    rig.library->loadcmd({9, 0, 1, 0, 0}, 1);
+    rig.library->loadCommand({9, 0, 1, 0, 0}, 1);
     QCOMPARE(rig.state.CmdDelay, waited);
     QCOMPARE(rig.clock.now(), qint64(waited));
 }
@@ -213,14 +213,14 @@ void TestCommandLibrary::duplicateKeyRows()
     fx.add(9, 0, 1, 0, 0, QStringLiteral("first"), 1, {{17, 48, 0, 10}});
     fx.add(9, 0, 1, 0, 0, QStringLiteral("second"), 1, {{18, 50, 1, 20}});
     Rig rig(fx.path);
-    rig.library->loadcmd({9, 0, 1, 0, 0}, 1);
+    rig.library->loadCommand({9, 0, 1, 0, 0}, 1);
     QCOMPARE(rig.library->noCommandFlag(), 0);
     QCOMPARE(rig.library->commandBuffer(), (std::array<quint8, 3>{18, 50, 1}));
     QCOMPARE(rig.state.CmdDelay, 20);
 
     ButtonRecord r;
     r.Buttonname = QStringLiteral("edited");
-    QCOMPARE(rig.library->modifyORadd_button_data({9, 0, 1, 0, 0}, r),
+    QCOMPARE(rig.library->saveButtonRecord({9, 0, 1, 0, 0}, r),
              CommandLibrary::SaveResult::Modified);
     QCOMPARE(fx.value("select Buttonname from CmdData order by rowid limit 1").toString(),
              QStringLiteral("edited"));
@@ -236,7 +236,7 @@ void TestCommandLibrary::unreadableRowIsSkipped()
     fx.add(9, 0, 1, 0, 0, QStringLiteral("bad"), 1, {{18, 50, 1, 20}});
     fx.exec("update CmdData set cmd12 = 'abc' where Buttonname = 'bad'");
     Rig rig(fx.path);
-    rig.library->exec_button_cmds({9, 0, 1, 0, 0});
+    rig.library->runButtonCommands({9, 0, 1, 0, 0});
     QCOMPARE(rig.port.writtenHex(), QStringList{"FE 01 11 30 00 42 FF"});
 }
 
@@ -251,14 +251,14 @@ void TestCommandLibrary::addThenModify()
     r.delay[0] = 150;
     r.cmd[9] = {20, 82, 1};
     r.delay[9] = 9;
-    QCOMPARE(rig.library->modifyORadd_button_data({10, 1, 33, 1, 0}, r),
+    QCOMPARE(rig.library->saveButtonRecord({10, 1, 33, 1, 0}, r),
              CommandLibrary::SaveResult::Added);
     r.Buttonname = QStringLiteral("开关");
-    QCOMPARE(rig.library->modifyORadd_button_data({10, 1, 33, 1, 0}, r),
+    QCOMPARE(rig.library->saveButtonRecord({10, 1, 33, 1, 0}, r),
              CommandLibrary::SaveResult::Modified);
     QCOMPARE(fx.value("select count(*) from CmdData").toInt(), 1);
 
-    const ButtonRecord back = rig.library->load_button_data({10, 1, 33, 1, 0});
+    const ButtonRecord back = rig.library->loadButtonRecord({10, 1, 33, 1, 0});
     QCOMPARE(back.Buttonname, QStringLiteral("开关"));
     QCOMPARE(back.KeJian, 1);
     QCOMPARE(back.cmd[0], (std::array<int, 3>{16, 18, 24}));
@@ -269,7 +269,7 @@ void TestCommandLibrary::addThenModify()
 
     // Trimmed on the way in as well.
     r.Buttonname = QStringLiteral("  空格  ");
-    rig.library->modifyORadd_button_data({10, 1, 33, 1, 0}, r);
+    rig.library->saveButtonRecord({10, 1, 33, 1, 0}, r);
     QCOMPARE(fx.value("select Buttonname from CmdData").toString(), QStringLiteral("空格"));
 }
 
@@ -277,7 +277,7 @@ void TestCommandLibrary::loadWithoutRowKeepsKey()
 {
     TempCmdDb fx;
     Rig rig(fx.path);
-    const ButtonRecord r = rig.library->load_button_data({9, 4, 40, 0, 0});
+    const ButtonRecord r = rig.library->loadButtonRecord({9, 4, 40, 0, 0});
     QCOMPARE(r.ZhuButtonID, 4);
     QCOMPARE(r.ButtonID, 40);
     QVERIFY(r.Buttonname.isEmpty());
@@ -308,11 +308,11 @@ void TestCommandLibrary::unusableDatabaseIsSilent()
     }
     Rig rig(path);
     rig.state.CmdDelay = 123;
-    rig.library->exec_button_cmds({9, 0, 1, 0, 0});
+    rig.library->runButtonCommands({9, 0, 1, 0, 0});
     QVERIFY(rig.port.written().isEmpty());
     QCOMPARE(rig.state.CmdDelay, 123);
-    QCOMPARE(rig.library->load_button_data({9, 0, 1, 0, 0}).ButtonID, 1);
-    QCOMPARE(rig.library->modifyORadd_button_data({9, 0, 1, 0, 0}, ButtonRecord{}),
+    QCOMPARE(rig.library->loadButtonRecord({9, 0, 1, 0, 0}).ButtonID, 1);
+    QCOMPARE(rig.library->saveButtonRecord({9, 0, 1, 0, 0}, ButtonRecord{}),
              CommandLibrary::SaveResult::Failed);
     // Neither created nor changed.
     QCOMPARE(QFile::exists(path), create);

@@ -91,7 +91,7 @@ struct Line {
     }
     int modelOfReport(qsizetype i) const
     {
-        return models.at(i).at(0).value<console::ModelAnswer>().ConXH;
+        return models.at(i).at(0).value<console::ModelAnswer>().modelCode;
     }
 };
 
@@ -116,7 +116,7 @@ private slots:
     {
         testsupport::VirtualClock clock;
         Line line(clock, 1, kNine);
-        QVERIFY(line.link.open_comport());
+        QVERIFY(line.link.open());
         clock.advance(2000);
 
         QCOMPARE(line.port.writtenHex(), (QStringList{kProbe, kPresence, kModelRequest,
@@ -128,9 +128,9 @@ private slots:
 
         const console::ConsoleState& s = line.state;
         QVERIFY(s.Connected && !s.HandshakePending && s.SecurityFirmware);
-        QCOMPARE(s.ConXH, 9);
-        QCOMPARE(s.ShumaInt, 1);
-        QCOMPARE(s.TVInt, 1);
+        QCOMPARE(s.modelCode, 9);
+        QCOMPARE(s.digitalEdition, 1);
+        QCOMPARE(s.tvModule, 1);
         QVERIFY(s.AluPanel && s.BigPanel && s.PanelInfoSeen && !s.FirstPanelInfo);
         QVERIFY(!line.link.panelInfoTimer()->isActive());
 
@@ -158,8 +158,8 @@ private slots:
         testsupport::VirtualClock clock;
         Line a(clock, 1, kNine);
         Line b(clock, 2, kBrenik);
-        QVERIFY(a.link.open_comport());
-        QVERIFY(b.link.open_comport());
+        QVERIFY(a.link.open());
+        QVERIFY(b.link.open());
         clock.advance(2000);
 
         QCOMPARE(a.port.openedDevice(), QStringLiteral("fake1"));
@@ -179,9 +179,9 @@ private slots:
         QCOMPARE(a.state.ComNumber, 1);
         QCOMPARE(b.state.ComNumber, 2);
         QVERIFY(a.state.SecurityFirmware && !b.state.SecurityFirmware);
-        QCOMPARE(a.state.ConXH, 9);
-        QCOMPARE(b.state.ConXH, 1);
-        QVERIFY(!a.state.IsBrenik && b.state.IsBrenik);
+        QCOMPARE(a.state.modelCode, 9);
+        QCOMPARE(b.state.modelCode, 1);
+        QVERIFY(!a.state.brenikVariant && b.state.brenikVariant);
         QVERIFY(a.state.AluPanel && !b.state.AluPanel);
         QVERIFY(a.state.BigPanel && !b.state.BigPanel);
 
@@ -220,8 +220,8 @@ private slots:
         // A later model answer on one line changes that core alone.
         a.port.inject(hex("FE 14 01 1C 00 00 00 0A 00 00 00"));
         clock.advance(10);
-        QCOMPARE(a.state.ConXH, 10);
-        QCOMPARE(b.state.ConXH, 1);
+        QCOMPARE(a.state.modelCode, 10);
+        QCOMPARE(b.state.modelCode, 1);
         QCOMPARE(a.models.count(), 2);
         QCOMPARE(b.models.count(), 1);
         QCOMPARE(b.info("Control", "ConXH"), 1);
@@ -241,13 +241,13 @@ private slots:
         testsupport::VirtualClock clock;
         Line a(clock, 1, kNine);
         Line b(clock, 2, {});
-        QVERIFY(!b.link.open_comport()); // silent: both probes unanswered
+        QVERIFY(!b.link.open()); // silent: both probes unanswered
         b.port.clearWritten();
         b.port.setPeer([](const QByteArray& frame) { return kBrenik.answer(frame); });
         // B's controller wakes up: its answer falls due inside A's probe wait.
         b.port.inject(kBrenik.handshake, 200);
 
-        QVERIFY(a.link.open_comport());
+        QVERIFY(a.link.open());
         QCOMPARE(b.connected.count(), 1);
         QVERIFY(b.state.Connected && !b.state.SecurityFirmware);
         QVERIFY(a.state.SecurityFirmware);
@@ -258,8 +258,8 @@ private slots:
                                                    kVolumeRead, kMicRead}));
         QCOMPARE(b.port.writtenHex(),
                  (QStringList{kPresence, kModelRequest, kPanelRequest, kVolumeRead, kMicRead}));
-        QCOMPARE(a.state.ConXH, 9);
-        QCOMPARE(b.state.ConXH, 1);
+        QCOMPARE(a.state.modelCode, 9);
+        QCOMPARE(b.state.modelCode, 1);
         QCOMPARE(a.connected.count(), 1);
         QCOMPARE(b.connected.count(), 1);
     }
@@ -277,8 +277,8 @@ private slots:
                  QStringLiteral("产品类别:数码电视中控"));
         QVERIFY(second.form->windows().Ver->Label6->text() !=
                 first.form->windows().Ver->Label6->text());
-        QCOMPARE(first.state.ConXH, 9);
-        QCOMPARE(second.state.ConXH, 0);
+        QCOMPARE(first.state.modelCode, 9);
+        QCOMPARE(second.state.modelCode, 0);
         QCOMPARE(first.port.writtenHex(), QStringList{kPanelRequest});
         QVERIFY(second.port.written().isEmpty());
         QVERIFY(first.form->Timer1->isActive());

@@ -48,7 +48,7 @@ private slots:
 
         f.receive(kModel9);
         QCOMPARE(model.count(), 1);
-        QCOMPARE(model[0][0].value<console::ModelAnswer>().ConXH, 9);
+        QCOMPARE(model[0][0].value<console::ModelAnswer>().modelCode, 9);
         QCOMPARE(adapted.count(), 1);
 
         f.receive(kPanelInfo);
@@ -100,7 +100,7 @@ private slots:
         for (qint64& t : modelTimes)
             t -= first;
         QCOMPARE(modelTimes, sentAt);
-        QCOMPARE(f.state.ConXH, answered ? 9 : 0);
+        QCOMPARE(f.state.modelCode, answered ? 9 : 0);
         // The panel information is asked for only after a model answer.
         QCOMPARE(f.port.writtenHex().contains(kPanelRequest), answered != 0);
     }
@@ -211,7 +211,7 @@ private slots:
         f.receive(hex("FE 10 01 07 01 02 03"));
         f.receive(kModel9);
         f.receive(kPanelInfo);
-        QCOMPARE(f.state.ConXH, 9);
+        QCOMPARE(f.state.modelCode, 9);
     }
 
     // The rows of a window go when the window does, even when other windows

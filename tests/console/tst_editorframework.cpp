@@ -440,7 +440,7 @@ private slots:
         console::WriteSequencer writer(f.link, f.clock);
         if (line != QLatin1String("closed")) {
             f.useCom(1);
-            f.link.open_comport(); // no controller answers; the port stays open
+            f.link.open(); // no controller answers; the port stays open
             QVERIFY(f.port.isOpen());
         }
         if (line == QLatin1String("lost before"))

@@ -84,7 +84,7 @@ struct PanelRig : EditorFixture {
     void connectWithoutPanel(int model, bool digital = false, bool brenik = false)
     {
         connectModel(model, brenik);
-        state.ShumaInt = digital ? 1 : 0;
+        state.digitalEdition = digital ? 1 : 0;
         port.setPeer([this](const QByteArray& f) { return panel.answer(f); });
     }
     // Connected on `model`, and the first panel-information answer came.
@@ -598,26 +598,26 @@ private slots:
             for (bool big : {false, true}) {
                 const QByteArray kind = alu ? "aluminium" : big ? "big" : "small";
                 QTest::addRow("1 %s", kind.constData())
-                    << 1 << alu << big << D(InvMianBan_Tolva()) << E(InvHuanjingData_Tolva());
+                    << 1 << alu << big << D(tolvaDefaults()) << E(InvHuanjingData_Tolva());
                 QTest::addRow("16 %s", kind.constData())
-                    << 16 << alu << big << D(InvMianBan_Lumet()) << E(InvHuanjingData_Lumet());
+                    << 16 << alu << big << D(lumetDefaults()) << E(InvHuanjingData_Lumet());
             }
         for (int m : {6, 8, 9, 10, 18})
-            QTest::addRow("%d aluminium", m) << m << true << true << D(InvMianBan_LV_14())
+            QTest::addRow("%d aluminium", m) << m << true << true << D(lv14Defaults())
                                              << (m == 18 ? E() : E(InvHuanjingData_LV()));
-        QTest::newRow("6 big") << 6 << false << true << D(InvMianBan_Quelt(true)) << E();
-        QTest::newRow("6 small") << 6 << false << false << D(InvMianBan_Small_Panel_Quelt(true))
+        QTest::newRow("6 big") << 6 << false << true << D(queltDefaults(true)) << E();
+        QTest::newRow("6 small") << 6 << false << false << D(smallPanelQueltDefaults(true))
                                  << E();
-        QTest::newRow("8 big") << 8 << false << true << D(InvMianBan_Quelt(true))
+        QTest::newRow("8 big") << 8 << false << true << D(queltDefaults(true))
                                << E(InvHuanjingData_Quelt());
-        QTest::newRow("8 small") << 8 << false << false << D(InvMianBan_Small_Panel_Quelt(true))
+        QTest::newRow("8 small") << 8 << false << false << D(smallPanelQueltDefaults(true))
                                  << E(InvHuanjingData_Dovra_small());
-        QTest::newRow("9 big") << 9 << false << true << D(InvMianBan_Dovra(true))
+        QTest::newRow("9 big") << 9 << false << true << D(dovraDefaults(true))
                                << E(InvHuanjingData_Dovra_Big());
-        QTest::newRow("10 small") << 10 << false << false << D(InvMianBan_Small_Panel_Dovra(true))
+        QTest::newRow("10 small") << 10 << false << false << D(smallPanelDovraDefaults(true))
                                   << E(InvHuanjingData_Dovra_small());
-        QTest::newRow("18 big") << 18 << false << true << D(InvMianBan_Pirak()) << E();
-        QTest::newRow("18 small") << 18 << false << false << D(InvMianBan_Pirak()) << E();
+        QTest::newRow("18 big") << 18 << false << true << D(pirakDefaults()) << E();
+        QTest::newRow("18 small") << 18 << false << false << D(pirakDefaults()) << E();
         QTest::newRow("unknown model") << 0 << false << true << D() << E();
     }
     void defaultMembers()
@@ -706,7 +706,7 @@ private slots:
         QCOMPARE(console::pages::shownRows(e.page<console::EnvironmentPage>().SG4), envRows);
     }
 
-    // InvMianBan_Dovra on a controller that is not digital leaves the
+    // dovraDefaults on a controller that is not digital leaves the
     // presenter row's commands 4 and 5 parameters as they were.
     void dovraKeepsPresenterParameters()
     {
@@ -774,7 +774,7 @@ private slots:
             items << e.page<console::PanelOptionsPage>().ComboBox11->itemText(i);
         QCOMPARE(items, (QStringList{"0", "1", "2", "3", "4"}));
         QCOMPARE(e.page<console::PanelOptionsPage>().ComboBox11->currentIndex(),
-                 2); // InvMianBan_Tolva
+                 2); // tolvaDefaults
         QCOMPARE(f.labels("Label", 110, 3),
                  (QStringList{"例如：要开中控后，电脑的灯亮，则把开机设备号选为3。", "4 ：笔记本 ",
                               "0 ：影碟机      1：视频展示台        2：数码展示台      3：电脑"}));

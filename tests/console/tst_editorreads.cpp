@@ -49,7 +49,7 @@ std::function<QList<QByteArray>(const QByteArray&)> answering(const QByteArray& 
 ConsoleState model(int conxh, bool securityFirmware = true)
 {
     ConsoleState s;
-    s.ConXH = conxh;
+    s.modelCode = conxh;
     s.SecurityFirmware = securityFirmware;
     return s;
 }

@@ -154,9 +154,9 @@ private slots:
         f.startConnected();
         f.form->show();
         f.receive(chunk);
-        QTEST(f.state.ConXH, "conxh");
-        QTEST(f.state.ShumaInt, "shuma");
-        QTEST(f.state.TVInt, "tv");
+        QTEST(f.state.modelCode, "conxh");
+        QTEST(f.state.digitalEdition, "shuma");
+        QTEST(f.state.tvModule, "tv");
         QTEST(!f.form->TrackBarVol->isHidden(), "slidersShown");
         QCOMPARE(!f.form->TrackBarMic->isHidden(), !f.form->TrackBarVol->isHidden());
         QCOMPARE(!f.form->Label3->isHidden(), !f.form->TrackBarVol->isHidden());
@@ -167,9 +167,9 @@ private slots:
         QCOMPARE(f.form->windowTitle(), QStringLiteral("多媒体中央控制系统"));
         QCOMPARE(adapted, 1);
         const platform::IniFile ini(f.path("Info.ini"));
-        QCOMPARE(ini.readInteger("Control", "ConXH", -1), f.state.ConXH);
-        QCOMPARE(ini.readInteger("Control", "ShumaInt", -1), f.state.ShumaInt);
-        QCOMPARE(ini.readInteger("Control", "TVInt", -1), f.state.TVInt);
+        QCOMPARE(ini.readInteger("Control", "ConXH", -1), f.state.modelCode);
+        QCOMPARE(ini.readInteger("Control", "ShumaInt", -1), f.state.digitalEdition);
+        QCOMPARE(ini.readInteger("Control", "TVInt", -1), f.state.tvModule);
         QCOMPARE(f.port.writtenHex(), QStringList{kPanelRequest});
         QVERIFY(f.form->Timer1->isActive());
     }
@@ -184,8 +184,8 @@ private slots:
         f.receive(kModel9);
         QCOMPARE(f.form->windows().Ver->Label6->text(), QStringLiteral("产品类别:数码电视中控"));
         f.receive(hex("FE 14 01 1C 00 00 00 01 02 00"));
-        QCOMPARE(f.state.ConXH, 9);
-        QCOMPARE(f.state.TVInt, 1);
+        QCOMPARE(f.state.modelCode, 9);
+        QCOMPARE(f.state.tvModule, 1);
         QCOMPARE(platform::IniFile(f.path("Info.ini")).readInteger("Control", "ConXH", -1), 9);
         QCOMPARE(f.form->windows().Ver->Label6->text(), QStringLiteral("产品类别:数码电视中控"));
     }
@@ -365,7 +365,7 @@ private slots:
         f.addRow(9, 2, 41, 1, 0, QStringLiteral("停止"), 1, {{16, 30, 4, 0}});
         f.startConnected();
         f.receive(kModel9);
-        f.state.TVInt = tv;
+        f.state.tvModule = tv;
         f.state.CurrentDevice = page;
         f.port.clearWritten();
         QStringList order;

@@ -56,7 +56,7 @@ struct Panel {
 ConsoleState panelState(bool aluminium)
 {
     ConsoleState s;
-    s.ConXH = 9;
+    s.modelCode = 9;
     s.AluPanel = aluminium;
     return s;
 }

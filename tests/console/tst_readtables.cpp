@@ -19,8 +19,8 @@ using Controller = std::function<QList<QByteArray>(const QByteArray& frame)>;
 ConsoleState modelState(int model, bool brenik = false, bool securityFirmware = false)
 {
     ConsoleState s;
-    s.ConXH = model;
-    s.IsBrenik = brenik;
+    s.modelCode = model;
+    s.brenikVariant = brenik;
     s.SecurityFirmware = securityFirmware;
     return s;
 }

@@ -219,7 +219,7 @@ struct ConsoleOnLine {
         port.setPeer([this](const QByteArray& frame) { return answerOf(controller, frame); },
                      kLatencyMs);
         core = std::make_unique<console::ConsoleCore>(port, rig.clock, consoleDir);
-        opened = core->link.open_comport();
+        opened = core->link.open();
         rig.clock.advance(2000);
         port.clearWritten();
         rig.runner.setConsoleCore(&core->link, &core->state);
@@ -251,8 +251,8 @@ private slots:
         QCOMPARE(good.line, LineState::Connected);
         QCOMPARE(good.firmware, QStringLiteral("7.2.1"));
         QVERIFY(good.modelKnown);
-        QCOMPARE(good.ConXH, 9);
-        QCOMPARE(console::rooms::modelName(good.ConXH, good.IsBrenik), QStringLiteral("Dovra"));
+        QCOMPARE(good.modelCode, 9);
+        QCOMPARE(console::rooms::modelName(good.modelCode, good.brenikVariant), QStringLiteral("Dovra"));
         QCOMPARE(good.productText, QStringLiteral("数码电视中控"));
         QVERIFY(good.panelKnown);
         QVERIFY(good.aluminium);
@@ -300,7 +300,7 @@ private slots:
         QVERIFY(facts.isEmpty());
         rig.clock.advance(200); // model answered
         QCOMPARE(facts.size(), 1);
-        QCOMPARE(facts.last().at(1).value<RoomFacts>().ConXH, 16);
+        QCOMPARE(facts.last().at(1).value<RoomFacts>().modelCode, 16);
         QVERIFY(rig.finished.isEmpty());
         QVERIFY(rig.runToEnd());
     }
@@ -353,7 +353,7 @@ private slots:
 
         QCOMPARE(rig.resultOf(1).outcome, Outcome::Skipped);
         QCOMPARE(rig.resultOf(1).reason, QStringLiteral("该型号中控没有此功能！"));
-        QCOMPARE(rig.resultOf(1).facts.ConXH, 6);
+        QCOMPARE(rig.resultOf(1).facts.modelCode, 6);
 
         QCOMPARE(rig.resultOf(2).outcome, Outcome::Failed);
         QCOMPARE(rig.resultOf(2).reason, QStringLiteral("第 41 块无应答"));
@@ -510,9 +510,9 @@ private slots:
             },
             kLatencyMs);
         console::ConsoleCore console(consolePort, rig.clock, consoleDir);
-        QVERIFY(console.link.open_comport());
+        QVERIFY(console.link.open());
         rig.clock.advance(2000);
-        QCOMPARE(console.state.ConXH, 16);
+        QCOMPARE(console.state.modelCode, 16);
         QCOMPARE(console.link.device(), QStringLiteral("/dev/ttyS1"));
         consolePort.clearWritten();
         rig.runner.setConsoleCore(&console.link, &console.state);
@@ -536,7 +536,7 @@ private slots:
         QCOMPARE(readAll(rig.resultOf(0).file), expectedImage(254));
         // Room A's model 9 reached no settings file: the console's says 16.
         QCOMPARE(platform::IniFile(consoleDir + "Info.ini").readInteger("Control", "ConXH", 0), 16);
-        QCOMPARE(console.state.ConXH, 16);
+        QCOMPARE(console.state.modelCode, 16);
     }
 
     // The console's own room, backed up while the console's last button left

@@ -715,7 +715,7 @@ private slots:
         console::ConsoleSession session({clock, dialogs, shell, capture}, port, exeDir);
         console::TForm1& first = session.start();
         clock.advance(3000);
-        QCOMPARE(session.context()->state.ConXH, 1);
+        QCOMPARE(session.context()->state.modelCode, 1);
         const auto editorHides = [&session] {
             return session.mainWindow()->windows().Setup->findChild<QWidget*>("GroupBox10")->isHidden();
         };
@@ -734,7 +734,7 @@ private slots:
         clock.advance(3000);
 
         console::TForm1* second = session.mainWindow();
-        QCOMPARE(session.context()->state.ConXH, 9);
+        QCOMPARE(session.context()->state.modelCode, 9);
         QVERIFY(!second->TrackBarMic->isHidden());
         QVERIFY(!editorHides());
         QVERIFY(second->windowTitle().endsWith("教室 202"));

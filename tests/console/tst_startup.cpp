@@ -455,7 +455,7 @@ private slots:
         f.start();
         QCOMPARE(f.dialogs.messages(), QStringList{kFailed}); // the port, nothing else
         f.receive(hex("FE 14 01 1C 00 00 00 09 00 00 00"));
-        QCOMPARE(f.state.ConXH, 9);
+        QCOMPARE(f.state.modelCode, 9);
         for (int d = 1; d <= 11; ++d)
             QVERIFY(f.form->panels()->mainButton(d)->isHidden());
         QCOMPARE(f.readFile("Data/Sysdata.db"), junk);

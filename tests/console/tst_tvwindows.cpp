@@ -150,8 +150,8 @@ void TestTvWindows::frequencyFromTheTvPage()
     f.makeDatabase();
     f.addRow(9, 2, 42, 0, 1, QStringLiteral("出盒"), 1, {{16, 33, 1, 0}});
     f.startConnected();
-    f.state.ConXH = 9;
-    f.state.TVInt = 1;
+    f.state.modelCode = 9;
+    f.state.tvModule = 1;
     f.state.CurrentDevice = 2;
     console::TSetPinDao* w = f.form->windows().SetPinDao;
     const QString stored = QStringLiteral("FE 01 10 21 01 33 FF");

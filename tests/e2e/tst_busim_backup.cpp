@@ -58,7 +58,7 @@ private slots:
             QVERIFY2(live->state.Connected,
                      qPrintable(live->link.device() + ": " + live->link.openError()));
             QVERIFY(live->startupSettled(busim));
-            QCOMPARE(live->state.ConXH, 9);
+            QCOMPARE(live->state.modelCode, 9);
             live->dialogs.files = {bak};
             live->form->windows().Setup->page<console::BackupPage>().Button34->click();
             QTRY_COMPARE_WITH_TIMEOUT(live->dialogs.messages(),
@@ -82,7 +82,7 @@ private slots:
             QVERIFY2(live->state.Connected,
                      qPrintable(live->link.device() + ": " + live->link.openError()));
             QVERIFY(live->startupSettled(busim));
-            QCOMPARE(live->state.ConXH, 9);
+            QCOMPARE(live->state.modelCode, 9);
             live->dialogs.files = {bak};
             live->form->windows().Setup->page<console::BackupPage>().Button35->click();
             QTRY_COMPARE_WITH_TIMEOUT(live->dialogs.messages(),

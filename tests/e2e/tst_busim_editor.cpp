@@ -34,7 +34,7 @@ private slots:
         QVERIFY(live.state.Connected);
         // The start-up conversation ends with the microphone read.
         QVERIFY(live.startupSettled(busim));
-        QCOMPARE(live.state.ConXH, 9);
+        QCOMPARE(live.state.modelCode, 9);
         console::TSetup& e = *live.form->windows().Setup;
         e.show();
 
@@ -129,7 +129,7 @@ private slots:
             8000));
         // Only an editor read's answers are joined: the model answer's first
         // half was taken as it is, and named no model.
-        QCOMPARE(live.state.ConXH, 0);
+        QCOMPARE(live.state.modelCode, 0);
         console::TSetup& e = *live.form->windows().Setup;
         e.show();
         auto& page = e.page<console::CommandListPage>();

@@ -53,7 +53,7 @@ private slots:
         live.form->startUp();
         QVERIFY(live.state.Connected);
         QVERIFY(live.startupSettled(busim));
-        QCOMPARE(live.state.ConXH, 9);
+        QCOMPARE(live.state.modelCode, 9);
         QVERIFY(live.state.SecurityFirmware);
         console::TSetup& e = *live.form->windows().Setup;
         e.show();

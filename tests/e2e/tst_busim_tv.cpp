@@ -63,7 +63,7 @@ void TestBusimTv::channelFrequencyAndScan()
     QVERIFY(live.state.Connected);
     // The start-up conversation ends with the microphone read.
     QVERIFY(live.startupSettled(busim));
-    QTRY_COMPARE_WITH_TIMEOUT(live.state.TVInt, 1, 2000);
+    QTRY_COMPARE_WITH_TIMEOUT(live.state.tvModule, 1, 2000);
     // The volume reads and their echoes are over.
     QVERIFY(lineQuiet(busim, 300, 5000));
     const console::ConsoleWindows& w = live.form->windows();

@@ -42,7 +42,7 @@ struct Checked {
             return false;
         live = std::make_unique<LiveConsole>(exeDir);
         live->form->startUp();
-        if (!live->state.Connected || !live->startupSettled(busim) || live->state.ConXH != 9)
+        if (!live->state.Connected || !live->startupSettled(busim) || live->state.modelCode != 9)
             return false;
         console::TSetup& e = editor();
         e.show();

@@ -89,7 +89,7 @@ private slots:
         QTRY_VERIFY_WITH_TIMEOUT(heard.contains(hex("FE 01 14 1B 01 31 FF") + modelRequest), 3000);
         QCOMPARE(heard.count(probe), answerProbe);
         // The model answer arrives over the same line and is dispatched.
-        QTRY_COMPARE_WITH_TIMEOUT(state.ConXH, 10, 3000);
+        QTRY_COMPARE_WITH_TIMEOUT(state.modelCode, 10, 3000);
         QTRY_VERIFY_WITH_TIMEOUT(heard.contains(hex("FE 01 02 B5 00 B8 FF")), 3000);
         QCOMPARE(platform::IniFile(exeDir + "Info.ini").readInteger("Control", "ConXH", -1), 10);
         form.reset();

@@ -52,8 +52,8 @@ private slots:
         HeadlessLine a(clock, nine, 1);
         HeadlessLine b(clock, brenik, 2);
 
-        QVERIFY(a.core->link.open_comport());
-        QVERIFY(b.core->link.open_comport());
+        QVERIFY(a.core->link.open());
+        QVERIFY(b.core->link.open());
         // The conversation ends with the microphone read after the panel answer.
         const auto settled = [](const BusimProcess& busim) {
             return !busim.traced('<').filter(QStringLiteral("FE 01 15 65 00 7B FF")).isEmpty();
@@ -65,9 +65,9 @@ private slots:
         const console::ConsoleState& sa = a.core->state;
         const console::ConsoleState& sb = b.core->state;
         QVERIFY(sa.Connected && sb.Connected);
-        QCOMPARE(sa.ConXH, 9);
-        QCOMPARE(sb.ConXH, 1);
-        QVERIFY(!sa.IsBrenik && sb.IsBrenik);
+        QCOMPARE(sa.modelCode, 9);
+        QCOMPARE(sb.modelCode, 1);
+        QVERIFY(!sa.brenikVariant && sb.brenikVariant);
         QVERIFY(sa.SecurityFirmware && !sb.SecurityFirmware);
         QVERIFY(sa.AluPanel && !sb.AluPanel);
         QCOMPARE(a.info("Option", "COM"), 1);

@@ -58,8 +58,8 @@ private slots:
         const RoomFacts a = results[0].facts;
         QCOMPARE(a.line, LineState::Connected);
         QCOMPARE(a.firmware, QStringLiteral("7.3.2"));
-        QCOMPARE(a.ConXH, 9);
-        QCOMPARE(a.ShumaInt, 1);
+        QCOMPARE(a.modelCode, 9);
+        QCOMPARE(a.digitalEdition, 1);
         QCOMPARE(a.productText, QStringLiteral("数码中控"));
         QVERIFY(a.panelKnown);
         QVERIFY(!a.aluminium);
@@ -68,7 +68,7 @@ private slots:
         const RoomFacts b = results[1].facts;
         QCOMPARE(b.line, LineState::Connected);
         QCOMPARE(b.firmware, QStringLiteral("6.0.4"));
-        QCOMPARE(console::rooms::modelName(b.ConXH, b.IsBrenik), QStringLiteral("Lumet"));
+        QCOMPARE(console::rooms::modelName(b.modelCode, b.brenikVariant), QStringLiteral("Lumet"));
         QVERIFY(b.aluminium);
         QCOMPARE(b.panelKeys, 12);
 

@@ -64,11 +64,11 @@ private slots:
         QFETCH(QByteArray, chunk);
         const auto m = console::parseModelAnswer(busframe::AnswerView(chunk));
         QTEST(m.recognised, "recognised");
-        QTEST(m.ConXH, "conxh");
-        QTEST(m.IsBrenik, "brenik");
+        QTEST(m.modelCode, "conxh");
+        QTEST(m.brenikVariant, "brenik");
         QTEST(m.hasVariantFlags, "variant");
-        QTEST(m.ShumaInt, "shuma");
-        QTEST(m.TVInt, "tv");
+        QTEST(m.digitalEdition, "shuma");
+        QTEST(m.tvModule, "tv");
         QTEST(m.modelText, "model");
         QTEST(m.productText, "product");
         QTEST(m.writeProtectPicture, "picture");

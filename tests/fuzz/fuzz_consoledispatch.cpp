@@ -56,12 +56,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size)
     s.HandshakePending = flags & 0x01;
     s.SetupOpen = flags & 0x02;
     s.ReadPending = flags & 0x04;
-    s.IsBrenik = flags & 0x08;
+    s.brenikVariant = flags & 0x08;
     s.SecurityFirmware = flags & 0x10;
-    s.ShumaInt = (flags >> 5) & 1;
-    s.TVInt = (flags >> 6) & 1;
-    s.ConXH = kModels[data[1] % 8];
-    console_->link.CommImcsReceiveData(fuzzsupport::bytes(data + 2, size - 2));
+    s.digitalEdition = (flags >> 5) & 1;
+    s.tvModule = (flags >> 6) & 1;
+    s.modelCode = kModels[data[1] % 8];
+    console_->link.onChunk(fuzzsupport::bytes(data + 2, size - 2));
     // Answers may send; what the handlers wrote must not pile up across inputs.
     console_->port.clearWritten();
     console_->clock.clearWaits();

@@ -102,7 +102,7 @@ int consoleShots(const QString& exeDir, const QString& out, const QString& suffi
     std::unique_ptr<console::TForm1> form = console::createConsoleWindows(ctx);
     form->startUp();
     form->show();
-    waitFor([&] { return state.Connected && state.ConXH != 0; }, 15000);
+    waitFor([&] { return state.Connected && state.modelCode != 0; }, 15000);
     settle(1500); // the rest of the start-up conversation (panel, volumes)
     if (!state.Connected)
         err << "the console did not connect" << Qt::endl;

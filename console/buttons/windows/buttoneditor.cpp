@@ -151,7 +151,7 @@ void TMoyBtNa::load_button_data(const ButtonKey& key)
     CommandLibrary* library = m_ctx.commands.library();
     if (!library)
         return;
-    const ButtonRecord r = library->load_button_data(key);
+    const ButtonRecord r = library->loadButtonRecord(key);
     Edit4->setText(r.Buttonname);
     CheckBox1->setChecked(r.KeJian != 0);
     for (int n = 1; n <= kSlotCount; ++n) {
@@ -221,8 +221,8 @@ void TMoyBtNa::Button1Click()
         return;
     const ConsoleState& s = m_ctx.state;
     if (CommandLibrary* library = m_ctx.commands.library()) {
-        switch (library->modifyORadd_button_data(
-            {s.ConXH, r.ZhuButtonID, r.ButtonID, s.ShumaInt, s.TVInt}, r)) {
+        switch (library->saveButtonRecord(
+            {s.modelCode, r.ZhuButtonID, r.ButtonID, s.digitalEdition, s.tvModule}, r)) {
         case CommandLibrary::SaveResult::Modified:
             m_ctx.dialogs.message(this, QCoreApplication::translate("Buttoneditor", "修改完成！"));
             break;
@@ -240,8 +240,8 @@ void TMoyBtNa::Button1Click()
         }
     }
     if (m_panels) {
-        m_panels->dis_11_buttons_onsetupmodel(s.ConXH, s.ShumaInt, s.TVInt);
-        m_panels->display_zi_button_onsetupmodel(s.ConXH, s.CurrentDevice, s.ShumaInt, s.TVInt);
+        m_panels->dis_11_buttons_onsetupmodel(s.modelCode, s.digitalEdition, s.tvModule);
+        m_panels->display_zi_button_onsetupmodel(s.modelCode, s.CurrentDevice, s.digitalEdition, s.tvModule);
     }
     close();
 }

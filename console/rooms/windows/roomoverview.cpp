@@ -434,10 +434,10 @@ void RoomOverview::roomFacts(int index, const RoomFacts& facts)
     if (row < 0)
         return;
     if (facts.modelKnown) {
-        const QString name = modelName(facts.ConXH, facts.IsBrenik);
+        const QString name = modelName(facts.modelCode, facts.brenikVariant);
         setCell(row, ModelColumn,
                 name.isEmpty()
-                    ? QCoreApplication::translate("RoomOverview", "型号 %1").arg(facts.ConXH)
+                    ? QCoreApplication::translate("RoomOverview", "型号 %1").arg(facts.modelCode)
                     : name);
         RoomTable->item(row, ModelColumn)->setToolTip(facts.productText);
     }

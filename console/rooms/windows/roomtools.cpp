@@ -137,7 +137,7 @@ void RoomTools::testRoom(const Room& room)
                 const RoomFacts& f = result.facts;
                 QString text = lineStateText(f.line);
                 if (f.modelKnown)
-                    text += QStringLiteral("，") + modelName(f.ConXH, f.IsBrenik);
+                    text += QStringLiteral("，") + modelName(f.modelCode, f.brenikVariant);
                 if (!f.firmware.isEmpty())
                     text += QCoreApplication::translate("RoomTools", "，固件 %1").arg(f.firmware);
                 if (!result.reason.isEmpty())

@@ -447,7 +447,7 @@ void BackupPage::Timer2Timer()
         return;
     case Tick::Send:
         Label92->setText(r.status);
-        link().SendComm(busframe::bytesOf(r.request), int(r.request.size()));
+        link().send(busframe::bytesOf(r.request), int(r.request.size()));
         return;
     case Tick::Completed:
     case Tick::Stalled: {
@@ -508,7 +508,7 @@ void BackupPage::Timer3Timer()
         return;
     }
     const QByteArray p = m_panelRestore.takeFirst();
-    link().SendComm(busframe::bytesOf(p), int(p.size()));
+    link().send(busframe::bytesOf(p), int(p.size()));
     if (!m_panelRestore.isEmpty())
         return;
     Timer3->stop();

@@ -222,7 +222,7 @@ void CodePage::codeRowAnswer(const AnswerView& a)
     case codes::RangeRead::Step::PortModes: {
         ShowCodeTable();
         const QByteArray request = codes::portModeReadRequest();
-        link().SendComm(busframe::bytesOf(request), int(request.size()));
+        link().send(busframe::bytesOf(request), int(request.size()));
         return;
     }
     case codes::RangeRead::Step::ShortAnswer:
@@ -282,7 +282,7 @@ void CodePage::Button18Click()
         message(*error);
         return;
     }
-    const WritePlan plan = codes::rangeWrite(CodeTable, *range, state().ConXH, portModes());
+    const WritePlan plan = codes::rangeWrite(CodeTable, *range, state().modelCode, portModes());
     if (!plan.ok()) {
         message(plan.error);
         return;
@@ -361,7 +361,7 @@ WriteCheckPlan CodePage::codeRowsCheck(const RowRange& range)
     }
     plan.fields << comboField(ComboBox1, QCoreApplication::translate("WriteCheck", "波特率1"))
                 << comboField(ComboBox6, QCoreApplication::translate("WriteCheck", "校验位1"));
-    if (codes::hasThreePorts(state().ConXH))
+    if (codes::hasThreePorts(state().modelCode))
         plan.fields << comboField(ComboBox7, QCoreApplication::translate("WriteCheck", "波特率2"))
                     << comboField(ComboBox8, QCoreApplication::translate("WriteCheck", "校验位2"))
                     << comboField(ComboBox9, QCoreApplication::translate("WriteCheck", "波特率3"))

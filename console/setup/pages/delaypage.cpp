@@ -172,14 +172,14 @@ void DelayPage::Button14Click()
 
 void DelayPage::Button15Click()
 {
-    runWrite(power::delayWrite(state().ConXH, values()), pages::kWriteDone, delayCheck());
+    runWrite(power::delayWrite(state().modelCode, values()), pages::kWriteDone, delayCheck());
 }
 
 WriteCheckPlan DelayPage::delayCheck()
 {
     WriteCheckPlan plan{tabName(), [this] { Button14Click(); }, {}};
     // The ports the model's write sends; its read asks for the same ones.
-    for (const int port : power::delayWritePorts(state().ConXH)) {
+    for (const int port : power::delayWritePorts(state().modelCode)) {
         const PortDelays p = delaysOfPort(port);
         plan.fields << writecheck::spinField(
                            p.on,

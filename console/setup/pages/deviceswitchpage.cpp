@@ -27,7 +27,7 @@ DeviceSwitchPage::DeviceSwitchPage(TSetup& editor, ConsoleContext& ctx) : Editor
     connect(&link(), &ConsoleLink::panelInfoReported, this,
             [this](const QByteArray& answer) { panelInfoReported(answer); });
     connect(&editor, &TSetup::panelDefaultsDue, this, [this](int model) {
-        if (const auto d = panel::firstShowDefaults(model, state().ShumaInt != 0))
+        if (const auto d = panel::firstShowDefaults(model, state().digitalEdition != 0))
             applyDeviceSwitchDefaults(*d);
     });
 }
@@ -69,7 +69,7 @@ void DeviceSwitchPage::addReadRows()
 
 void DeviceSwitchPage::panelInfoReported(const QByteArray& answer)
 {
-    const auto kind = panel::panelKindOf(answer, state().ConXH);
+    const auto kind = panel::panelKindOf(answer, state().modelCode);
     if (!kind)
         return;
     state().BigPanel = kind->big;
@@ -103,7 +103,7 @@ void DeviceSwitchPage::applyModel(const EditorModelSettings&)
 {
     const ConsoleState& st = state();
     const panel::PanelDefaults d =
-        panel::panelDefaultsFor(st.ConXH, st.ShumaInt != 0, st.AluPanel, st.BigPanel);
+        panel::panelDefaultsFor(st.modelCode, st.digitalEdition != 0, st.AluPanel, st.BigPanel);
     if (d.deviceSwitch)
         applyDeviceSwitchDefaults(*d.deviceSwitch);
 }

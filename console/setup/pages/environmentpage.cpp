@@ -25,7 +25,7 @@ EnvironmentPage::EnvironmentPage(TSetup& editor, ConsoleContext& ctx) : EditorPa
     connect(Button13, &QPushButton::clicked, this, &EnvironmentPage::Button13Click);
     // An aluminium panel names its environment keys otherwise.
     connect(&link(), &ConsoleLink::panelInfoReported, this, [this](const QByteArray& answer) {
-        const auto kind = panel::panelKindOf(answer, state().ConXH);
+        const auto kind = panel::panelKindOf(answer, state().modelCode);
         if (!kind || !kind->aluminium)
             return;
         const QStringList names = panel::aluminiumEnvironmentLabels();
@@ -99,7 +99,7 @@ void EnvironmentPage::applyModel(const EditorModelSettings& s)
     }
     const ConsoleState& st = state();
     const panel::PanelDefaults d =
-        panel::panelDefaultsFor(st.ConXH, st.ShumaInt != 0, st.AluPanel, st.BigPanel);
+        panel::panelDefaultsFor(st.modelCode, st.digitalEdition != 0, st.AluPanel, st.BigPanel);
     if (d.environment)
         applyEnvironmentDefaults(*d.environment);
 }

@@ -163,13 +163,13 @@ void IrLearnPage::Button16Click()
     state().ReadTicks = 0;
     const QByteArray payload = ir::learnPayload(IrLearnCmd[2], CheckBox5->isChecked());
     IrLearnCmd[1] = quint8(payload[1]);
-    link().SendComm(busframe::bytesOf(payload), int(payload.size()));
+    link().send(busframe::bytesOf(payload), int(payload.size()));
     showStatus(QCoreApplication::translate("ParameterEditor", "与主机通信中..."));
 }
 
 void IrLearnPage::Button47Click()
 {
-    const std::optional<int> command = ir::testCommand(state().ConXH, IrDevice);
+    const std::optional<int> command = ir::testCommand(state().modelCode, IrDevice);
     if (!command)
         return;
     link().send({module::Projector, *command, IrLearnCmd[2]});

@@ -54,7 +54,7 @@ PanelOptionsPage::PanelOptionsPage(TSetup& editor, ConsoleContext& ctx) : Editor
     connect(Button11, &QPushButton::clicked, this, &PanelOptionsPage::Button11Click);
     connect(&link(), &ConsoleLink::panelInfoReported, this, &PanelOptionsPage::panelInfoReported);
     connect(&editor, &TSetup::panelDefaultsDue, this, [this](int model) {
-        if (const auto d = panel::firstShowDefaults(model, state().ShumaInt != 0))
+        if (const auto d = panel::firstShowDefaults(model, state().digitalEdition != 0))
             applyDeviceSwitchDefaults(*d);
     });
 }
@@ -139,7 +139,7 @@ panel::OptionValues PanelOptionsPage::shown() const
     v.environmentSet = ComboBox4->currentIndex();
     v.projectorSet = ComboBox5->currentIndex();
     v.startupDevice = ComboBox11->currentIndex();
-    v.brenik = state().IsBrenik;
+    v.brenik = state().brenikVariant;
     v.systemOffBeep = CheckBox50->isChecked();
     v.deviceSetItems = ComboBox3->count();
     v.environmentSetItems = ComboBox4->count();
@@ -159,10 +159,10 @@ void PanelOptionsPage::show(const panel::OptionValues& v)
 
 void PanelOptionsPage::panelInfoReported(const QByteArray& answer, bool first)
 {
-    if (const auto kind = panel::panelKindOf(answer, state().ConXH))
+    if (const auto kind = panel::panelKindOf(answer, state().modelCode))
         applyPanelKind(*kind);
     if (!first)
-        if (const auto item = panel::startupItemOf(answer, state().IsBrenik, ComboBox11->count()))
+        if (const auto item = panel::startupItemOf(answer, state().brenikVariant, ComboBox11->count()))
             ComboBox11->setCurrentIndex(*item);
 }
 
@@ -204,7 +204,7 @@ void PanelOptionsPage::applyModel(const EditorModelSettings& s)
             startupNotes[2 + i]->setText((*s.startupDeviceNotes)[i]);
     const ConsoleState& st = state();
     const panel::PanelDefaults d =
-        panel::panelDefaultsFor(st.ConXH, st.ShumaInt != 0, st.AluPanel, st.BigPanel);
+        panel::panelDefaultsFor(st.modelCode, st.digitalEdition != 0, st.AluPanel, st.BigPanel);
     if (d.deviceSwitch)
         applyDeviceSwitchDefaults(*d.deviceSwitch);
 }

@@ -41,7 +41,7 @@ PanelProjectorPage::PanelProjectorPage(TSetup& editor, ConsoleContext& ctx)
     connect(Button7, &QPushButton::clicked, this, &PanelProjectorPage::Button7Click);
     connect(Button8, &QPushButton::clicked, this, &PanelProjectorPage::Button8Click);
     connect(&link(), &ConsoleLink::panelInfoReported, this, [this](const QByteArray& answer) {
-        if (const auto kind = panel::panelKindOf(answer, state().ConXH))
+        if (const auto kind = panel::panelKindOf(answer, state().modelCode))
             applyPanelKind(*kind);
     });
 }

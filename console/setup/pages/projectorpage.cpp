@@ -284,7 +284,7 @@ void ProjectorPage::Button1Click()
 
 void ProjectorPage::Button2Click()
 {
-    runWrite(projector::keyModeWrite(state().ConXH, values().keyMode), pages::kWriteDone,
+    runWrite(projector::keyModeWrite(state().modelCode, values().keyMode), pages::kWriteDone,
              keyModeCheck());
 }
 
@@ -311,7 +311,7 @@ void ProjectorPage::Button41Click()
 void ProjectorPage::Button42Click()
 {
     const QByteArray request = projector::detectTimesReadRequest();
-    link().SendComm(busframe::bytesOf(request), int(request.size()));
+    link().send(busframe::bytesOf(request), int(request.size()));
 }
 
 platform::StringGrid* ProjectorPage::panelProjectorGrid() const
@@ -421,7 +421,7 @@ WriteCheckPlan ProjectorPage::keyModeCheck()
                                  QCoreApplication::translate("WriteCheck", "视频转VGA键数"))
                     << spinField(SpinEdit2,
                                  QCoreApplication::translate("WriteCheck", "VGA转视频键数"));
-    if (projector::hasScreenLink(state().ConXH))
+    if (projector::hasScreenLink(state().modelCode))
         plan.fields << boxField(CheckBox1,
                                 QCoreApplication::translate("WriteCheck", "电动幕与投影机连动"))
                     << boxField(CheckBox2,

@@ -123,7 +123,7 @@ void SecurityPage::adaptToController()
     // Without the security firmware these commands drive the alarm siren and lamp.
     for (QPushButton* b : {Button50, Button51, Button52, Button53})
         b->setEnabled(security);
-    const EditorModelSettings s = editorSettingsFor(state().ConXH, state().IsBrenik);
+    const EditorModelSettings s = editorSettingsFor(state().modelCode, state().brenikVariant);
     if (!s.known)
         return;
     for (QLabel* label : securityInputLabels)

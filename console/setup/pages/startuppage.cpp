@@ -220,7 +220,7 @@ void StartupPage::Button5Click()
 void StartupPage::Button6Click()
 {
     const ConsoleState& s = state();
-    runWrite(power::startupWrite(s.ConXH, s.IsBrenik, s.SecurityFirmware, values()),
+    runWrite(power::startupWrite(s.modelCode, s.brenikVariant, s.SecurityFirmware, values()),
              pages::kWriteDone, startupCheck());
 }
 
@@ -257,7 +257,7 @@ WriteCheckPlan StartupPage::startupCheck()
     using writecheck::comboField;
     using writecheck::spinField;
     const ConsoleState& s = state();
-    const int model = s.ConXH;
+    const int model = s.modelCode;
     WriteCheckPlan plan{tabName(), [this] { Button5Click(); }, {}};
     plan.fields << spinField(SpinEdit4, QCoreApplication::translate("WriteCheck", "视频通道"))
                 << spinField(SpinEdit5, QCoreApplication::translate("WriteCheck", "音频通道"))
@@ -265,7 +265,7 @@ WriteCheckPlan StartupPage::startupCheck()
                 << comboField(CB1, QCoreApplication::translate("WriteCheck", "VGA通道"));
     // Volumes the write takes from the spins; the others go out as a fixed 4
     // and read back as that, so they are left out.
-    if (isOneOf(model, {6, 8}) || (model == 1 && s.IsBrenik))
+    if (isOneOf(model, {6, 8}) || (model == 1 && s.brenikVariant))
         plan.fields << spinField(SpinEdit7, QCoreApplication::translate("WriteCheck", "主音量"))
                     << spinField(SpinEdit8, QCoreApplication::translate("WriteCheck", "话筒音量"))
                     << spinField(SpinEdit24, QCoreApplication::translate("WriteCheck", "混响音量"));

@@ -162,7 +162,7 @@ void TvTablePage::show(const tvtable::ChannelRead& r)
         Edit7->setText(r.frequency);
     }
     if (r.ended)
-        link().CommDatainv();
+        link().endEditorRead();
 }
 
 QStringList TvTablePage::gridTexts() const
@@ -193,7 +193,7 @@ void TvTablePage::ShowTvTable()
 void TvTablePage::ReadTvChannel(int channel)
 {
     const QByteArray p = tvtable::readRequest(channel);
-    link().SendComm(busframe::bytesOf(p), int(p.size()));
+    link().send(busframe::bytesOf(p), int(p.size()));
     showStatus(kReadingData);
 }
 
@@ -267,7 +267,7 @@ void TvTablePage::Button30Click()
     TvSingleRead = true;
     m_rangeLast = -1;
     const QByteArray p = tvtable::readRequest(SpinEdit19->value());
-    link().SendComm(busframe::bytesOf(p), int(p.size()));
+    link().send(busframe::bytesOf(p), int(p.size()));
     InvtDis();
 }
 
@@ -286,7 +286,7 @@ void TvTablePage::Button31Click()
         message(link().isLent() ? ConsoleLink::lentText() : QString(kWriteLineLost));
         return;
     }
-    link().SendComm(busframe::bytesOf(p), int(p.size()));
+    link().send(busframe::bytesOf(p), int(p.size()));
     showStatus(kWriteDoneBang);
     message(kWriteDone);
     readAfterWrite(checking, check);
