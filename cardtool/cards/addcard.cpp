@@ -49,7 +49,7 @@ void TfrmADDNewCard::Button1Click()
     reader::CardBytes card{};
     if (!CheckCardNumber(m_ctx, this, Edit1, &card))
         return;
-    m_ctx.SendComm(reader::addCard(card, permissionByte(ComboBox1)));
+    m_ctx.send(reader::addCard(card, permissionByte(ComboBox1)));
 }
 
 void TfrmADDNewCard::Button2Click()
@@ -60,7 +60,7 @@ void TfrmADDNewCard::Button2Click()
 void TfrmADDNewCard::WriteCardClick()
 {
     emit statusReported({});
-    m_ctx.SendComm(reader::writeByPresenting(permissionByte(ComboBox1)));
+    m_ctx.send(reader::writeByPresenting(permissionByte(ComboBox1)));
 }
 
 void TfrmADDNewCard::ConverterClick()

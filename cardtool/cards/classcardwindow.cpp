@@ -100,7 +100,7 @@ void ClassCardWindow::Button1Click()
     r.permission = permissionByte(ComboBox1);
     r.month = dtp1->date().month();
     r.day = dtp1->date().day();
-    m_ctx.SendComm(reader::schedule(m_command, r));
+    m_ctx.send(reader::schedule(m_command, r));
 }
 
 void ClassCardWindow::Button2Click()

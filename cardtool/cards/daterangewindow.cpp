@@ -58,7 +58,7 @@ void DateRangeWindow::Button1Click()
     const QByteArray query = prepareQuery(from, to);
     emit statusReported({});
     if (to >= from)
-        m_ctx.SendComm(query);
+        m_ctx.send(query);
     else
         m_ctx.dialogs.message(this, reader::kDateRangeText);
     close();

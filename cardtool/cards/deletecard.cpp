@@ -44,7 +44,7 @@ void TfrmDelCard::Button1Click()
     reader::CardBytes card{};
     if (!CheckCardNumber(m_ctx, this, Edit1, &card))
         return;
-    m_ctx.SendComm(reader::deleteCard(card));
+    m_ctx.send(reader::deleteCard(card));
 }
 
 void TfrmDelCard::Button2Click()

@@ -103,7 +103,7 @@ void TfrmQXCmd::fillZeros()
 void TfrmQXCmd::Button1Click()
 {
     fillZeros();
-    m_ctx.SendComm(reader::permissionRead(ComboBox1->currentIndex()));
+    m_ctx.send(reader::permissionRead(ComboBox1->currentIndex()));
     emit statusReported({});
 }
 
@@ -121,7 +121,7 @@ void TfrmQXCmd::Button2Click()
             }
         }
     }
-    m_ctx.SendComm(reader::permissionWrite(ComboBox1->currentIndex(), bytes));
+    m_ctx.send(reader::permissionWrite(ComboBox1->currentIndex(), bytes));
 }
 
 void TfrmQXCmd::Button3Click()

@@ -25,7 +25,7 @@ struct CardContext {
     platform::Dialogs& dialogs;
 
     // The main window's SendComm: frames and writes one payload, no wait.
-    void SendComm(const QByteArray& payload) { link.SendComm(payload); }
+    void send(const QByteArray& payload) { link.send(payload); }
 };
 
 } // namespace cardtool

@@ -50,7 +50,7 @@ CardLink::CardLink(CardState& state, busframe::SerialPort& port, platform::Clock
 
     connect(m_timer1, &QTimer::timeout, this, &CardLink::Timer1Timer);
     connect(m_timer2, &QTimer::timeout, this, &CardLink::Timer2Timer);
-    m_port.setChunkHandler([this](const QByteArray& chunk) { CommImcsReceiveData(chunk); });
+    m_port.setChunkHandler([this](const QByteArray& chunk) { onChunk(chunk); });
     connect(m_keeper, &busframe::LineKeeper::lineLost, this, [this] {
         m_state.Connected = false;
         emit lineLost();
@@ -73,7 +73,7 @@ CardLink::~CardLink()
     m_port.setChunkHandler({});
 }
 
-bool CardLink::SendComm(const QByteArray& payload)
+bool CardLink::send(const QByteArray& payload)
 {
     if (reader::changesReader(payload) && !lineIsOpen()) {
         apply(m_parser.lineGone(true));
@@ -85,13 +85,13 @@ bool CardLink::SendComm(const QByteArray& payload)
 
 // --- port search -----------------------------------------------------------
 
-bool CardLink::check_Connect_comport()
+bool CardLink::findReader()
 {
     m_keeper->stop();
     for (int n = reader::kFirstComPort; n <= reader::kLastComPort; ++n) {
         if (m_state.Connected)
             break;
-        test_comport(n);
+        probePort(n);
     }
     // The port the search leaves open is kept: its loss is reported and it
     // is opened again until it comes back.
@@ -100,7 +100,7 @@ bool CardLink::check_Connect_comport()
     return m_state.Connected;
 }
 
-void CardLink::test_comport(int n)
+void CardLink::probePort(int n)
 {
     m_port.close();
     m_clock.sleep(kSleepAfterCloseMs);
@@ -115,11 +115,11 @@ void CardLink::test_comport(int n)
 void CardLink::probeReader()
 {
     m_clock.sleep(kSleepAfterOpenMs);
-    SendComm(reader::simple(reader::Version));
+    send(reader::simple(reader::Version));
     m_clock.delay(kFirstProbeWaitMs);
     if (m_state.Connected)
         return;
-    SendComm(reader::simple(reader::Version));
+    send(reader::simple(reader::Version));
     m_clock.delay(kSecondProbeWaitMs);
 }
 
@@ -138,7 +138,7 @@ void CardLink::reopenTick()
 
 // --- receiving -------------------------------------------------------------
 
-void CardLink::CommImcsReceiveData(const QByteArray& chunk)
+void CardLink::onChunk(const QByteArray& chunk)
 {
     emit chunkReceived(chunk);
     ReaderEffects fx = m_parser.parse(chunk);
@@ -173,7 +173,7 @@ void CardLink::apply(const ReaderEffects& fx)
     if (fx.send) {
         if (fx.sleepBeforeSendMs > 0)
             m_clock.sleep(fx.sleepBeforeSendMs);
-        SendComm(*fx.send);
+        send(*fx.send);
     }
 }
 

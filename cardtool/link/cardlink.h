@@ -50,12 +50,12 @@ public:
     // Frames and writes one payload (frameSent), no wait. A command that
     // changes the reader is not sent on a closed or lost line: false, and the
     // effects say so (ReceiveParser::lineGone).
-    bool SendComm(const QByteArray& payload);
+    bool send(const QByteArray& payload);
 
     // Port search over COM1 … COM24: each port that opens is probed, the
     // first whose reader answers is kept and watched. Returns Connected.
-    bool check_Connect_comport();
-    void test_comport(int n);
+    bool findReader();
+    void probePort(int n);
     // Ends the run's line: timers stopped, nothing reopened, port closed.
     void close();
 
@@ -69,7 +69,7 @@ public:
     void reopenTick();
 
     // Every chunk from the line.
-    void CommImcsReceiveData(const QByteArray& chunk);
+    void onChunk(const QByteArray& chunk);
     [[nodiscard]] ReceiveParser& parser() { return m_parser; }
     // Drops a card restore under way: no later answer writes its cards.
     void cancelRestore();

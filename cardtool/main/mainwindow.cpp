@@ -237,7 +237,7 @@ void TfrmMain::buildMenu()
 
 void TfrmMain::connectAtStart()
 {
-    if (m_ctx.link.check_Connect_comport())
+    if (m_ctx.link.findReader())
         return;
     m_ctx.dialogs.beep();
     setPanel(0, kNotConnectedText);

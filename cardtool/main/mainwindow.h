@@ -38,8 +38,8 @@ public:
     void lineLost();
     void lineReopened();
 
-    void SendComm(const QByteArray& payload) { m_ctx.SendComm(payload); }
-    void CommImcsReceiveData(const QByteArray& chunk) { m_ctx.link.CommImcsReceiveData(chunk); }
+    void SendComm(const QByteArray& payload) { m_ctx.send(payload); }
+    void CommImcsReceiveData(const QByteArray& chunk) { m_ctx.link.onChunk(chunk); }
     // Shows what an answer or a timer tick gives (the link's effectsReady).
     void applyEffects(const ReaderEffects& fx);
     // The link's Timer1 and Timer2 (the pointers below) and their ticks.

@@ -62,7 +62,7 @@ struct Bench {
         state.ReadMode = StoredList::BasicCards;
         state.ReadIndex = 1;
         state.RowOffset = 0;
-        link->SendComm(reader::simple(reader::CardCount));
+        link->send(reader::simple(reader::CardCount));
     }
 };
 
@@ -98,7 +98,7 @@ private slots:
                        ? QList<QByteArray>{kVersion}
                        : QList<QByteArray>{};
         });
-        QVERIFY(b.link->check_Connect_comport());
+        QVERIFY(b.link->findReader());
         QCOMPARE(b.port.openedDevice(), QStringLiteral("/dev/reader"));
         QCOMPARE(b.sent->count(), 3); // two probes on COM1, one on COM2
         QCOMPARE(b.sent->last().at(0).toByteArray(), hex(kProbe.toLatin1().constData()));
