@@ -69,7 +69,8 @@ std::optional<std::array<quint8, 3>> modelBytesForCode(int code)
 
 Controller::Controller(ControllerOptions options)
     : m_options(std::move(options)), m_tv(m_options.tv, (m_options.edition & edition::kTv) != 0),
-      m_projector({codeRowSizeFor(m_options.modelBytes), m_options.learnFails}),
+      m_projector({codeRowSizeFor(m_options.modelBytes), m_options.learnFails,
+                   m_options.lampSeconds, m_options.lampStepSeconds}),
       m_memory(memoryOptionsFor(m_options)), m_startupDevice(m_options.startupDevice)
 {
     // Volume sets are echoed with the level, as the read of that volume.

@@ -38,6 +38,10 @@ struct ControllerOptions {
     TvOptions tv;
     // An infrared learning session ends in failure.
     bool learnFails = false;
+    // The projector lamp counter at start, and what it gains after each read
+    // of it (so that a watcher sees the lamp age without waiting).
+    quint32 lampSeconds = 0;
+    quint32 lampStepSeconds = 0;
     // Fault for tests: payload byte `byte` (counted from 0, the module) of
     // every request of this module and command is kept with its lowest bit
     // flipped, so the controller holds another value than was written.

@@ -71,6 +71,8 @@ const OptionInfo kOptionInfos[] = {
     {"master", "Master volume at start, 0-31 (default 16).", "n"},
     {"mic", "Microphone volume at start, 0-31 (default 8).", "n"},
     {"learn-fails", "An infrared learning session ends in failure (default: success).", nullptr},
+    {"lamp-seconds", "Projector lamp counter at start, 0-16777215 seconds (default 0).", "n"},
+    {"lamp-step", "Seconds the lamp counter gains after each read of it (default 0).", "n"},
     {"no-controller", "No controller on the line (a reader alone).", nullptr},
     {"no-reader", "No card reader on the line (a controller alone).", nullptr},
     {"reader-version", "Card reader version (default 1.2.3).", "a.b.c"},
@@ -294,6 +296,13 @@ ParseResult parseOptions(const QStringList& args, Options* options, QString* mes
     o.session.splitAnswers = p.isSet(QStringLiteral("split-answers"));
     o.session.garbage = p.isSet(QStringLiteral("garbage"));
     o.controllerOptions.learnFails = p.isSet(QStringLiteral("learn-fails"));
+    int lampSeconds = 0;
+    int lampStep = 0;
+    if (!r.integer("lamp-seconds", 0, 0xFFFFFF, &lampSeconds) ||
+        !r.integer("lamp-step", 0, 0xFFFFFF, &lampStep))
+        return ParseResult::Error;
+    o.controllerOptions.lampSeconds = quint32(lampSeconds);
+    o.controllerOptions.lampStepSeconds = quint32(lampStep);
     o.session.paceRequests = p.isSet(QStringLiteral("pace-requests"));
     if (!readController(p, r, &o.controllerOptions) || !readReader(p, r, &o.readerOptions) ||
         !readSession(r, &o.session) || !r.integer("swipe-every", 0, 3600000, &o.swipeEveryMs) ||

@@ -24,6 +24,8 @@ constexpr quint8 kReadLamp = 12;
 constexpr quint8 kWriteLampHigh = 13;
 constexpr quint8 kWriteLampMiddle = 14;
 constexpr quint8 kWriteLampLow = 15;
+// The counter is three bytes on the line.
+constexpr quint32 kLampMask = 0xFFFFFF;
 
 QByteArray bytes(std::initializer_list<int> values)
 {
@@ -59,7 +61,8 @@ void addProjectorRules(ParameterStore& store)
     store.addRule(Rule{kProjector, 203, 202, bytes({0x04}), false, 0, 3});
 }
 
-ProjectorRules::ProjectorRules(ProjectorOptions options) : m_options(options)
+ProjectorRules::ProjectorRules(ProjectorOptions options)
+    : m_options(options), m_lampSeconds(options.lampSeconds & kLampMask)
 {
     if (m_options.codeRowSize <= 1 || kImageBytes % m_options.codeRowSize != 0)
         m_options.codeRowSize = 64;
@@ -137,6 +140,7 @@ bool ProjectorRules::handleMain(quint8 command, const QByteArray& payload,
         answers->append(answerFrame(
             kMain, kReadLamp,
             {int(m_lampSeconds >> 16), int(m_lampSeconds >> 8 & 0xFF), int(m_lampSeconds & 0xFF)}));
+        m_lampSeconds = (m_lampSeconds + m_options.lampStepSeconds) & kLampMask;
         return true;
     case kWriteLampHigh:
         m_lampSeconds = (m_lampSeconds & 0x00FFFF) | value << 16;

@@ -17,6 +17,10 @@ struct ProjectorOptions {
     int codeRowSize = 64;
     // A learning session ends in failure instead of success.
     bool learnFails = false;
+    // The lamp counter at start (24 bits kept), and the seconds it gains
+    // after each read of it.
+    quint32 lampSeconds = 0;
+    quint32 lampStepSeconds = 0;
 };
 
 // RS-232 code row size of the model whose model answer bytes are `modelBytes`.

@@ -28,7 +28,8 @@ void TestOptions::demoConsoleLine()
     Options o;
     QString msg;
     QCOMPARE(parse({"--model", "16", "--digital", "--tv", "--panel", "aluminium", "--keys", "7",
-                    "--firmware", "6.1.0", "--module-version", "30=2.0.1", "--write-protect", "0"},
+                    "--firmware", "6.1.0", "--module-version", "30=2.0.1", "--write-protect", "0",
+                    "--lamp-seconds", "7200000", "--lamp-step", "300"},
                    &o, &msg),
              ParseResult::Ok);
     const auto& c = o.controllerOptions;
@@ -40,6 +41,8 @@ void TestOptions::demoConsoleLine()
     QCOMPARE(c.moduleVersions.value(30), (sim::Version{2, 0, 1}));
     QVERIFY(c.modules.contains(30));
     QCOMPARE(c.writeProtect, quint8(0));
+    QCOMPARE(c.lampSeconds, quint32(7200000));
+    QCOMPARE(c.lampStepSeconds, quint32(300));
     QVERIFY(o.controller && o.reader && !o.tcp);
 }
 
@@ -119,6 +122,9 @@ void TestOptions::rejected_data()
     QTest::newRow("no answer: module past a byte")
         << QStringList{"--no-answer", "300,1"} << "--no-answer";
     QTest::newRow("no answer: one number") << QStringList{"--no-answer", "21"} << "--no-answer";
+    QTest::newRow("lamp past 24 bits")
+        << QStringList{"--lamp-seconds", "16777216"} << "--lamp-seconds";
+    QTest::newRow("lamp step negative") << QStringList{"--lamp-step", "-1"} << "--lamp-step";
     QTest::newRow("unknown option") << QStringList{"--fast"} << "fast";
     QTest::newRow("stray argument") << QStringList{"COM1"} << "COM1";
 }

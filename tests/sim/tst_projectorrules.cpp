@@ -81,6 +81,41 @@ private slots:
         QCOMPARE(c.projector().lampSeconds(), quint32(0x01FF03));
     }
 
+    // A watcher sees the lamp age: the counter starts where it was set and
+    // gains its step after each read, within its three bytes.
+    void lampCounterStartsAndAdvances_data()
+    {
+        QTest::addColumn<quint32>("start");
+        QTest::addColumn<quint32>("step");
+        QTest::addColumn<QList<quint32>>("reads");
+        QTest::newRow("still") << quint32(7200) << quint32(0) << QList<quint32>{7200, 7200, 7200};
+        QTest::newRow("an hour a read")
+            << quint32(7200) << quint32(3600) << QList<quint32>{7200, 10800, 14400};
+        QTest::newRow("wraps in 24 bits")
+            << quint32(0xFFFFFE) << quint32(1) << QList<quint32>{0xFFFFFE, 0xFFFFFF, 0};
+        QTest::newRow("start past 24 bits kept to them")
+            << quint32(0x1000005) << quint32(0) << QList<quint32>{5, 5};
+    }
+    void lampCounterStartsAndAdvances()
+    {
+        QFETCH(quint32, start);
+        QFETCH(quint32, step);
+        QFETCH(QList<quint32>, reads);
+        ControllerOptions o;
+        o.modelBytes = *sim::modelBytesForCode(9);
+        o.lampSeconds = start;
+        o.lampStepSeconds = step;
+        Controller c(o);
+        for (const quint32 seconds : reads)
+            QCOMPARE(
+                c.answersFor(payload({20, 12, 0})),
+                QList<QByteArray>{sim::answerFrame(
+                    20, 12, {int(seconds >> 16), int(seconds >> 8 & 0xFF), int(seconds & 0xFF)})});
+        // Writing the counter sets it; the step goes on from there.
+        static_cast<void>(c.answersFor(payload({20, 15, 9})));
+        QCOMPARE(c.projector().lampSeconds() & 0xFF, quint32(9));
+    }
+
     void storedValues()
     {
         Controller c = controllerOf(9);
