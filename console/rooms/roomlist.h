@@ -117,10 +117,11 @@ struct RoomList {
 // know, through renames and moves: it is found by its Id or, when it has none
 // yet, by its name among the sections without one. Sections of rooms no longer
 // in the list go, with every line under their headers (a comment just above
-// the next section too: the INI rules put it in the room's). A room without a good Id of its own
-// (none, a bad one, one an earlier room has) gets a new one no room of the file has held; `ids`,
-// when given, receives the Id of each room as saved. The file is replaced in one step. Refuses a
-// list that fails checkRooms. Returns the reason on failure, empty on success.
+// the next section too: the INI rules put it in the room's). A room without a
+// good Id of its own (none, a bad one, one an earlier room has) gets a new one
+// no room of the file has held; `ids`, when given, receives the Id of each
+// room as saved. The file is replaced in one step. Refuses a list that fails
+// checkRooms. Returns the reason on failure, empty on success.
 [[nodiscard]] QString writeRoomFile(const QString& path, const RoomList& list,
                                     QStringList* ids = nullptr);
 
