@@ -143,7 +143,8 @@ bool isValidRoomId(const QString& id)
 namespace
 {
 
-// An Id is the room's until the section goes, so a copied section is caught.
+// Two rooms with one Id: the later one is at fault (a section copied by hand
+// carries the Id of the room it was copied from).
 QList<RoomProblem> checkIds(const QList<Room>& rooms)
 {
     QList<RoomProblem> problems;
