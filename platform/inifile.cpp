@@ -352,6 +352,20 @@ bool IniFile::eraseSection(const QString& section)
     return true;
 }
 
+bool IniFile::renameSection(const QString& section, const QString& newName)
+{
+    reloadIfChanged();
+    const SectionIndex* s = findSection(section);
+    if (!s)
+        return true;
+    std::vector<QString> lines = m_lines;
+    lines[static_cast<size_t>(s->header)] = QStringLiteral("[%1]").arg(newName);
+    if (!save(std::move(lines)))
+        return false;
+    rebuildIndex();
+    return true;
+}
+
 QByteArray IniFile::toBytes() const
 {
     reloadIfChanged();

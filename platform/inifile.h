@@ -53,6 +53,9 @@ public:
     bool writeBool(const QString& section, const QString& key, bool value);
     bool deleteKey(const QString& section, const QString& key);
     bool eraseSection(const QString& section);
+    // Gives the section its new name where it stands, keys and comments with
+    // it; the caller makes sure no section has that name yet.
+    bool renameSection(const QString& section, const QString& newName);
 
     // Leading-number rule of readInteger, for callers that parse text themselves.
     [[nodiscard]] static bool parseLeadingInt(const QString& text, int* value);

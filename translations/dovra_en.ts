@@ -3632,6 +3632,14 @@ Overwrite the controller data of room “%2” with backup %1, made %3?</transla
         <source>[Option] %1=%2 应为 0 或正整数</source>
         <translation>[Option] %1=%2 must be 0 or a whole number</translation>
     </message>
+    <message>
+        <source>教室“%1”与“%2”的标识 Id=%3 相同</source>
+        <translation>Rooms &quot;%1&quot; and &quot;%2&quot; have the same Id=%3</translation>
+    </message>
+    <message>
+        <source>[%1] Id=%2 不是有效的标识（应为至多 64 个字母、数字、“_”或“-”）</source>
+        <translation>[%1] Id=%2 is no valid Id (at most 64 letters, digits, &quot;_&quot; or &quot;-&quot;)</translation>
+    </message>
 </context>
 <context>
     <name>Roomrunner</name>

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QHash>
+#include <QRandomGenerator>
 #include <QRegularExpression>
 #include <QSet>
 #include <algorithm>
@@ -21,6 +22,7 @@ namespace
 {
 
 constexpr int kFolderNameMax = 80;
+constexpr int kNewIdLength = 12;
 
 // Room sections by number, lowest first.
 QList<QPair<int, QString>> roomSections(const platform::IniFile& ini)
@@ -131,6 +133,38 @@ QList<RoomProblem> checkNamesAndPorts(const QList<Room>& rooms)
 
 } // namespace
 
+bool isValidRoomId(const QString& id)
+{
+    static const QRegularExpression pattern(
+        QStringLiteral("^[A-Za-z0-9_-]{1,%1}$").arg(rk::IdMaxLength));
+    return pattern.match(id).hasMatch();
+}
+
+namespace
+{
+
+// Two rooms with one Id: the later one is at fault (a section copied by hand
+// carries the Id of the room it was copied from).
+QList<RoomProblem> checkIds(const QList<Room>& rooms)
+{
+    QList<RoomProblem> problems;
+    QHash<QString, int> owners;
+    for (int i = 0; i < rooms.size(); ++i) {
+        const QString& id = rooms[i].id;
+        if (id.isEmpty() || !isValidRoomId(id))
+            continue;
+        if (owners.contains(id))
+            problems.append(
+                {i, QCoreApplication::translate("Roomlist", "教室“%1”与“%2”的标识 Id=%3 相同")
+                        .arg(rooms[i].name.trimmed(), rooms[owners.value(id)].name.trimmed(), id)});
+        else
+            owners.insert(id, i);
+    }
+    return problems;
+}
+
+} // namespace
+
 QList<RoomProblem> checkRooms(const QList<Room>& rooms, int keepBackups)
 {
     QList<RoomProblem> problems;
@@ -176,6 +210,14 @@ RoomList readRoomList(const platform::IniFile& ini)
                                 .arg(section, baudText)});
             }
         }
+        room.id = ini.readString(section, rk::Id).trimmed();
+        if (!room.id.isEmpty() && !isValidRoomId(room.id)) {
+            list.problems.append(
+                {index,
+                 QCoreApplication::translate(
+                     "Roomlist", "[%1] Id=%2 不是有效的标识（应为至多 64 个字母、数字、“_”或“-”）")
+                     .arg(section, room.id)});
+        }
         list.rooms.append(room);
     }
     list.backupFolder = ini.readString(rk::Option, rk::BackupFolder).trimmed();
@@ -196,6 +238,7 @@ RoomList readRoomList(const platform::IniFile& ini)
     readCount(rk::KeepWeeks, rk::KeepWeeksDefault, &list.keepWeeks);
     readCount(rk::KeepMonths, rk::KeepMonthsDefault, &list.keepMonths);
     list.problems += checkNamesAndPorts(list.rooms);
+    list.problems += checkIds(list.rooms);
     return list;
 }
 
@@ -204,7 +247,131 @@ RoomList readRoomFile(const QString& path)
     return readRoomList(platform::IniFile(path));
 }
 
-QString writeRoomFile(const QString& path, const RoomList& list)
+namespace
+{
+
+// A room section as the file holds it before a save.
+struct SavedSection {
+    QString section;
+    QString id; // as written
+    QString nameKey;
+};
+
+QList<SavedSection> savedSections(const platform::IniFile& ini)
+{
+    QList<SavedSection> out;
+    for (const auto& [number, section] : roomSections(ini))
+        out.append({section, ini.readString(section, rk::Id).trimmed(),
+                    nameKey(ini.readString(section, rk::Name))});
+    return out;
+}
+
+// For each room, the index in `saved` of the section it keeps, or -1 for a
+// new room. Ids are matched first; a room without one takes the section of its
+// name when that has no Id either (a file from before the Ids).
+QList<int> matchSections(const QList<Room>& rooms, const QList<SavedSection>& saved)
+{
+    QList<int> match(rooms.size(), -1);
+    QList<bool> taken(saved.size(), false);
+    const auto claim = [&](int room, const auto& fits) {
+        for (int s = 0; s < saved.size(); ++s) {
+            if (!taken[s] && fits(saved[s])) {
+                taken[s] = true;
+                match[room] = s;
+                return;
+            }
+        }
+    };
+    for (int i = 0; i < rooms.size(); ++i) {
+        const QString id = rooms[i].id.trimmed();
+        if (!id.isEmpty())
+            claim(i, [&](const SavedSection& s) { return s.id == id; });
+    }
+    for (int i = 0; i < rooms.size(); ++i) {
+        const QString name = nameKey(rooms[i].name);
+        if (rooms[i].id.trimmed().isEmpty())
+            claim(i, [&](const SavedSection& s) { return s.id.isEmpty() && s.nameKey == name; });
+    }
+    return match;
+}
+
+QString newRoomId(const QSet<QString>& used)
+{
+    static const char alphabet[] = "abcdefghijklmnopqrstuvwxyz234567"; // base32, URL-safe
+    for (;;) {
+        quint64 bits = QRandomGenerator::system()->generate64();
+        QString id;
+        for (int i = 0; i < kNewIdLength; ++i, bits >>= 5)
+            id += QLatin1Char(alphabet[bits & 31]);
+        if (!used.contains(id))
+            return id;
+    }
+}
+
+// The Id each room is saved with: its own when good and no earlier room's,
+// otherwise a new one that no room section of the file holds.
+QStringList idsToSave(const QList<Room>& rooms, const QList<SavedSection>& saved)
+{
+    QSet<QString> used, given;
+    for (const SavedSection& s : saved)
+        used.insert(s.id);
+    QStringList ids;
+    for (const Room& room : rooms) {
+        QString id = room.id.trimmed();
+        if (!isValidRoomId(id) || given.contains(id))
+            id = newRoomId(used);
+        used.insert(id);
+        given.insert(id);
+        ids << id;
+    }
+    return ids;
+}
+
+// A prefix of section names the file does not use.
+QString unusedSectionPrefix(const platform::IniFile& ini)
+{
+    QString prefix = QStringLiteral("~room being saved ");
+    const QStringList sections = ini.readSections();
+    while (std::any_of(sections.begin(), sections.end(),
+                       [&](const QString& s) { return s.startsWith(prefix, Qt::CaseInsensitive); }))
+        prefix += QLatin1Char('~');
+    return prefix;
+}
+
+// Gives each kept section its room's new number (through names no section has,
+// so that two rooms can swap) and drops every other room section: those of
+// rooms no longer listed, and repeats of a section name that no reader sees.
+bool renumberRoomSections(platform::IniFile& ini, const QList<SavedSection>& saved,
+                          const QList<int>& match)
+{
+    const QString parked = unusedSectionPrefix(ini);
+    bool ok = true;
+    for (int i = 0; i < match.size() && ok; ++i)
+        if (match[i] >= 0)
+            ok = ini.renameSection(saved[match[i]].section, parked + QString::number(i + 1));
+    for (auto left = roomSections(ini); ok && !left.isEmpty(); left = roomSections(ini))
+        for (const auto& [number, section] : left)
+            ok = ok && ini.eraseSection(section);
+    for (int i = 0; i < match.size() && ok; ++i)
+        if (match[i] >= 0)
+            ok = ini.renameSection(parked + QString::number(i + 1),
+                                   rk::RoomPrefix + QString::number(i + 1));
+    return ok;
+}
+
+bool writeRoomKeys(platform::IniFile& ini, const QString& section, const Room& room,
+                   const QString& id)
+{
+    return ini.writeString(section, rk::Name, room.name.trimmed()) &&
+           ini.writeInteger(section, rk::COM, room.com) &&
+           (room.baudRate > 0 ? ini.writeInteger(section, rk::BaudRate, room.baudRate)
+                              : ini.deleteKey(section, rk::BaudRate)) &&
+           ini.writeString(section, rk::Id, id);
+}
+
+} // namespace
+
+QString writeRoomFile(const QString& path, const RoomList& list, QStringList* ids)
 {
     if (const QList<RoomProblem> problems = checkRooms(list.rooms, list.keepBackups);
         !problems.isEmpty())
@@ -217,24 +384,22 @@ QString writeRoomFile(const QString& path, const RoomList& list)
         raw = f.readAll();
     }
     platform::IniFile ini = platform::IniFile::fromBytes(raw);
-    for (const auto& [number, section] : roomSections(ini))
-        ini.eraseSection(section);
-    bool ok = ini.writeInteger(rk::Option, rk::KeepBackups, list.keepBackups) &&
+    const QList<SavedSection> saved = savedSections(ini);
+    const QStringList roomIds = idsToSave(list.rooms, saved);
+    bool ok = renumberRoomSections(ini, saved, matchSections(list.rooms, saved)) &&
+              ini.writeInteger(rk::Option, rk::KeepBackups, list.keepBackups) &&
               (list.backupFolder.isEmpty() ||
                ini.writeString(rk::Option, rk::BackupFolder, list.backupFolder));
-    for (int i = 0; i < list.rooms.size() && ok; ++i) {
-        const Room& r = list.rooms[i];
-        const QString section = rk::RoomPrefix + QString::number(i + 1);
-        ok = ini.writeString(section, rk::Name, r.name.trimmed()) &&
-             ini.writeInteger(section, rk::COM, r.com) &&
-             (r.baudRate <= 0 || ini.writeInteger(section, rk::BaudRate, r.baudRate));
-    }
+    for (int i = 0; i < list.rooms.size() && ok; ++i)
+        ok = writeRoomKeys(ini, rk::RoomPrefix + QString::number(i + 1), list.rooms[i], roomIds[i]);
     if (!ok)
         return QCoreApplication::translate("Roomlist",
                                            "Rooms.ini 含有无法按其编码保存的内容，未写入");
     QString error;
     if (!platform::writeFileAtomically(path, ini.toBytes(), &error))
         return error;
+    if (ids)
+        *ids = roomIds;
     return {};
 }
 

@@ -19,7 +19,10 @@ namespace console::rooms
 //             KeepMonths=12         and of each of the last 12 months
 //             BackupFolder=…        where the backups go (empty: ~/classroom-backups)
 //   [Room1]   Name=…  COM=n  BaudRate=b (optional: Info.ini's when absent)
+//             Id=…  the room's own, given at its first save, kept through renames
 //   [Room2]   …
+// Other sections (the campus service's) and keys of a room section the list
+// does not know belong to others: a save keeps them as they are.
 namespace roomkeys
 {
 inline const QString FileName = QStringLiteral("Rooms.ini");
@@ -35,6 +38,8 @@ inline const QString RoomPrefix = QStringLiteral("Room");
 inline const QString Name = QStringLiteral("Name");
 inline const QString COM = QStringLiteral("COM");
 inline const QString BaudRate = QStringLiteral("BaudRate");
+inline const QString Id = QStringLiteral("Id");
+constexpr int IdMaxLength = 64;
 } // namespace roomkeys
 
 // Which backups of a room stay: the newest `newest` (0 keeps every one) and,
@@ -52,9 +57,17 @@ struct Room {
     QString name;     // as the user wrote it, shown as it is
     int com = 0;      // the port "COM" n, bound through ports.ini; 0 when not valid
     int baudRate = 0; // 0: the console's own baud rate
+    // Which room this is, whatever its name, port or place in the list: letters,
+    // digits, '_' and '-', as the file holds it. Empty until the room is saved.
+    QString id;
 
     [[nodiscard]] int baud(int consoleBaud) const { return baudRate > 0 ? baudRate : consoleBaud; }
-    bool operator==(const Room&) const = default;
+    // Rooms set up alike: the same name, port and baud rate. The Id says
+    // which room it is, not how it is reached, and takes no part.
+    bool operator==(const Room& other) const
+    {
+        return name == other.name && com == other.com && baudRate == other.baudRate;
+    }
 };
 
 // One fault of the file; `room` is the index in RoomList::rooms, -1 for the file as a whole.
@@ -88,7 +101,8 @@ struct RoomList {
 // from 0; a bad one is a fault and its default holds), checking every room: a name, unique (case
 // does not count, nor does the difference between two names that share one
 // backup folder), a COM that is a whole number from 1, a BaudRate that is a
-// whole number from 1 when given, no COM used twice.
+// whole number from 1 when given, no COM used twice, an Id (when given) of at
+// most 64 letters, digits, '_' and '-' that no other room has.
 [[nodiscard]] RoomList readRoomList(const platform::IniFile& ini);
 // The same for a file; a missing file is an empty, good list.
 [[nodiscard]] RoomList readRoomFile(const QString& path);
@@ -97,12 +111,22 @@ struct RoomList {
 // duplicates); empty when they may be saved.
 [[nodiscard]] QList<RoomProblem> checkRooms(const QList<Room>& rooms, int keepBackups);
 
-// Replaces every [RoomN] section of the file with `list` (numbered from 1, in
-// order) and writes KeepBackups and BackupFolder (when set); other sections,
-// keys and comments stay. The
-// file is replaced in one step. Refuses a list that fails checkRooms. Returns
-// the reason on failure, empty on success.
-[[nodiscard]] QString writeRoomFile(const QString& path, const RoomList& list);
+// Writes `list` as the file's [RoomN] sections (numbered from 1, in order) and
+// writes KeepBackups and BackupFolder (when set); other sections, keys and
+// comments stay. A room keeps its section, with the keys the list does not
+// know, through renames and moves: it is found by its Id or, when it has none
+// yet, by its name among the sections without one. Sections of rooms no longer
+// in the list go, with every line under their headers (a comment just above
+// the next section too: the INI rules put it in the room's). A room without a
+// good Id of its own (none, a bad one, one an earlier room has) gets a new one
+// no room of the file has held; `ids`, when given, receives the Id of each
+// room as saved. The file is replaced in one step. Refuses a list that fails
+// checkRooms. Returns the reason on failure, empty on success.
+[[nodiscard]] QString writeRoomFile(const QString& path, const RoomList& list,
+                                    QStringList* ids = nullptr);
+
+// An Id the file may hold: 1 to 64 letters, digits, '_' and '-'.
+[[nodiscard]] bool isValidRoomId(const QString& id);
 
 // The name of a room as a folder and file name: path separators, control
 // characters and characters Windows file systems refuse become '_', a leading

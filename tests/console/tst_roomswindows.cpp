@@ -11,8 +11,9 @@
 #include "console/tools/installertools.h"
 #include "consolefixture.h"
 #include "platform/atomicfile.h"
-#include "platform/widgets/linemonitorwindow.h"
+#include "platform/inifile.h"
 #include "platform/ownerlock.h"
+#include "platform/widgets/linemonitorwindow.h"
 
 #include <QLabel>
 #include <QLineEdit>
@@ -230,6 +231,48 @@ private slots:
         w.removeClick();
         QCOMPARE(w.editedRooms().size(), 1);
         QCOMPARE(w.editedRooms().first().name, QString("Lab B"));
+    }
+
+    // The editor keeps each room's Id on its row: a rename, a removal and a
+    // second save leave every other room's Id and unknown keys where they were,
+    // and the campus service's sections stay.
+    void roomListKeepsIdsAndWhatItDoesNotShow()
+    {
+        ConsoleFixture f;
+        const QByteArray campus = "[Campus]\r\nCheckMinutes=5\r\n[Schedule1]\r\nAction=off\r\n"
+                                  "Time=22:00\r\nRooms=*\r\n";
+        QVERIFY(platform::writeFileAtomically(
+            f.path("Rooms.ini"), campus + "[Room1]\r\nName=A\r\nCOM=1\r\nLampWarnHours=1500\r\n"
+                                          "[Room2]\r\nName=B\r\nCOM=2\r\nId=b-id\r\n"
+                                          "LampLimitHours=2000\r\n"));
+        RoomListWindow w(f.path("Rooms.ini"), f.dialogs);
+        QVERIFY(w.saveClick());
+        const QString idA = w.editedRooms().at(0).id;
+        QVERIFY(console::rooms::isValidRoomId(idA));
+        QCOMPARE(w.editedRooms().at(1).id, QStringLiteral("b-id"));
+
+        w.RoomTable->item(0, RoomListWindow::NameColumn)->setText("A 新名");
+        w.RoomTable->setCurrentCell(1, 0);
+        f.dialogs.answers = {true};
+        w.removeClick();
+        w.AddButton->click();
+        QVERIFY(w.saveClick());
+        QVERIFY(w.saveClick());
+
+        const console::rooms::RoomList read = console::rooms::readRoomFile(f.path("Rooms.ini"));
+        QVERIFY(read.ok());
+        QCOMPARE(read.rooms.size(), 2);
+        QCOMPARE(read.rooms[0].name, QStringLiteral("A 新名"));
+        QCOMPARE(read.rooms[0].id, idA);
+        QVERIFY(console::rooms::isValidRoomId(read.rooms[1].id));
+        QVERIFY(read.rooms[1].id != idA && read.rooms[1].id != "b-id");
+        QCOMPARE(w.editedRooms().at(1).id, read.rooms[1].id);
+        const platform::IniFile ini(f.path("Rooms.ini"));
+        QCOMPARE(ini.readString("Room1", "LampWarnHours"), QStringLiteral("1500"));
+        QVERIFY(!ini.valueExists("Room2", "LampLimitHours"));
+        QFile file(f.path("Rooms.ini"));
+        QVERIFY(file.open(QIODevice::ReadOnly));
+        QVERIFY(file.readAll().startsWith(campus));
     }
 
     // The entries are in the pop-up menu in settings mode only; the overview
@@ -717,7 +760,10 @@ private slots:
         clock.advance(3000);
         QCOMPARE(session.context()->state.modelCode, 1);
         const auto editorHides = [&session] {
-            return session.mainWindow()->windows().Setup->findChild<QWidget*>("GroupBox10")->isHidden();
+            return session.mainWindow()
+                ->windows()
+                .Setup->findChild<QWidget*>("GroupBox10")
+                ->isHidden();
         };
         QVERIFY(first.TrackBarMic->isHidden());
         QVERIFY(editorHides());

@@ -4,6 +4,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 
+using console::rooms::isValidRoomId;
 using console::rooms::readRoomFile;
 using console::rooms::readRoomList;
 using console::rooms::Room;
@@ -25,6 +26,48 @@ void writeRaw(const QString& path, const QByteArray& bytes)
     QVERIFY(f.open(QIODevice::WriteOnly));
     f.write(bytes);
 }
+
+// A file's text as the programs write it: CRLF lines.
+QByteArray crlf(const char* text)
+{
+    return QByteArray(text).replace("\n", "\r\n");
+}
+
+QList<Room> roomsOf(const QStringList& names, const QList<int>& coms, const QList<int>& bauds,
+                    const QStringList& ids)
+{
+    QList<Room> rooms;
+    for (int i = 0; i < names.size(); ++i)
+        rooms.append(Room{names[i], coms[i], bauds[i], ids[i]});
+    return rooms;
+}
+
+QStringList idsOf(const RoomList& list)
+{
+    QStringList ids;
+    for (const Room& r : list.rooms)
+        ids << r.id;
+    return ids;
+}
+
+// What the campus service and the technician keep in Rooms.ini beside the rooms.
+const char* const kCampusSections = "; the campus service\n"
+                                    "[Campus]\n"
+                                    "CheckMinutes=5\n"
+                                    "LampWarnHours=1800\n"
+                                    "[Schedule1]\n"
+                                    "Action=off\n"
+                                    "Time=22:00\n"
+                                    "Days=Mon-Fri\n"
+                                    "Rooms=*\n"
+                                    "[Holidays]\n"
+                                    "Dates=2026-10-01..2026-10-07\n"
+                                    "[Database]\n"
+                                    "Driver=QSQLITE\n"
+                                    "[Alerts]\n"
+                                    "Command=\"/usr/local/bin/page me\"\n"
+                                    "[Web]\n"
+                                    "Listen=127.0.0.1:8080\n";
 
 QList<int> problemRooms(const RoomList& list)
 {
@@ -262,6 +305,207 @@ private slots:
         list.rooms = {{"A", 0, 0}};
         QVERIFY(!writeRoomFile(path, list).isEmpty());
         QCOMPARE(readRaw(path), before);
+    }
+
+    // A save rewrites only what the list owns: every other section, every key
+    // of a room the list does not know, and the comments stay where they were.
+    // A room keeps its section by its Id through renames and moves.
+    void saveKeepsWhatTheListDoesNotOwn_data()
+    {
+        QTest::addColumn<QByteArray>("before");
+        QTest::addColumn<QStringList>("names");
+        QTest::addColumn<QList<int>>("coms");
+        QTest::addColumn<QList<int>>("bauds");
+        QTest::addColumn<QStringList>("ids");
+        QTest::addColumn<QByteArray>("after");
+
+        const QByteArray rooms = crlf("[Option]\nKeepBackups=10\n"
+                                      "[Room1]\nName=A101\n; lamp changed in May\n"
+                                      "LampWarnHours=1900\nCOM=1\nId=a101\n"
+                                      "[Room2]\nName=B203\nCOM=2\nBaudRate=2400\nId=b203\n"
+                                      "LampLimitHours=2000\n");
+        const QByteArray twoRooms = rooms + crlf(kCampusSections);
+        QTest::newRow("port changed")
+            << twoRooms << QStringList{"A101", "B203"} << QList<int>{11, 2} << QList<int>{0, 2400}
+            << QStringList{"a101", "b203"} << QByteArray(twoRooms).replace("COM=1", "COM=11");
+        QTest::newRow("renamed room keeps its Id and keys")
+            << twoRooms << QStringList{"A101 Lab", "B203"} << QList<int>{1, 2}
+            << QList<int>{0, 2400} << QStringList{"a101", "b203"}
+            << QByteArray(twoRooms).replace("Name=A101", "Name=A101 Lab");
+        QTest::newRow("deleted room loses its section, the next moves up in place")
+            << twoRooms << QStringList{"B203"} << QList<int>{2} << QList<int>{2400}
+            << QStringList{"b203"}
+            << crlf("[Option]\nKeepBackups=10\n"
+                    "[Room1]\nName=B203\nCOM=2\nBaudRate=2400\nId=b203\nLampLimitHours=2000\n") +
+                   crlf(kCampusSections);
+        QTest::newRow("reordered rooms swap numbers, not keys")
+            << twoRooms << QStringList{"B203", "A101"} << QList<int>{2, 1} << QList<int>{2400, 0}
+            << QStringList{"b203", "a101"}
+            << QByteArray(twoRooms)
+                   .replace("[Room1]", "[Room9]")
+                   .replace("[Room2]", "[Room1]")
+                   .replace("[Room9]", "[Room2]");
+        QTest::newRow("baud rate cleared: its key goes, the others stay")
+            << twoRooms << QStringList{"A101", "B203"} << QList<int>{1, 2} << QList<int>{0, 0}
+            << QStringList{"a101", "b203"} << QByteArray(twoRooms).replace("BaudRate=2400\r\n", "");
+        QTest::newRow("no rooms, campus sections only: kept as they are")
+            << crlf(kCampusSections) << QStringList{} << QList<int>{} << QList<int>{}
+            << QStringList{} << crlf(kCampusSections) + crlf("\n[Option]\nKeepBackups=10\n");
+        QTest::newRow("every room deleted: the campus sections before them stay")
+            << crlf(kCampusSections) + rooms << QStringList{} << QList<int>{} << QList<int>{}
+            << QStringList{} << crlf(kCampusSections) + crlf("[Option]\nKeepBackups=10\n");
+    }
+    void saveKeepsWhatTheListDoesNotOwn()
+    {
+        QFETCH(QByteArray, before);
+        QFETCH(QStringList, names);
+        QFETCH(QList<int>, coms);
+        QFETCH(QList<int>, bauds);
+        QFETCH(QStringList, ids);
+        QTemporaryDir dir;
+        const QString path = dir.filePath("Rooms.ini");
+        writeRaw(path, before);
+        RoomList list = readRoomFile(path);
+        QVERIFY(list.ok());
+        list.rooms = roomsOf(names, coms, bauds, ids);
+        QStringList saved;
+        QCOMPARE(writeRoomFile(path, list, &saved), QString());
+        QCOMPARE(saved, ids);
+        QTEST(readRaw(path), "after");
+        const RoomList back = readRoomFile(path);
+        QVERIFY(back.ok());
+        QCOMPARE(idsOf(back), ids);
+    }
+
+    // A room saved for the first time gets an Id of its own; from then on it
+    // keeps it, whatever else changes, and no Id is given twice.
+    void idsAreGivenOnceAndKept()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("Rooms.ini");
+        RoomList list;
+        list.rooms = {{"A", 1, 0}, {"B", 2, 0}, {"C", 3, 0}};
+        QStringList first;
+        QCOMPARE(writeRoomFile(path, list, &first), QString());
+        QCOMPARE(first.size(), 3);
+        QCOMPARE(QSet<QString>(first.begin(), first.end()).size(), 3);
+        for (const QString& id : first) {
+            QVERIFY2(isValidRoomId(id), qPrintable(id));
+            QCOMPARE(id.size(), 12);
+        }
+        RoomList read = readRoomFile(path);
+        QVERIFY(read.ok());
+        QCOMPARE(idsOf(read), first);
+
+        // C first, A renamed and moved to COM 9, B gone, a new room D.
+        list.rooms = {read.rooms[2], read.rooms[0], Room{"D", 4, 0}};
+        list.rooms[1].name = "A2";
+        list.rooms[1].com = 9;
+        QStringList second;
+        QCOMPARE(writeRoomFile(path, list, &second), QString());
+        QCOMPARE(second.mid(0, 2), (QStringList{first[2], first[0]}));
+        QVERIFY(!first.contains(second[2]));
+        read = readRoomFile(path);
+        QVERIFY(read.ok());
+        QCOMPARE(idsOf(read), second);
+        QCOMPARE(read.rooms, list.rooms);
+
+        // Saved again as read: nothing changes.
+        const QByteArray bytes = readRaw(path);
+        QStringList third;
+        QCOMPARE(writeRoomFile(path, read, &third), QString());
+        QCOMPARE(third, second);
+        QCOMPARE(readRaw(path), bytes);
+    }
+
+    // A file from before the Ids: its rooms keep their sections by name at
+    // the first save and get their Ids there.
+    void roomsWithoutIdsKeepTheirSectionsByName()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("Rooms.ini");
+        writeRaw(path, crlf("[Room1]\nName=A\nCOM=1\nLampWarnHours=1500\n"
+                            "[Room2]\nName=B\nCOM=2\nLampWarnHours=1600\n"));
+        RoomList list = readRoomFile(path);
+        QVERIFY(list.ok());
+        QCOMPARE(idsOf(list), (QStringList{"", ""}));
+        std::swap(list.rooms[0], list.rooms[1]);
+        QStringList ids;
+        QCOMPARE(writeRoomFile(path, list, &ids), QString());
+        const platform::IniFile ini(path);
+        QCOMPARE(ini.readString("Room1", "Name"), QStringLiteral("B"));
+        QCOMPARE(ini.readString("Room1", "LampWarnHours"), QStringLiteral("1600"));
+        QCOMPARE(ini.readString("Room1", "Id"), ids[0]);
+        QCOMPARE(ini.readString("Room2", "Name"), QStringLiteral("A"));
+        QCOMPARE(ini.readString("Room2", "LampWarnHours"), QStringLiteral("1500"));
+        QCOMPARE(ini.readString("Room2", "Id"), ids[1]);
+    }
+
+    // An Id is kept as written when it is 1 to 64 safe characters; a bad one
+    // and one two rooms share are faults, named.
+    void readsIdsAndNamesTheirFaults_data()
+    {
+        QTest::addColumn<QByteArray>("ini");
+        QTest::addColumn<QStringList>("ids");
+        QTest::addColumn<QList<int>>("rooms");
+        QTest::addColumn<QStringList>("faults");
+        const QString longest(64, 'x');
+        QTest::newRow("every safe character, the longest, none yet")
+            << QByteArray("[Room1]\nName=A\nCOM=1\nId=Az09_-\n[Room2]\nName=B\nCOM=2\nId=" +
+                          longest.toLatin1() + "\n[Room3]\nName=C\nCOM=3\nId=\n")
+            << QStringList{"Az09_-", longest, ""} << QList<int>{} << QStringList{};
+        QTest::newRow("one too long")
+            << QByteArray("[Room1]\nName=A\nCOM=1\nId=" + QByteArray(65, 'x') + "\n")
+            << QStringList{QString(65, 'x')} << QList<int>{0}
+            << QStringList{"[Room1] Id=" + QString(65, 'x') +
+                           " 不是有效的标识（应为至多 64 个字母、数字、“_”或“-”）"};
+        QTest::newRow("unsafe characters")
+            << QByteArray("\xEF\xBB\xBF[Room1]\nName=A\nCOM=1\nId=a b\n[Room2]\nName=B\nCOM=2\n"
+                          "Id=a/b\n[Room3]\nName=C\nCOM=3\nId=教室\n")
+            << QStringList{"a b", "a/b", "教室"} << QList<int>{0, 1, 2}
+            << QStringList{"[Room1] Id=a b 不是有效的标识（应为至多 64 个字母、数字、“_”或“-”）",
+                           "[Room2] Id=a/b 不是有效的标识（应为至多 64 个字母、数字、“_”或“-”）",
+                           "[Room3] Id=教室 不是有效的标识（应为至多 64 个字母、数字、“_”或“-”）"};
+        QTest::newRow("two rooms, one Id")
+            << QByteArray("[Room1]\nName=A\nCOM=1\nId=same\n[Room2]\nName=B\nCOM=2\nId=other\n"
+                          "[Room3]\nName=C\nCOM=3\nId=same\n")
+            << QStringList{"same", "other", "same"} << QList<int>{2}
+            << QStringList{"教室“C”与“A”的标识 Id=same 相同"};
+        QTest::newRow("case makes another Id")
+            << QByteArray("[Room1]\nName=A\nCOM=1\nId=abc\n[Room2]\nName=B\nCOM=2\nId=ABC\n")
+            << QStringList{"abc", "ABC"} << QList<int>{} << QStringList{};
+    }
+    void readsIdsAndNamesTheirFaults()
+    {
+        QFETCH(QByteArray, ini);
+        const RoomList list = readRoomList(platform::IniFile::fromBytes(ini));
+        QTEST(idsOf(list), "ids");
+        QTEST(problemRooms(list), "rooms");
+        QTEST(list.problemTexts(), "faults");
+    }
+
+    // Saving repairs what the editor cannot show: a bad or shared Id is
+    // replaced (the first room keeps a shared one), the section and its keys stay.
+    void saveReplacesBadAndSharedIds()
+    {
+        QTemporaryDir dir;
+        const QString path = dir.filePath("Rooms.ini");
+        writeRaw(path, crlf("[Room1]\nName=A\nCOM=1\nId=a b\nNote=1\n"
+                            "[Room2]\nName=B\nCOM=2\nId=same\nNote=2\n"
+                            "[Room3]\nName=C\nCOM=3\nId=same\nNote=3\n"));
+        const RoomList list = readRoomFile(path);
+        QCOMPARE(problemRooms(list), (QList<int>{0, 2}));
+        QStringList ids;
+        QCOMPARE(writeRoomFile(path, list, &ids), QString());
+        QCOMPARE(ids[1], QStringLiteral("same"));
+        QVERIFY(isValidRoomId(ids[0]) && ids[0] != "same");
+        QVERIFY(isValidRoomId(ids[2]) && ids[2] != "same" && ids[2] != ids[0]);
+        const RoomList back = readRoomFile(path);
+        QVERIFY2(back.ok(), qPrintable(back.problemTexts().join('\n')));
+        QCOMPARE(idsOf(back), ids);
+        const platform::IniFile ini(path);
+        for (int n = 1; n <= 3; ++n)
+            QCOMPARE(ini.readString(QStringLiteral("Room%1").arg(n), "Note"), QString::number(n));
     }
 
     void writeIntoAMissingFolderFails()

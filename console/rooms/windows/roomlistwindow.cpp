@@ -18,6 +18,8 @@ namespace console::rooms
 namespace
 {
 constexpr int kKeepMax = 9999;
+// The room's Id rides on its name cell, so a rename keeps it.
+constexpr int kIdRole = Qt::UserRole;
 
 int cellNumber(const QTableWidgetItem* item)
 {
@@ -108,7 +110,9 @@ void RoomListWindow::appendRow(const Room& room)
 {
     const int row = RoomTable->rowCount();
     RoomTable->insertRow(row);
-    RoomTable->setItem(row, NameColumn, new QTableWidgetItem(room.name));
+    auto* name = new QTableWidgetItem(room.name);
+    name->setData(kIdRole, room.id);
+    RoomTable->setItem(row, NameColumn, name);
     RoomTable->setItem(row, ComColumn,
                        new QTableWidgetItem(room.com > 0 ? QString::number(room.com) : QString()));
     RoomTable->setItem(
@@ -123,7 +127,8 @@ QList<Room> RoomListWindow::editedRooms() const
         const QTableWidgetItem* name = RoomTable->item(row, NameColumn);
         rooms.append(Room{name ? name->text().trimmed() : QString(),
                           cellNumber(RoomTable->item(row, ComColumn)),
-                          cellNumber(RoomTable->item(row, BaudColumn))});
+                          cellNumber(RoomTable->item(row, BaudColumn)),
+                          name ? name->data(kIdRole).toString() : QString()});
     }
     return rooms;
 }
@@ -188,12 +193,17 @@ bool RoomListWindow::saveClick()
             RoomTable->setCurrentCell(problems.first().room, NameColumn);
         return false;
     }
-    const QString error = writeRoomFile(m_path, list);
+    QStringList ids;
+    const QString error = writeRoomFile(m_path, list, &ids);
     if (!error.isEmpty()) {
         m_dialogs.message(
             this, QCoreApplication::translate("RoomListWindow", "房间列表没有保存：%1").arg(error));
         return false;
     }
+    // The next save finds each room's section by the Id it was given now.
+    for (int row = 0; row < ids.size(); ++row)
+        if (QTableWidgetItem* name = RoomTable->item(row, NameColumn))
+            name->setData(kIdRole, ids[row]);
     StatusLabel->setText(QCoreApplication::translate("RoomListWindow", "已保存。"));
     emit saved();
     return true;
