@@ -213,7 +213,7 @@ DeviceSwitchDefaults lv14Defaults()
     return m;
 }
 
-EnvironmentDefaults InvHuanjingData_Dovra_Big()
+EnvironmentDefaults dovraBigEnvironmentDefaults()
 {
     return environment(8, formEnvironmentLabels(),
                        {{20, 66, 69},
@@ -234,15 +234,15 @@ EnvironmentDefaults InvHuanjingData_Dovra_Big()
                         {14, 12, 0}});
 }
 
-EnvironmentDefaults InvHuanjingData_Quelt()
+EnvironmentDefaults queltEnvironmentDefaults()
 {
-    EnvironmentDefaults e = InvHuanjingData_Dovra_Big();
+    EnvironmentDefaults e = dovraBigEnvironmentDefaults();
     e.second[6] = kNone;
     e.second[7] = kNone;
     return e;
 }
 
-EnvironmentDefaults InvHuanjingData_Dovra_small()
+EnvironmentDefaults dovraSmallEnvironmentDefaults()
 {
     return environment(8, aluminiumEnvironmentLabels(),
                        {{20, 66, 69},
@@ -263,19 +263,19 @@ EnvironmentDefaults InvHuanjingData_Dovra_small()
                         {20, 81, 7}});
 }
 
-EnvironmentDefaults InvHuanjingData_LV()
+EnvironmentDefaults lv14EnvironmentDefaults()
 {
-    return InvHuanjingData_Dovra_small();
+    return dovraSmallEnvironmentDefaults();
 }
 
-EnvironmentDefaults InvHuanjingData_Tolva()
+EnvironmentDefaults tolvaEnvironmentDefaults()
 {
     const std::initializer_list<std::array<int, 3>> rows = {
         {20, 66, 69}, {20, 67, 69}, {20, 81, 6}, {20, 81, 7}};
     return environment(4, platform::translated(kTolvaEnvironmentLabels), rows, rows);
 }
 
-EnvironmentDefaults InvHuanjingData_Lumet()
+EnvironmentDefaults lumetEnvironmentDefaults()
 {
     const std::initializer_list<std::array<int, 3>> rows = {
         {20, 66, 69}, {20, 67, 69}, {21, 98, 1}, {21, 99, 1}};
@@ -290,7 +290,7 @@ QList<QList<int>> InvProData()
     return rows;
 }
 
-QList<QList<int>> InvProData_LV_pannel()
+QList<QList<int>> lv14ProjectorDefaults()
 {
     QList<QList<int>> rows;
     for (int r = 0; r < kAluProjectorRows; ++r)
@@ -302,9 +302,9 @@ PanelDefaults panelDefaultsFor(int model, bool digital, bool aluminium, bool big
 {
     switch (model) {
     case 1:
-        return {tolvaDefaults(), InvHuanjingData_Tolva()};
+        return {tolvaDefaults(), tolvaEnvironmentDefaults()};
     case 16:
-        return {lumetDefaults(), InvHuanjingData_Lumet()};
+        return {lumetDefaults(), lumetEnvironmentDefaults()};
     case 6:
     case 8:
     case 9:
@@ -316,19 +316,17 @@ PanelDefaults panelDefaultsFor(int model, bool digital, bool aluminium, bool big
     }
     if (aluminium)
         return {lv14Defaults(),
-                model == 18 ? std::nullopt : std::optional(InvHuanjingData_LV())};
+                model == 18 ? std::nullopt : std::optional(lv14EnvironmentDefaults())};
     if (model == 18)
         return {pirakDefaults(), std::nullopt};
     if (model == 6)
-        return {big ? queltDefaults(digital) : smallPanelQueltDefaults(digital),
-                std::nullopt};
+        return {big ? queltDefaults(digital) : smallPanelQueltDefaults(digital), std::nullopt};
     if (model == 8)
-        return big ? PanelDefaults{queltDefaults(digital), InvHuanjingData_Quelt()}
+        return big ? PanelDefaults{queltDefaults(digital), queltEnvironmentDefaults()}
                    : PanelDefaults{smallPanelQueltDefaults(digital),
-                                   InvHuanjingData_Dovra_small()};
-    return big ? PanelDefaults{dovraDefaults(digital), InvHuanjingData_Dovra_Big()}
-               : PanelDefaults{smallPanelDovraDefaults(digital),
-                               InvHuanjingData_Dovra_small()};
+                                   dovraSmallEnvironmentDefaults()};
+    return big ? PanelDefaults{dovraDefaults(digital), dovraBigEnvironmentDefaults()}
+               : PanelDefaults{smallPanelDovraDefaults(digital), dovraSmallEnvironmentDefaults()};
 }
 
 std::optional<DeviceSwitchDefaults> firstShowDefaults(int model, bool digital)

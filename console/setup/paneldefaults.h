@@ -48,17 +48,17 @@ struct EnvironmentDefaults {
 };
 
 // Environment defaults per model and panel ("HuanjingData": environment data).
-[[nodiscard]] EnvironmentDefaults InvHuanjingData_Dovra_Big();
-[[nodiscard]] EnvironmentDefaults InvHuanjingData_Quelt();
-[[nodiscard]] EnvironmentDefaults InvHuanjingData_Dovra_small();
-[[nodiscard]] EnvironmentDefaults InvHuanjingData_LV();
-[[nodiscard]] EnvironmentDefaults InvHuanjingData_Tolva();
-[[nodiscard]] EnvironmentDefaults InvHuanjingData_Lumet();
+[[nodiscard]] EnvironmentDefaults dovraBigEnvironmentDefaults();
+[[nodiscard]] EnvironmentDefaults queltEnvironmentDefaults();
+[[nodiscard]] EnvironmentDefaults dovraSmallEnvironmentDefaults();
+[[nodiscard]] EnvironmentDefaults lv14EnvironmentDefaults();
+[[nodiscard]] EnvironmentDefaults tolvaEnvironmentDefaults();
+[[nodiscard]] EnvironmentDefaults lumetEnvironmentDefaults();
 
 // Projector defaults ("ProData": projector data): the standard table and the
 // aluminium panel's.
 [[nodiscard]] QList<QList<int>> InvProData();
-[[nodiscard]] QList<QList<int>> InvProData_LV_pannel();
+[[nodiscard]] QList<QList<int>> lv14ProjectorDefaults();
 
 // The default members that apply to a model and panel kind.
 struct PanelDefaults {

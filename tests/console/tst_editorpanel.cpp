@@ -598,24 +598,23 @@ private slots:
             for (bool big : {false, true}) {
                 const QByteArray kind = alu ? "aluminium" : big ? "big" : "small";
                 QTest::addRow("1 %s", kind.constData())
-                    << 1 << alu << big << D(tolvaDefaults()) << E(InvHuanjingData_Tolva());
+                    << 1 << alu << big << D(tolvaDefaults()) << E(tolvaEnvironmentDefaults());
                 QTest::addRow("16 %s", kind.constData())
-                    << 16 << alu << big << D(lumetDefaults()) << E(InvHuanjingData_Lumet());
+                    << 16 << alu << big << D(lumetDefaults()) << E(lumetEnvironmentDefaults());
             }
         for (int m : {6, 8, 9, 10, 18})
             QTest::addRow("%d aluminium", m) << m << true << true << D(lv14Defaults())
-                                             << (m == 18 ? E() : E(InvHuanjingData_LV()));
+                                             << (m == 18 ? E() : E(lv14EnvironmentDefaults()));
         QTest::newRow("6 big") << 6 << false << true << D(queltDefaults(true)) << E();
-        QTest::newRow("6 small") << 6 << false << false << D(smallPanelQueltDefaults(true))
-                                 << E();
+        QTest::newRow("6 small") << 6 << false << false << D(smallPanelQueltDefaults(true)) << E();
         QTest::newRow("8 big") << 8 << false << true << D(queltDefaults(true))
-                               << E(InvHuanjingData_Quelt());
+                               << E(queltEnvironmentDefaults());
         QTest::newRow("8 small") << 8 << false << false << D(smallPanelQueltDefaults(true))
-                                 << E(InvHuanjingData_Dovra_small());
+                                 << E(dovraSmallEnvironmentDefaults());
         QTest::newRow("9 big") << 9 << false << true << D(dovraDefaults(true))
-                               << E(InvHuanjingData_Dovra_Big());
+                               << E(dovraBigEnvironmentDefaults());
         QTest::newRow("10 small") << 10 << false << false << D(smallPanelDovraDefaults(true))
-                                  << E(InvHuanjingData_Dovra_small());
+                                  << E(dovraSmallEnvironmentDefaults());
         QTest::newRow("18 big") << 18 << false << true << D(pirakDefaults()) << E();
         QTest::newRow("18 small") << 18 << false << false << D(pirakDefaults()) << E();
         QTest::newRow("unknown model") << 0 << false << true << D() << E();

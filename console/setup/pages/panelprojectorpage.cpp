@@ -37,7 +37,7 @@ PanelProjectorPage::PanelProjectorPage(TSetup& editor, ConsoleContext& ctx)
 {
     build();
     InvProData();
-    InvProData_LV_pannel();
+    lv14ProjectorDefaults();
     connect(Button7, &QPushButton::clicked, this, &PanelProjectorPage::Button7Click);
     connect(Button8, &QPushButton::clicked, this, &PanelProjectorPage::Button8Click);
     connect(&link(), &ConsoleLink::panelInfoReported, this, [this](const QByteArray& answer) {
@@ -84,9 +84,9 @@ void PanelProjectorPage::InvProData()
     fillGrid(SG3, panel::InvProData(), 1);
 }
 
-void PanelProjectorPage::InvProData_LV_pannel()
+void PanelProjectorPage::lv14ProjectorDefaults()
 {
-    fillGrid(SG6, panel::InvProData_LV_pannel(), 0);
+    fillGrid(SG6, panel::lv14ProjectorDefaults(), 0);
 }
 
 void PanelProjectorPage::addReadRows()

@@ -30,7 +30,7 @@ public:
     void Button8Click(); // 写入
     // Fill the grids with their defaults.
     void InvProData();
-    void InvProData_LV_pannel();
+    void lv14ProjectorDefaults();
     void applyPanelKind(const panel::PanelKind& kind);
     [[nodiscard]] WriteCheckPlan writeCheck();
 
