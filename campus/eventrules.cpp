@@ -106,6 +106,18 @@ QList<Event> RoomRules::acknowledge(EventKind kind, const QDateTime& atUtc)
                   QStringLiteral("%1: acknowledged").arg(m_roomName), atUtc)};
 }
 
+void RoomRules::restore(const RoomMemory& memory)
+{
+    m_failedChecks = memory.failedChecks;
+    m_modelCode = memory.modelCode;
+    m_firmware = memory.firmware;
+    m_lampSeconds = memory.lampSeconds;
+    if (memory.firstSeen.isValid())
+        m_firstSeen = memory.firstSeen;
+    for (auto it = memory.holding.cbegin(); it != memory.holding.cend(); ++it)
+        m_conditions[it.key()] = {true, it.value()};
+}
+
 QList<Event> RoomRules::observeCheck(const CheckResult& check)
 {
     QList<Event> out;

@@ -65,11 +65,6 @@ struct Event {
     bool operator==(const Event&) const = default;
 };
 
-struct LampLimits {
-    std::optional<int> warnHours;
-    std::optional<int> limitHours;
-};
-
 struct RuleSettings {
     LampLimits lamp;
     int backupDays = 3;
@@ -78,6 +73,17 @@ struct RuleSettings {
 // The campus-wide rules with a room's own lamp hours where it has them.
 [[nodiscard]] RuleSettings ruleSettingsFor(const CampusSettings& campus,
                                            const LampLimits& roomOwn = {});
+
+// What a room's rules knew before the service stopped, from the store: its
+// latest check and, of each kind, its latest event.
+struct RoomMemory {
+    int failedChecks = 0;
+    int modelCode = 0;
+    QString firmware;
+    std::optional<qint64> lampSeconds;
+    QDateTime firstSeen;
+    QHash<EventKind, bool> holding; // conditions that held: true when their event is open
+};
 
 // The rules of one room. Each condition opens at most one event while it
 // lasts; an acknowledged event is closed, and its condition opens a new one
@@ -103,6 +109,10 @@ public:
     [[nodiscard]] QList<Event> acknowledge(EventKind kind, const QDateTime& atUtc);
 
     [[nodiscard]] bool isOpen(EventKind kind) const { return m_conditions.value(kind).open; }
+
+    // Takes up where the rules of an earlier run left off: a condition that
+    // held then opens no second event now.
+    void restore(const RoomMemory& memory);
 
 private:
     struct Condition {

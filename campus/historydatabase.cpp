@@ -33,14 +33,6 @@ QVariant textValue(const QString& text)
     return text.isNull() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(text);
 }
 
-std::optional<CheckState> checkStateNamed(const QString& name)
-{
-    for (const CheckState s : {CheckState::Ok, CheckState::Failed, CheckState::InUse})
-        if (checkStateName(s) == name)
-            return s;
-    return std::nullopt;
-}
-
 // The first line of a file holding a password; empty when there is none.
 QString passwordFrom(const QString& path)
 {
@@ -63,6 +55,14 @@ QString checkStateName(CheckState state)
         break;
     }
     return QStringLiteral("in-use");
+}
+
+std::optional<CheckState> checkStateNamed(const QString& name)
+{
+    for (const CheckState s : {CheckState::Ok, CheckState::Failed, CheckState::InUse})
+        if (checkStateName(s) == name)
+            return s;
+    return std::nullopt;
 }
 
 HistoryDatabase::HistoryDatabase(DatabaseSettings settings, QString folder, QString connectionName)
@@ -170,7 +170,8 @@ bool HistoryDatabase::migrate()
     if (!q.exec(QStringLiteral("CREATE TABLE IF NOT EXISTS schema_version (version INTEGER NOT "
                                "NULL)")))
         return fail(q.lastError().text());
-    const QList<bool (HistoryDatabase::*)()> steps = {&HistoryDatabase::createVersion1};
+    const QList<bool (HistoryDatabase::*)()> steps = {&HistoryDatabase::createVersion1,
+                                                      &HistoryDatabase::createVersion2};
     for (int version = schemaVersion(); version < steps.size(); ++version) {
         if (!db.transaction())
             return fail(db.lastError().text());
@@ -216,7 +217,89 @@ bool HistoryDatabase::createVersion1()
     return true;
 }
 
+// Version 2: the latest check of each room in a table of its own, filled
+// from the checks written before.
+bool HistoryDatabase::createVersion2()
+{
+    const QStringList statements = {
+        QStringLiteral("CREATE TABLE room_latest (room_id TEXT PRIMARY KEY, at_ms BIGINT NOT NULL, "
+                       "state TEXT NOT NULL, state_since_ms BIGINT NOT NULL, "
+                       "failed_in_row INTEGER NOT NULL, last_ok_ms BIGINT, model INTEGER, "
+                       "panel TEXT, firmware TEXT, lamp_seconds BIGINT, duration_ms INTEGER)"),
+        QStringLiteral(
+            "INSERT INTO room_latest (room_id, at_ms, state, state_since_ms, failed_in_row, "
+            "last_ok_ms, model, panel, firmware, lamp_seconds, duration_ms) "
+            "SELECT c.room_id, c.at_ms, c.state, "
+            "COALESCE((SELECT MAX(s.at_ms) FROM checks s WHERE s.room_id = c.room_id AND "
+            "s.state_change = 1), c.at_ms), 0, "
+            "(SELECT MAX(o.at_ms) FROM checks o WHERE o.room_id = c.room_id AND o.state = 'ok'), "
+            "(SELECT m.model FROM checks m WHERE m.room_id = c.room_id AND m.model <> 0 "
+            "ORDER BY m.id DESC LIMIT 1), "
+            "(SELECT p.panel FROM checks p WHERE p.room_id = c.room_id AND p.panel IS NOT NULL "
+            "ORDER BY p.id DESC LIMIT 1), "
+            "(SELECT f.firmware FROM checks f WHERE f.room_id = c.room_id AND f.firmware IS NOT "
+            "NULL ORDER BY f.id DESC LIMIT 1), "
+            "(SELECT l.lamp_seconds FROM checks l WHERE l.room_id = c.room_id AND "
+            "l.lamp_seconds IS NOT NULL ORDER BY l.id DESC LIMIT 1), c.duration_ms "
+            "FROM checks c WHERE c.id = (SELECT MAX(x.id) FROM checks x WHERE x.room_id = "
+            "c.room_id)"),
+        QStringLiteral("CREATE INDEX events_by_time ON events (opened_ms)"),
+    };
+    QSqlQuery q(QSqlDatabase::database(m_connection, false));
+    for (const QString& sql : statements)
+        if (!q.exec(sql))
+            return fail(q.lastError().text());
+    return true;
+}
+
+// Values not reported by the check keep the room's last reported ones.
+bool HistoryDatabase::updateLatest(const CheckRecord& check)
+{
+    QSqlQuery q(QSqlDatabase::database(m_connection, false));
+    q.prepare(QStringLiteral(
+        "INSERT INTO room_latest (room_id, at_ms, state, state_since_ms, failed_in_row, "
+        "last_ok_ms, model, panel, firmware, lamp_seconds, duration_ms) "
+        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) "
+        "ON CONFLICT (room_id) DO UPDATE SET at_ms = excluded.at_ms, state = excluded.state, "
+        "state_since_ms = CASE WHEN room_latest.state = excluded.state "
+        "THEN room_latest.state_since_ms ELSE excluded.at_ms END, "
+        "failed_in_row = CASE WHEN excluded.state = 'failed' THEN room_latest.failed_in_row + 1 "
+        "WHEN excluded.state = 'ok' THEN 0 ELSE room_latest.failed_in_row END, "
+        "last_ok_ms = COALESCE(excluded.last_ok_ms, room_latest.last_ok_ms), "
+        "model = COALESCE(excluded.model, room_latest.model), "
+        "panel = COALESCE(excluded.panel, room_latest.panel), "
+        "firmware = COALESCE(excluded.firmware, room_latest.firmware), "
+        "lamp_seconds = COALESCE(excluded.lamp_seconds, room_latest.lamp_seconds), "
+        "duration_ms = excluded.duration_ms"));
+    const bool ok = check.state == CheckState::Ok;
+    q.addBindValue(check.roomId);
+    q.addBindValue(timeValue(check.atUtc));
+    q.addBindValue(checkStateName(check.state));
+    q.addBindValue(timeValue(check.atUtc));
+    q.addBindValue(check.state == CheckState::Failed ? 1 : 0);
+    q.addBindValue(ok ? timeValue(check.atUtc) : timeValue({}));
+    q.addBindValue(check.modelCode != 0 ? QVariant(check.modelCode)
+                                        : QVariant(QMetaType(QMetaType::Int)));
+    q.addBindValue(check.panel.isEmpty() ? textValue({}) : QVariant(check.panel));
+    q.addBindValue(check.firmware.isEmpty() ? textValue({}) : QVariant(check.firmware));
+    q.addBindValue(check.lampSeconds ? QVariant(*check.lampSeconds)
+                                     : QVariant(QMetaType(QMetaType::LongLong)));
+    q.addBindValue(check.durationMs);
+    return q.exec() || fail(q.lastError().text());
+}
+
 bool HistoryDatabase::writeCheck(const CheckRecord& check)
+{
+    QSqlDatabase db = QSqlDatabase::database(m_connection, false);
+    if (!db.transaction())
+        return fail(db.lastError().text());
+    if (insertCheck(check) && updateLatest(check) && db.commit())
+        return true;
+    db.rollback();
+    return false;
+}
+
+bool HistoryDatabase::insertCheck(const CheckRecord& check)
 {
     QSqlQuery q(QSqlDatabase::database(m_connection, false));
     q.prepare(QStringLiteral("INSERT INTO checks (at_ms, room_id, state, model, panel, firmware, "
@@ -403,6 +486,101 @@ bool HistoryDatabase::prune(const QDateTime& nowUtc, int keepCheckDays, int keep
     const QString error = q.lastError().text();
     db.rollback();
     return fail(error);
+}
+
+QList<RoomLatest> HistoryDatabase::latest()
+{
+    QList<RoomLatest> out;
+    QSqlQuery q(QSqlDatabase::database(m_connection, false));
+    if (!q.exec(QStringLiteral("SELECT room_id, at_ms, state, state_since_ms, failed_in_row, "
+                               "last_ok_ms, model, panel, firmware, lamp_seconds, duration_ms "
+                               "FROM room_latest ORDER BY room_id"))) {
+        fail(q.lastError().text());
+        return out;
+    }
+    while (q.next()) {
+        RoomLatest r;
+        r.roomId = q.value(0).toString();
+        r.atUtc = timeFrom(q.value(1));
+        r.state = checkStateNamed(q.value(2).toString()).value_or(CheckState::Failed);
+        r.stateSinceUtc = timeFrom(q.value(3));
+        r.failedInRow = q.value(4).toInt();
+        r.lastOkUtc = timeFrom(q.value(5));
+        r.modelCode = q.value(6).toInt();
+        r.panel = q.value(7).toString();
+        r.firmware = q.value(8).toString();
+        if (!q.value(9).isNull())
+            r.lampSeconds = q.value(9).toLongLong();
+        r.durationMs = q.value(10).toInt();
+        out.append(r);
+    }
+    return out;
+}
+
+QList<EventRecord> HistoryDatabase::eventsOf(const QString& sql, const QVariantList& values)
+{
+    QList<EventRecord> out;
+    QSqlQuery q(QSqlDatabase::database(m_connection, false));
+    q.prepare(QStringLiteral("SELECT id, room_id, kind, text, opened_ms, closed_ms, "
+                             "acknowledged_ms FROM events ") +
+              sql);
+    for (const QVariant& v : values)
+        q.addBindValue(v);
+    if (!q.exec()) {
+        fail(q.lastError().text());
+        return out;
+    }
+    while (q.next())
+        out.append({q.value(0).toLongLong(), q.value(1).toString(), q.value(2).toString(),
+                    q.value(3).toString(), timeFrom(q.value(4)), timeFrom(q.value(5)),
+                    timeFrom(q.value(6))});
+    return out;
+}
+
+QList<EventRecord> HistoryDatabase::eventsSince(const QDateTime& sinceUtc, bool openOnly)
+{
+    QString where = QStringLiteral("WHERE opened_ms >= ?");
+    if (openOnly)
+        where += QStringLiteral(" AND closed_ms IS NULL AND acknowledged_ms IS NULL");
+    return eventsOf(where + QStringLiteral(" ORDER BY id"),
+                    {sinceUtc.isValid() ? sinceUtc.toMSecsSinceEpoch() : qint64(0)});
+}
+
+std::optional<EventRecord> HistoryDatabase::event(qint64 id)
+{
+    const QList<EventRecord> found = eventsOf(QStringLiteral("WHERE id = ?"), {id});
+    if (found.isEmpty())
+        return std::nullopt;
+    return found.first();
+}
+
+QList<EventRecord> HistoryDatabase::latestEventOfEachKind()
+{
+    return eventsOf(QStringLiteral("WHERE id IN (SELECT MAX(id) FROM events GROUP BY room_id, "
+                                   "kind) ORDER BY id"),
+                    {});
+}
+
+bool HistoryDatabase::acknowledgeEvent(qint64 id, const QDateTime& atUtc, bool* marked)
+{
+    QSqlQuery q(QSqlDatabase::database(m_connection, false));
+    q.prepare(QStringLiteral("UPDATE events SET acknowledged_ms = ? WHERE id = ? AND "
+                             "closed_ms IS NULL AND acknowledged_ms IS NULL"));
+    q.addBindValue(timeValue(atUtc));
+    q.addBindValue(id);
+    if (!q.exec())
+        return fail(q.lastError().text());
+    if (marked)
+        *marked = q.numRowsAffected() > 0;
+    return true;
+}
+
+QDateTime HistoryDatabase::lastCheckTime()
+{
+    QSqlQuery q(QSqlDatabase::database(m_connection, false));
+    if (!q.exec(QStringLiteral("SELECT MAX(at_ms) FROM room_latest")) || !q.next())
+        return {};
+    return timeFrom(q.value(0));
 }
 
 } // namespace campus

@@ -10,6 +10,7 @@
 #include <QDateTime>
 #include <QList>
 #include <QString>
+#include <QVariantList>
 #include <optional>
 
 namespace campus
@@ -54,12 +55,29 @@ struct RunRecord {
     bool operator==(const RunRecord&) const = default;
 };
 
+// The latest of a room's checks, kept up to date as checks are written: what
+// --status, the overview and a restart read without going through the history.
+struct RoomLatest {
+    QString roomId;
+    QDateTime atUtc; // the latest check
+    CheckState state = CheckState::Ok;
+    QDateTime stateSinceUtc;
+    int failedInRow = 0;
+    QDateTime lastOkUtc; // invalid when it never answered
+    int modelCode = 0;   // the last reported; 0 when never
+    QString panel;
+    QString firmware;
+    std::optional<qint64> lampSeconds;
+    int durationMs = 0;
+};
+
 [[nodiscard]] QString checkStateName(CheckState state); // "ok", "failed", "in-use"
+[[nodiscard]] std::optional<CheckState> checkStateNamed(const QString& name);
 
 class HistoryDatabase
 {
 public:
-    static constexpr int kSchemaVersion = 1;
+    static constexpr int kSchemaVersion = 2;
     static inline const QString kDefaultFileName = QStringLiteral("campus-history.db");
 
     // `folder` holds an SQLite database named by a relative Name=;
@@ -86,6 +104,20 @@ public:
     [[nodiscard]] QList<EventRecord> events(const QString& roomId);
     [[nodiscard]] QList<RunRecord> runs();
 
+    [[nodiscard]] QList<RoomLatest> latest();
+    // Events opened at or after `sinceUtc` (invalid: all), oldest first;
+    // only those still open when `openOnly`.
+    [[nodiscard]] QList<EventRecord> eventsSince(const QDateTime& sinceUtc, bool openOnly);
+    [[nodiscard]] std::optional<EventRecord> event(qint64 id);
+    // Of every room, its latest event of each kind.
+    [[nodiscard]] QList<EventRecord> latestEventOfEachKind();
+    // Marks an open event acknowledged; `marked` tells whether there was such
+    // an open event. False when the database failed.
+    bool acknowledgeEvent(qint64 id, const QDateTime& atUtc, bool* marked = nullptr);
+    // The time of the latest check of any room; invalid when there is none.
+    [[nodiscard]] QDateTime lastCheckTime();
+    [[nodiscard]] QString connectionName() const { return m_connection; }
+
     // Checks older than keepCheckDays go, except state changes and each
     // room's first lamp reading of a day (UTC); those go after keepDays.
     bool prune(const QDateTime& nowUtc, int keepCheckDays, int keepDays);
@@ -93,6 +125,10 @@ public:
 private:
     bool migrate();
     bool createVersion1();
+    bool createVersion2();
+    bool insertCheck(const CheckRecord& check);
+    bool updateLatest(const CheckRecord& check);
+    [[nodiscard]] QList<EventRecord> eventsOf(const QString& sql, const QVariantList& values);
     [[nodiscard]] bool isPostgres() const;
     [[nodiscard]] QString databasePath() const;
     bool fail(const QString& error);

@@ -135,6 +135,13 @@ void HistoryStore::prune(const QDateTime& nowUtc, int keepCheckDays, int keepDay
     });
 }
 
+void HistoryStore::acknowledgeEvent(qint64 id, const QDateTime& atUtc)
+{
+    QMetaObject::invokeMethod(m_writer, [w = m_writer, id, atUtc] {
+        w->enqueue([=](HistoryDatabase& db) { return db.acknowledgeEvent(id, atUtc); });
+    });
+}
+
 void HistoryStore::flush()
 {
     QMetaObject::invokeMethod(m_writer, [w = m_writer] { w->flush(); });

@@ -74,6 +74,8 @@ public:
     void writeEvent(const Event& event);
     void writeRun(const RunRecord& run);
     void prune(const QDateTime& nowUtc, int keepCheckDays, int keepDays);
+    // Marks the open event `id` acknowledged (nothing when it is not open).
+    void acknowledgeEvent(qint64 id, const QDateTime& atUtc);
     // Tries what is queued again now.
     void flush();
 

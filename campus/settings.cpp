@@ -188,7 +188,8 @@ public:
         readHolidays();
         readDatabase();
         readAlerts();
-        return {m_settings, m_faults};
+        readRooms();
+        return {m_settings, m_faults, m_roomList, m_roomLamps};
     }
 
 private:
@@ -484,10 +485,51 @@ private:
         m_settings.alerts.command = value(ck::Alerts, ck::Command).value_or(QString());
     }
 
+    // The room sections in the order the room list reads them (by number).
+    QStringList roomSections() const
+    {
+        QList<QPair<int, QString>> numbered;
+        for (const ScannedSection& s : m_sections) {
+            if (!s.name.startsWith(console::rooms::roomkeys::RoomPrefix, Qt::CaseInsensitive))
+                continue;
+            const auto n = wholeNumberIn(s.name.mid(console::rooms::roomkeys::RoomPrefix.size()), 1,
+                                         999999999);
+            if (n)
+                numbered.append({*n, s.name});
+        }
+        std::stable_sort(numbered.begin(), numbered.end(),
+                         [](const auto& a, const auto& b) { return a.first < b.first; });
+        QStringList out;
+        for (const auto& [n, name] : numbered)
+            if (!out.contains(name, Qt::CaseInsensitive))
+                out << name;
+        return out;
+    }
+
+    // The room list's faults at their room's section, and each room's own lamp hours.
+    void readRooms()
+    {
+        const QStringList sections = roomSections();
+        for (const console::rooms::RoomProblem& p : m_roomList.problems) {
+            const QString section =
+                p.room >= 0 && p.room < sections.size() ? sections[p.room] : QString();
+            fault(section.isEmpty() ? 0 : lineOf(section), p.text);
+        }
+        for (int i = 0; i < m_roomList.rooms.size(); ++i) {
+            LampLimits own;
+            if (i < sections.size()) {
+                own.warnHours = readOptionalNumber(sections[i], ck::LampWarnHours, 1, 100000);
+                own.limitHours = readOptionalNumber(sections[i], ck::LampLimitHours, 1, 100000);
+            }
+            m_roomLamps.append(own);
+        }
+    }
+
     platform::IniFile m_ini;
     QList<ScannedSection> m_sections;
     QString m_file;
     console::rooms::RoomList m_roomList;
+    QList<LampLimits> m_roomLamps;
     CampusSettings m_settings;
     QList<ConfigFault> m_faults;
 };

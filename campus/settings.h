@@ -10,6 +10,8 @@
 #include <QTime>
 #include <optional>
 
+#include "console/rooms/roomlist.h"
+
 namespace campus
 {
 
@@ -98,6 +100,13 @@ struct AlertSettings {
     bool operator==(const AlertSettings&) const = default;
 };
 
+// A room's own lamp hours ([RoomN] LampWarnHours=, LampLimitHours=), over the campus's.
+struct LampLimits {
+    std::optional<int> warnHours;
+    std::optional<int> limitHours;
+    bool operator==(const LampLimits&) const = default;
+};
+
 struct CampusSettings {
     int checkSeconds = 5 * 60; // time between two checks of a room
     int lines = 8;             // lines open at once
@@ -127,6 +136,8 @@ struct ConfigFault {
 struct SettingsReading {
     CampusSettings settings; // defaults stand where a value is faulty
     QList<ConfigFault> faults;
+    console::rooms::RoomList rooms; // the room list, as the console reads it
+    QList<LampLimits> roomLamps;    // each room's own lamp hours, by index in rooms.rooms
     [[nodiscard]] bool ok() const { return faults.isEmpty(); }
     [[nodiscard]] QStringList faultTexts() const;
 };
@@ -134,7 +145,8 @@ struct SettingsReading {
 // Reads the service's sections from the bytes of Rooms.ini (read by the rules
 // of every INI file of the programs); `fileName` names the file in the faults.
 // Every key of these sections is checked, unknown ones too; a room named by a
-// schedule must be one of the room list's. Any bytes give a result.
+// schedule must be one of the room list's, and the room list's own faults are
+// named at their room's section. Any bytes give a result.
 [[nodiscard]] SettingsReading readCampusSettings(const QByteArray& raw, const QString& fileName);
 // The same for a file on disk; a missing file gives the defaults.
 [[nodiscard]] SettingsReading readCampusSettingsFile(const QString& path);

@@ -1,9 +1,9 @@
 #include "console/rooms/roomrunner.h"
 
 #include "console/core/consolelink.h"
+#include "console/core/memorybackup.h"
 #include "console/rooms/backupfiles.h"
 #include "console/rooms/roomcore.h"
-#include "console/core/memorybackup.h"
 #include "platform/clock.h"
 #include "platform/lockedport.h"
 #include "platform/paths.h"
@@ -60,6 +60,11 @@ QList<RoomResult> RoomRunner::results() const
 bool RoomRunner::checkRooms(const QList<Room>& rooms)
 {
     return begin(RoomTask::Kind::Check, rooms);
+}
+
+bool RoomRunner::switchRooms(const QList<Room>& rooms, bool on)
+{
+    return begin(on ? RoomTask::Kind::PowerOn : RoomTask::Kind::PowerOff, rooms);
 }
 
 bool RoomRunner::backupRooms(const QList<Room>& rooms, const QString& root, const KeepRules& keep)

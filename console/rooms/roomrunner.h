@@ -71,6 +71,9 @@ public:
     // Each starts a run over `rooms` (indexes in the signals are positions in
     // this list) and returns false when a run is under way.
     bool checkRooms(const QList<Room>& rooms);
+    // Switches every room's controller on or off (the command is not
+    // answered: a room is done when a handshake right after it is).
+    bool switchRooms(const QList<Room>& rooms, bool on);
     // Full backups into <root>/Backups/<room>/, pruning each room's older
     // backups by `keep`. A room whose older backups could not all be pruned
     // fails, its new file kept. The caller holds the folder's lock.

@@ -3,9 +3,9 @@
 #include "console/core/commands.h"
 #include "console/core/consolelink.h"
 #include "console/core/dispatcher.h"
+#include "console/core/memorybackup.h"
 #include "console/core/modelanswer.h"
 #include "console/rooms/roomcore.h"
-#include "console/core/memorybackup.h"
 #include "platform/clock.h"
 #include "platform/lockedport.h"
 #include "platform/uitext.h"
@@ -64,6 +64,11 @@ QString outcomeText(Outcome outcome)
         return QCoreApplication::translate("Roomtask", "已取消");
     }
     return {};
+}
+
+bool countsLampTime(int modelCode)
+{
+    return modelCode == 8 || modelCode == 9 || modelCode == 10;
 }
 
 int RoomTask::estimatedBlockMs(Kind kind, int baudRate)
@@ -245,10 +250,62 @@ void RoomTask::conversationStep()
     if (!m_panelOver && m_core.link().panelInfoAwaited())
         return;
     emit factsChanged(m_facts);
-    if (m_kind == Kind::Check)
-        conclude(Outcome::Done);
-    else
+    afterConversation();
+}
+
+void RoomTask::afterConversation()
+{
+    switch (m_kind) {
+    case Kind::Check:
+        if (m_facts.modelKnown && countsLampTime(m_facts.modelCode))
+            readLamp();
+        else
+            conclude(Outcome::Done);
+        return;
+    case Kind::PowerOn:
+    case Kind::PowerOff:
+        switchPower();
+        return;
+    case Kind::Backup:
+    case Kind::Restore:
         startBlocks();
+        return;
+    }
+}
+
+// --- the lamp time and the power switch ------------------------------------------
+
+void RoomTask::readLamp()
+{
+    m_stage = Stage::Lamp;
+    m_pace.send({module::Main, command::ReadLampCounter, 0});
+    m_pace.listen(kLampWaitMs, [this] {
+        if (m_stage == Stage::Lamp)
+            conclude(Outcome::Done); // a check without the lamp time is still a check
+    });
+}
+
+void RoomTask::switchPower()
+{
+    m_stage = Stage::Switching;
+    m_switchAnswered = false;
+    m_pace.send({module::Main, m_kind == Kind::PowerOn ? command::PowerOn : command::PowerOff, 1});
+    m_pace.pause(kAfterSwitchMs, [this] {
+        if (m_stage != Stage::Switching)
+            return;
+        m_pace.send({module::Main, command::Version, 0});
+        m_pace.listen(kSwitchProbeWaitMs, [this] {
+            if (m_stage != Stage::Switching)
+                return;
+            if (m_switchAnswered) {
+                conclude(Outcome::Done);
+                return;
+            }
+            setLine(LineState::NoAnswer);
+            conclude(Outcome::Failed,
+                     QCoreApplication::translate("Roomtask", "已发送，但之后中控无应答"));
+        });
+    });
 }
 
 // --- the console's own line, borrowed ------------------------------------------
@@ -276,12 +333,11 @@ void RoomTask::startOnConsoleLine()
     }
     m_borrowed = true;
     takeFactsOfConsole();
-    if (m_kind == Kind::Check)
-        conclude(m_core.state().Connected ? Outcome::Done : Outcome::Failed,
-                 m_core.state().Connected ? QString()
-                                          : QCoreApplication::translate("Roomtask", "中控无应答"));
-    else
-        startBlocks();
+    if (!m_core.state().Connected && m_kind != Kind::Backup && m_kind != Kind::Restore) {
+        conclude(Outcome::Failed, QCoreApplication::translate("Roomtask", "中控无应答"));
+        return;
+    }
+    afterConversation();
 }
 
 void RoomTask::takeFactsOfConsole()
@@ -380,11 +436,23 @@ void RoomTask::emitProgress()
 
 void RoomTask::chunk(const QByteArray& bytes)
 {
-    if (m_finished || !m_transfer || !m_transfer->active())
+    if (m_finished)
         return;
     const AnswerView a(bytes);
     if (a.start() != busframe::kStartByte || a.marker() > 1 ||
         Dispatcher::groupOf(a.module()) != module::Main)
+        return;
+    if (m_stage == Stage::Lamp && a.command() == command::ReadLampCounter) {
+        m_facts.lampSeconds = qint64(a.data(0)) << 16 | qint64(a.data(1)) << 8 | a.data(2);
+        emit factsChanged(m_facts);
+        conclude(Outcome::Done);
+        return;
+    }
+    if (m_stage == Stage::Switching && a.command() == command::Version) {
+        m_switchAnswered = true;
+        return;
+    }
+    if (!m_transfer || !m_transfer->active())
         return;
     if (a.command() == command::MemoryReadBlock)
         m_transfer->blockAnswer(a);
@@ -401,6 +469,10 @@ QString RoomTask::stageText() const
         return QCoreApplication::translate("Roomtask", "握手时");
     case Stage::Conversation:
         return QCoreApplication::translate("Roomtask", "读取型号时");
+    case Stage::Lamp:
+        return QCoreApplication::translate("Roomtask", "读取灯泡时间时");
+    case Stage::Switching:
+        return QCoreApplication::translate("Roomtask", "开关中控时");
     case Stage::Blocks:
         return QCoreApplication::translate("Roomtask", "第 %1 / %2 块时")
             .arg(m_transfer ? m_transfer->done() + 1 : 0)

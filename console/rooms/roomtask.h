@@ -1,5 +1,6 @@
 // RoomTask, one piece of work on one room's line: a check (handshake, model,
-// panel, firmware), a full backup of the controller's memory, or a restore.
+// panel, firmware, the lamp time where the model counts it), a full backup of
+// the controller's memory, a restore, or switching the controller on or off.
 // Every wait is a timer, so many rooms work at once without holding up the
 // window or each other. No widgets.
 #pragma once
@@ -50,7 +51,13 @@ struct RoomFacts {
     bool aluminium = false;
     int panelKeys = -1; // -1 when not known
     QString panelText;  // "面板类别: ..." when known
+    // The projector lamp's time in seconds; only models 8, 9 and 10 count it,
+    // and only a check reads it.
+    std::optional<qint64> lampSeconds;
 };
+
+// Whether the controller of a model counts the projector lamp's time.
+[[nodiscard]] bool countsLampTime(int modelCode);
 
 enum class Outcome { Done, Skipped, Failed, Cancelled };
 
@@ -78,7 +85,16 @@ class RoomTask : public QObject
 {
     Q_OBJECT
 public:
-    enum class Kind { Check, Backup, Restore };
+    // PowerOn and PowerOff send their command after the start-up conversation;
+    // the controller does not answer it, so a handshake right after tells
+    // whether the room was reached.
+    enum class Kind { Check, Backup, Restore, PowerOn, PowerOff };
+
+    // How long a check waits for the lamp time, and a switch for the
+    // handshake after its command.
+    static constexpr int kLampWaitMs = 600;
+    static constexpr int kAfterSwitchMs = 200;
+    static constexpr int kSwitchProbeWaitMs = 600;
 
     // Work of `kind` on `core`. `device` and `baudRate` are for a core that
     // opens its own line; the console's core is used as it is.
@@ -120,7 +136,17 @@ signals:
     void finished(const console::rooms::RoomResult& result);
 
 private:
-    enum class Stage { Idle, Opening, Probing, Conversation, Blocks, Goodbye, Over };
+    enum class Stage {
+        Idle,
+        Opening,
+        Probing,
+        Conversation,
+        Lamp,
+        Switching,
+        Blocks,
+        Goodbye,
+        Over
+    };
 
     void startOnOwnLine();
     void startOnConsoleLine();
@@ -132,6 +158,10 @@ private:
     void takePanel(const QByteArray& answer);
     void conversationStep();
     void takeFactsOfConsole();
+    // What follows the start-up conversation for the task's kind.
+    void afterConversation();
+    void readLamp();
+    void switchPower();
     void startBlocks();
     void transferFinished(int outcome);
     void chunk(const QByteArray& bytes);
@@ -158,6 +188,7 @@ private:
     bool m_borrowed = false;
     bool m_modelOver = false; // answered, or every request went unanswered
     bool m_panelOver = false;
+    bool m_switchAnswered = false;
     qint64 m_startedAt = 0;
     qint64 m_blocksStartedAt = 0;
 

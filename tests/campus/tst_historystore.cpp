@@ -68,7 +68,8 @@ private slots:
             QVERIFY2(db.open(), qPrintable(db.lastError()));
             QCOMPARE(db.schemaVersion(), HistoryDatabase::kSchemaVersion);
             QCOMPARE(tableNames("schema-1"),
-                     (QStringList{"checks", "events", "run_results", "runs", "schema_version"}));
+                     (QStringList{"checks", "events", "room_latest", "run_results", "runs",
+                                  "schema_version"}));
             QSqlQuery q(QSqlDatabase::database("schema-1", false));
             QVERIFY(q.exec("PRAGMA journal_mode") && q.next());
             QCOMPARE(q.value(0).toString(), QStringLiteral("wal"));
@@ -78,8 +79,9 @@ private slots:
         // Opened again: no step runs twice, the row is still there.
         HistoryDatabase again({}, dir.path(), "schema-2");
         QVERIFY2(again.open(), qPrintable(again.lastError()));
-        QCOMPARE(again.schemaVersion(), 1);
-        QCOMPARE(count("schema-2", "SELECT COUNT(*) FROM schema_version"), 1);
+        QCOMPARE(again.schemaVersion(), HistoryDatabase::kSchemaVersion);
+        QCOMPARE(count("schema-2", "SELECT COUNT(*) FROM schema_version"),
+                 HistoryDatabase::kSchemaVersion);
         QCOMPARE(again.checks("r1").size(), 1);
     }
 

@@ -1,0 +1,285 @@
+#include "campus/campuscommands.h"
+
+#include "campus/controlsocket.h"
+#include "campus/settings.h"
+#include "console/core/modelanswer.h"
+#include "console/rooms/backupfiles.h"
+#include "console/rooms/backupfolder.h"
+#include "console/rooms/headlessbackup.h"
+
+#include <QFile>
+#include <QHash>
+#include <QSaveFile>
+#include <QTextStream>
+
+namespace campus
+{
+
+namespace
+{
+
+QString roomFile(const CommandContext& context)
+{
+    return console::rooms::roomFilePath(context.folder);
+}
+
+QString backupRootOf(const CommandContext& context, const console::rooms::RoomList& list)
+{
+    const QString fromEnvironment =
+        qEnvironmentVariable(console::rooms::kBackupDirVariable).trimmed();
+    return fromEnvironment.isEmpty() ? console::rooms::configuredBackupFolder(list, context.folder)
+                                     : fromEnvironment;
+}
+
+QString stateOf(const RoomLatest& latest, bool offlineOpen)
+{
+    if (offlineOpen || latest.failedInRow >= RoomRules::kFailedChecksOffline)
+        return QStringLiteral("offline");
+    switch (latest.state) {
+    case CheckState::Ok:
+        return QStringLiteral("answers");
+    case CheckState::Failed:
+        return QStringLiteral("no answer");
+    case CheckState::InUse:
+        break;
+    }
+    return QStringLiteral("in use");
+}
+
+QString hoursText(const std::optional<qint64>& seconds)
+{
+    return seconds ? QString::number(*seconds / 3600) : QStringLiteral("-");
+}
+
+QString dashIfEmpty(const QString& text)
+{
+    return text.isEmpty() ? QStringLiteral("-") : text;
+}
+
+// Reads the settings and opens the store; prints why not to `err`.
+std::optional<SettingsReading> readSettings(const CommandContext& context, QTextStream& err)
+{
+    SettingsReading reading = readCampusSettingsFile(roomFile(context));
+    if (!reading.ok()) {
+        for (const QString& fault : reading.faultTexts())
+            err << fault << '\n';
+        return std::nullopt;
+    }
+    return reading;
+}
+
+QString eventState(const EventRecord& e)
+{
+    if (e.acknowledgedUtc.isValid())
+        return QStringLiteral("acknowledged");
+    return e.closedUtc.isValid() ? QStringLiteral("closed") : QStringLiteral("open");
+}
+
+QString padded(const QString& text, int width)
+{
+    return text.leftJustified(width, QLatin1Char(' '), false);
+}
+
+} // namespace
+
+QString csvField(const QString& text)
+{
+    if (!text.contains(QLatin1Char(',')) && !text.contains(QLatin1Char('"')) &&
+        !text.contains(QLatin1Char('\n')) && !text.contains(QLatin1Char('\r')))
+        return text;
+    QString quoted = text;
+    quoted.replace(QLatin1String("\""), QLatin1String("\"\""));
+    return QLatin1Char('"') + quoted + QLatin1Char('"');
+}
+
+QString localTimeText(const QDateTime& utc, const QTimeZone& zone)
+{
+    if (!utc.isValid())
+        return QStringLiteral("-");
+    return utc.toTimeZone(zone).toString(QStringLiteral("yyyy-MM-dd HH:mm"));
+}
+
+QList<RoomReport> roomReports(const CommandContext& context, QString* error)
+{
+    QList<RoomReport> out;
+    const SettingsReading reading = readCampusSettingsFile(roomFile(context));
+    HistoryDatabase db(reading.settings.database, context.folder, QStringLiteral("campus-report"));
+    if (!db.open()) {
+        *error = QStringLiteral("the history store cannot be opened: %1").arg(db.lastError());
+        return out;
+    }
+    QHash<QString, RoomLatest> latest;
+    for (const RoomLatest& l : db.latest())
+        latest.insert(l.roomId, l);
+    QHash<QString, QStringList> open;
+    for (const EventRecord& e : db.eventsSince({}, true))
+        open[e.roomId].append(e.kind);
+    const QString backupRoot = backupRootOf(context, reading.rooms);
+    for (const console::rooms::Room& room : reading.rooms.rooms) {
+        RoomReport r;
+        r.roomId = room.id;
+        r.name = room.name;
+        r.openEvents = open.value(room.id);
+        const auto l = latest.constFind(room.id);
+        if (l == latest.cend()) {
+            r.state = QStringLiteral("not checked");
+        } else {
+            r.state = stateOf(*l, r.openEvents.contains(eventKindName(EventKind::Offline)));
+            r.stateSinceUtc = l->stateSinceUtc;
+            r.model = l->modelCode ? console::modelName(l->modelCode, false) : QString();
+            r.panel = l->panel;
+            r.firmware = l->firmware;
+            r.lampSeconds = l->lampSeconds;
+            r.lastSeenUtc = l->lastOkUtc;
+        }
+        if (const auto backup = console::rooms::lastBackupTime(backupRoot, room.name, context.zone))
+            r.lastBackupUtc = *backup;
+        out.append(r);
+    }
+    return out;
+}
+
+int checkConfig(const CommandContext& context, QTextStream& out, QTextStream& err)
+{
+    const QString path = roomFile(context);
+    if (!QFile::exists(path)) {
+        err << path << ": there is no room list\n";
+        return ExitBadConfig;
+    }
+    const SettingsReading reading = readCampusSettingsFile(path);
+    if (!reading.ok()) {
+        for (const QString& fault : reading.faultTexts())
+            err << fault << '\n';
+        return ExitBadConfig;
+    }
+    out << path << ": " << reading.rooms.rooms.size() << " rooms, "
+        << reading.settings.schedules.size() << " schedules, no faults\n";
+    return ExitOk;
+}
+
+int printStatus(const CommandContext& context, QTextStream& out, QTextStream& err)
+{
+    if (!readSettings(context, err))
+        return ExitBadConfig;
+    QString error;
+    const QList<RoomReport> reports = roomReports(context, &error);
+    if (!error.isEmpty()) {
+        err << error << '\n';
+        return ExitFailed;
+    }
+    int nameWidth = 4;
+    for (const RoomReport& r : reports)
+        nameWidth = std::max(nameWidth, int(r.name.size()));
+    out << padded(QStringLiteral("Room"), nameWidth) << "  " << padded("State", 12)
+        << padded("Since", 18) << padded("Model", 14) << padded("Firmware", 10)
+        << padded("Lamp h", 8) << padded("Last backup", 18) << "Open events\n";
+    for (const RoomReport& r : reports)
+        out << padded(r.name, nameWidth) << "  " << padded(r.state, 12)
+            << padded(localTimeText(r.stateSinceUtc, context.zone), 18)
+            << padded(dashIfEmpty(r.model), 14) << padded(dashIfEmpty(r.firmware), 10)
+            << padded(hoursText(r.lampSeconds), 8)
+            << padded(localTimeText(r.lastBackupUtc, context.zone), 18)
+            << (r.openEvents.isEmpty() ? QStringLiteral("-") : r.openEvents.join(QLatin1Char(',')))
+            << '\n';
+    return ExitOk;
+}
+
+int printEvents(const CommandContext& context, const QDateTime& sinceUtc, bool openOnly,
+                QTextStream& out, QTextStream& err)
+{
+    const std::optional<SettingsReading> reading = readSettings(context, err);
+    if (!reading)
+        return ExitBadConfig;
+    HistoryDatabase db(reading->settings.database, context.folder, QStringLiteral("campus-events"));
+    if (!db.open()) {
+        err << "the history store cannot be opened: " << db.lastError() << '\n';
+        return ExitFailed;
+    }
+    QHash<QString, QString> names;
+    for (const console::rooms::Room& room : reading->rooms.rooms)
+        names.insert(room.id, room.name);
+    for (const EventRecord& e : db.eventsSince(sinceUtc, openOnly))
+        out << e.id << "  " << localTimeText(e.openedUtc, context.zone) << "  "
+            << padded(names.value(e.roomId, e.roomId), 12) << "  " << padded(e.kind, 17)
+            << padded(eventState(e), 13) << e.text << '\n';
+    return ExitOk;
+}
+
+int acknowledgeEvent(const CommandContext& context, const QString& eventId, QTextStream& out,
+                     QTextStream& err)
+{
+    bool numeric = false;
+    const qint64 id = eventId.toLongLong(&numeric);
+    if (!numeric || id <= 0) {
+        err << "--ack: \"" << eventId << "\" is not an event number (see --events)\n";
+        return ExitBadConfig;
+    }
+    const std::optional<SettingsReading> reading = readSettings(context, err);
+    if (!reading)
+        return ExitBadConfig;
+    HistoryDatabase db(reading->settings.database, context.folder, QStringLiteral("campus-ack"));
+    if (!db.open()) {
+        err << "the history store cannot be opened: " << db.lastError() << '\n';
+        return ExitFailed;
+    }
+    const std::optional<EventRecord> event = db.event(id);
+    if (!event) {
+        err << "there is no event " << id << '\n';
+        return ExitFailed;
+    }
+    if (eventState(*event) != QLatin1String("open")) {
+        err << "event " << id << " is " << eventState(*event) << " already\n";
+        return ExitFailed;
+    }
+    const auto reply = sendControl(
+        context.folder, {QStringLiteral("ack"), QString::number(id), event->roomId, event->kind});
+    if (reply) {
+        (reply->ok ? out : err) << reply->text << '\n';
+        return reply->ok ? ExitOk : ExitFailed;
+    }
+    // No service runs: the store is marked, and the service reads it at start.
+    bool marked = false;
+    if (!db.acknowledgeEvent(id, context.nowUtc, &marked) || !marked) {
+        err << "event " << id << " could not be acknowledged: " << db.lastError() << '\n';
+        return ExitFailed;
+    }
+    out << "event " << id << " acknowledged (the service is not running)\n";
+    return ExitOk;
+}
+
+int exportCsv(const CommandContext& context, const QString& file, QTextStream& out,
+              QTextStream& err)
+{
+    if (!readSettings(context, err))
+        return ExitBadConfig;
+    QString error;
+    const QList<RoomReport> reports = roomReports(context, &error);
+    if (!error.isEmpty()) {
+        err << error << '\n';
+        return ExitFailed;
+    }
+    QByteArray csv = "room,model,panel,firmware,lamp hours,last seen,last backup\r\n";
+    for (const RoomReport& r : reports) {
+        const QStringList fields = {
+            r.name,
+            r.model,
+            r.panel,
+            r.firmware,
+            r.lampSeconds ? QString::number(*r.lampSeconds / 3600) : "",
+            r.lastSeenUtc.isValid() ? localTimeText(r.lastSeenUtc, context.zone) : "",
+            r.lastBackupUtc.isValid() ? localTimeText(r.lastBackupUtc, context.zone) : ""};
+        QStringList quoted;
+        for (const QString& f : fields)
+            quoted << csvField(f);
+        csv += quoted.join(QLatin1Char(',')).toUtf8() + "\r\n";
+    }
+    QSaveFile target(file);
+    if (!target.open(QIODevice::WriteOnly) || target.write(csv) != csv.size() || !target.commit()) {
+        err << file << " cannot be written: " << target.errorString() << '\n';
+        return ExitFailed;
+    }
+    out << reports.size() << " rooms written to " << file << '\n';
+    return ExitOk;
+}
+
+} // namespace campus
