@@ -33,12 +33,19 @@ QVariant textValue(const QString& text)
     return text.isNull() ? QVariant(QMetaType(QMetaType::QString)) : QVariant(text);
 }
 
-// The first line of a file holding a password; empty when there is none.
-QString passwordFrom(const QString& path)
+// The first line of a file holding a password; empty when no file is named.
+// A named file that cannot be read is an error of its own: sent as an empty
+// password, it would come back as the server's "no password supplied".
+std::optional<QString> passwordFrom(const QString& path, QString& error)
 {
+    if (path.isEmpty())
+        return QString();
     QFile file(path);
-    if (path.isEmpty() || !file.open(QIODevice::ReadOnly))
-        return {};
+    if (!file.open(QIODevice::ReadOnly)) {
+        error =
+            QStringLiteral("cannot read the password file %1: %2").arg(path, file.errorString());
+        return std::nullopt;
+    }
     return QString::fromUtf8(file.readLine()).trimmed();
 }
 
@@ -112,6 +119,11 @@ bool HistoryDatabase::open()
     if (isOpen())
         return true;
     close();
+    QString passwordError;
+    const std::optional<QString> password =
+        isPostgres() ? passwordFrom(m_settings.passwordFile, passwordError) : QString();
+    if (!password)
+        return fail(passwordError);
     {
         QSqlDatabase db = QSqlDatabase::addDatabase(m_settings.driver, m_connection);
         if (isPostgres()) {
@@ -120,7 +132,7 @@ bool HistoryDatabase::open()
                 db.setPort(m_settings.port);
             db.setDatabaseName(m_settings.name);
             db.setUserName(m_settings.user);
-            db.setPassword(passwordFrom(m_settings.passwordFile));
+            db.setPassword(*password);
             db.setConnectOptions(QStringLiteral("connect_timeout=5"));
         } else {
             db.setDatabaseName(databasePath());
@@ -132,7 +144,12 @@ bool HistoryDatabase::open()
             return fail(error);
         }
     }
-    if (!isPostgres()) {
+    if (isPostgres()) {
+        // The server's notices ("already exists, skipping" at every start)
+        // would go to the service's standard error; warnings still do.
+        QSqlQuery(QSqlDatabase::database(m_connection))
+            .exec(QStringLiteral("SET client_min_messages TO WARNING"));
+    } else {
         QSqlQuery q(QSqlDatabase::database(m_connection));
         // Write-ahead log: readers (the overview, --status) never wait for
         // the writer, and a killed writer leaves no half row.
@@ -288,15 +305,12 @@ bool HistoryDatabase::updateLatest(const CheckRecord& check)
     return q.exec() || fail(q.lastError().text());
 }
 
+// Two statements, each whole by itself: a check cut off between them leaves
+// the room's latest one check behind, which its next check mends. A
+// transaction of their own would fail inside a caller's.
 bool HistoryDatabase::writeCheck(const CheckRecord& check)
 {
-    QSqlDatabase db = QSqlDatabase::database(m_connection, false);
-    if (!db.transaction())
-        return fail(db.lastError().text());
-    if (insertCheck(check) && updateLatest(check) && db.commit())
-        return true;
-    db.rollback();
-    return false;
+    return insertCheck(check) && updateLatest(check);
 }
 
 bool HistoryDatabase::insertCheck(const CheckRecord& check)

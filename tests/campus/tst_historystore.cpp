@@ -73,7 +73,8 @@ private slots:
             QSqlQuery q(QSqlDatabase::database("schema-1", false));
             QVERIFY(q.exec("PRAGMA journal_mode") && q.next());
             QCOMPARE(q.value(0).toString(), QStringLiteral("wal"));
-            QVERIFY(db.writeCheck(check(kDay0, "r1", CheckState::Ok, 10)));
+            QVERIFY2(db.writeCheck(check(kDay0, "r1", CheckState::Ok, 10)),
+                     qPrintable(db.lastError()));
         }
         QVERIFY(QFile::exists(dir.filePath(HistoryDatabase::kDefaultFileName)));
         // Opened again: no step runs twice, the row is still there.
