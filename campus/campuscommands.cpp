@@ -6,6 +6,7 @@
 #include "console/rooms/backupfiles.h"
 #include "console/rooms/backupfolder.h"
 #include "console/rooms/headlessbackup.h"
+#include "platform/csv.h"
 
 #include <QFile>
 #include <QHash>
@@ -81,16 +82,6 @@ QString padded(const QString& text, int width)
 }
 
 } // namespace
-
-QString csvField(const QString& text)
-{
-    if (!text.contains(QLatin1Char(',')) && !text.contains(QLatin1Char('"')) &&
-        !text.contains(QLatin1Char('\n')) && !text.contains(QLatin1Char('\r')))
-        return text;
-    QString quoted = text;
-    quoted.replace(QLatin1String("\""), QLatin1String("\"\""));
-    return QLatin1Char('"') + quoted + QLatin1Char('"');
-}
 
 QString localTimeText(const QDateTime& utc, const QTimeZone& zone)
 {
@@ -258,21 +249,19 @@ int exportCsv(const CommandContext& context, const QString& file, QTextStream& o
         err << error << '\n';
         return ExitFailed;
     }
-    QByteArray csv = "room,model,panel,firmware,lamp hours,last seen,last backup\r\n";
-    for (const RoomReport& r : reports) {
-        const QStringList fields = {
-            r.name,
-            r.model,
-            r.panel,
-            r.firmware,
-            r.lampSeconds ? QString::number(*r.lampSeconds / 3600) : "",
-            r.lastSeenUtc.isValid() ? localTimeText(r.lastSeenUtc, context.zone) : "",
-            r.lastBackupUtc.isValid() ? localTimeText(r.lastBackupUtc, context.zone) : ""};
-        QStringList quoted;
-        for (const QString& f : fields)
-            quoted << csvField(f);
-        csv += quoted.join(QLatin1Char(',')).toUtf8() + "\r\n";
-    }
+    QString text = platform::csv::line({QStringLiteral("room"), QStringLiteral("model"),
+                                        QStringLiteral("panel"), QStringLiteral("firmware"),
+                                        QStringLiteral("lamp hours"), QStringLiteral("last seen"),
+                                        QStringLiteral("last backup")});
+    const auto timeOrEmpty = [&context](const QDateTime& at) {
+        return at.isValid() ? localTimeText(at, context.zone) : QString();
+    };
+    for (const RoomReport& r : reports)
+        text += platform::csv::line(
+            {r.name, r.model, r.panel, r.firmware,
+             r.lampSeconds ? QString::number(*r.lampSeconds / 3600) : QString(),
+             timeOrEmpty(r.lastSeenUtc), timeOrEmpty(r.lastBackupUtc)});
+    const QByteArray csv = platform::csv::utf8WithBom(text);
     QSaveFile target(file);
     if (!target.open(QIODevice::WriteOnly) || target.write(csv) != csv.size() || !target.commit()) {
         err << file << " cannot be written: " << target.errorString() << '\n';

@@ -50,8 +50,6 @@ int acknowledgeEvent(const CommandContext& context, const QString& eventId, QTex
 int exportCsv(const CommandContext& context, const QString& file, QTextStream& out,
               QTextStream& err);
 
-// A field of a CSV row, quoted when it must be.
-[[nodiscard]] QString csvField(const QString& text);
 // "2026-12-14 08:30" in the zone, or "-" for an invalid time.
 [[nodiscard]] QString localTimeText(const QDateTime& utc, const QTimeZone& zone);
 
