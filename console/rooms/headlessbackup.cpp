@@ -8,17 +8,15 @@
 #include "console/rooms/roomrunner.h"
 #include "platform/clock.h"
 #include "platform/inifile.h"
+#include "platform/unixsignals.h"
 
 #include <QCoreApplication>
 #include <QDir>
 #include <QEventLoop>
 #include <QFileInfo>
-#include <QSocketNotifier>
 #include <QTextStream>
 
 #include <csignal>
-#include <sys/socket.h>
-#include <unistd.h>
 
 namespace console::rooms
 {
@@ -61,57 +59,6 @@ QString roomLine(const Room& room, const RoomResult& r)
     }
     return {};
 }
-
-// SIGINT and SIGTERM reach the event loop through a socket pair.
-int g_signalPipe[2] = {-1, -1};
-
-void onStopSignal(int)
-{
-    const char byte = 1;
-    (void)!::write(g_signalPipe[0], &byte, 1);
-}
-
-class StopSignals
-{
-public:
-    explicit StopSignals(std::function<void()> stop)
-    {
-        if (::socketpair(AF_UNIX, SOCK_STREAM, 0, g_signalPipe) != 0)
-            return;
-        m_notifier = std::make_unique<QSocketNotifier>(g_signalPipe[1], QSocketNotifier::Read);
-        QObject::connect(m_notifier.get(), &QSocketNotifier::activated, [stop] {
-            char byte = 0;
-            (void)!::read(g_signalPipe[1], &byte, 1);
-            stop();
-        });
-        struct sigaction action = {};
-        action.sa_handler = onStopSignal;
-        sigemptyset(&action.sa_mask);
-        action.sa_flags = SA_RESTART;
-        sigaction(SIGINT, &action, &m_oldInt);
-        sigaction(SIGTERM, &action, &m_oldTerm);
-        m_installed = true;
-    }
-    ~StopSignals()
-    {
-        if (!m_installed)
-            return;
-        sigaction(SIGINT, &m_oldInt, nullptr);
-        sigaction(SIGTERM, &m_oldTerm, nullptr);
-        m_notifier.reset();
-        ::close(g_signalPipe[0]);
-        ::close(g_signalPipe[1]);
-        g_signalPipe[0] = g_signalPipe[1] = -1;
-    }
-    StopSignals(const StopSignals&) = delete;
-    StopSignals& operator=(const StopSignals&) = delete;
-
-private:
-    std::unique_ptr<QSocketNotifier> m_notifier;
-    struct sigaction m_oldInt = {};
-    struct sigaction m_oldTerm = {};
-    bool m_installed = false;
-};
 
 int refuse(QTextStream& err, const QString& why)
 {
@@ -197,10 +144,14 @@ int runHeadlessBackup(const HeadlessBackup& request, QTextStream& out, QTextStre
         runner.setWallClock(seams.wallClock);
 
     bool stopped = false;
-    const StopSignals stop([&runner, &stopped] {
+    // SIGINT and SIGTERM cancel the run from the event loop.
+    platform::UnixSignals unixSignals;
+    const auto stop = [&runner, &stopped] {
         stopped = true;
         runner.cancel();
-    });
+    };
+    unixSignals.on(SIGINT, stop);
+    unixSignals.on(SIGTERM, stop);
 
     // One run at a time in the folder: a run under way is waited for, then named.
     BackupFolderLock lock(seams.clock, root);

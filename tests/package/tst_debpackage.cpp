@@ -176,6 +176,7 @@ void TestDebPackage::holdsFile_data()
     QTest::newRow("console") << QStringLiteral("./usr/bin/dovra") << exe;
     QTest::newRow("card tool") << QStringLiteral("./usr/bin/tagrel") << exe;
     QTest::newRow("bus simulator") << QStringLiteral("./usr/bin/busim") << exe;
+    QTest::newRow("campus service") << QStringLiteral("./usr/bin/dovra-campus") << exe;
     // The console's video capture, loaded when the video monitor first opens.
     QTest::newRow("capture module")
         << QStringLiteral("./usr/lib/dovra/libdovra-capture.so") << data;
@@ -205,13 +206,15 @@ void TestDebPackage::holdsFile_data()
     QTest::newRow("card tool metainfo")
         << QStringLiteral("./usr/share/metainfo/org.example.classroomav.tagrel.metainfo.xml")
         << data;
-    for (const char* page : {"dovra", "tagrel", "busim"})
+    for (const char* page : {"dovra", "tagrel", "busim", "dovra-campus"})
         QTest::newRow(qPrintable(QStringLiteral("%1 manual page").arg(QLatin1String(page))))
             << QStringLiteral("./usr/share/man/man1/%1.1.gz").arg(QLatin1String(page)) << data;
     QTest::newRow("room backup service")
         << QStringLiteral("./usr/lib/systemd/user/dovra-backup-rooms.service") << data;
     QTest::newRow("room backup timer")
         << QStringLiteral("./usr/lib/systemd/user/dovra-backup-rooms.timer") << data;
+    QTest::newRow("campus service unit")
+        << QStringLiteral("./usr/lib/systemd/user/dovra-campus.service") << data;
 }
 
 void TestDebPackage::holdsFile()
@@ -239,7 +242,7 @@ void TestDebPackage::installsOnlyUnderUsr()
     QVERIFY2(stray.isEmpty(), qPrintable(stray.join(QLatin1Char('\n'))));
     programs.sort();
     QCOMPARE(programs, (QStringList{QStringLiteral("busim"), QStringLiteral("dovra"),
-                                    QStringLiteral("tagrel")}));
+                                    QStringLiteral("dovra-campus"), QStringLiteral("tagrel")}));
 }
 
 // The module is a Qt plugin of this Qt, and every library it needs is there.
@@ -278,6 +281,9 @@ void TestDebPackage::programsRunFromTheExtractedTree_data()
     QTest::newRow("dovra --help") << QStringLiteral("dovra")
                                   << QStringList{QStringLiteral("--help")}
                                   << QStringLiteral("Usage: dovra [options]");
+    QTest::newRow("dovra-campus --version")
+        << QStringLiteral("dovra-campus") << QStringList{QStringLiteral("--version")}
+        << QStringLiteral("dovra-campus ") + version + QLatin1Char('\n');
     QTest::newRow("busim --help") << QStringLiteral("busim")
                                   << QStringList{QStringLiteral("--help")}
                                   << QStringLiteral("Usage: ");

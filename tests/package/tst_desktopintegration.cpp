@@ -78,6 +78,10 @@ QString programHelp(const QString& program)
             return {};
         return text;
     }
+    if (program == QLatin1String("dovra-campus"))
+        return run(QDir(qEnvironmentVariable("EXE_DIR")).filePath(program),
+                   {QStringLiteral("--help")})
+            .output;
     QString text;
     QString errors;
     QTextStream out(&text);
@@ -147,7 +151,7 @@ void TestDesktopIntegration::metainfoValidates()
 void TestDesktopIntegration::manualPageFormatsCleanly_data()
 {
     QTest::addColumn<QString>("program");
-    for (const char* name : {"dovra", "tagrel", "busim"})
+    for (const char* name : {"dovra", "tagrel", "busim", "dovra-campus"})
         QTest::newRow(name) << QString::fromLatin1(name);
 }
 
