@@ -6,6 +6,7 @@
 #include "console/rooms/backupfiles.h"
 #include "console/rooms/backupfolder.h"
 #include "console/rooms/headlessbackup.h"
+#include "platform/csv.h"
 
 #include <QFile>
 #include <QHash>
@@ -84,12 +85,7 @@ QString padded(const QString& text, int width)
 
 QString csvField(const QString& text)
 {
-    if (!text.contains(QLatin1Char(',')) && !text.contains(QLatin1Char('"')) &&
-        !text.contains(QLatin1Char('\n')) && !text.contains(QLatin1Char('\r')))
-        return text;
-    QString quoted = text;
-    quoted.replace(QLatin1String("\""), QLatin1String("\"\""));
-    return QLatin1Char('"') + quoted + QLatin1Char('"');
+    return platform::csv::field(text);
 }
 
 QString localTimeText(const QDateTime& utc, const QTimeZone& zone)
@@ -258,23 +254,19 @@ int exportCsv(const CommandContext& context, const QString& file, QTextStream& o
         err << error << '\n';
         return ExitFailed;
     }
-    QByteArray csv = "room,model,panel,firmware,lamp hours,last seen,last backup\r\n";
+    QString csv = QStringLiteral("room,model,panel,firmware,lamp hours,last seen,last backup\r\n");
     for (const RoomReport& r : reports) {
-        const QStringList fields = {
-            r.name,
-            r.model,
-            r.panel,
-            r.firmware,
-            r.lampSeconds ? QString::number(*r.lampSeconds / 3600) : "",
-            r.lastSeenUtc.isValid() ? localTimeText(r.lastSeenUtc, context.zone) : "",
-            r.lastBackupUtc.isValid() ? localTimeText(r.lastBackupUtc, context.zone) : ""};
-        QStringList quoted;
-        for (const QString& f : fields)
-            quoted << csvField(f);
-        csv += quoted.join(QLatin1Char(',')).toUtf8() + "\r\n";
+        csv += platform::csv::line(
+            {r.name, r.model, r.panel, r.firmware,
+             r.lampSeconds ? QString::number(*r.lampSeconds / 3600) : "",
+             r.lastSeenUtc.isValid() ? localTimeText(r.lastSeenUtc, context.zone) : "",
+             r.lastBackupUtc.isValid() ? localTimeText(r.lastBackupUtc, context.zone) : ""});
     }
+    // With a byte-order mark: a spreadsheet on Windows reads the Chinese names.
+    const QByteArray bytes = platform::csv::utf8WithBom(csv);
     QSaveFile target(file);
-    if (!target.open(QIODevice::WriteOnly) || target.write(csv) != csv.size() || !target.commit()) {
+    if (!target.open(QIODevice::WriteOnly) || target.write(bytes) != bytes.size() ||
+        !target.commit()) {
         err << file << " cannot be written: " << target.errorString() << '\n';
         return ExitFailed;
     }
