@@ -249,21 +249,19 @@ int exportCsv(const CommandContext& context, const QString& file, QTextStream& o
         err << error << '\n';
         return ExitFailed;
     }
-    QString text = platform::csv::line({QStringLiteral("room"), QStringLiteral("model"),
-                                        QStringLiteral("panel"), QStringLiteral("firmware"),
-                                        QStringLiteral("lamp hours"), QStringLiteral("last seen"),
-                                        QStringLiteral("last backup")});
-    const auto timeOrEmpty = [&context](const QDateTime& at) {
-        return at.isValid() ? localTimeText(at, context.zone) : QString();
-    };
-    for (const RoomReport& r : reports)
-        text += platform::csv::line(
+    QString csv = QStringLiteral("room,model,panel,firmware,lamp hours,last seen,last backup\r\n");
+    for (const RoomReport& r : reports) {
+        csv += platform::csv::line(
             {r.name, r.model, r.panel, r.firmware,
-             r.lampSeconds ? QString::number(*r.lampSeconds / 3600) : QString(),
-             timeOrEmpty(r.lastSeenUtc), timeOrEmpty(r.lastBackupUtc)});
-    const QByteArray csv = platform::csv::utf8WithBom(text);
+             r.lampSeconds ? QString::number(*r.lampSeconds / 3600) : "",
+             r.lastSeenUtc.isValid() ? localTimeText(r.lastSeenUtc, context.zone) : "",
+             r.lastBackupUtc.isValid() ? localTimeText(r.lastBackupUtc, context.zone) : ""});
+    }
+    // With a byte-order mark: a spreadsheet on Windows reads the Chinese names.
+    const QByteArray bytes = platform::csv::utf8WithBom(csv);
     QSaveFile target(file);
-    if (!target.open(QIODevice::WriteOnly) || target.write(csv) != csv.size() || !target.commit()) {
+    if (!target.open(QIODevice::WriteOnly) || target.write(bytes) != bytes.size() ||
+        !target.commit()) {
         err << file << " cannot be written: " << target.errorString() << '\n';
         return ExitFailed;
     }

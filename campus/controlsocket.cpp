@@ -85,18 +85,18 @@ void ControlServer::read(QLocalSocket* socket)
 {
     if (socket->property("answered").toBool())
         return;
-    if (!socket->canReadLine()) {
-        if (socket->bytesAvailable() > kMaxRequestBytes) {
-            socket->write(lineOf({false, QStringLiteral("request too long")}));
-            socket->disconnectFromServer();
-        }
+    // A line may arrive whole however long it is: what matters is whether its
+    // end comes within the limit.
+    if (!socket->canReadLine() && socket->bytesAvailable() < kMaxRequestBytes)
         return;
-    }
     socket->setProperty("answered", true);
-    const QString line = QString::fromUtf8(socket->readLine(kMaxRequestBytes + 1)).trimmed();
-    const QStringList words = line.split(QLatin1Char(' '), Qt::SkipEmptyParts);
-    const Reply reply =
-        words.isEmpty() ? Reply{false, QStringLiteral("empty request")} : m_handler(words);
+    // readLine(n) gives at most n - 1 bytes.
+    const QByteArray line = socket->readLine(kMaxRequestBytes + 1);
+    const QStringList words =
+        QString::fromUtf8(line).trimmed().split(QLatin1Char(' '), Qt::SkipEmptyParts);
+    const Reply reply = !line.endsWith('\n') ? Reply{false, QStringLiteral("request too long")}
+                        : words.isEmpty()    ? Reply{false, QStringLiteral("empty request")}
+                                             : m_handler(words);
     socket->write(lineOf(reply));
     socket->flush();
     socket->disconnectFromServer();

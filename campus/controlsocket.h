@@ -23,6 +23,7 @@ class ControlServer : public QObject
 {
     Q_OBJECT
 public:
+    // The longest request line, its line end included; a longer one is refused.
     static constexpr int kMaxRequestBytes = 4096;
 
     struct Reply {

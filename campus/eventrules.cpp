@@ -114,8 +114,14 @@ void RoomRules::restore(const RoomMemory& memory)
     m_lampSeconds = memory.lampSeconds;
     if (memory.firstSeen.isValid())
         m_firstSeen = memory.firstSeen;
-    for (auto it = memory.holding.cbegin(); it != memory.holding.cend(); ++it)
-        m_conditions[it.key()] = {true, it.value()};
+    for (auto it = memory.holding.cbegin(); it != memory.holding.cend(); ++it) {
+        // An acknowledged offline event is never closed in the store: the
+        // room answering since is told by its count of failures alone.
+        const bool answeredSince = it.key() == EventKind::Offline && !it.value() &&
+                                   memory.failedChecks < kFailedChecksOffline;
+        if (!answeredSince)
+            m_conditions[it.key()] = {true, it.value()};
+    }
 }
 
 QList<Event> RoomRules::observeCheck(const CheckResult& check)

@@ -235,7 +235,9 @@ bool HistoryDatabase::createVersion1()
 }
 
 // Version 2: the latest check of each room in a table of its own, filled
-// from the checks written before.
+// from the checks written before as writeCheck() would have kept it. The
+// state's start is read from the states themselves: the writer of version 1
+// marked the first check after each start of the service as a change.
 bool HistoryDatabase::createVersion2()
 {
     const QStringList statements = {
@@ -247,15 +249,19 @@ bool HistoryDatabase::createVersion2()
             "INSERT INTO room_latest (room_id, at_ms, state, state_since_ms, failed_in_row, "
             "last_ok_ms, model, panel, firmware, lamp_seconds, duration_ms) "
             "SELECT c.room_id, c.at_ms, c.state, "
-            "COALESCE((SELECT MAX(s.at_ms) FROM checks s WHERE s.room_id = c.room_id AND "
-            "s.state_change = 1), c.at_ms), 0, "
+            "(SELECT MIN(s.at_ms) FROM checks s WHERE s.room_id = c.room_id AND s.id > "
+            "COALESCE((SELECT MAX(d.id) FROM checks d WHERE d.room_id = c.room_id AND "
+            "d.state <> c.state), 0)), "
+            "(SELECT COUNT(*) FROM checks n WHERE n.room_id = c.room_id AND n.state = 'failed' "
+            "AND n.id > COALESCE((SELECT MAX(k.id) FROM checks k WHERE k.room_id = c.room_id AND "
+            "k.state = 'ok'), 0)), "
             "(SELECT MAX(o.at_ms) FROM checks o WHERE o.room_id = c.room_id AND o.state = 'ok'), "
             "(SELECT m.model FROM checks m WHERE m.room_id = c.room_id AND m.model <> 0 "
             "ORDER BY m.id DESC LIMIT 1), "
-            "(SELECT p.panel FROM checks p WHERE p.room_id = c.room_id AND p.panel IS NOT NULL "
+            "(SELECT p.panel FROM checks p WHERE p.room_id = c.room_id AND p.panel <> '' "
             "ORDER BY p.id DESC LIMIT 1), "
-            "(SELECT f.firmware FROM checks f WHERE f.room_id = c.room_id AND f.firmware IS NOT "
-            "NULL ORDER BY f.id DESC LIMIT 1), "
+            "(SELECT f.firmware FROM checks f WHERE f.room_id = c.room_id AND f.firmware <> '' "
+            "ORDER BY f.id DESC LIMIT 1), "
             "(SELECT l.lamp_seconds FROM checks l WHERE l.room_id = c.room_id AND "
             "l.lamp_seconds IS NOT NULL ORDER BY l.id DESC LIMIT 1), c.duration_ms "
             "FROM checks c WHERE c.id = (SELECT MAX(x.id) FROM checks x WHERE x.room_id = "
