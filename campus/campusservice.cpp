@@ -183,6 +183,7 @@ void CampusService::apply(const SettingsReading& reading)
             w.lastState = kept.lastState;
             w.checked = kept.checked;
             w.lastRound = kept.lastRound;
+            w.lastStartedMs = kept.lastStartedMs;
             w.lastBackupSeen = kept.lastBackupSeen;
         } else {
             w.rules = std::make_unique<RoomRules>(room.id, room.name, rules);
@@ -292,14 +293,28 @@ void CampusService::pump()
         return;
     }
     qint64 wake = roundEnd;
+    // Of the rooms due, those checked longest ago go first: with too few
+    // lines for the interval, every room still gets its turn.
+    QList<int> due;
     for (int i = 0; i < int(m_watch.size()); ++i) {
         if (m_watch[i].lastRound >= m_round || m_tasks.contains(i))
             continue;
-        const qint64 due = dueAt(i);
-        if (due > m_seams.clock->now())
-            wake = std::min(wake, due);
-        else if (freeLines() > 0)
-            startCheck(i);
+        // A room that missed its turn in the round before is due at once.
+        const bool overdue = m_watch[i].lastRound < m_round - 1;
+        const qint64 at = overdue ? m_roundStartMs : dueAt(i);
+        if (at > m_seams.clock->now())
+            wake = std::min(wake, at);
+        else
+            due << i;
+    }
+    std::stable_sort(due.begin(), due.end(),
+                     [this](int a, int b) {
+                         return m_watch[a].lastStartedMs < m_watch[b].lastStartedMs;
+                     });
+    for (const int room : std::as_const(due)) {
+        if (freeLines() <= 0)
+            break;
+        startCheck(room);
     }
     m_pumping = false;
     wakeAt(wake);
@@ -324,6 +339,7 @@ void CampusService::startCheck(int room)
 {
     RoomWatch& w = m_watch[room];
     w.lastRound = m_round;
+    w.lastStartedMs = m_seams.clock->now();
     auto* core = new console::rooms::RoomCore(
         std::make_unique<platform::LockedPort>(m_seams.ports()), *m_seams.clock, this);
     auto* task = new console::rooms::RoomTask(

@@ -108,6 +108,7 @@ private:
         CheckState lastState = CheckState::Ok;
         bool checked = false;
         int lastRound = -1; // the round of its last check started
+        qint64 lastStartedMs = -1;
         QDateTime lastBackupSeen;
     };
     struct PendingRun {

@@ -50,9 +50,10 @@ struct Rig {
     QDateTime nowUtc() const { return startUtc.addMSecs(clock.now()); }
 
     // `count` rooms R1…Rn with ids, [Campus] CheckSeconds=60 and `extra` settings.
-    bool writeRooms(int count, const QByteArray& extra = {}, int lines = 2)
+    bool writeRooms(int count, const QByteArray& extra = {}, int lines = 2,
+                    int checkSeconds = kIntervalSeconds)
     {
-        QByteArray text = "[Campus]\nCheckSeconds=" + QByteArray::number(kIntervalSeconds) +
+        QByteArray text = "[Campus]\nCheckSeconds=" + QByteArray::number(checkSeconds) +
                           "\nLines=" + QByteArray::number(lines) + "\n" + extra;
         for (int i = 0; i < count; ++i) {
             text += "[Room" + QByteArray::number(i + 1) + "]\nName=R" + QByteArray::number(i + 1) +
@@ -164,6 +165,23 @@ private slots:
             QCOMPARE(c.firmware, QStringLiteral("7.2.1"));
             QCOMPARE(c.lampSeconds, std::optional<qint64>(100 * 3600));
         }
+    }
+
+    // Too few lines for the interval: the rooms take turns, none is left out.
+    void everyRoomGetsItsTurnWhenLinesAreShort()
+    {
+        Rig rig;
+        QVERIFY(rig.writeRooms(3, {}, 1, 1));
+        QCOMPARE(rig.start(), QStringList());
+        rig.run(30 * 1000);
+        QMap<QString, int> perRoom;
+        for (const CheckRecord& c : rig.checks)
+            ++perRoom[c.roomId];
+        QCOMPARE(perRoom.size(), 3);
+        const auto [fewest, most] = std::minmax_element(perRoom.cbegin(), perRoom.cend());
+        QVERIFY2(*fewest >= 5 && *most - *fewest <= 1,
+                 qPrintable(QStringLiteral("%1 to %2 checks").arg(*fewest).arg(*most)));
+        QCOMPARE(rig.mostOpen, 1);
     }
 
     // A room that stops answering: one offline event after two failed checks,
