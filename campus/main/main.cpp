@@ -2,12 +2,12 @@
 // history, opens events, sends alerts and runs the schedules. Headless; a
 // systemd user service. The other options print from the history and exit.
 #include "busframe/lineport.h"
-#include "campus/alertcommand.h"
-#include "campus/campuscommands.h"
-#include "campus/campusservice.h"
-#include "campus/controlsocket.h"
-#include "campus/journal.h"
-#include "campus/systemdnotify.h"
+#include "campus/service/alertcommand.h"
+#include "campus/service/campuscommands.h"
+#include "campus/service/campusservice.h"
+#include "campus/service/controlsocket.h"
+#include "campus/service/journal.h"
+#include "campus/service/systemdnotify.h"
 #include "platform/clock.h"
 #include "platform/ownerlock.h"
 #include "platform/programfolder.h"

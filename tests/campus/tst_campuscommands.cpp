@@ -1,6 +1,6 @@
-#include "campus/campuscommands.h"
+#include "campus/service/campuscommands.h"
 
-#include "campus/controlsocket.h"
+#include "campus/service/controlsocket.h"
 #include "console/rooms/headlessbackup.h"
 #include "platform/csv.h"
 

@@ -2,7 +2,7 @@
 // fake ports: checks spread over the interval within the line limit, events
 // and grouped alerts, a scheduled "off" at its local time, a reload, and the
 // polite end.
-#include "campus/campusservice.h"
+#include "campus/service/campusservice.h"
 #include "campus/historydatabase.h"
 #include "sim/controller.h"
 #include "support/fakeport.h"

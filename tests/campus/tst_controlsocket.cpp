@@ -1,4 +1,4 @@
-#include "campus/controlsocket.h"
+#include "campus/service/controlsocket.h"
 
 #include <QTemporaryDir>
 #include <QThread>

@@ -1,4 +1,4 @@
-#include "campus/journal.h"
+#include "campus/service/journal.h"
 
 #include <QFile>
 #include <QTemporaryFile>

@@ -1,4 +1,4 @@
-#include "campus/systemdnotify.h"
+#include "campus/service/systemdnotify.h"
 #include "support/virtualclock.h"
 
 #include <QTemporaryDir>

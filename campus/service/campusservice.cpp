@@ -1,4 +1,4 @@
-#include "campus/campusservice.h"
+#include "campus/service/campusservice.h"
 
 #include "campus/historystore.h"
 #include "console/core/infokeys.h"
@@ -307,10 +307,9 @@ void CampusService::pump()
         else
             due << i;
     }
-    std::stable_sort(due.begin(), due.end(),
-                     [this](int a, int b) {
-                         return m_watch[a].lastStartedMs < m_watch[b].lastStartedMs;
-                     });
+    std::stable_sort(due.begin(), due.end(), [this](int a, int b) {
+        return m_watch[a].lastStartedMs < m_watch[b].lastStartedMs;
+    });
     for (const int room : std::as_const(due)) {
         if (freeLines() <= 0)
             break;

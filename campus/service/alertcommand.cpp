@@ -1,4 +1,4 @@
-#include "campus/alertcommand.h"
+#include "campus/service/alertcommand.h"
 
 #include "platform/clock.h"
 

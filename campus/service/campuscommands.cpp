@@ -1,6 +1,6 @@
-#include "campus/campuscommands.h"
+#include "campus/service/campuscommands.h"
 
-#include "campus/controlsocket.h"
+#include "campus/service/controlsocket.h"
 #include "campus/settings.h"
 #include "console/core/modelanswer.h"
 #include "console/rooms/backupfiles.h"
@@ -22,29 +22,6 @@ namespace
 QString roomFile(const CommandContext& context)
 {
     return console::rooms::roomFilePath(context.folder);
-}
-
-QString backupRootOf(const CommandContext& context, const console::rooms::RoomList& list)
-{
-    const QString fromEnvironment =
-        qEnvironmentVariable(console::rooms::kBackupDirVariable).trimmed();
-    return fromEnvironment.isEmpty() ? console::rooms::configuredBackupFolder(list, context.folder)
-                                     : fromEnvironment;
-}
-
-QString stateOf(const RoomLatest& latest, bool offlineOpen)
-{
-    if (offlineOpen || latest.failedInRow >= RoomRules::kFailedChecksOffline)
-        return QStringLiteral("offline");
-    switch (latest.state) {
-    case CheckState::Ok:
-        return QStringLiteral("answers");
-    case CheckState::Failed:
-        return QStringLiteral("no answer");
-    case CheckState::InUse:
-        break;
-    }
-    return QStringLiteral("in use");
 }
 
 QString hoursText(const std::optional<qint64>& seconds)
@@ -82,53 +59,6 @@ QString padded(const QString& text, int width)
 }
 
 } // namespace
-
-QString localTimeText(const QDateTime& utc, const QTimeZone& zone)
-{
-    if (!utc.isValid())
-        return QStringLiteral("-");
-    return utc.toTimeZone(zone).toString(QStringLiteral("yyyy-MM-dd HH:mm"));
-}
-
-QList<RoomReport> roomReports(const CommandContext& context, QString* error)
-{
-    QList<RoomReport> out;
-    const SettingsReading reading = readCampusSettingsFile(roomFile(context));
-    HistoryDatabase db(reading.settings.database, context.folder, QStringLiteral("campus-report"));
-    if (!db.open()) {
-        *error = QStringLiteral("the history store cannot be opened: %1").arg(db.lastError());
-        return out;
-    }
-    QHash<QString, RoomLatest> latest;
-    for (const RoomLatest& l : db.latest())
-        latest.insert(l.roomId, l);
-    QHash<QString, QStringList> open;
-    for (const EventRecord& e : db.eventsSince({}, true))
-        open[e.roomId].append(e.kind);
-    const QString backupRoot = backupRootOf(context, reading.rooms);
-    for (const console::rooms::Room& room : reading.rooms.rooms) {
-        RoomReport r;
-        r.roomId = room.id;
-        r.name = room.name;
-        r.openEvents = open.value(room.id);
-        const auto l = latest.constFind(room.id);
-        if (l == latest.cend()) {
-            r.state = QStringLiteral("not checked");
-        } else {
-            r.state = stateOf(*l, r.openEvents.contains(eventKindName(EventKind::Offline)));
-            r.stateSinceUtc = l->stateSinceUtc;
-            r.model = l->modelCode ? console::modelName(l->modelCode, false) : QString();
-            r.panel = l->panel;
-            r.firmware = l->firmware;
-            r.lampSeconds = l->lampSeconds;
-            r.lastSeenUtc = l->lastOkUtc;
-        }
-        if (const auto backup = console::rooms::lastBackupTime(backupRoot, room.name, context.zone))
-            r.lastBackupUtc = *backup;
-        out.append(r);
-    }
-    return out;
-}
 
 int checkConfig(const CommandContext& context, QTextStream& out, QTextStream& err)
 {
