@@ -3562,6 +3562,66 @@ Overwrite the controller data of room “%2” with backup %1, made %3?</transla
         <source>恢复尚未完成，中控将只写入一部分数据。仍要关闭吗？</source>
         <translation>The restore is not finished: the controller will hold only part of the data. Close anyway?</translation>
     </message>
+    <message>
+        <source>服务记录</source>
+        <translation>Service saw</translation>
+    </message>
+    <message>
+        <source>灯泡小时</source>
+        <translation>Lamp hours</translation>
+    </message>
+    <message>
+        <source>未关闭事件</source>
+        <translation>Open events</translation>
+    </message>
+    <message>
+        <source>%1（%2 起）</source>
+        <translation>%1 (since %2)</translation>
+    </message>
+    <message>
+        <source>在线</source>
+        <translation>Online</translation>
+    </message>
+    <message>
+        <source>无应答</source>
+        <translation>No answer</translation>
+    </message>
+    <message>
+        <source>在用</source>
+        <translation>In use</translation>
+    </message>
+    <message>
+        <source>离线</source>
+        <translation>Offline</translation>
+    </message>
+    <message>
+        <source>灯泡将到期</source>
+        <translation>Lamp nearly due</translation>
+    </message>
+    <message>
+        <source>灯泡已到期</source>
+        <translation>Lamp due</translation>
+    </message>
+    <message>
+        <source>固件已变</source>
+        <translation>Firmware changed</translation>
+    </message>
+    <message>
+        <source>型号已变</source>
+        <translation>Model changed</translation>
+    </message>
+    <message>
+        <source>久未备份</source>
+        <translation>No recent backup</translation>
+    </message>
+    <message>
+        <source>备份失败</source>
+        <translation>Backup failed</translation>
+    </message>
+    <message>
+        <source>服务记录无法读取：%1</source>
+        <translation>The service&apos;s history cannot be read: %1</translation>
+    </message>
 </context>
 <context>
     <name>RoomTools</name>
@@ -3757,6 +3817,18 @@ Overwrite the controller data of room “%2” with backup %1, made %3?</transla
     <message>
         <source>，%1</source>
         <translation>, %1</translation>
+    </message>
+    <message>
+        <source>已发送，但之后中控无应答</source>
+        <translation>Sent, but the controller did not answer afterwards</translation>
+    </message>
+    <message>
+        <source>读取灯泡时间时</source>
+        <translation>while reading the lamp time</translation>
+    </message>
+    <message>
+        <source>开关中控时</source>
+        <translation>while switching the controller</translation>
     </message>
 </context>
 <context>

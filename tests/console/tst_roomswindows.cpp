@@ -1,6 +1,7 @@
 // The rooms' windows: the room list editor, the room overview (check, backup,
 // restore, cancel) and the line monitor naming the room of each frame.
 
+#include "campus/historydatabase.h"
 #include "console/main/consolesession.h"
 #include "console/rooms/backupfiles.h"
 #include "console/rooms/backupfolder.h"
@@ -685,6 +686,50 @@ private slots:
         QCOMPARE(
             w.cellText(1, RoomOverview::BackupColumn),
             console::rooms::backupTimeText(QDateTime({2025, 1, 1}, {8, 0, 0}, QTimeZone::utc())));
+    }
+
+    // What the campus service saw is read from its history: the state and
+    // since when, lamp hours, open events. Without a history nothing is made.
+    void overviewShowsWhatTheCampusServiceSaw()
+    {
+        ConsoleFixture f;
+        RoomRig rig(f);
+        rig.writeRooms({{"A", 1}, {"B", 2}, {"C", 3}});
+        QStringList ids;
+        QVERIFY(console::rooms::writeRoomFile(
+                    f.state.ExeDir + "Rooms.ini",
+                    console::rooms::readRoomFile(f.state.ExeDir + "Rooms.ini"), &ids)
+                    .isEmpty());
+        const QString store = f.state.ExeDir + campus::HistoryDatabase::kDefaultFileName;
+        {
+            auto w = rig.overview();
+            for (int row = 0; row < 3; ++row)
+                QCOMPARE(w->cellText(row, RoomOverview::WatchColumn), QString("—"));
+            QVERIFY(!QFile::exists(store));
+        }
+        const QDateTime since({2026, 3, 2}, {7, 30}, QTimeZone::utc());
+        {
+            campus::HistoryDatabase db({}, f.state.ExeDir, "overview-store");
+            QVERIFY2(db.open(), qPrintable(db.lastError()));
+            campus::CheckRecord ok{since, ids[0], campus::CheckState::Ok, 9, {}, "7.2.1",
+                                   1500LL * 3600};
+            QVERIFY(db.writeCheck(ok));
+            for (int i = 0; i < 2; ++i)
+                QVERIFY(db.writeCheck({since.addSecs(60 * i), ids[1], campus::CheckState::Failed}));
+            QVERIFY(db.writeEvent({campus::EventChange::Opened, campus::EventKind::LampWarn, ids[0],
+                                   "A: lamp", since}));
+            QVERIFY(db.writeEvent({campus::EventChange::Opened, campus::EventKind::Offline, ids[1],
+                                   "B: offline", since}));
+        }
+        auto w = rig.overview();
+        const QString at = since.toLocalTime().toString("MM-dd HH:mm");
+        QCOMPARE(w->cellText(0, RoomOverview::WatchColumn), QString("在线（%1 起）").arg(at));
+        QCOMPARE(w->cellText(0, RoomOverview::LampColumn), QString("1500"));
+        QCOMPARE(w->cellText(0, RoomOverview::EventsColumn), QString("灯泡将到期"));
+        QCOMPARE(w->cellText(1, RoomOverview::WatchColumn), QString("离线（%1 起）").arg(at));
+        QCOMPARE(w->cellText(1, RoomOverview::EventsColumn), QString("离线"));
+        QCOMPARE(w->cellText(2, RoomOverview::WatchColumn), QString("—"));
+        QCOMPARE(w->cellText(2, RoomOverview::LampColumn), QString());
     }
 
     // With a room line open beside the console's, the monitor names the line

@@ -68,6 +68,9 @@ RoomOverview::RoomOverview(const Seams& seams, QString exeDir, int consoleBaud, 
                                           QCoreApplication::translate("RoomOverview", "面板"),
                                           QCoreApplication::translate("RoomOverview", "固件版本"),
                                           QCoreApplication::translate("RoomOverview", "最近备份"),
+                                          QCoreApplication::translate("RoomOverview", "服务记录"),
+                                          QCoreApplication::translate("RoomOverview", "灯泡小时"),
+                                          QCoreApplication::translate("RoomOverview", "未关闭事件"),
                                           QCoreApplication::translate("RoomOverview", "进度"),
                                           QCoreApplication::translate("RoomOverview", "剩余时间"),
                                           QCoreApplication::translate("RoomOverview", "结果")});
@@ -170,6 +173,7 @@ void RoomOverview::reload()
     m_backupFolder = configuredBackupFolder(list, m_exeDir);
     buildTable();
     showFolder(m_backupFolder);
+    readWatch();
     StatusLabel->setText(
         list.ok()
             ? QCoreApplication::translate("RoomOverview", "%n 个房间", nullptr, int(m_rooms.size()))
@@ -192,7 +196,8 @@ void RoomOverview::buildTable()
         setCell(row, LineColumn, lineStateText(LineState::NotChecked));
     }
     // Widths for the texts the columns will hold (they fill while a run goes).
-    static constexpr int widths[ColumnCount] = {150, 70, 130, 90, 170, 80, 150, 120, 80, 200};
+    static constexpr int widths[ColumnCount] = {150, 70, 130, 90,  170, 80, 150,
+                                                150, 80, 150, 120, 80,  200};
     for (int c = 0; c < ColumnCount; ++c)
         RoomTable->setColumnWidth(c, widths[c]);
     RoomTable->resizeColumnToContents(NameColumn);

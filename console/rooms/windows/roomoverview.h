@@ -3,6 +3,7 @@
 // restores one, opens one in the console.
 #pragma once
 
+#include "campus/roomreports.h"
 #include "console/rooms/roomlist.h"
 #include "console/rooms/roomrunner.h"
 
@@ -49,6 +50,9 @@ public:
         PanelColumn,
         FirmwareColumn,
         BackupColumn,
+        WatchColumn,  // what the campus service last saw, from its history
+        LampColumn,   // lamp hours, from the same history
+        EventsColumn, // the room's open events there
         ProgressColumn,
         LeftColumn,
         ResultColumn,
@@ -81,6 +85,9 @@ public:
     // The last-backup column is read from the folder on a thread of its own;
     // waits for a reading under way and shows it now (for tests).
     void settleLastBackups();
+    // Reads what the campus service's history knows of every room (nothing
+    // when no service has written one), away from the window's thread.
+    void readWatch();
 
     [[nodiscard]] const QList<Room>& rooms() const { return m_rooms; }
     [[nodiscard]] RoomRunner& runner() { return *m_runner; }
@@ -128,6 +135,7 @@ private:
     void readLastBackups(const QString& folder);
     void showLastBackups(int reading, const QList<std::optional<QDateTime>>& times);
     void showLastBackup(int row, const std::optional<QDateTime>& when);
+    void showWatch(int reading, const QList<campus::RoomReport>& reports, const QString& error);
     void showFolder(const QString& folder);
     QProgressBar* shownProgressBar(int row);
     [[nodiscard]] QList<int> chosenRows() const;
@@ -164,6 +172,7 @@ private:
     QList<int> m_lockRows;                    // the rooms to back up once it is taken
     QThreadPool m_folderReader;               // one thread: the last backups of every room
     int m_reading = 0;                        // the reading whose answer is shown
+    int m_watchReading = 0;                   // the same for the service's history
     QList<int> m_rowsShownSince;              // rows a backup showed after the reading began
     QList<int> m_runRows;                     // the table row of each room of the run under way
     QList<QPointer<ConsoleLink>> m_runLinks;
