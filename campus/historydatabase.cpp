@@ -244,10 +244,11 @@ bool HistoryDatabase::createVersion2()
         QStringLiteral("CREATE TABLE room_latest (room_id TEXT PRIMARY KEY, at_ms BIGINT NOT NULL, "
                        "state TEXT NOT NULL, state_since_ms BIGINT NOT NULL, "
                        "failed_in_row INTEGER NOT NULL, last_ok_ms BIGINT, model INTEGER, "
-                       "panel TEXT, firmware TEXT, lamp_seconds BIGINT, duration_ms INTEGER)"),
+                       "panel TEXT, firmware TEXT, lamp_seconds BIGINT, duration_ms INTEGER, "
+                       "first_ms BIGINT NOT NULL)"),
         QStringLiteral(
             "INSERT INTO room_latest (room_id, at_ms, state, state_since_ms, failed_in_row, "
-            "last_ok_ms, model, panel, firmware, lamp_seconds, duration_ms) "
+            "last_ok_ms, model, panel, firmware, lamp_seconds, duration_ms, first_ms) "
             "SELECT c.room_id, c.at_ms, c.state, "
             "(SELECT MIN(s.at_ms) FROM checks s WHERE s.room_id = c.room_id AND s.id > "
             "COALESCE((SELECT MAX(d.id) FROM checks d WHERE d.room_id = c.room_id AND "
@@ -263,7 +264,8 @@ bool HistoryDatabase::createVersion2()
             "(SELECT f.firmware FROM checks f WHERE f.room_id = c.room_id AND f.firmware <> '' "
             "ORDER BY f.id DESC LIMIT 1), "
             "(SELECT l.lamp_seconds FROM checks l WHERE l.room_id = c.room_id AND "
-            "l.lamp_seconds IS NOT NULL ORDER BY l.id DESC LIMIT 1), c.duration_ms "
+            "l.lamp_seconds IS NOT NULL ORDER BY l.id DESC LIMIT 1), c.duration_ms, "
+            "(SELECT MIN(e.at_ms) FROM checks e WHERE e.room_id = c.room_id) "
             "FROM checks c WHERE c.id = (SELECT MAX(x.id) FROM checks x WHERE x.room_id = "
             "c.room_id)"),
         QStringLiteral("CREATE INDEX events_by_time ON events (opened_ms)"),
@@ -281,8 +283,8 @@ bool HistoryDatabase::updateLatest(const CheckRecord& check)
     QSqlQuery q(QSqlDatabase::database(m_connection, false));
     q.prepare(QStringLiteral(
         "INSERT INTO room_latest (room_id, at_ms, state, state_since_ms, failed_in_row, "
-        "last_ok_ms, model, panel, firmware, lamp_seconds, duration_ms) "
-        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) "
+        "last_ok_ms, model, panel, firmware, lamp_seconds, duration_ms, first_ms) "
+        "VALUES (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?) "
         "ON CONFLICT (room_id) DO UPDATE SET at_ms = excluded.at_ms, state = excluded.state, "
         "state_since_ms = CASE WHEN room_latest.state = excluded.state "
         "THEN room_latest.state_since_ms ELSE excluded.at_ms END, "
@@ -308,6 +310,7 @@ bool HistoryDatabase::updateLatest(const CheckRecord& check)
     q.addBindValue(check.lampSeconds ? QVariant(*check.lampSeconds)
                                      : QVariant(QMetaType(QMetaType::LongLong)));
     q.addBindValue(check.durationMs);
+    q.addBindValue(timeValue(check.atUtc));
     return q.exec() || fail(q.lastError().text());
 }
 
@@ -513,8 +516,8 @@ QList<RoomLatest> HistoryDatabase::latest()
     QList<RoomLatest> out;
     QSqlQuery q(QSqlDatabase::database(m_connection, false));
     if (!q.exec(QStringLiteral("SELECT room_id, at_ms, state, state_since_ms, failed_in_row, "
-                               "last_ok_ms, model, panel, firmware, lamp_seconds, duration_ms "
-                               "FROM room_latest ORDER BY room_id"))) {
+                               "last_ok_ms, model, panel, firmware, lamp_seconds, duration_ms, "
+                               "first_ms FROM room_latest ORDER BY room_id"))) {
         fail(q.lastError().text());
         return out;
     }
@@ -532,6 +535,7 @@ QList<RoomLatest> HistoryDatabase::latest()
         if (!q.value(9).isNull())
             r.lampSeconds = q.value(9).toLongLong();
         r.durationMs = q.value(10).toInt();
+        r.firstUtc = timeFrom(q.value(11));
         out.append(r);
     }
     return out;

@@ -69,6 +69,7 @@ struct RoomLatest {
     QString firmware;
     std::optional<qint64> lampSeconds;
     int durationMs = 0;
+    QDateTime firstUtc; // its first check
 };
 
 [[nodiscard]] QString checkStateName(CheckState state); // "ok", "failed", "in-use"

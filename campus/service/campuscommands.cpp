@@ -73,8 +73,11 @@ int checkConfig(const CommandContext& context, QTextStream& out, QTextStream& er
             err << fault << '\n';
         return ExitBadConfig;
     }
-    out << path << ": " << reading.rooms.rooms.size() << " rooms, "
-        << reading.settings.schedules.size() << " schedules, no faults\n";
+    const auto count = [](qsizetype n, const char* one, const char* many) {
+        return QStringLiteral("%1 %2").arg(n).arg(QLatin1String(n == 1 ? one : many));
+    };
+    out << path << ": " << count(reading.rooms.rooms.size(), "room", "rooms") << ", "
+        << count(reading.settings.schedules.size(), "schedule", "schedules") << ", no faults\n";
     return ExitOk;
 }
 

@@ -227,6 +227,7 @@ void CampusService::restoreMemory()
         m.modelCode = latest.modelCode;
         m.firmware = latest.firmware;
         m.lampSeconds = latest.lampSeconds;
+        m.firstSeen = latest.firstUtc;
     }
     for (const EventRecord& e : reader.latestEventOfEachKind()) {
         if (e.closedUtc.isValid())

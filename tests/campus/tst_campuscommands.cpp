@@ -349,7 +349,7 @@ private slots:
                    ":18: [Schedule1] Rooms= names \"C999\", which is not a room of this file"};
         QTest::newRow("no faults")
             << kRooms + "[Schedule1]\nAction=off\nTime=22:00\nRooms=*\n"
-            << int(campus::ExitOk) << ": 3 rooms, 1 schedules, no faults" << QStringList{};
+            << int(campus::ExitOk) << ": 3 rooms, 1 schedule, no faults" << QStringList{};
     }
     void checksTheConfiguration()
     {

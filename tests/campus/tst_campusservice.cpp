@@ -2,8 +2,8 @@
 // fake ports: checks spread over the interval within the line limit, events
 // and grouped alerts, a scheduled "off" at its local time, a reload, and the
 // polite end.
-#include "campus/service/campusservice.h"
 #include "campus/historydatabase.h"
+#include "campus/service/campusservice.h"
 #include "sim/controller.h"
 #include "support/fakeport.h"
 #include "support/virtualclock.h"

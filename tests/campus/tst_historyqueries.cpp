@@ -208,8 +208,10 @@ private slots:
         QCOMPARE(latest.size(), 2);
         QCOMPARE(latest[0].roomId, QStringLiteral("r1"));
         QTEST(describe(latest[0]), "latest");
+        QCOMPARE(latest[0].firstUtc, minute(1));
         QCOMPARE(latest[1].roomId, QStringLiteral("r2"));
         QCOMPARE(latest[1].lampSeconds, std::optional<qint64>(1));
+        QCOMPARE(latest[1].firstUtc, minute(90));
     }
 
     // A store of the first release: opened, it is brought to the current
@@ -233,6 +235,7 @@ private slots:
         const QList<RoomLatest> latest = db.latest();
         QCOMPARE(latest.size(), 2);
         QTEST(describe(latest[0]), "latest");
+        QCOMPARE(latest[0].firstUtc, minute(1));
         QCOMPARE(latest[1].roomId, QStringLiteral("r2"));
         QCOMPARE(db.checks("r1").size(), checks.size());
         QCOMPARE(db.lastCheckTime(), minute(90));

@@ -711,8 +711,8 @@ private slots:
         {
             campus::HistoryDatabase db({}, f.state.ExeDir, "overview-store");
             QVERIFY2(db.open(), qPrintable(db.lastError()));
-            campus::CheckRecord ok{since, ids[0], campus::CheckState::Ok, 9, {}, "7.2.1",
-                                   1500LL * 3600};
+            campus::CheckRecord ok{since, ids[0],  campus::CheckState::Ok, 9,
+                                   {},    "7.2.1", 1500LL * 3600};
             QVERIFY(db.writeCheck(ok));
             for (int i = 0; i < 2; ++i)
                 QVERIFY(db.writeCheck({since.addSecs(60 * i), ids[1], campus::CheckState::Failed}));
