@@ -275,11 +275,14 @@ private slots:
         QVERIFY(rig.runToEnd());
         FakePort* good = rig.portOf("/dev/ttyS0");
         // Open 50 ms after the start, probe 100 ms later; model 200 ms after
-        // the handshake answer; panel; then the leave-taking of the exit, 300 ms apart.
-        QCOMPARE(good->writtenHex(), (QStringList{"FE 01 14 07 00 1C FF", "FE 01 14 1B 01 31 FF",
-                                                  "FE 01 14 1C 00 31 FF", "FE 01 02 B5 00 B8 FF",
-                                                  "FE 01 14 1B 03 33 FF", "FE 01 14 1B 03 33 FF"}));
-        QCOMPARE(good->writtenTimes(), (QList<qint64>{150, 170, 370, 390, 410, 710}));
+        // the handshake answer; panel; the lamp time (a model 9 counts it; this
+        // controller does not answer it: 600 ms); then the leave-taking of the
+        // exit, 300 ms apart.
+        QCOMPARE(good->writtenHex(),
+                 (QStringList{"FE 01 14 07 00 1C FF", "FE 01 14 1B 01 31 FF", "FE 01 14 1C 00 31 FF",
+                              "FE 01 02 B5 00 B8 FF", "FE 01 14 0C 00 21 FF", "FE 01 14 1B 03 33 FF",
+                              "FE 01 14 1B 03 33 FF"}));
+        QCOMPARE(good->writtenTimes(), (QList<qint64>{150, 170, 370, 390, 410, 1010, 1310}));
         QVERIFY(!good->isOpen());
         FakePort* silent = rig.portOf("/dev/ttyS1");
         QCOMPARE(silent->writtenHex(),
