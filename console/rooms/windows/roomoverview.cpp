@@ -197,7 +197,7 @@ void RoomOverview::buildTable()
     }
     // Widths for the texts the columns will hold (they fill while a run goes).
     static constexpr int widths[ColumnCount] = {150, 70, 130, 90,  170, 80, 150,
-                                                150, 80, 150, 120, 80,  200};
+                                                200, 90, 150, 120, 80,  200};
     for (int c = 0; c < ColumnCount; ++c)
         RoomTable->setColumnWidth(c, widths[c]);
     RoomTable->resizeColumnToContents(NameColumn);
