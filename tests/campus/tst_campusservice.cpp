@@ -4,10 +4,12 @@
 // polite end.
 #include "campus/historydatabase.h"
 #include "campus/service/campusservice.h"
+#include "console/rooms/backupfiles.h"
 #include "sim/controller.h"
 #include "support/fakeport.h"
 #include "support/virtualclock.h"
 
+#include <QDir>
 #include <QFile>
 #include <QSignalSpy>
 #include <QTemporaryDir>
@@ -271,6 +273,46 @@ private slots:
         QCOMPARE(rig.runs.first().results.size(), 2);
         QVERIFY(rig.runs.first().results[0].ok);
         QVERIFY(!rig.runs.first().results[1].ok);
+    }
+
+    // Down from 21:30 to 21:59: the check of 21:40 is made up at the start,
+    // the "off" of 21:41 is not (it would come late).
+    void makesUpAMissedCheckButNeverALateOff()
+    {
+        Rig rig;
+        QVERIFY(rig.writeRooms(2, "[Schedule1]\nAction=check\nTime=21:40\nRooms=*\n"
+                                  "[Schedule2]\nAction=off\nTime=21:41\nRooms=*\n"));
+        {
+            campus::HistoryDatabase db({}, rig.folder(), "before-start");
+            QVERIFY(db.open());
+            QVERIFY(db.writeCheck({rig.startUtc.addSecs(-29 * 60), "room1", CheckState::Ok}));
+        }
+        QCOMPARE(rig.start(), QStringList());
+        rig.run(30 * 1000);
+        QCOMPARE(rig.runs.size(), 1);
+        QCOMPARE(rig.runs.first().action, campus::ScheduleAction::Check);
+        QCOMPARE(rig.runs.first().schedule, QStringLiteral("Schedule1"));
+        QCOMPARE(rig.runs.first().results.size(), 2);
+        QVERIFY(rig.framesTo(0, kPowerOff).isEmpty());
+    }
+
+    // A scheduled backup writes each room's file into the backup folder.
+    void backsUpAtItsTime()
+    {
+        Rig rig;
+        const QString backups = rig.dir.filePath("backups");
+        QVERIFY(QDir().mkpath(backups));
+        QVERIFY(rig.writeRooms(1, "BackupDays=1\n[Schedule1]\nAction=backup\nTime=22:00\nRooms=*\n"
+                                  "[Option]\nBackupFolder=" +
+                                      backups.toUtf8() + "\n"));
+        QCOMPARE(rig.start(), QStringList());
+        rig.run(3600 * 1000); // an hour: the backup of 22:00 is long done
+        // Its file is written away from the event loop.
+        QTRY_COMPARE_WITH_TIMEOUT(rig.runs.size(), 1, 10000);
+        QCOMPARE(rig.runs.first().action, campus::ScheduleAction::Backup);
+        QVERIFY2(rig.runs.first().results.first().ok,
+                 qPrintable(rig.runs.first().results.first().text));
+        QCOMPARE(console::rooms::roomBackups(backups, "R1").size(), 1);
     }
 
     // A faulty file on reload keeps the settings in force; a good one applies.
