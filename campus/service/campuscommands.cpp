@@ -46,6 +46,25 @@ std::optional<SettingsReading> readSettings(const CommandContext& context, QText
     return reading;
 }
 
+struct ReadReports {
+    std::optional<QList<RoomReport>> reports;
+    int exit = ExitOk; // when there are none
+};
+
+// The settings, then every room's report; says to `err` why not.
+ReadReports readReports(const CommandContext& context, QTextStream& err)
+{
+    if (!readSettings(context, err))
+        return {std::nullopt, ExitBadConfig};
+    QString error;
+    QList<RoomReport> reports = roomReports(context, &error);
+    if (!error.isEmpty()) {
+        err << error << '\n';
+        return {std::nullopt, ExitFailed};
+    }
+    return {std::move(reports), ExitOk};
+}
+
 QString eventState(const EventRecord& e)
 {
     if (e.acknowledgedUtc.isValid())
@@ -83,14 +102,10 @@ int checkConfig(const CommandContext& context, QTextStream& out, QTextStream& er
 
 int printStatus(const CommandContext& context, QTextStream& out, QTextStream& err)
 {
-    if (!readSettings(context, err))
-        return ExitBadConfig;
-    QString error;
-    const QList<RoomReport> reports = roomReports(context, &error);
-    if (!error.isEmpty()) {
-        err << error << '\n';
-        return ExitFailed;
-    }
+    const auto read = readReports(context, err);
+    if (!read.reports)
+        return read.exit;
+    const QList<RoomReport>& reports = *read.reports;
     int nameWidth = 4;
     for (const RoomReport& r : reports)
         nameWidth = std::max(nameWidth, int(r.name.size()));
@@ -174,14 +189,10 @@ int acknowledgeEvent(const CommandContext& context, const QString& eventId, QTex
 int exportCsv(const CommandContext& context, const QString& file, QTextStream& out,
               QTextStream& err)
 {
-    if (!readSettings(context, err))
-        return ExitBadConfig;
-    QString error;
-    const QList<RoomReport> reports = roomReports(context, &error);
-    if (!error.isEmpty()) {
-        err << error << '\n';
-        return ExitFailed;
-    }
+    const auto read = readReports(context, err);
+    if (!read.reports)
+        return read.exit;
+    const QList<RoomReport>& reports = *read.reports;
     QString csv = QStringLiteral("room,model,panel,firmware,lamp hours,last seen,last backup\r\n");
     for (const RoomReport& r : reports) {
         csv += platform::csv::line(
