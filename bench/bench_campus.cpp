@@ -409,6 +409,9 @@ int runRound(int rooms, int busims, int lines)
     std::printf("round: dovra-campus, %d rooms on %d busims (TCP, unpaced, model 9), Lines=%d, "
                 "CheckSeconds=1, %ld cores\n",
                 rooms, busims, lines, sysconf(_SC_NPROCESSORS_ONLN));
+    if (lines > busims)
+        std::printf("note: a busim serves one connection at a time (a new one replaces the "
+                    "old), so with more lines than busims checks fail\n");
     std::fflush(stdout);
     QProcess service;
     service.setProcessEnvironment(campusEnvironment(campus.dir.path()));
