@@ -789,6 +789,8 @@ void timePrune(const QString& folder, const QDateTime& nowUtc, int keepCheckDays
         keepCheckDays, keepDays, what, static_cast<long long>(ms),
         static_cast<long long>(before - after), static_cast<long long>(before),
         ok ? "" : qPrintable(QStringLiteral(" (failed: %1)").arg(db.lastError())));
+    // While the connection is open: the last one to close checkpoints the log away.
+    printStoreSize("after it", folder + campus::HistoryDatabase::kDefaultFileName);
 }
 
 int runHistory(const HistoryShape& shape)
@@ -825,9 +827,8 @@ int runHistory(const HistoryShape& shape)
     timeOverview(folder, kRuns);
     const QDateTime now = QDateTime::fromMSecsSinceEpoch(nowMs, QTimeZone::utc());
     timePrune(folder, now, shape.checkDays, shape.dailyDays, "at the end of the generated time");
-    printStoreSize("after it", dbPath);
     timePrune(folder, now.addDays(1), shape.checkDays, shape.dailyDays, "a day later");
-    printStoreSize("after it", dbPath);
+    printStoreSize("closed", dbPath);
     return 0;
 }
 
