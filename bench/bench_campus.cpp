@@ -38,7 +38,6 @@
 #include <unistd.h>
 #include <vector>
 
-using campus::CheckState;
 using testsupport::BusimProcess;
 
 namespace
@@ -293,7 +292,7 @@ constexpr int kPollMs = 10;
 
 // Runs the service until its first round is done and kSteadyMs after, polling
 // its standard error and its store; false when it did not get there.
-bool watchService(QProcess& service, Campus& campus, int rooms, RoundFigures& f)
+bool watchService(QProcess& service, Campus& campus, int rooms, int lines, RoundFigures& f)
 {
     QElapsedTimer sinceStart;
     QByteArray errors;
@@ -328,7 +327,8 @@ bool watchService(QProcess& service, Campus& campus, int rooms, RoundFigures& f)
             loop.quit();
         }
     });
-    QTimer::singleShot(120000 + rooms * 100, &loop, [&] {
+    // A check takes about a second on an unpaced line.
+    QTimer::singleShot(60000 + rooms * 3000 / std::max(1, lines), &loop, [&] {
         std::printf("no full round in time: %s\n", errors.constData());
         loop.quit();
     });
@@ -416,7 +416,7 @@ int runRound(int rooms, int busims, int lines)
     QProcess service;
     service.setProcessEnvironment(campusEnvironment(campus.dir.path()));
     RoundFigures figures;
-    if (!watchService(service, campus, rooms, figures))
+    if (!watchService(service, campus, rooms, lines, figures))
         return 1;
     printRound(figures, rooms, lines);
     return 0;
