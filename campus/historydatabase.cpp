@@ -494,12 +494,15 @@ bool HistoryDatabase::prune(const QDateTime& nowUtc, int keepCheckDays, int keep
     q.addBindValue(anythingSince);
     bool ok = q.exec();
     // Of the older checks, state changes stay, and the first lamp reading of
-    // each room and day.
+    // each room and day. The day leads the grouping: grouped by room first,
+    // SQLite reads the whole of checks_by_room rather than only the old
+    // checks through checks_by_time, and a large store prunes several times
+    // slower.
     q.prepare(
         QStringLiteral(
             "DELETE FROM checks WHERE at_ms < ? AND state_change = 0 AND (lamp_seconds IS NULL OR "
             "id NOT IN (SELECT MIN(id) FROM checks WHERE at_ms < ? AND lamp_seconds IS NOT NULL "
-            "GROUP BY room_id, at_ms / %1))")
+            "GROUP BY at_ms / %1, room_id))")
             .arg(kDayMs));
     q.addBindValue(everyCheckSince);
     q.addBindValue(everyCheckSince);
