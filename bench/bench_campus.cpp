@@ -12,7 +12,7 @@
 //   ./bench_campus round   [ROOMS (200)] [BUSIMS (25)] [LINES (8)]
 //   ./bench_campus history [ROOMS (1000)] [CHECK_DAYS (30)] [DAILY_DAYS (400)]
 #include "busimprocess.h"
-#include "campus/campuscommands.h"
+#include "campus/service/campuscommands.h"
 #include "campus/historydatabase.h"
 
 #include <QCoreApplication>

@@ -436,20 +436,7 @@ QList<CheckRecord> HistoryDatabase::checks(const QString& roomId)
 
 QList<EventRecord> HistoryDatabase::events(const QString& roomId)
 {
-    QList<EventRecord> out;
-    QSqlQuery q(QSqlDatabase::database(m_connection, false));
-    q.prepare(QStringLiteral("SELECT id, room_id, kind, text, opened_ms, closed_ms, "
-                             "acknowledged_ms FROM events WHERE room_id = ? ORDER BY id"));
-    q.addBindValue(roomId);
-    if (!q.exec()) {
-        fail(q.lastError().text());
-        return out;
-    }
-    while (q.next())
-        out.append({q.value(0).toLongLong(), q.value(1).toString(), q.value(2).toString(),
-                    q.value(3).toString(), timeFrom(q.value(4)), timeFrom(q.value(5)),
-                    timeFrom(q.value(6))});
-    return out;
+    return eventsOf(QStringLiteral("WHERE room_id = ? ORDER BY id"), {roomId});
 }
 
 QList<RunRecord> HistoryDatabase::runs()
