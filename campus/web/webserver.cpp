@@ -5,11 +5,15 @@
 
 #include <QJsonDocument>
 #include <QMetaObject>
+#include <arpa/inet.h>
+#include <atomic>
 #include <chrono>
 #include <civetweb.h>
 #include <condition_variable>
 #include <deque>
+#include <sys/socket.h>
 #include <thread>
+#include <unistd.h>
 
 namespace campus
 {
@@ -178,6 +182,46 @@ int logMessage(const mg_connection* c, const char* message)
         server->onLog(message);
     return 1;
 }
+
+// Connects to the server now and then until it has stopped: civetweb's
+// listening thread sees that it is to stop only when its wait for a connection
+// ends, which otherwise takes up to 2 s.
+class StopWaker
+{
+public:
+    StopWaker(const QString& address, int port)
+    {
+        sockaddr_in target{};
+        target.sin_family = AF_INET;
+        target.sin_port = htons(quint16(port));
+        const QByteArray host =
+            address == QLatin1String("0.0.0.0") ? QByteArray("127.0.0.1") : address.toLatin1();
+        if (inet_pton(AF_INET, host.constData(), &target.sin_addr) != 1)
+            return;
+        m_thread = std::thread([this, target] {
+            while (!m_stopped) {
+                const int s = ::socket(AF_INET, SOCK_STREAM, 0);
+                if (s >= 0) {
+                    ::connect(s, reinterpret_cast<const sockaddr*>(&target), sizeof target);
+                    ::close(s);
+                }
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+            }
+        });
+    }
+    ~StopWaker()
+    {
+        m_stopped = true;
+        if (m_thread.joinable())
+            m_thread.join();
+    }
+    StopWaker(const StopWaker&) = delete;
+    StopWaker& operator=(const StopWaker&) = delete;
+
+private:
+    std::atomic<bool> m_stopped{false};
+    std::thread m_thread;
+};
 
 void initialiseCivetweb()
 {
@@ -391,7 +435,10 @@ void WebServer::stop()
         m_gate->closing = true;
     }
     m_gate->answered.notify_all();
-    mg_stop(m_context);
+    {
+        const StopWaker waker(m_options.address, port());
+        mg_stop(m_context);
+    }
     m_context = nullptr;
     m_sender->stop();
 }

@@ -68,8 +68,8 @@ private slots:
             QVERIFY2(db.open(), qPrintable(db.lastError()));
             QCOMPARE(db.schemaVersion(), HistoryDatabase::kSchemaVersion);
             QCOMPARE(tableNames("schema-1"),
-                     (QStringList{"checks", "events", "room_latest", "run_results", "runs",
-                                  "schema_version"}));
+                     (QStringList{"audit", "checks", "events", "room_latest", "run_results",
+                                  "runs", "schema_version"}));
             QSqlQuery q(QSqlDatabase::database("schema-1", false));
             QVERIFY(q.exec("PRAGMA journal_mode") && q.next());
             QCOMPARE(q.value(0).toString(), QStringLiteral("wal"));
