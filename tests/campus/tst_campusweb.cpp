@@ -6,8 +6,11 @@
 // rooms simulated controllers behind fake ports.
 #include "campus/historydatabase.h"
 #include "campus/historystore.h"
+#include "campus/service/campuscommands.h"
 #include "campus/service/campusservice.h"
+#include "campus/service/controlsocket.h"
 #include "campus/web/campusweb.h"
+#include "campus/web/webcommands.h"
 #include "sim/controller.h"
 #include "support/fakeport.h"
 #include "support/virtualclock.h"
@@ -19,6 +22,8 @@
 #include <QRandomGenerator>
 #include <QTcpSocket>
 #include <QTemporaryDir>
+#include <QTextStream>
+#include <QThread>
 #include <QtTest>
 #include <map>
 
@@ -329,6 +334,35 @@ struct WebRig {
     }
 };
 
+struct Printed {
+    QString outText;
+    QString errText;
+    QTextStream out{&outText};
+    QTextStream err{&errText};
+    QString outLines()
+    {
+        out.flush();
+        return outText;
+    }
+    QString errLines()
+    {
+        err.flush();
+        return errText;
+    }
+};
+
+// A command of the command line, beside this thread's loop, which answers it
+// through the control socket.
+int runCommand(const std::function<int()>& command)
+{
+    int exitCode = -1;
+    std::unique_ptr<QThread> thread(QThread::create([&] { exitCode = command(); }));
+    thread->start();
+    waitFor([&] { return thread->isFinished(); });
+    thread->wait();
+    return exitCode;
+}
+
 QByteArray jsonText(const QJsonObject& object)
 {
     return QJsonDocument(object).toJson(QJsonDocument::Compact);
@@ -625,6 +659,86 @@ private slots:
         const auto close = page.next();
         QVERIFY(close);
         QCOMPARE(close->closeCode(), 1008);
+    }
+
+    // --pair asks the running service through its socket: a code for the
+    // rooms named, its URL and its QR code; --devices lists the device paired
+    // with it and --revoke ends it.
+    void pairsListsAndRevokesFromTheCommandLine()
+    {
+        WebRig rig;
+        QVERIFY(rig.start());
+        campus::ControlServer control(rig.folder(), [&rig](const QStringList& words) {
+            return rig.web->control(words).value_or(campus::ControlServer::Reply{false, "?"});
+        });
+        QCOMPARE(control.listen(), QString());
+        const campus::CommandContext context{rig.folder(), rig.nowUtc(), kZone};
+
+        Printed pair;
+        QCOMPARE(runCommand([&] {
+                     return campus::pairDevice(context, "operator", "R1", pair.out, pair.err);
+                 }),
+                 int(campus::ExitOk));
+        const QString printed = pair.outLines();
+        const QRegularExpressionMatch code =
+            QRegularExpression("^Code: ([0-9]{6}) \\(operator, until 2026-12-14 09:02\\)\n")
+                .match(printed);
+        QVERIFY2(code.hasMatch(), qPrintable(printed + pair.errLines()));
+        QVERIFY(
+            printed.contains(QStringLiteral("URL:  http://127.0.0.1:%1/#pair\n").arg(rig.port())));
+        QVERIFY(printed.count(QChar(0x2588)) > 100); // the QR code's light modules
+        const HttpAnswer paired = rig.http(
+            "POST", "/api/pair", {}, jsonText({{"code", code.captured(1)}, {"name", "Phone"}}));
+        QCOMPARE(paired.status, 200);
+        QCOMPARE(paired.json().value("rooms"), QJsonValue(QJsonArray{kRoom1}));
+        const QString device = paired.json().value("device").toString();
+
+        Printed list;
+        QCOMPARE(runCommand([&] { return campus::printDevices(context, list.out, list.err); }),
+                 int(campus::ExitOk));
+        QVERIFY2(list.outLines().contains(QRegularExpression(device + " +Phone +operator +room1 ")),
+                 qPrintable(list.outLines()));
+
+        Printed revoke;
+        QCOMPARE(runCommand(
+                     [&] { return campus::revokeDevice(context, device, revoke.out, revoke.err); }),
+                 int(campus::ExitOk));
+        QCOMPARE(revoke.outLines(), QStringLiteral("device %1 revoked\n").arg(device));
+        QCOMPARE(rig.http("GET", "/api/me", paired.json().value("token").toString()).status, 401);
+
+        Printed unknownRoom;
+        QCOMPARE(runCommand([&] {
+                     return campus::pairDevice(context, "viewer", "R9", unknownRoom.out,
+                                               unknownRoom.err);
+                 }),
+                 int(campus::ExitBadConfig));
+        QCOMPARE(unknownRoom.errLines(), QStringLiteral("--rooms: there is no room R9\n"));
+    }
+
+    // Without the service, --devices and --revoke read and write the file.
+    void revokesInTheFileWhenNoServiceRuns()
+    {
+        QTemporaryDir dir;
+        campus::DeviceRegistry registry(dir.path());
+        QString error;
+        const auto paired = registry.pair("Lab", Role::Viewer, {true, {}},
+                                          QDateTime::currentDateTimeUtc(), 0, &error);
+        QVERIFY(paired);
+        const campus::CommandContext context{dir.path() + "/", QDateTime::currentDateTimeUtc(),
+                                             kZone};
+        Printed list;
+        QCOMPARE(campus::printDevices(context, list.out, list.err), int(campus::ExitOk));
+        QVERIFY(list.outLines().contains(paired->device.id));
+        Printed revoke;
+        QCOMPARE(campus::revokeDevice(context, paired->device.id, revoke.out, revoke.err),
+                 int(campus::ExitOk));
+        QVERIFY(revoke.outLines().contains("the service is not running"));
+        campus::DeviceRegistry again(dir.path());
+        QCOMPARE(again.load(), QString());
+        QVERIFY(again.devices().isEmpty());
+        Printed missing;
+        QCOMPARE(campus::revokeDevice(context, paired->device.id, missing.out, missing.err),
+                 int(campus::ExitFailed));
     }
 
     // Every check of a room the device may see comes as "room", every event
