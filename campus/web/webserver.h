@@ -135,11 +135,13 @@ struct WebServerOptions {
     int workerThreads = 16;
     // Each open WebSocket holds a worker: the cap leaves workers for requests.
     int maxWebSockets = 10;
-    int maxConnectionsPerClient = 6;
-    int maxBodyBytes = 64 * 1024;    // a longer body is answered 413
-    int maxHeaderBytes = 16 * 1024;  // the request line and headers
-    int idleTimeoutMs = 20 * 1000;   // a request that does not come in whole
-    int webSocketIdleMs = 70 * 1000; // a WebSocket that says nothing (pings answered count)
+    int maxConnectionsPerClient = 8;
+    int maxBodyBytes = 64 * 1024;   // a longer body is answered 413
+    int maxHeaderBytes = 16 * 1024; // the request line and headers
+    int idleTimeoutMs = 20 * 1000;  // a request that does not come in whole
+    // A WebSocket that sends nothing, not even the answers to the owner's pings
+    // (CampusWeb pings every 30 s), is closed after this long.
+    int webSocketIdleMs = 45 * 1000;
     int answerTimeoutMs = 30 * 1000; // the server's thread did not answer: 503
     int maxQueuedMessages = 256;     // per WebSocket; more and it is closed
     QString trustedProxy;            // its X-Forwarded-For names the client

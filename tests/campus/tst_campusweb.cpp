@@ -10,6 +10,7 @@
 #include "campus/service/campusservice.h"
 #include "campus/service/controlsocket.h"
 #include "campus/web/campusweb.h"
+#include "campus/web/roomcontrol.h"
 #include "campus/web/webcommands.h"
 #include "sim/controller.h"
 #include "support/fakeport.h"
@@ -351,6 +352,45 @@ struct Printed {
     }
 };
 
+// A room's buttons as a test gives them; presses and levels are recorded and
+// answered as `answer` says.
+class FakeRoomControl : public campus::RoomControl
+{
+public:
+    QJsonObject buttons(const QString& roomId) override
+    {
+        asked << "buttons " + roomId;
+        return {
+            {"pages", QJsonArray{QJsonObject{
+                          {"title", "投影"},
+                          {"buttons", QJsonArray{QJsonObject{{"id", "3"}, {"caption", "开"}}}}}}},
+            {"master", 16},
+            {"mic", QJsonValue()}};
+    }
+    void readLevels(const QString& roomId, std::function<void(Answer)> done) override
+    {
+        asked << "levels " + roomId;
+        done(answer);
+    }
+    void press(const QString& roomId, const QString& buttonId,
+               std::function<void(Answer)> done) override
+    {
+        asked << "press " + roomId + " " + buttonId;
+        done(answer);
+    }
+    void level(const QString& roomId, Which which, int level,
+               std::function<void(Answer)> done) override
+    {
+        asked << QStringLiteral("level %1 %2 %3")
+                     .arg(roomId, which == Which::Mic ? "mic" : "master")
+                     .arg(level);
+        done(answer);
+    }
+
+    QStringList asked;
+    Answer answer{Answer::Sent, QStringLiteral("已发送")};
+};
+
 // A command of the command line, beside this thread's loop, which answers it
 // through the control socket.
 int runCommand(const std::function<int()>& command)
@@ -659,6 +699,55 @@ private slots:
         const auto close = page.next();
         QVERIFY(close);
         QCOMPARE(close->closeCode(), 1008);
+    }
+
+    // The button endpoints go to the room control for an operator of the
+    // room (503 without one); another room's, or a level out of range, never
+    // reach it.
+    void worksARoomThroughItsControl()
+    {
+        WebRig rig;
+        QVERIFY(rig.start());
+        const auto op = rig.pair(Role::Operator, {false, {kRoom1}});
+        const QString viewer = rig.pair(Role::Viewer).token;
+        QCOMPARE(rig.http("GET", "/api/rooms/room1/buttons", op.token).status, 503);
+
+        FakeRoomControl control;
+        rig.web->setRoomControl(&control);
+        const HttpAnswer buttons = rig.http("GET", "/api/rooms/room1/buttons", op.token);
+        QCOMPARE(buttons.status, 200);
+        QCOMPARE(buttons.json(), control.buttons(kRoom1));
+        QCOMPARE(rig.http("GET", "/api/rooms/room1/buttons", viewer).status, 403);
+        QCOMPARE(rig.http("GET", "/api/rooms/room2/buttons", op.token).status, 403);
+
+        const HttpAnswer pressed =
+            rig.http("POST", "/api/rooms/room1/press", op.token, jsonText({{"button", "3"}}));
+        QCOMPARE(pressed.status, 200);
+        QCOMPARE(pressed.json(), (QJsonObject{{"result", "sent"}, {"text", "已发送"}}));
+        control.answer = {campus::RoomControl::Answer::InUse, QStringLiteral("在用：dovra")};
+        const HttpAnswer inUse = rig.http("POST", "/api/rooms/room1/level", op.token,
+                                          jsonText({{"which", "mic"}, {"level", 12}}));
+        QCOMPARE(inUse.status, 200);
+        QCOMPARE(inUse.json(), (QJsonObject{{"result", "in-use"}, {"text", "在用：dovra"}}));
+        QCOMPARE(rig.http("POST", "/api/rooms/room2/press", op.token, jsonText({{"button", "3"}}))
+                     .status,
+                 403);
+        for (const QJsonObject& bad : {QJsonObject{{"which", "mic"}, {"level", 32}},
+                                       QJsonObject{{"which", "mic"}, {"level", 1.5}},
+                                       QJsonObject{{"which", "bass"}, {"level", 3}}})
+            QCOMPARE(rig.http("POST", "/api/rooms/room1/level", op.token, jsonText(bad)).status,
+                     400);
+        QCOMPARE(control.asked, (QStringList{"buttons room1", "buttons room1", "press room1 3",
+                                             "level room1 mic 12"}));
+
+        const QList<campus::AuditRecord> audit = rig.audit();
+        QCOMPARE(audit.size(), 3);
+        QCOMPARE(audit[0].action, QStringLiteral("press 3"));
+        QCOMPARE(audit[0].result, QStringLiteral("sent"));
+        QCOMPARE(audit[1].action, QStringLiteral("level mic 12"));
+        QCOMPARE(audit[1].result, QStringLiteral("in-use: 在用：dovra"));
+        QVERIFY(audit[2].result.startsWith("refused"));
+        QCOMPARE(audit[2].roomId, kRoom2);
     }
 
     // --pair asks the running service through its socket: a code for the
