@@ -84,11 +84,11 @@ void HistoryWriter::failed(const QString& error)
     m_retry->start();
 }
 
-QVariant HistoryWriter::read(const Read& read)
+QVariant HistoryWriter::read(const Read& work)
 {
     if (!m_database.open())
         return {};
-    return read(m_database);
+    return work(m_database);
 }
 
 void HistoryWriter::finish()
@@ -172,13 +172,13 @@ void HistoryStore::writeAudit(const AuditRecord& audit)
     });
 }
 
-void HistoryStore::read(QObject* context, HistoryWriter::Read read,
+void HistoryStore::read(QObject* context, HistoryWriter::Read work,
                         std::function<void(QVariant)> done)
 {
     const quint64 ticket = ++m_lastTicket;
     m_reads.insert(ticket, {context, std::move(done)});
-    QMetaObject::invokeMethod(m_writer, [w = m_writer, ticket, read = std::move(read)] {
-        emit w->readDone(ticket, w->read(read));
+    QMetaObject::invokeMethod(m_writer, [w = m_writer, ticket, work = std::move(work)] {
+        emit w->readDone(ticket, w->read(work));
     });
 }
 

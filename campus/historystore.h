@@ -36,9 +36,9 @@ public:
     // Writes what is queued, in order, until the first write that fails.
     void flush();
     void finish();
-    // The answer of `read` with the database open; an invalid one when it
+    // The answer of `work` with the database open; an invalid one when it
     // cannot be opened.
-    [[nodiscard]] QVariant read(const Read& read);
+    [[nodiscard]] QVariant read(const Read& work);
 
     [[nodiscard]] int queued() const { return int(m_queue.size()); }
     [[nodiscard]] int dropped() const { return m_dropped; }
@@ -88,10 +88,10 @@ public:
     void acknowledgeEvent(qint64 id, const QDateTime& atUtc);
     // Tries what is queued again now.
     void flush();
-    // Runs `read` on the store's thread, after the writes asked for before
+    // Runs `work` on the store's thread, after the writes asked for before
     // it, and hands its answer to `done` on this thread, unless `context` is
     // gone by then. The answer is invalid when the database cannot be opened.
-    void read(QObject* context, HistoryWriter::Read read, std::function<void(QVariant)> done);
+    void read(QObject* context, HistoryWriter::Read work, std::function<void(QVariant)> done);
 
     // These wait for the store's thread to answer, after the calls before.
     [[nodiscard]] int queuedWrites() const;
