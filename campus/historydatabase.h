@@ -149,6 +149,8 @@ private:
     bool createVersion1();
     bool createVersion2();
     bool createVersion3();
+    [[nodiscard]] QString idColumn() const;
+    bool execute(const QStringList& statements);
     [[nodiscard]] QList<CheckRecord> checksOf(const QString& sql, const QVariantList& values);
     bool insertCheck(const CheckRecord& check);
     bool updateLatest(const CheckRecord& check);

@@ -601,19 +601,26 @@ void CampusWeb::actions(const HttpRequest& request, const Caller& caller, const 
     reply.json(202, {{QStringLiteral("ok"), true}});
 }
 
-void CampusWeb::buttons(const Caller& caller, const QString& roomId, const Reply& reply)
+bool CampusWeb::roomControlFor(const Caller& caller, Endpoint endpoint, const QString& roomId,
+                               const QString& action, const Reply& reply)
 {
-    if (!allowed(caller, Endpoint::Buttons, roomId, {}, reply))
-        return;
+    if (!allowed(caller, endpoint, roomId, action, reply))
+        return false;
     if (!isRoom(roomId)) {
         reply.error(404, QStringLiteral("there is no room %1").arg(roomId));
-        return;
+        return false;
     }
     if (!m_roomControl) {
         reply.error(503, QStringLiteral("rooms cannot be worked from here"));
-        return;
+        return false;
     }
-    reply.json(200, m_roomControl->buttons(roomId));
+    return true;
+}
+
+void CampusWeb::buttons(const Caller& caller, const QString& roomId, const Reply& reply)
+{
+    if (roomControlFor(caller, Endpoint::Buttons, roomId, {}, reply))
+        reply.json(200, m_roomControl->buttons(roomId));
 }
 
 namespace
@@ -630,20 +637,24 @@ HttpResponse answerResponse(const RoomControl::Answer& answer)
 
 } // namespace
 
+std::function<void(RoomControl::Answer)> CampusWeb::answerOf(const Caller& caller,
+                                                             const QString& roomId,
+                                                             const QString& action,
+                                                             const Reply& reply)
+{
+    return [guard = QPointer(this), device = caller.device, roomId, action,
+            reply](const RoomControl::Answer& answer) {
+        if (guard)
+            guard->audit(&device, roomId, action, answerResult(answer));
+        reply(answerResponse(answer));
+    };
+}
+
 void CampusWeb::press(const HttpRequest& request, const Caller& caller, const QString& roomId,
                       const Reply& reply)
 {
-    const QString action = QStringLiteral("press");
-    if (!allowed(caller, Endpoint::Press, roomId, action, reply))
+    if (!roomControlFor(caller, Endpoint::Press, roomId, QStringLiteral("press"), reply))
         return;
-    if (!isRoom(roomId)) {
-        reply.error(404, QStringLiteral("there is no room %1").arg(roomId));
-        return;
-    }
-    if (!m_roomControl) {
-        reply.error(503, QStringLiteral("rooms cannot be worked from here"));
-        return;
-    }
     const auto body = jsonBody(request, reply);
     if (!body)
         return;
@@ -653,29 +664,14 @@ void CampusWeb::press(const HttpRequest& request, const Caller& caller, const QS
         return;
     }
     m_roomControl->press(roomId, button,
-                         [guard = QPointer(this), device = caller.device, roomId, button,
-                          reply](const RoomControl::Answer& answer) {
-                             if (guard)
-                                 guard->audit(&device, roomId, QStringLiteral("press ") + button,
-                                              answerResult(answer));
-                             reply(answerResponse(answer));
-                         });
+                         answerOf(caller, roomId, QStringLiteral("press ") + button, reply));
 }
 
 void CampusWeb::level(const HttpRequest& request, const Caller& caller, const QString& roomId,
                       const Reply& reply)
 {
-    const QString action = QStringLiteral("level");
-    if (!allowed(caller, Endpoint::Level, roomId, action, reply))
+    if (!roomControlFor(caller, Endpoint::Level, roomId, QStringLiteral("level"), reply))
         return;
-    if (!isRoom(roomId)) {
-        reply.error(404, QStringLiteral("there is no room %1").arg(roomId));
-        return;
-    }
-    if (!m_roomControl) {
-        reply.error(503, QStringLiteral("rooms cannot be worked from here"));
-        return;
-    }
     const auto body = jsonBody(request, reply);
     if (!body)
         return;
@@ -690,16 +686,9 @@ void CampusWeb::level(const HttpRequest& request, const Caller& caller, const QS
         return;
     }
     const int level = int(number);
-    m_roomControl->level(roomId, *which, level,
-                         [guard = QPointer(this), device = caller.device, roomId, whichText, level,
-                          reply](const RoomControl::Answer& answer) {
-                             if (guard)
-                                 guard->audit(
-                                     &device, roomId,
-                                     QStringLiteral("level %1 %2").arg(whichText).arg(level),
-                                     answerResult(answer));
-                             reply(answerResponse(answer));
-                         });
+    m_roomControl->level(
+        roomId, *which, level,
+        answerOf(caller, roomId, QStringLiteral("level %1 %2").arg(whichText).arg(level), reply));
 }
 
 void CampusWeb::issueCode(const HttpRequest& request, const Caller& caller, const Reply& reply)

@@ -9,6 +9,7 @@
 #include "campus/settings.h"
 #include "campus/web/devices.h"
 #include "campus/web/pairing.h"
+#include "campus/web/roomcontrol.h"
 #include "campus/web/webjson.h"
 #include "campus/web/webserver.h"
 
@@ -27,7 +28,6 @@ namespace campus
 {
 
 class CampusService;
-class RoomControl;
 
 class CampusWeb : public QObject, private WebHandler
 {
@@ -102,6 +102,16 @@ private:
                  const Reply& reply);
     void acknowledge(const Caller& caller, const QString& eventId, const Reply& reply);
     void actions(const HttpRequest& request, const Caller& caller, const Reply& reply);
+    // The room may be worked by the caller and through the room control; else
+    // the request is answered (403, 404 or 503).
+    [[nodiscard]] bool roomControlFor(const Caller& caller, Endpoint endpoint,
+                                      const QString& roomId, const QString& action,
+                                      const Reply& reply);
+    // Audits what became of a press or a level and answers it.
+    [[nodiscard]] std::function<void(RoomControl::Answer)> answerOf(const Caller& caller,
+                                                                    const QString& roomId,
+                                                                    const QString& action,
+                                                                    const Reply& reply);
     void buttons(const Caller& caller, const QString& roomId, const Reply& reply);
     void press(const HttpRequest& request, const Caller& caller, const QString& roomId,
                const Reply& reply);
