@@ -470,21 +470,26 @@ void CampusWeb::rooms(const Caller& caller, const Reply& reply)
         [reply](const QVariant& rooms) { reply.json(200, rooms.toJsonObject()); });
 }
 
+std::optional<int> CampusWeb::daysOf(const QUrlQuery& query, const Reply& reply)
+{
+    if (!query.hasQueryItem(QStringLiteral("days")))
+        return kDefaultHistoryDays;
+    const auto days = wholeNumber(query.queryItemValue(QStringLiteral("days")), 1, kMaxHistoryDays);
+    if (!days)
+        reply.error(400,
+                    QStringLiteral("days= is a whole number from 1 to %1").arg(kMaxHistoryDays));
+    return days;
+}
+
 void CampusWeb::events(const HttpRequest& request, const Caller& caller, const Reply& reply)
 {
     if (!allowed(caller, Endpoint::Events, {}, {}, reply))
         return;
     const QUrlQuery query(request.query);
     const bool openOnly = query.queryItemValue(QStringLiteral("open")) == QLatin1String("1");
-    const auto days =
-        query.hasQueryItem(QStringLiteral("days"))
-            ? wholeNumber(query.queryItemValue(QStringLiteral("days")), 1, kMaxHistoryDays)
-            : std::optional(kDefaultHistoryDays);
-    if (!days) {
-        reply.error(400,
-                    QStringLiteral("days= is a whole number from 1 to %1").arg(kMaxHistoryDays));
+    const auto days = daysOf(query, reply);
+    if (!days)
         return;
-    }
     // Open events however old; the others of the last days.
     const QDateTime since = openOnly ? QDateTime() : m_service.nowUtc().addDays(-*days);
     readStore(
@@ -508,16 +513,9 @@ void CampusWeb::history(const HttpRequest& request, const Caller& caller, const 
         reply.error(404, QStringLiteral("there is no room %1").arg(roomId));
         return;
     }
-    const QUrlQuery query(request.query);
-    const auto days =
-        query.hasQueryItem(QStringLiteral("days"))
-            ? wholeNumber(query.queryItemValue(QStringLiteral("days")), 1, kMaxHistoryDays)
-            : std::optional(kDefaultHistoryDays);
-    if (!days) {
-        reply.error(400,
-                    QStringLiteral("days= is a whole number from 1 to %1").arg(kMaxHistoryDays));
+    const auto days = daysOf(QUrlQuery(request.query), reply);
+    if (!days)
         return;
-    }
     const QDateTime since = m_service.nowUtc().addDays(-*days);
     readStore(
         reply,

@@ -15,6 +15,7 @@
 
 #include <QHash>
 #include <QObject>
+#include <QUrlQuery>
 #include <functional>
 #include <memory>
 #include <optional>
@@ -97,6 +98,8 @@ private:
     void metrics(const HttpRequest& request, const Reply& reply);
     void me(const Caller& caller, const Reply& reply);
     void rooms(const Caller& caller, const Reply& reply);
+    // days= of a query, 1…kMaxHistoryDays (default kDefaultHistoryDays); else 400.
+    [[nodiscard]] static std::optional<int> daysOf(const QUrlQuery& query, const Reply& reply);
     void events(const HttpRequest& request, const Caller& caller, const Reply& reply);
     void history(const HttpRequest& request, const Caller& caller, const QString& roomId,
                  const Reply& reply);

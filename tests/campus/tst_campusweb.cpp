@@ -883,6 +883,36 @@ private slots:
         const QJsonArray all =
             rig.http("GET", "/api/events?open=1", technician).json().value("events").toArray();
         QCOMPARE(all.size(), 1);
+
+        // The checks as the history holds them.
+        const QJsonArray history = rig.http("GET", "/api/rooms/room1/history?days=1", viewer)
+                                       .json()
+                                       .value("checks")
+                                       .toArray();
+        QCOMPARE(history.size(), room1Checks);
+        QCOMPARE(history[0].toObject().value("state").toString(), QStringLiteral("ok"));
+        QCOMPARE(rig.http("GET", "/api/rooms/room1/history?days=0", viewer).status, 400);
+        QCOMPARE(rig.http("GET", "/api/rooms/nowhere/history", technician).status, 404);
+
+        // A technician acknowledges the event: it closes, and says so.
+        const QByteArray ack =
+            "/api/events/" + QByteArray::number(all[0].toObject().value("id").toInteger()) + "/ack";
+        QCOMPARE(rig.http("POST", ack, viewer).status, 403);
+        QCOMPARE(rig.http("POST", ack, technician).status, 200);
+        bool acknowledged = false;
+        while (!acknowledged) {
+            const auto frame = ofAll.next();
+            QVERIFY(frame);
+            acknowledged =
+                !frame->json().value("event").toObject().value("acknowledged").isNull() &&
+                frame->json().value("type") == QLatin1String("event");
+        }
+        QVERIFY(rig.http("GET", "/api/events?open=1", technician)
+                    .json()
+                    .value("events")
+                    .toArray()
+                    .isEmpty());
+        QCOMPARE(rig.http("POST", ack, technician).status, 409);
     }
 };
 
