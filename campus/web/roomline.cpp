@@ -106,30 +106,34 @@ void RoomLine::tryOpen()
     m_session = new Session(m_ports(), m_clock, this);
     m_conversing = m_modelOver = m_panelOver = false;
     m_model.reset();
-    console::ConsoleLink& link = m_session->core.link();
-    connect(&link, &console::ConsoleLink::chunkReceived, m_session,
+    followSession();
+    const quint64 id = m_sessionId;
+    m_session->core.link().openLine(m_device, m_baud,
+                                    [this, id](const busframe::OpenResult& result) {
+                                        if (id == m_sessionId)
+                                            lineOpenResult(result);
+                                    });
+}
+
+void RoomLine::followSession()
+{
+    using console::ConsoleLink;
+    ConsoleLink& link = m_session->core.link();
+    const auto conversationOver = [this](bool* part) {
+        return [this, part] {
+            *part = true;
+            conversationStep();
+        };
+    };
+    connect(&link, &ConsoleLink::chunkReceived, m_session,
             [this](const QByteArray& bytes) { chunk(bytes); });
-    connect(&link, &console::ConsoleLink::modelReported, m_session,
+    connect(&link, &ConsoleLink::modelReported, m_session,
             [this](const console::ModelAnswer& answer) { noteModel(answer); });
-    connect(&link, &console::ConsoleLink::modelUnanswered, m_session, [this] {
-        m_modelOver = true;
-        conversationStep();
-    });
-    connect(&link, &console::ConsoleLink::panelInfoReported, m_session, [this] {
-        m_panelOver = true;
-        conversationStep();
-    });
-    connect(&link, &console::ConsoleLink::panelInfoUnanswered, m_session, [this] {
-        m_panelOver = true;
-        conversationStep();
-    });
+    connect(&link, &ConsoleLink::modelUnanswered, m_session, conversationOver(&m_modelOver));
+    connect(&link, &ConsoleLink::panelInfoReported, m_session, conversationOver(&m_panelOver));
+    connect(&link, &ConsoleLink::panelInfoUnanswered, m_session, conversationOver(&m_panelOver));
     connect(&m_session->core, &console::rooms::RoomCore::lost, m_session,
             [this](const QString& reason) { lost(reason); });
-    const quint64 id = m_sessionId;
-    link.openLine(m_device, m_baud, [this, id](const busframe::OpenResult& result) {
-        if (id == m_sessionId)
-            lineOpenResult(result);
-    });
 }
 
 void RoomLine::lineOpenResult(const busframe::OpenResult& result)

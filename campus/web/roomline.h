@@ -81,6 +81,8 @@ private:
 
     void open();
     void tryOpen();
+    // The link's start-up conversation, its answers and the loss of the line.
+    void followSession();
     void lineOpenResult(const busframe::OpenResult& result);
     void refused(const busframe::OpenResult& result);
     void probed(bool connected);
