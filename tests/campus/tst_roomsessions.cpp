@@ -400,6 +400,46 @@ private slots:
         QCOMPARE(first, (QJsonObject{{"id", "0-1"}, {"caption", "影碟机"}}));
     }
 
+    // A level the controller does not report stays unknown; the plain model
+    // 1 has no volumes at all (the console hides its sliders).
+    void levelsTheControllerDoesNotGive_data()
+    {
+        QTest::addColumn<QString>("controller");
+        QTest::newRow("microphone read unanswered") << "mic unanswered";
+        QTest::newRow("model 1") << "model 1";
+    }
+    void levelsTheControllerDoesNotGive()
+    {
+        QFETCH(QString, controller);
+        Rig rig;
+        sim::ControllerOptions options;
+        if (controller == "model 1")
+            options.modelBytes = *sim::modelBytesForCode(1);
+        else
+            options.unanswered = {{quint8(21), quint8(101)}};
+        rig.controllers[Rig::deviceOf(0)] = std::make_unique<sim::Controller>(options);
+
+        rig.sessions->readLevels("room1", rig.keep());
+        rig.clock.advance(5000);
+        rig.sessions->level("room1", RoomControl::Which::Master, 10, rig.keep());
+        rig.clock.advance(5000);
+        QCOMPARE(rig.answers.size(), 2);
+        const QJsonObject page = rig.sessions->buttons("room1");
+        QVERIFY(page.value("mic").isNull());
+        if (controller == "model 1") {
+            QCOMPARE(rig.answers[0].answer.result, Answer::Sent);
+            QCOMPARE(rig.answers[1].answer.result, Answer::Failed);
+            QCOMPARE(rig.answers[1].answer.text, QString("该型号中控没有音量调节"));
+            QVERIFY(rig.afterStartUp(0).isEmpty());
+            QVERIFY(page.value("master").isNull());
+            return;
+        }
+        QCOMPARE(rig.answers[0].answer.result, Answer::Failed);
+        QCOMPARE(rig.answers[0].answer.text, QString("中控没有报告音量"));
+        QCOMPARE(rig.answers[1].answer.result, Answer::Sent);
+        QCOMPARE(page.value("master").toInt(-1), 10);
+    }
+
     void unknownRoom()
     {
         Rig rig;
