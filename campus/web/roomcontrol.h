@@ -52,5 +52,9 @@ public:
 
 // {"result":"sent"|"in-use"|"failed","text":…}
 [[nodiscard]] QJsonObject answerJson(const RoomControl::Answer& answer);
+[[nodiscard]] inline RoomControl::Answer failedAnswer(const QString& text)
+{
+    return {RoomControl::Answer::Failed, text};
+}
 
 } // namespace campus

@@ -18,11 +18,6 @@ namespace
 
 using Answer = RoomControl::Answer;
 
-Answer failed(const QString& text)
-{
-    return {Answer::Failed, text};
-}
-
 bool heldByThisProcess(const platform::LockOwner& owner)
 {
     return owner.pid == QCoreApplication::applicationPid() && owner.onThisHost();
@@ -167,7 +162,7 @@ void RoomLine::refused(const busframe::OpenResult& result)
     failAll(
         holder
             ? Answer{Answer::InUse, result.error}
-            : failed(
+            : failedAnswer(
                   QCoreApplication::translate("Roomline", "串口无法打开：%1").arg(result.error)));
     lineClosed();
 }
@@ -175,7 +170,7 @@ void RoomLine::refused(const busframe::OpenResult& result)
 void RoomLine::probed(bool connected)
 {
     if (!connected) {
-        failAll(failed(QCoreApplication::translate("Roomline", "中控无应答")));
+        failAll(failedAnswer(QCoreApplication::translate("Roomline", "中控无应答")));
         closeLine();
         return;
     }
@@ -342,7 +337,7 @@ void RoomLine::lost(const QString& reason)
             reason.isEmpty()
                 ? QCoreApplication::translate("Roomline", "与中控的连接已断开")
                 : QCoreApplication::translate("Roomline", "与中控的连接已断开（%1）").arg(reason);
-        failAll(failed(text));
+        failAll(failedAnswer(text));
     }
     lineClosed();
 }

@@ -19,11 +19,6 @@ namespace
 
 using Answer = RoomControl::Answer;
 
-Answer failed(const QString& text)
-{
-    return {Answer::Failed, text};
-}
-
 QString noModelText()
 {
     return QCoreApplication::translate("Roomsessions", "中控未报告可识别的型号");
@@ -78,7 +73,8 @@ void RoomSessions::press(const QString& roomId, const QString& buttonId,
 {
     const std::optional<ButtonPlace> place = parseButtonId(buttonId);
     if (!place) {
-        done(failed(QCoreApplication::translate("Roomsessions", "没有这个按钮：%1").arg(buttonId)));
+        done(failedAnswer(
+            QCoreApplication::translate("Roomsessions", "没有这个按钮：%1").arg(buttonId)));
         return;
     }
     queue(
@@ -93,9 +89,10 @@ void RoomSessions::level(const QString& roomId, Which which, int level,
                          std::function<void(Answer)> done)
 {
     if (level < 0 || level > kLevelMax) {
-        done(failed(QCoreApplication::translate("Roomsessions", "音量须在 0 到 %1 之间，不是 %2")
-                        .arg(kLevelMax)
-                        .arg(level)));
+        done(failedAnswer(
+            QCoreApplication::translate("Roomsessions", "音量须在 0 到 %1 之间，不是 %2")
+                .arg(kLevelMax)
+                .arg(level)));
         return;
     }
     queue(
@@ -131,12 +128,13 @@ void RoomSessions::queue(const QString& roomId, RoomLine::Work work,
                          std::function<void(Answer)> done)
 {
     if (m_stopping) {
-        done(failed(QCoreApplication::translate("Roomsessions", "服务正在停止")));
+        done(failedAnswer(QCoreApplication::translate("Roomsessions", "服务正在停止")));
         return;
     }
     const std::optional<console::rooms::Room> room = roomOf(roomId);
     if (!room) {
-        done(failed(QCoreApplication::translate("Roomsessions", "没有这个房间：%1").arg(roomId)));
+        done(failedAnswer(
+            QCoreApplication::translate("Roomsessions", "没有这个房间：%1").arg(roomId)));
         return;
     }
     lineOf(*room)->enqueue(std::move(work), std::move(done));
@@ -194,12 +192,12 @@ void RoomSessions::noteLevel(const QString& roomId, Which which, std::optional<i
 void RoomSessions::pressOn(RoomLine& line, const ButtonPlace& place, RoomLine::Finish finish)
 {
     if (!line.model()) {
-        finish(failed(noModelText()));
+        finish(failedAnswer(noModelText()));
         return;
     }
     const RoomModel model = *line.model();
     if (!offers(buttonPages(db(), model), buttonId(place))) {
-        finish(failed(
+        finish(failedAnswer(
             QCoreApplication::translate("Roomsessions", "没有这个按钮：%1").arg(buttonId(place))));
         return;
     }
@@ -211,11 +209,11 @@ void RoomSessions::setLevelOn(RoomLine& line, const QString& roomId, Which which
 {
     namespace command = console::command;
     if (!line.model()) {
-        finish(failed(noModelText()));
+        finish(failedAnswer(noModelText()));
         return;
     }
     if (!line.model()->hasLevels()) {
-        finish(failed(QCoreApplication::translate("Roomsessions", "该型号中控没有音量调节")));
+        finish(failedAnswer(QCoreApplication::translate("Roomsessions", "该型号中控没有音量调节")));
         return;
     }
     const int set = which == Which::Master ? command::SetVolume : command::SetMicVolume;
@@ -234,7 +232,7 @@ void RoomSessions::readLevelsOn(RoomLine& line, const QString& roomId, RoomLine:
     noteLevel(roomId, Which::Master, std::nullopt);
     noteLevel(roomId, Which::Mic, std::nullopt);
     if (!line.model()) {
-        finish(failed(noModelText()));
+        finish(failedAnswer(noModelText()));
         return;
     }
     const Answer read{Answer::Sent, QCoreApplication::translate("Roomsessions", "已读取")};
@@ -247,9 +245,9 @@ void RoomSessions::readLevelsOn(RoomLine& line, const QString& roomId, RoomLine:
         line.send(busframe::payloadOf({Audio, command::ReadMicVolume, 0}));
         line.wait(RoomLine::kProbeWaitMs, [this, roomId, read, finish] {
             const Known& known = m_known[roomId];
-            finish(known.master && known.mic
-                       ? read
-                       : failed(QCoreApplication::translate("Roomsessions", "中控没有报告音量")));
+            finish(known.master && known.mic ? read
+                                             : failedAnswer(QCoreApplication::translate(
+                                                   "Roomsessions", "中控没有报告音量")));
         });
     });
 }
@@ -261,8 +259,8 @@ void RoomSessions::sendAndProbe(RoomLine& line, const QList<TimedFrame>& frames,
         line.probe([finish](bool answered) {
             finish(answered
                        ? Answer{Answer::Sent, QCoreApplication::translate("Roomsessions", "已发送")}
-                       : failed(QCoreApplication::translate("Roomsessions",
-                                                            "已发送，但之后中控无应答")));
+                       : failedAnswer(QCoreApplication::translate("Roomsessions",
+                                                                  "已发送，但之后中控无应答")));
         });
     });
 }
