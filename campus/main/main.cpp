@@ -9,6 +9,7 @@
 #include "campus/service/journal.h"
 #include "campus/service/systemdnotify.h"
 #include "campus/web/campusweb.h"
+#include "campus/web/roomsessions.h"
 #include "campus/web/webcommands.h"
 #include "platform/clock.h"
 #include "platform/ownerlock.h"
@@ -57,10 +58,15 @@ int runService(const QString& folder, QTextStream& err)
     platform::OwnerLock::setProgramName(QStringLiteral("dovra-campus"));
     platform::RealClock clock;
     campus::SystemJournal journal(QStringLiteral("dovra-campus"));
-    campus::CampusService service(
-        folder, {&clock, [] { return std::make_unique<busframe::LinePort>(); },
-                 [] { return QDateTime::currentDateTimeUtc(); }, QTimeZone::systemTimeZone()});
+    const auto linePort = [] { return std::make_unique<busframe::LinePort>(); };
+    campus::CampusService service(folder,
+                                  {&clock, linePort, [] { return QDateTime::currentDateTimeUtc(); },
+                                   QTimeZone::systemTimeZone()});
+    // The rooms' buttons and levels for the phone pages, each room on a line of its own.
+    campus::RoomSessions sessions(
+        folder, [&service] { return service.rooms(); }, clock, linePort);
     campus::CampusWeb web(service, folder, clock);
+    web.setRoomControl(&sessions);
     QObject::connect(&web, &campus::CampusWeb::logged, [&journal](const QString& text) {
         journal.write(campus::JournalPriority::Info, text, {});
     });
@@ -123,10 +129,17 @@ int runService(const QString& folder, QTextStream& err)
                      [&notify, &service] { notify.setStatus(service.statusText()); });
 
     platform::UnixSignals unixSignals;
-    const auto stop = [&notify, &service, &web] {
+    // The rooms' own lines and the service's take their leave side by side.
+    const auto stop = [&notify, &service, &web, &sessions] {
         notify.stopping();
         web.stop();
-        service.stop([] { QCoreApplication::quit(); });
+        auto left = std::make_shared<int>(2);
+        const auto oneDone = [left] {
+            if (--*left == 0)
+                QCoreApplication::quit();
+        };
+        sessions.stop(oneDone);
+        service.stop(oneDone);
     };
     unixSignals.on(SIGTERM, stop);
     unixSignals.on(SIGINT, stop);

@@ -615,10 +615,26 @@ bool CampusWeb::roomControlFor(const Caller& caller, Endpoint endpoint, const QS
     return true;
 }
 
+// The levels are read first: that opens the room's line, which also tells
+// the controller's model and so its pages. A line that could not be read
+// still shows the pages of a model seen before.
 void CampusWeb::buttons(const Caller& caller, const QString& roomId, const Reply& reply)
 {
-    if (roomControlFor(caller, Endpoint::Buttons, roomId, {}, reply))
-        reply.json(200, m_roomControl->buttons(roomId));
+    if (!roomControlFor(caller, Endpoint::Buttons, roomId, {}, reply))
+        return;
+    m_roomControl->readLevels(
+        roomId, [guard = QPointer(this), roomId, reply](const RoomControl::Answer& answer) {
+            if (!guard || !guard->m_roomControl) {
+                reply.error(503, QStringLiteral("rooms cannot be worked from here"));
+                return;
+            }
+            const QJsonObject buttons = guard->m_roomControl->buttons(roomId);
+            if (answer.result == RoomControl::Answer::Sent ||
+                !buttons.value(QLatin1String("pages")).toArray().isEmpty())
+                reply.json(200, buttons);
+            else
+                reply.error(answer.result == RoomControl::Answer::InUse ? 409 : 502, answer.text);
+        });
 }
 
 namespace
@@ -717,7 +733,8 @@ void CampusWeb::issueCode(const HttpRequest& request, const Caller& caller, cons
         return;
     }
     const QJsonObject issued = issue({*role, *rooms}, request.header("host"));
-    audit(&caller.device, {}, action, QStringLiteral("ok: a code for a %1").arg(roleName(*role)));
+    audit(&caller.device, {}, action,
+          QStringLiteral("ok: a code for the role %1").arg(roleName(*role)));
     reply.json(200, issued);
 }
 
@@ -864,7 +881,7 @@ std::optional<ControlServer::Reply> CampusWeb::control(const QStringList& words)
                                                           "is not set in Rooms.ini")};
     const QJsonObject issued = issue({*role, rooms}, {});
     audit(nullptr, {}, QStringLiteral("pairing"),
-          QStringLiteral("ok: a code for a %1 from the command line").arg(words[1]));
+          QStringLiteral("ok: a code for the role %1 from the command line").arg(words[1]));
     return ControlServer::Reply{true, QString::fromUtf8(compact(issued))};
 }
 

@@ -33,8 +33,9 @@ public:
     // readLevels first and this in its callback.
     [[nodiscard]] virtual QJsonObject buttons(const QString& roomId) = 0;
     // Opens the room's line (or uses it while open), which tells the model,
-    // and reads both levels; then `done`. Sent ("已读取") when the line
-    // answered; buttons() then holds what was read.
+    // and reads both levels (21,97,0 and 21,101,0); then `done`: Sent
+    // ("已读取") once both were reported, or at once for a model without
+    // them. buttons() then holds what was read.
     virtual void readLevels(const QString& roomId, std::function<void(Answer)> done) = 0;
     // Sends the command list of a button of buttons(), then a handshake probe:
     // Sent when the probe was answered (a button command has none of its own).
@@ -51,5 +52,9 @@ public:
 
 // {"result":"sent"|"in-use"|"failed","text":…}
 [[nodiscard]] QJsonObject answerJson(const RoomControl::Answer& answer);
+[[nodiscard]] inline RoomControl::Answer failedAnswer(const QString& text)
+{
+    return {RoomControl::Answer::Failed, text};
+}
 
 } // namespace campus

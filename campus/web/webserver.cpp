@@ -285,7 +285,7 @@ void WebSocketLink::send(const QByteArray& text)
         overflow = ++m_queued > m_maxQueued;
     }
     if (overflow)
-        close(wsclose::kPolicy,
+        close(wsclose::kTryAgain,
               QByteArrayLiteral("the browser does not keep up with the messages"));
     else
         m_sender->push(shared_from_this(), MG_WEBSOCKET_OPCODE_TEXT, text);

@@ -15,9 +15,10 @@ namespace wsclose
 {
 constexpr int kNormal = 1000;
 constexpr int kGoingAway = 1001;
-constexpr int kPolicy = 1008;  // a message that is not one of ours
-constexpr int kTooBig = 1009;  // a message over kMaxMessageBytes
-constexpr int kRevoked = 4001; // a device unknown, revoked or expired
+constexpr int kPolicy = 1008;   // a message that is not one of ours
+constexpr int kTooBig = 1009;   // a message over kMaxMessageBytes
+constexpr int kTryAgain = 1013; // the browser did not keep up: it may come back
+constexpr int kRevoked = 4001;  // a device unknown, revoked or expired
 } // namespace wsclose
 
 // How a WebSocket is closed: its code and a reason for the one who reads it.

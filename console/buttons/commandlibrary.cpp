@@ -65,12 +65,12 @@ void CommandLibrary::runButtonCommands(const ButtonKey& key)
     }
 }
 
-ButtonRecord CommandLibrary::loadButtonRecord(const ButtonKey& key)
+ButtonRecord loadButtonRecord(ButtonDb& db, const ButtonKey& key)
 {
     ButtonRecord rec;
     rec.ZhuButtonID = key.ZhuButtonID;
     rec.ButtonID = key.ButtonID;
-    const QList<QSqlRecord> rows = m_db.select(
+    const QList<QSqlRecord> rows = db.select(
         ButtonDb::kOneButtonSql, {key.modelCode, key.ZhuButtonID, key.ButtonID, key.Shuma, key.TV});
     for (const QSqlRecord& row : rows) {
         ButtonRecord r = rec;
@@ -100,7 +100,7 @@ ButtonRecord CommandLibrary::loadButtonRecord(const ButtonKey& key)
 }
 
 CommandLibrary::SaveResult CommandLibrary::saveButtonRecord(const ButtonKey& key,
-                                                                   const ButtonRecord& record)
+                                                            const ButtonRecord& record)
 {
     QList<QPair<QString, QVariant>> fields;
     fields.append({QStringLiteral("Buttonname"), record.Buttonname.trimmed()});

@@ -33,6 +33,10 @@ struct ButtonRecord {
     std::array<int, kSlotCount> delay{};
 };
 
+// The row of `key` as the button data editor shows it: the key's two IDs
+// always, the rest from the row (zeros and an empty name when there is none).
+[[nodiscard]] ButtonRecord loadButtonRecord(ButtonDb& db, const ButtonKey& key);
+
 // Runs and edits the stored command lists of the room buttons.
 class CommandLibrary
 {
@@ -48,9 +52,11 @@ public:
     // each followed by its own delay.
     void runButtonCommands(const ButtonKey& key);
 
-    // The editor's view of a row: the key's two IDs always, the rest from the
-    // row (zeros and an empty name when there is none).
-    [[nodiscard]] ButtonRecord loadButtonRecord(const ButtonKey& key);
+    // The editor's view of a row (see the free loadButtonRecord).
+    [[nodiscard]] ButtonRecord loadButtonRecord(const ButtonKey& key)
+    {
+        return console::loadButtonRecord(m_db, key);
+    }
     enum class SaveResult { Modified, Added, Failed };
     // Updates the row with that key, or appends it. The name is stored trimmed.
     SaveResult saveButtonRecord(const ButtonKey& key, const ButtonRecord& record);

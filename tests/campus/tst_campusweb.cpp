@@ -360,12 +360,7 @@ public:
     QJsonObject buttons(const QString& roomId) override
     {
         asked << "buttons " + roomId;
-        return {
-            {"pages", QJsonArray{QJsonObject{
-                          {"title", "投影"},
-                          {"buttons", QJsonArray{QJsonObject{{"id", "3"}, {"caption", "开"}}}}}}},
-            {"master", 16},
-            {"mic", QJsonValue()}};
+        return shown;
     }
     void readLevels(const QString& roomId, std::function<void(Answer)> done) override
     {
@@ -387,6 +382,12 @@ public:
         done(answer);
     }
 
+    QJsonObject shown{
+        {"pages", QJsonArray{QJsonObject{
+                      {"title", "投影"},
+                      {"buttons", QJsonArray{QJsonObject{{"id", "3"}, {"caption", "开"}}}}}}},
+        {"master", 16},
+        {"mic", QJsonValue()}};
     QStringList asked;
     Answer answer{Answer::Sent, QStringLiteral("已发送")};
 };
@@ -716,9 +717,20 @@ private slots:
         rig.web->setRoomControl(&control);
         const HttpAnswer buttons = rig.http("GET", "/api/rooms/room1/buttons", op.token);
         QCOMPARE(buttons.status, 200);
-        QCOMPARE(buttons.json(), control.buttons(kRoom1));
+        QCOMPARE(buttons.json(), control.shown);
         QCOMPARE(rig.http("GET", "/api/rooms/room1/buttons", viewer).status, 403);
         QCOMPARE(rig.http("GET", "/api/rooms/room2/buttons", op.token).status, 403);
+        // A line that could not be read shows the pages of a model seen before,
+        // and else says why.
+        control.answer = {campus::RoomControl::Answer::Failed, QStringLiteral("中控无应答")};
+        QCOMPARE(rig.http("GET", "/api/rooms/room1/buttons", op.token).status, 200);
+        const QJsonObject shown =
+            std::exchange(control.shown, QJsonObject{{"pages", QJsonArray{}}});
+        const HttpAnswer unread = rig.http("GET", "/api/rooms/room1/buttons", op.token);
+        QCOMPARE(unread.status, 502);
+        QCOMPARE(unread.json().value("error").toString(), QStringLiteral("中控无应答"));
+        control.shown = shown;
+        control.answer = {campus::RoomControl::Answer::Sent, QStringLiteral("已发送")};
 
         const HttpAnswer pressed =
             rig.http("POST", "/api/rooms/room1/press", op.token, jsonText({{"button", "3"}}));
@@ -737,8 +749,9 @@ private slots:
                                        QJsonObject{{"which", "bass"}, {"level", 3}}})
             QCOMPARE(rig.http("POST", "/api/rooms/room1/level", op.token, jsonText(bad)).status,
                      400);
-        QCOMPARE(control.asked, (QStringList{"buttons room1", "buttons room1", "press room1 3",
-                                             "level room1 mic 12"}));
+        QCOMPARE(control.asked, (QStringList{"levels room1", "buttons room1", "levels room1",
+                                             "buttons room1", "levels room1", "buttons room1",
+                                             "press room1 3", "level room1 mic 12"}));
 
         const QList<campus::AuditRecord> audit = rig.audit();
         QCOMPARE(audit.size(), 3);
