@@ -55,6 +55,18 @@ struct RunRecord {
     bool operator==(const RunRecord&) const = default;
 };
 
+// One thing a device of the web pages did or tried: who (its device and
+// role), on which room (empty: none), what, and how it ended.
+struct AuditRecord {
+    QDateTime atUtc;
+    QString device;
+    QString role;
+    QString roomId;
+    QString action; // "ack", "press", "pair", …
+    QString result; // "ok", "refused: …", "failed: …"
+    bool operator==(const AuditRecord&) const = default;
+};
+
 // The latest of a room's checks, kept up to date as checks are written: what
 // --status, the overview and a restart read without going through the history.
 struct RoomLatest {
@@ -78,7 +90,7 @@ struct RoomLatest {
 class HistoryDatabase
 {
 public:
-    static constexpr int kSchemaVersion = 2;
+    static constexpr int kSchemaVersion = 3;
     static inline const QString kDefaultFileName = QStringLiteral("campus-history.db");
 
     // `folder` holds an SQLite database named by a relative Name=;
@@ -100,16 +112,24 @@ public:
     // closed and acknowledged ones end the room's open row of that kind.
     bool writeEvent(const Event& event);
     bool writeRun(const RunRecord& run);
+    bool writeAudit(const AuditRecord& audit);
 
     [[nodiscard]] QList<CheckRecord> checks(const QString& roomId);
     [[nodiscard]] QList<EventRecord> events(const QString& roomId);
     [[nodiscard]] QList<RunRecord> runs();
+    // The room's checks at or after `sinceUtc`, oldest first.
+    [[nodiscard]] QList<CheckRecord> checksSince(const QString& roomId, const QDateTime& sinceUtc);
+    // Audit rows at or after `sinceUtc` (invalid: all), oldest first.
+    [[nodiscard]] QList<AuditRecord> audit(const QDateTime& sinceUtc);
 
     [[nodiscard]] QList<RoomLatest> latest();
     // Events opened at or after `sinceUtc` (invalid: all), oldest first;
     // only those still open when `openOnly`.
     [[nodiscard]] QList<EventRecord> eventsSince(const QDateTime& sinceUtc, bool openOnly);
     [[nodiscard]] std::optional<EventRecord> event(qint64 id);
+    // The room's newest event of that kind.
+    [[nodiscard]] std::optional<EventRecord> latestEvent(const QString& roomId,
+                                                         const QString& kind);
     // Of every room, its latest event of each kind.
     [[nodiscard]] QList<EventRecord> latestEventOfEachKind();
     // Marks an open event acknowledged; `marked` tells whether there was such
@@ -120,13 +140,18 @@ public:
     [[nodiscard]] QString connectionName() const { return m_connection; }
 
     // Checks older than keepCheckDays go, except state changes and each
-    // room's first lamp reading of a day (UTC); those go after keepDays.
+    // room's first lamp reading of a day (UTC); those go after keepDays, as
+    // audit rows do.
     bool prune(const QDateTime& nowUtc, int keepCheckDays, int keepDays);
 
 private:
     bool migrate();
     bool createVersion1();
     bool createVersion2();
+    bool createVersion3();
+    [[nodiscard]] QString idColumn() const;
+    bool execute(const QStringList& statements);
+    [[nodiscard]] QList<CheckRecord> checksOf(const QString& sql, const QVariantList& values);
     bool insertCheck(const CheckRecord& check);
     bool updateLatest(const CheckRecord& check);
     [[nodiscard]] QList<EventRecord> eventsOf(const QString& sql, const QVariantList& values);

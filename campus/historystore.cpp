@@ -84,6 +84,13 @@ void HistoryWriter::failed(const QString& error)
     m_retry->start();
 }
 
+QVariant HistoryWriter::read(const Read& work)
+{
+    if (!m_database.open())
+        return {};
+    return work(m_database);
+}
+
 void HistoryWriter::finish()
 {
     m_retry->stop();
@@ -97,7 +104,10 @@ HistoryStore::HistoryStore(const DatabaseSettings& settings, const QString& fold
     m_thread.setObjectName(QStringLiteral("campus-history"));
     m_writer->moveToThread(&m_thread);
     connect(&m_thread, &QThread::finished, m_writer, &QObject::deleteLater);
+    qRegisterMetaType<campus::EventRecord>();
     connect(m_writer, &HistoryWriter::writeFailed, this, &HistoryStore::writeFailed);
+    connect(m_writer, &HistoryWriter::eventWritten, this, &HistoryStore::eventWritten);
+    connect(m_writer, &HistoryWriter::readDone, this, &HistoryStore::readAnswered);
     m_thread.start();
 }
 
@@ -117,7 +127,13 @@ void HistoryStore::writeCheck(const CheckRecord& check)
 void HistoryStore::writeEvent(const Event& event)
 {
     QMetaObject::invokeMethod(m_writer, [w = m_writer, event] {
-        w->enqueue([event](HistoryDatabase& db) { return db.writeEvent(event); });
+        w->enqueue([w, event](HistoryDatabase& db) {
+            if (!db.writeEvent(event))
+                return false;
+            if (const auto row = db.latestEvent(event.roomId, eventKindName(event.kind)))
+                emit w->eventWritten(*row);
+            return true;
+        });
     });
 }
 
@@ -138,8 +154,39 @@ void HistoryStore::prune(const QDateTime& nowUtc, int keepCheckDays, int keepDay
 void HistoryStore::acknowledgeEvent(qint64 id, const QDateTime& atUtc)
 {
     QMetaObject::invokeMethod(m_writer, [w = m_writer, id, atUtc] {
-        w->enqueue([=](HistoryDatabase& db) { return db.acknowledgeEvent(id, atUtc); });
+        w->enqueue([=](HistoryDatabase& db) {
+            bool marked = false;
+            if (!db.acknowledgeEvent(id, atUtc, &marked))
+                return false;
+            if (const auto row = db.event(id); row && marked)
+                emit w->eventWritten(*row);
+            return true;
+        });
     });
+}
+
+void HistoryStore::writeAudit(const AuditRecord& audit)
+{
+    QMetaObject::invokeMethod(m_writer, [w = m_writer, audit] {
+        w->enqueue([audit](HistoryDatabase& db) { return db.writeAudit(audit); });
+    });
+}
+
+void HistoryStore::read(QObject* context, HistoryWriter::Read work,
+                        std::function<void(QVariant)> done)
+{
+    const quint64 ticket = ++m_lastTicket;
+    m_reads.insert(ticket, {context, std::move(done)});
+    QMetaObject::invokeMethod(m_writer, [w = m_writer, ticket, work = std::move(work)] {
+        emit w->readDone(ticket, w->read(work));
+    });
+}
+
+void HistoryStore::readAnswered(quint64 ticket, const QVariant& answer)
+{
+    const PendingRead pending = m_reads.take(ticket);
+    if (pending.context && pending.done)
+        pending.done(answer);
 }
 
 void HistoryStore::flush()

@@ -6,8 +6,11 @@
 
 #include "campus/historydatabase.h"
 
+#include <QHash>
 #include <QObject>
+#include <QPointer>
 #include <QThread>
+#include <QVariant>
 #include <deque>
 #include <functional>
 #include <memory>
@@ -23,6 +26,7 @@ class HistoryWriter : public QObject
     Q_OBJECT
 public:
     using Write = std::function<bool(HistoryDatabase&)>;
+    using Read = std::function<QVariant(HistoryDatabase&)>;
 
     HistoryWriter(DatabaseSettings settings, QString folder, QString connectionName, int queueLimit,
                   int retryMs);
@@ -32,6 +36,9 @@ public:
     // Writes what is queued, in order, until the first write that fails.
     void flush();
     void finish();
+    // The answer of `work` with the database open; an invalid one when it
+    // cannot be opened.
+    [[nodiscard]] QVariant read(const Read& work);
 
     [[nodiscard]] int queued() const { return int(m_queue.size()); }
     [[nodiscard]] int dropped() const { return m_dropped; }
@@ -40,6 +47,8 @@ public:
 signals:
     // The first failure after writes went well (not every retry).
     void writeFailed(const QString& error);
+    void eventWritten(const campus::EventRecord& event);
+    void readDone(quint64 ticket, const QVariant& answer);
 
 private:
     void failed(const QString& error);
@@ -73,11 +82,16 @@ public:
     void writeCheck(const CheckRecord& check);
     void writeEvent(const Event& event);
     void writeRun(const RunRecord& run);
+    void writeAudit(const AuditRecord& audit);
     void prune(const QDateTime& nowUtc, int keepCheckDays, int keepDays);
     // Marks the open event `id` acknowledged (nothing when it is not open).
     void acknowledgeEvent(qint64 id, const QDateTime& atUtc);
     // Tries what is queued again now.
     void flush();
+    // Runs `work` on the store's thread, after the writes asked for before
+    // it, and hands its answer to `done` on this thread, unless `context` is
+    // gone by then. The answer is invalid when the database cannot be opened.
+    void read(QObject* context, HistoryWriter::Read work, std::function<void(QVariant)> done);
 
     // These wait for the store's thread to answer, after the calls before.
     [[nodiscard]] int queuedWrites() const;
@@ -86,12 +100,24 @@ public:
 
 signals:
     void writeFailed(const QString& error);
+    // An event's row as it is after a write that opened, closed or
+    // acknowledged it.
+    void eventWritten(const campus::EventRecord& event);
 
 private:
+    struct PendingRead {
+        QPointer<QObject> context;
+        std::function<void(QVariant)> done;
+    };
     template <typename Result> Result ask(std::function<Result()> question) const;
+    void readAnswered(quint64 ticket, const QVariant& answer);
 
     QThread m_thread;
     HistoryWriter* m_writer; // deleted on its thread when the thread ends
+    quint64 m_lastTicket = 0;
+    QHash<quint64, PendingRead> m_reads;
 };
 
 } // namespace campus
+
+Q_DECLARE_METATYPE(campus::EventRecord)

@@ -30,21 +30,6 @@ QString backupRootOf(const CommandContext& context, const console::rooms::RoomLi
                                      : fromEnvironment;
 }
 
-WatchState watchOf(const RoomLatest& latest, bool offlineOpen)
-{
-    if (offlineOpen || latest.failedInRow >= RoomRules::kFailedChecksOffline)
-        return WatchState::Offline;
-    switch (latest.state) {
-    case CheckState::Ok:
-        return WatchState::Answers;
-    case CheckState::Failed:
-        return WatchState::NoAnswer;
-    case CheckState::InUse:
-        break;
-    }
-    return WatchState::InUse;
-}
-
 QString watchName(WatchState state)
 {
     switch (state) {
@@ -63,6 +48,21 @@ QString watchName(WatchState state)
 }
 
 } // namespace
+
+WatchState watchStateOf(const RoomLatest& latest, bool offlineOpen)
+{
+    if (offlineOpen || latest.failedInRow >= RoomRules::kFailedChecksOffline)
+        return WatchState::Offline;
+    switch (latest.state) {
+    case CheckState::Ok:
+        return WatchState::Answers;
+    case CheckState::Failed:
+        return WatchState::NoAnswer;
+    case CheckState::InUse:
+        break;
+    }
+    return WatchState::InUse;
+}
 
 QString localTimeText(const QDateTime& utc, const QTimeZone& zone)
 {
@@ -99,7 +99,7 @@ QList<RoomReport> roomReports(const CommandContext& context, QString* error)
         if (l == latest.cend()) {
             r.watch = WatchState::NotChecked;
         } else {
-            r.watch = watchOf(*l, r.openEvents.contains(eventKindName(EventKind::Offline)));
+            r.watch = watchStateOf(*l, r.openEvents.contains(eventKindName(EventKind::Offline)));
             r.stateSinceUtc = l->stateSinceUtc;
             r.model = l->modelCode ? console::modelName(l->modelCode, false) : QString();
             r.panel = l->panel;

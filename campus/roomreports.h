@@ -37,6 +37,9 @@ struct RoomReport {
     QStringList openEvents; // kind names
 };
 
+// What a room's latest check says, with whether its offline event is open.
+[[nodiscard]] WatchState watchStateOf(const RoomLatest& latest, bool offlineOpen);
+
 // Every room of the list with what the store knows of it.
 [[nodiscard]] QList<RoomReport> roomReports(const CommandContext& context, QString* error);
 

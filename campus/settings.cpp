@@ -136,6 +136,19 @@ std::optional<QDate> isoDay(const QString& text)
     return day.isValid() ? std::optional(day) : std::nullopt;
 }
 
+// An IPv4 address or a DNS name (letters, digits and '-' between dots); a
+// name of digits and dots alone must be an address.
+bool isHostName(const QString& text)
+{
+    static const QRegularExpression numeric(QStringLiteral("^[0-9.]*$"));
+    if (numeric.match(text).hasMatch())
+        return isIpv4Address(text);
+    static const QRegularExpression pattern(
+        QStringLiteral("^[A-Za-z0-9]([A-Za-z0-9-]{0,61}[A-Za-z0-9])?"
+                       "(\\.[A-Za-z0-9]([A-Za-z0-9-]{0,61}[A-Za-z0-9])?)*$"));
+    return text.size() <= 253 && pattern.match(text).hasMatch();
+}
+
 struct SectionRule {
     QString name;
     QStringList keys;
@@ -156,6 +169,7 @@ const QList<SectionRule>& fixedSections()
         {ck::Holidays, {ck::Dates}},
         {ck::Database, {ck::Driver, ck::Host, ck::Port, ck::Name, ck::User, ck::PasswordFile}},
         {ck::Alerts, {ck::GroupOver, ck::Command}},
+        {ck::Web, {ck::Listen, ck::Hosts, ck::TrustedProxy, ck::OperatorDays}},
     };
     return rules;
 }
@@ -188,6 +202,7 @@ public:
         readHolidays();
         readDatabase();
         readAlerts();
+        readWeb();
         readRooms();
         return {m_settings, m_faults, m_roomList, m_roomLamps};
     }
@@ -485,6 +500,73 @@ private:
         m_settings.alerts.command = value(ck::Alerts, ck::Command).value_or(QString());
     }
 
+    void readWeb()
+    {
+        WebSettings& web = m_settings.web;
+        if (const auto listen = value(ck::Web, ck::Listen)) {
+            web.enabled = true;
+            readListen(*listen);
+        }
+        if (const auto hosts = value(ck::Web, ck::Hosts))
+            for (const QString& item : hosts->split(QLatin1Char(','))) {
+                const QString host = item.trimmed().toLower();
+                if (host.isEmpty())
+                    continue;
+                if (isHostName(host))
+                    web.hosts.append(host);
+                else
+                    fault(ck::Web, ck::Hosts,
+                          QStringLiteral("[Web] Hosts=: \"%1\" is not a host name or an IPv4 "
+                                         "address")
+                              .arg(quoted(item.trimmed())));
+            }
+        if (const auto proxy = value(ck::Web, ck::TrustedProxy); proxy && !proxy->isEmpty()) {
+            if (isIpv4Address(*proxy))
+                web.trustedProxy = *proxy;
+            else
+                fault(ck::Web, ck::TrustedProxy,
+                      QStringLiteral("[Web] TrustedProxy=%1 is not an IPv4 address")
+                          .arg(quoted(*proxy)));
+        }
+        readNumber(ck::Web, ck::OperatorDays, 1, 3650, &web.operatorDays);
+    }
+
+    // Listen= empty, HOST or HOST:PORT.
+    void readListen(const QString& text)
+    {
+        if (text.isEmpty())
+            return;
+        WebSettings& web = m_settings.web;
+        const qsizetype colon = text.lastIndexOf(QLatin1Char(':'));
+        const QString host = colon < 0 ? text : text.left(colon);
+        if (colon >= 0) {
+            const auto port = wholeNumberIn(text.mid(colon + 1), 1, 65535);
+            if (!port) {
+                fault(ck::Web, ck::Listen,
+                      QStringLiteral("[Web] Listen=%1: the port is not a whole number from 1 to "
+                                     "65535")
+                          .arg(quoted(text)));
+                return;
+            }
+            web.port = *port;
+        }
+        if (host.contains(QLatin1Char(':')) || host.startsWith(QLatin1Char('['))) {
+            fault(ck::Web, ck::Listen,
+                  QStringLiteral("[Web] Listen=%1: IPv6 addresses are not supported; give an "
+                                 "IPv4 address or a host name")
+                      .arg(quoted(text)));
+            return;
+        }
+        if (!isHostName(host)) {
+            fault(ck::Web, ck::Listen,
+                  QStringLiteral("[Web] Listen=%1 is not HOST or HOST:PORT (an IPv4 address or a "
+                                 "host name)")
+                      .arg(quoted(text)));
+            return;
+        }
+        web.listenHost = host;
+    }
+
     // The room sections in the order the room list reads them (by number).
     QStringList roomSections() const
     {
@@ -558,6 +640,14 @@ std::optional<ScheduleAction> actionNamed(const QString& name)
         if (name.compare(actionName(a), Qt::CaseInsensitive) == 0)
             return a;
     return std::nullopt;
+}
+
+bool isIpv4Address(const QString& text)
+{
+    static const QRegularExpression pattern(
+        QStringLiteral("^(25[0-5]|2[0-4][0-9]|1[0-9]{2}|[1-9]?[0-9])"
+                       "(\\.(25[0-5]|2[0-4][0-9]|1[0-9]{2}|[1-9]?[0-9])){3}$"));
+    return pattern.match(text).hasMatch();
 }
 
 QString ConfigFault::text() const

@@ -22,6 +22,7 @@ namespace campus
 //   [Holidays]   Dates=2026-10-01..2026-10-07,2026-12-25
 //   [Database]   Driver=QSQLITE|QPSQL  Host=…  Port=…  Name=…  User=…  PasswordFile=…
 //   [Alerts]     GroupOver=5  Command=…
+//   [Web]        Listen=HOST:PORT  Hosts=…  TrustedProxy=…  OperatorDays=180
 namespace campuskeys
 {
 inline const QString Campus = QStringLiteral("Campus");
@@ -50,6 +51,11 @@ inline const QString PasswordFile = QStringLiteral("PasswordFile");
 inline const QString Alerts = QStringLiteral("Alerts");
 inline const QString GroupOver = QStringLiteral("GroupOver");
 inline const QString Command = QStringLiteral("Command");
+inline const QString Web = QStringLiteral("Web");
+inline const QString Listen = QStringLiteral("Listen");
+inline const QString Hosts = QStringLiteral("Hosts");
+inline const QString TrustedProxy = QStringLiteral("TrustedProxy");
+inline const QString OperatorDays = QStringLiteral("OperatorDays");
 } // namespace campuskeys
 
 enum class ScheduleAction { Off, On, Backup, Check };
@@ -57,6 +63,9 @@ enum class ScheduleAction { Off, On, Backup, Check };
 [[nodiscard]] QString actionName(ScheduleAction action); // "off", "on", "backup", "check"
 // The action of a name (case does not count), or none.
 [[nodiscard]] std::optional<ScheduleAction> actionNamed(const QString& name);
+
+// Four decimal numbers 0…255 separated by dots, without leading zeros.
+[[nodiscard]] bool isIpv4Address(const QString& text);
 
 // A set of weekdays: bit (day - 1) for Qt's Monday = 1 … Sunday = 7.
 using WeekdaySet = quint8;
@@ -100,6 +109,19 @@ struct AlertSettings {
     bool operator==(const AlertSettings&) const = default;
 };
 
+// The web pages of the service ([Web]): off unless Listen= is given; an empty
+// Listen= is 127.0.0.1:8080, a host alone listens on port 8080.
+struct WebSettings {
+    static constexpr int kDefaultPort = 8080;
+    bool enabled = false;
+    QString listenHost = QStringLiteral("127.0.0.1"); // an IPv4 address or a host name
+    int port = kDefaultPort;
+    QStringList hosts;      // names a request's Host may give; empty: the defaults
+    QString trustedProxy;   // the IPv4 address of a reverse proxy; empty: none
+    int operatorDays = 180; // an operator's device is paired for this long
+    bool operator==(const WebSettings&) const = default;
+};
+
 // A room's own lamp hours ([RoomN] LampWarnHours=, LampLimitHours=), over the campus's.
 struct LampLimits {
     std::optional<int> warnHours;
@@ -119,6 +141,7 @@ struct CampusSettings {
     QList<DateRange> holidays;
     DatabaseSettings database;
     AlertSettings alerts;
+    WebSettings web;
     bool operator==(const CampusSettings&) const = default;
 };
 

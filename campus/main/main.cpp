@@ -8,6 +8,9 @@
 #include "campus/service/controlsocket.h"
 #include "campus/service/journal.h"
 #include "campus/service/systemdnotify.h"
+#include "campus/web/campusweb.h"
+#include "campus/web/roomsessions.h"
+#include "campus/web/webcommands.h"
 #include "platform/clock.h"
 #include "platform/ownerlock.h"
 #include "platform/programfolder.h"
@@ -58,7 +61,18 @@ int runService(const QString& folder, QTextStream& err)
     campus::CampusService service(
         folder, {&clock, [] { return std::make_unique<busframe::LinePort>(); },
                  [] { return QDateTime::currentDateTimeUtc(); }, QTimeZone::systemTimeZone()});
-    campus::ControlServer control(folder, [&service](const QStringList& words) {
+    campus::CampusWeb web(service, folder, clock);
+    // The phone pages' presses and levels, each room on a line of its own.
+    campus::RoomSessions roomSessions(
+        folder, [&service] { return service.rooms(); }, clock,
+        [] { return std::make_unique<busframe::LinePort>(); });
+    web.setRoomControl(&roomSessions);
+    QObject::connect(&web, &campus::CampusWeb::logged, [&journal](const QString& text) {
+        journal.write(campus::JournalPriority::Info, text, {});
+    });
+    campus::ControlServer control(folder, [&service, &web](const QStringList& words) {
+        if (const auto reply = web.control(words))
+            return *reply;
         if (words.size() == 4 && words[0] == QLatin1String("ack")) {
             bool numeric = false;
             const qint64 id = words[1].toLongLong(&numeric);
@@ -100,6 +114,13 @@ int runService(const QString& folder, QTextStream& err)
         return campus::ExitBadConfig;
     }
     alerts.setCommandLine(service.settings().alerts.command);
+    if (service.settings().web.enabled) {
+        if (const QString why = web.start(service.settings().web); !why.isEmpty())
+            journal.write(campus::JournalPriority::Err, why, {});
+        else
+            journal.write(campus::JournalPriority::Info,
+                          QStringLiteral("web pages on port %1").arg(web.port()), {});
+    }
 
     campus::SystemdNotify notify(clock);
     notify.ready(service.statusText());
@@ -108,9 +129,10 @@ int runService(const QString& folder, QTextStream& err)
                      [&notify, &service] { notify.setStatus(service.statusText()); });
 
     platform::UnixSignals unixSignals;
-    const auto stop = [&notify, &service] {
+    const auto stop = [&notify, &service, &web, &roomSessions] {
         notify.stopping();
-        service.stop([] { QCoreApplication::quit(); });
+        web.stop();
+        roomSessions.stop([&service] { service.stop([] { QCoreApplication::quit(); }); });
     };
     unixSignals.on(SIGTERM, stop);
     unixSignals.on(SIGINT, stop);
@@ -183,8 +205,30 @@ int main(int argc, char* argv[])
     const QCommandLineOption checkConfig(
         QStringLiteral("check-config"),
         QStringLiteral("Names every fault of Rooms.ini with its line; exit code 2 on any."));
-    parser.addOptions(
-        {help, version, folder, status, events, since, openOnly, ack, exportCsv, checkConfig});
+    const QCommandLineOption pair(
+        QStringLiteral("pair"),
+        QStringLiteral("Asks the running service for a code that pairs a phone or a browser with "
+                       "the web pages (valid 2 minutes, once); prints it, its URL and a QR code."));
+    const QCommandLineOption role(
+        QStringLiteral("role"),
+        QStringLiteral("With --pair: what the device may do: viewer, operator or technician."),
+        QStringLiteral("role"));
+    const QCommandLineOption rooms(
+        QStringLiteral("rooms"),
+        QStringLiteral("With --pair: the rooms the device may see and work, by name or Id, "
+                       "separated by commas (default: every room)."),
+        QStringLiteral("rooms"), QStringLiteral("*"));
+    const QCommandLineOption devices(
+        QStringLiteral("devices"),
+        QStringLiteral("Prints the devices paired with the web pages: Id, name, role, rooms, "
+                       "when paired, last use, end of the pairing."));
+    const QCommandLineOption revoke(
+        QStringLiteral("revoke"),
+        QStringLiteral("Revokes a paired device (its Id from --devices); its pages are closed "
+                       "at once."),
+        QStringLiteral("device"));
+    parser.addOptions({help, version, folder, status, events, since, openOnly, ack, exportCsv,
+                       checkConfig, pair, role, rooms, devices, revoke});
     if (!parser.parse(QCoreApplication::arguments())) {
         err << "dovra-campus: " << parser.errorText() << '\n';
         return campus::ExitBadConfig;
@@ -227,5 +271,16 @@ int main(int argc, char* argv[])
         return campus::acknowledgeEvent(context, parser.value(ack), out, err);
     if (parser.isSet(exportCsv))
         return campus::exportCsv(context, parser.value(exportCsv), out, err);
+    if (parser.isSet(pair)) {
+        if (!parser.isSet(role)) {
+            err << "dovra-campus: --pair needs --role viewer|operator|technician\n";
+            return campus::ExitBadConfig;
+        }
+        return campus::pairDevice(context, parser.value(role), parser.value(rooms), out, err);
+    }
+    if (parser.isSet(devices))
+        return campus::printDevices(context, out, err);
+    if (parser.isSet(revoke))
+        return campus::revokeDevice(context, parser.value(revoke), out, err);
     return runService(dir, err);
 }

@@ -92,6 +92,7 @@ QStringList CampusService::start()
     connect(m_store.get(), &HistoryStore::writeFailed, this, [this](const QString& error) {
         log(LogLevel::Error, QStringLiteral("the history store cannot be written: %1").arg(error));
     });
+    connect(m_store.get(), &HistoryStore::eventWritten, this, &CampusService::eventWritten);
     m_runner = std::make_unique<console::rooms::RoomRunner>(*m_seams.clock, m_seams.ports);
     m_runner->setExeDir(m_folder);
     m_runner->setConsoleBaud(m_consoleBaud);
@@ -163,6 +164,7 @@ void CampusService::giveRoomsIds()
 void CampusService::apply(const SettingsReading& reading)
 {
     m_settings = reading.settings;
+    m_roomLamps = reading.roomLamps;
     m_roomList = reading.rooms;
     m_rooms = reading.rooms.rooms;
     QHash<QString, int> before = m_roomById;
@@ -519,8 +521,28 @@ void CampusService::runSchedule(int index)
 
 void CampusService::queueRun(int schedule, const QDateTime& plannedUtc)
 {
-    m_pendingRuns.append({schedule, plannedUtc});
+    m_pendingRuns.append({schedule, plannedUtc, {}, ScheduleAction::Check, {}});
     startNextRun();
+}
+
+bool CampusService::runNow(ScheduleAction action, const QStringList& roomIds, const QString& origin)
+{
+    QList<Room> rooms;
+    for (const QString& id : roomIds)
+        if (const int i = m_roomById.value(id, -1); i >= 0 && !rooms.contains(m_watch[i].room))
+            rooms << m_watch[i].room;
+    if (rooms.isEmpty() || !m_started || m_stopping)
+        return false;
+    m_pendingRuns.append({-1, m_seams.nowUtc(), origin, action, rooms});
+    startNextRun();
+    return true;
+}
+
+std::optional<int> CampusService::lampLimitHours(const QString& roomId) const
+{
+    const int i = m_roomById.value(roomId, -1);
+    return ruleSettingsFor(m_settings, i >= 0 ? m_roomLamps.value(i) : LampLimits{})
+        .lamp.limitHours;
 }
 
 void CampusService::startNextRun()
@@ -551,17 +573,23 @@ QString CampusService::backupRoot() const
 
 void CampusService::startRun(const PendingRun& run)
 {
-    const Schedule& s = m_plan->schedules()[run.schedule];
     m_runUnderWay = true;
     m_currentRun = run;
-    m_currentAction = s.action;
-    m_currentSection = s.section;
+    if (run.schedule >= 0) {
+        const Schedule& s = m_plan->schedules()[run.schedule];
+        m_currentAction = s.action;
+        m_currentSection = s.section;
+        m_runRooms = roomsOf(s);
+    } else {
+        m_currentAction = run.action;
+        m_currentSection = run.origin;
+        m_runRooms = run.rooms;
+    }
     m_runStartedUtc = m_seams.nowUtc();
-    m_runRooms = roomsOf(s);
     log(LogLevel::Info, QStringLiteral("[%1] %2 of %3 rooms begins")
-                            .arg(s.section, actionName(s.action))
+                            .arg(m_currentSection, actionName(m_currentAction))
                             .arg(m_runRooms.size()));
-    if (s.action != ScheduleAction::Backup) {
+    if (m_currentAction != ScheduleAction::Backup) {
         runOnRooms();
         return;
     }

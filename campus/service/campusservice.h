@@ -83,6 +83,10 @@ public:
 
     // Runs a schedule's action now, as when its time comes (tests, "check now").
     void runSchedule(int index);
+    // Runs an action now on the rooms of these Ids, as a schedule's run does,
+    // after the runs before it; recorded as the run of `origin`. Ids not in
+    // the list are left out; false when none is left.
+    bool runNow(ScheduleAction action, const QStringList& roomIds, const QString& origin);
 
     [[nodiscard]] const CampusSettings& settings() const { return m_settings; }
     [[nodiscard]] const QList<console::rooms::Room>& rooms() const { return m_rooms; }
@@ -92,6 +96,12 @@ public:
     // "40 rooms: 38 answer, 2 offline"
     [[nodiscard]] QString statusText() const;
     [[nodiscard]] HistoryStore* store() const { return m_store.get(); }
+    // Where the backups of the rooms are (Rooms.ini's folder, or DOVRA_BACKUP_DIR).
+    [[nodiscard]] QString backupFolder() const { return backupRoot(); }
+    // The lamp limit in force for the room: its own, or the campus's.
+    [[nodiscard]] std::optional<int> lampLimitHours(const QString& roomId) const;
+    [[nodiscard]] QDateTime nowUtc() const { return m_seams.nowUtc(); }
+    [[nodiscard]] QTimeZone zone() const { return m_seams.zone; }
 
 signals:
     void alert(const campus::Alert& alert);
@@ -99,6 +109,8 @@ signals:
     void checked(const QString& roomId, const campus::CheckRecord& check);
     void roundFinished(int round);
     void runFinished(const campus::RunRecord& run);
+    // An event's row in the store after it was opened, closed or acknowledged.
+    void eventWritten(const campus::EventRecord& event);
     void stopped();
 
 private:
@@ -112,8 +124,12 @@ private:
         QDateTime lastBackupSeen;
     };
     struct PendingRun {
-        int schedule = -1;
+        int schedule = -1; // its index in the plan; -1 for a run asked for now
         QDateTime plannedUtc;
+        // A run asked for now: what it is recorded as, its action and rooms.
+        QString origin;
+        ScheduleAction action = ScheduleAction::Check;
+        QList<console::rooms::Room> rooms;
     };
 
     void apply(const SettingsReading& reading);

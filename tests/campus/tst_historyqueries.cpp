@@ -231,7 +231,7 @@ private slots:
 
         HistoryDatabase db({}, dir.path(), "migrated");
         QVERIFY2(db.open(), qPrintable(db.lastError()));
-        QCOMPARE(db.schemaVersion(), 2);
+        QCOMPARE(db.schemaVersion(), HistoryDatabase::kSchemaVersion);
         const QList<RoomLatest> latest = db.latest();
         QCOMPARE(latest.size(), 2);
         QTEST(describe(latest[0]), "latest");
@@ -276,7 +276,7 @@ private slots:
         QVERIFY2(writeVersion1(dir.path(), {}, {}, &error), qPrintable(error));
         HistoryDatabase db({}, dir.path(), "migrated-empty");
         QVERIFY2(db.open(), qPrintable(db.lastError()));
-        QCOMPARE(db.schemaVersion(), 2);
+        QCOMPARE(db.schemaVersion(), HistoryDatabase::kSchemaVersion);
         QVERIFY(db.latest().isEmpty());
         QVERIFY(!db.lastCheckTime().isValid());
     }

@@ -1,10 +1,12 @@
 #include "campus/historystore.h"
 
+#include <QSignalSpy>
 #include <QSqlDatabase>
 #include <QSqlQuery>
 #include <QTemporaryDir>
 #include <QtTest>
 
+using campus::AuditRecord;
 using campus::CheckRecord;
 using campus::CheckState;
 using campus::Event;
@@ -68,7 +70,7 @@ private slots:
             QVERIFY2(db.open(), qPrintable(db.lastError()));
             QCOMPARE(db.schemaVersion(), HistoryDatabase::kSchemaVersion);
             QCOMPARE(tableNames("schema-1"),
-                     (QStringList{"checks", "events", "room_latest", "run_results", "runs",
+                     (QStringList{"audit", "checks", "events", "room_latest", "run_results", "runs",
                                   "schema_version"}));
             QSqlQuery q(QSqlDatabase::database("schema-1", false));
             QVERIFY(q.exec("PRAGMA journal_mode") && q.next());
@@ -181,6 +183,81 @@ private slots:
         // Pruning again changes nothing.
         QVERIFY(db.prune(kDay0.addDays(40), 30, 35));
         QCOMPARE(db.checks("r1").size(), 30 * 4 + 7);
+    }
+
+    // Audit rows read back as written, oldest first; they go after KeepDays.
+    void keepsTheAuditRows()
+    {
+        QTemporaryDir dir;
+        HistoryDatabase db({}, dir.path(), "audit");
+        QVERIFY(db.open());
+        const QList<AuditRecord> rows = {
+            {kDay0, "d1", "technician", "r1", "ack", "ok: closed"},
+            {kDay0.addDays(20), "-", "-", {}, "pair", "refused: a wrong code from 10.0.0.7"},
+            {kDay0.addDays(40), "d2", "viewer", "r2", "action off", "refused: a viewer"}};
+        for (const AuditRecord& row : rows)
+            QVERIFY2(db.writeAudit(row), qPrintable(db.lastError()));
+        QList<AuditRecord> expected = rows;
+        expected[1].roomId = QStringLiteral(""); // kept as empty text, never NULL
+        QCOMPARE(db.audit({}), expected);
+        QCOMPARE(db.audit(kDay0.addDays(20)), expected.mid(1));
+        QVERIFY(db.prune(kDay0.addDays(50), 5, 30));
+        QCOMPARE(db.audit({}), expected.mid(1));
+    }
+
+    // A read waits for the writes asked for before it; every event written
+    // comes back as its row, through this thread's event queue.
+    void readsAfterItsWritesAndTellsEveryEventRow()
+    {
+        QTemporaryDir dir;
+        HistoryStore store({}, dir.path());
+        QSignalSpy rows(&store, &HistoryStore::eventWritten);
+        store.writeCheck(check(kDay0, "r1", CheckState::Ok));
+        store.writeEvent({EventChange::Opened, EventKind::Offline, "r1", "A101 offline", kDay0});
+        store.writeEvent({EventChange::Opened, EventKind::LampWarn, "r2", "lamp", kDay0});
+        store.writeEvent({EventChange::Closed, EventKind::Offline, "r1", "", kDay0.addSecs(60)});
+        QVariant answer;
+        QObject context;
+        store.read(
+            &context,
+            [](HistoryDatabase& db) {
+                return QVariant(QStringLiteral("%1 checks, %2 open")
+                                    .arg(db.checks("r1").size())
+                                    .arg(db.eventsSince({}, true).size()));
+            },
+            [&answer](const QVariant& a) { answer = a; });
+        QVERIFY(QTest::qWaitFor([&] { return answer.isValid(); }, 10000));
+        QCOMPARE(answer.toString(), QStringLiteral("1 checks, 1 open"));
+        QVERIFY(QTest::qWaitFor([&] { return rows.size() == 3; }, 10000));
+        const auto row = [&rows](int i) { return rows.at(i).at(0).value<campus::EventRecord>(); };
+        QCOMPARE(row(0).kind, QStringLiteral("offline"));
+        QVERIFY(!row(0).closedUtc.isValid());
+        QCOMPARE(row(2).id, row(0).id);
+        QCOMPARE(row(2).closedUtc, kDay0.addSecs(60));
+        store.acknowledgeEvent(row(1).id, kDay0.addSecs(90));
+        store.acknowledgeEvent(row(0).id, kDay0.addSecs(90)); // closed already: no row
+        QVERIFY(QTest::qWaitFor([&] { return rows.size() == 4; }, 10000));
+        QCOMPARE(row(3).id, row(1).id);
+        QCOMPARE(row(3).acknowledgedUtc, kDay0.addSecs(90));
+        QCOMPARE(store.queuedWrites(), 0);
+        QCoreApplication::sendPostedEvents();
+        QCOMPARE(rows.size(), 4);
+    }
+
+    // A read whose asker is gone is not answered.
+    void aReadForAnAskerGoneIsDropped()
+    {
+        QTemporaryDir dir;
+        HistoryStore store({}, dir.path());
+        bool answered = false;
+        auto context = std::make_unique<QObject>();
+        store.read(
+            context.get(), [](HistoryDatabase&) { return QVariant(1); },
+            [&answered](const QVariant&) { answered = true; });
+        context.reset();
+        QCOMPARE(store.queuedWrites(), 0); // the read has run on the store's thread
+        QCoreApplication::sendPostedEvents();
+        QVERIFY(!answered);
     }
 
     void writesOnItsOwnThread()

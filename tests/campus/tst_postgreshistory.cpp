@@ -361,7 +361,7 @@ private slots:
         QVERIFY(db.isOpen());
         QCOMPARE(db.schemaVersion(), HistoryDatabase::kSchemaVersion);
         QCOMPARE(queryValue(m_settings, kTablesSql).toString(),
-                 QStringLiteral("checks,events,room_latest,run_results,runs,schema_version"));
+                 QStringLiteral("audit,checks,events,room_latest,run_results,runs,schema_version"));
         QCOMPARE(queryValue(m_settings, "SELECT COUNT(*) FROM schema_version").toInt(),
                  HistoryDatabase::kSchemaVersion);
         // The server's notices stay out of the service's standard error.

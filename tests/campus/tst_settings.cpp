@@ -170,13 +170,80 @@ private slots:
             {"Rooms.ini:8: [Database] Driver=QPSQL needs Name= (the database)"});
         row("a value holding a place marker is quoted as it is", "[Alerts]\nGroupOver=%4\n",
             {"Rooms.ini:8: [Alerts] GroupOver=%4 is not a whole number from 0 to 100000"});
-        row("other sections are not the service's", "[Web]\nAnything=1\n[Option]\nFoo=2\n", {});
+        row("web: listen port out of range", "[Web]\nListen=127.0.0.1:70000\n",
+            {"Rooms.ini:8: [Web] Listen=127.0.0.1:70000: the port is not a whole number from 1 "
+             "to 65535"});
+        row("web: listen on an IPv6 address", "[Web]\nListen=[::1]:8080\n",
+            {"Rooms.ini:8: [Web] Listen=[::1]:8080: IPv6 addresses are not supported; give an "
+             "IPv4 address or a host name"});
+        row("web: listen on no host", "[Web]\nListen=:8080\n",
+            {"Rooms.ini:8: [Web] Listen=:8080 is not HOST or HOST:PORT (an IPv4 address or a "
+             "host name)"});
+        row("web: listen on an address out of range", "[Web]\nListen=300.1.1.1\n",
+            {"Rooms.ini:8: [Web] Listen=300.1.1.1 is not HOST or HOST:PORT (an IPv4 address or "
+             "a host name)"});
+        row("web: a host that is no name", "[Web]\nListen=\nHosts=campus.example, bad_name\n",
+            {"Rooms.ini:9: [Web] Hosts=: \"bad_name\" is not a host name or an IPv4 address"});
+        row("web: a proxy that is no address", "[Web]\nTrustedProxy=proxy.example\n",
+            {"Rooms.ini:8: [Web] TrustedProxy=proxy.example is not an IPv4 address"});
+        row("web: operator days", "[Web]\nOperatorDays=0\n",
+            {"Rooms.ini:8: [Web] OperatorDays=0 is not a whole number from 1 to 3650"});
+        row("web: an unknown key", "[Web]\nListen=\nPort=8080\n",
+            {"Rooms.ini:9: [Web] Port is not a setting of this section (Listen, Hosts, "
+             "TrustedProxy, OperatorDays)"});
+        row("other sections are not the service's", "[Viewer]\nAnything=1\n[Option]\nFoo=2\n", {});
     }
     void namesEveryFault()
     {
         QFETCH(QByteArray, text);
         QFETCH(QStringList, faults);
         QCOMPARE(readWithRooms(text).faultTexts(), faults);
+    }
+
+    // Listen= absent: no web pages; empty: 127.0.0.1:8080; a host alone: port 8080.
+    void readsTheWebSection_data()
+    {
+        QTest::addColumn<QByteArray>("text");
+        QTest::addColumn<bool>("enabled");
+        QTest::addColumn<QString>("host");
+        QTest::addColumn<int>("port");
+        QTest::newRow("no section") << QByteArray() << false << "127.0.0.1" << 8080;
+        QTest::newRow("no Listen")
+            << QByteArray("[Web]\nOperatorDays=30\n") << false << "127.0.0.1" << 8080;
+        QTest::newRow("Listen empty")
+            << QByteArray("[Web]\nListen=\n") << true << "127.0.0.1" << 8080;
+        QTest::newRow("a host") << QByteArray("[Web]\nListen=0.0.0.0\n") << true << "0.0.0.0"
+                                << 8080;
+        QTest::newRow("a name and a port") << QByteArray("[Web]\nListen=campus-pc.local:9000\n")
+                                           << true << "campus-pc.local" << 9000;
+    }
+    void readsTheWebSection()
+    {
+        QFETCH(QByteArray, text);
+        QFETCH(bool, enabled);
+        QFETCH(QString, host);
+        QFETCH(int, port);
+        const SettingsReading r = readWithRooms(text);
+        QVERIFY2(r.ok(), qPrintable(r.faultTexts().join('\n')));
+        QCOMPARE(r.settings.web.enabled, enabled);
+        QCOMPARE(r.settings.web.listenHost, host);
+        QCOMPARE(r.settings.web.port, port);
+    }
+
+    void readsTheWebSectionsOtherKeys()
+    {
+        const SettingsReading r =
+            readWithRooms("[Web]\nListen=10.0.0.5:8443\nHosts=Campus.Example, "
+                          "10.0.0.5,\nTrustedProxy=10.0.0.1\n"
+                          "OperatorDays=30\n");
+        QVERIFY2(r.ok(), qPrintable(r.faultTexts().join('\n')));
+        QCOMPARE(r.settings.web.hosts, (QStringList{"campus.example", "10.0.0.5"}));
+        QCOMPARE(r.settings.web.trustedProxy, QStringLiteral("10.0.0.1"));
+        QCOMPARE(r.settings.web.operatorDays, 30);
+        const campus::WebSettings defaults = readWithRooms("[Web]\nListen=\n").settings.web;
+        QVERIFY(defaults.hosts.isEmpty());
+        QVERIFY(defaults.trustedProxy.isEmpty());
+        QCOMPARE(defaults.operatorDays, 180);
     }
 
     // A faulty value leaves its default; a faulty schedule is left out.
