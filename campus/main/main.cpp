@@ -67,6 +67,8 @@ int runService(const QString& folder, QTextStream& err)
         folder, [&service] { return service.rooms(); }, clock, linePort);
     campus::CampusWeb web(service, folder, clock);
     web.setRoomControl(&sessions);
+    // A room a phone works on is not checked meanwhile: the phone has the line.
+    service.setRoomClaimed([&sessions](const QString& id) { return sessions.isLineOpen(id); });
     QObject::connect(&web, &campus::CampusWeb::logged, [&journal](const QString& text) {
         journal.write(campus::JournalPriority::Info, text, {});
     });

@@ -302,6 +302,8 @@ void CampusService::pump()
     for (int i = 0; i < int(m_watch.size()); ++i) {
         if (m_watch[i].lastRound >= m_round || m_tasks.contains(i))
             continue;
+        if (m_roomClaimed && m_roomClaimed(m_watch[i].room.id))
+            continue;
         // A room that missed its turn in the round before is due at once.
         const bool overdue = m_watch[i].lastRound < m_round - 1;
         const qint64 at = overdue ? m_roundStartMs : dueAt(i);

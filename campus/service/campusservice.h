@@ -81,6 +81,13 @@ public:
     // Returns what happened, for the one who asked.
     QString acknowledge(qint64 eventId, const QString& roomId, const QString& kind);
 
+    // Rooms whose line another part of this program holds or wants now (a
+    // phone working the room): their checks wait until it lets go.
+    void setRoomClaimed(std::function<bool(const QString& roomId)> claimed)
+    {
+        m_roomClaimed = std::move(claimed);
+    }
+
     // Runs a schedule's action now, as when its time comes (tests, "check now").
     void runSchedule(int index);
     // Runs an action now on the rooms of these Ids, as a schedule's run does,
@@ -179,6 +186,7 @@ private:
     std::unique_ptr<HistoryStore> m_store;
     std::unique_ptr<SchedulePlan> m_plan;
 
+    std::function<bool(const QString&)> m_roomClaimed;
     bool m_started = false;
     bool m_stopping = false;
     bool m_stopFinished = false;

@@ -186,6 +186,24 @@ private slots:
         QCOMPARE(rig.mostOpen, 1);
     }
 
+    // A room another part of the program works on is not checked meanwhile;
+    // once it is let go, its checks go on.
+    void leavesAClaimedRoomAlone()
+    {
+        Rig rig;
+        QVERIFY(rig.writeRooms(2));
+        bool claimed = true;
+        QCOMPARE(rig.start(), QStringList());
+        rig.service->setRoomClaimed(
+            [&claimed](const QString& id) { return claimed && id == "room2"; });
+        rig.run(2 * kIntervalSeconds * 1000);
+        QVERIFY(rig.framesTo(1, kHandshake).isEmpty());
+        QVERIFY(!rig.framesTo(0, kHandshake).isEmpty());
+        claimed = false;
+        rig.run(kIntervalSeconds * 1000);
+        QVERIFY(!rig.framesTo(1, kHandshake).isEmpty());
+    }
+
     // A room that stops answering: one offline event after two failed checks,
     // none more while it stays away, and back once it answers again.
     void opensOneOfflineEventAndOneBack()

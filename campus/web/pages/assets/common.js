@@ -129,8 +129,8 @@ class Live {
     });
     socket.addEventListener('close', (event) => {
       this.onState(false);
-      if (event.code === 4001 || event.code === 1008) {
-        // Revoked or refused: pairing again is the way back.
+      if (event.code === 4001) {
+        // Revoked, expired or unknown: pairing again is the way back.
         Token.clear();
         this.closedForGood = true;
         location.reload();
