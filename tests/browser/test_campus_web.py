@@ -209,6 +209,12 @@ class TestCampusWeb(unittest.TestCase):
                   "every tile answering")
         self.wait(lambda: "1500" in self.browser.find_element(By.CSS_SELECTOR, ".rooms").text,
                   "A101's lamp hours")
+        # A technician sees the paired devices and pairs another from the page.
+        self.wait(lambda: "browser test" in self.browser.find_element(By.ID, "devices").text,
+                  "this device in the list")
+        self.browser.find_element(By.CSS_SELECTOR, "#pairOther button").click()
+        self.wait(lambda: re.search(r"\b\d{6}\b", self.browser.find_element(By.ID, "pairIssued").text),
+                  "a pairing code on the page")
         self.save("campus-dashboard.png")
 
         # A busim stops: its tile turns offline on the open page, no reload.

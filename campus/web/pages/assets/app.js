@@ -204,6 +204,53 @@ function historySvg(checks) {
   return svg;
 }
 
+// Technicians pair others (up to their own role; the chosen rooms, or every
+// room when none is chosen) and revoke devices.
+async function drawDevices() {
+  const list = document.getElementById('devices');
+  let data;
+  try {
+    data = await api('GET', '/api/devices');
+  } catch (e) {
+    list.replaceChildren(element('li', { class: 'none', text: t('failed') + e.message }));
+    return;
+  }
+  list.replaceChildren(...data.devices.map((d) => {
+    const rooms = Array.isArray(d.rooms)
+      ? d.rooms.map((id) => (state.rooms.get(id) || { name: id }).name).join('、')
+      : t('allRooms');
+    const item = element('li', { 'data-device': String(d.id) },
+      element('span', { class: 'text', text: `${d.name} · ${t(d.role)} · ${rooms}` }),
+      element('span', { class: 'when', text: localTime(d.lastUse || d.created) }));
+    if (String(d.id) !== String(state.me.device)) {
+      const revoke = element('button', { class: 'revoke', text: t('revoke') });
+      revoke.addEventListener('click', async () => {
+        if (!confirm(t('confirmRevoke', { name: d.name }))) return;
+        try {
+          await api('DELETE', `/api/devices/${encodeURIComponent(d.id)}`);
+        } catch (e) {
+          alert(t('failed') + e.message);
+        }
+        drawDevices();
+      });
+      item.append(revoke);
+    }
+    return item;
+  }));
+}
+
+async function pairOther(event) {
+  event.preventDefault();
+  const issued = document.getElementById('pairIssued');
+  const rooms = state.chosen.size > 0 ? [...state.chosen] : '*';
+  try {
+    const answer = await api('POST', '/api/pairing', { role: document.getElementById('pairRole').value, rooms });
+    issued.textContent = t('issued', { code: answer.code, time: localTime(answer.expires), url: answer.url });
+  } catch (e) {
+    issued.textContent = t('failed') + e.message;
+  }
+}
+
 function onLive(message) {
   if (message.type === 'room' && message.room) updateRoom(message.room);
   if (message.type === 'event' && message.event) {
@@ -233,6 +280,8 @@ async function start() {
   drawRooms();
   drawEvents();
   showChosen();
+  document.getElementById('devicesPanel').hidden = !isTechnician();
+  if (isTechnician()) drawDevices();
   new Live(onLive, (up) => showConnection(up)).open();
 }
 
@@ -240,6 +289,7 @@ document.addEventListener('DOMContentLoaded', () => {
   translatePage();
   showConnection(false);
   document.getElementById('pairForm').addEventListener('submit', pair);
+  document.getElementById('pairOther').addEventListener('submit', pairOther);
   document.getElementById('filterName').addEventListener('input', drawRooms);
   document.getElementById('filterState').addEventListener('change', drawRooms);
   document.getElementById('historyClose').addEventListener('click', () => { document.getElementById('history').hidden = true; });

@@ -19,6 +19,9 @@ const Texts = {
     online: '已连接', offline: '未连接', master: '主音量', mic: '话筒音量',
     sending: '发送中…', noRoom: '没有指定教室', failed: '失败：',
     viewer: '查看', operator: '操作', technician: '技术员',
+    devicesTitle: '已配对的设备', pairOther: '为所选房间配对新设备', revoke: '撤销',
+    issued: '配对码 {code}（{time} 前有效）：{url}', allRooms: '全部房间',
+    confirmRevoke: '撤销设备“{name}”？',
   },
   en: {
     title: 'Classrooms', pairTitle: 'Pair this device',
@@ -36,6 +39,9 @@ const Texts = {
     online: 'connected', offline: 'not connected', master: 'Master', mic: 'Microphone',
     sending: 'Sending…', noRoom: 'No room named', failed: 'Failed: ',
     viewer: 'viewer', operator: 'operator', technician: 'technician',
+    devicesTitle: 'Paired devices', pairOther: 'Pair a device for the chosen rooms', revoke: 'Revoke',
+    issued: 'Code {code} (valid until {time}): {url}', allRooms: 'every room',
+    confirmRevoke: 'Revoke the device "{name}"?',
   },
 };
 
