@@ -410,6 +410,17 @@ window.__roomWatch.observe(document.getElementById('rooms'), { childList: true }
 """
 
 
+def check_summary(campus, since_ms, until_ms):
+    """The checks between two times: how many, of how many rooms, and how
+    long an answered one took."""
+    with campus.history() as db:
+        rows = db.execute("SELECT room_id, duration_ms, state FROM checks WHERE at_ms BETWEEN ? AND ?",
+                          (since_ms, until_ms)).fetchall()
+    answered = [duration for _, duration, state in rows if state == "ok"]
+    return {"checks": len(rows), "rooms": len({room for room, _, _ in rows}),
+            "ok_duration_ms_median": median(answered), "ok_duration_ms_max": max(answered, default=None)}
+
+
 def room_checks(campus, room_id, since_ms):
     """The room's checks since a time: (started, ended, state), in ms."""
     with campus.history() as db:
@@ -437,11 +448,13 @@ def measure_offline(campus, busims, token, rooms, interval, trials):
             driver.execute_script(ROOM_WATCH, ids[name])
             # Stopped at a random point of the room's turn: not in step with the checks.
             time.sleep(chance.uniform(0, interval))
-            busims.stop(index)
+            # From the signal on: a check under way at that moment fails then.
             stopped_ms = time.time() * 1000
+            busims.stop(index)
             wait_until(lambda: any(d["state"] == "offline"
                                    for d in driver.execute_script("return window.__roomDraws;")),
                        f"{name} offline", 4 * interval + 60, every=0.05)
+            time.sleep(0.2)  # the check that turned it offline is in the history
             draws = driver.execute_script("return window.__roomDraws;")
             checks = room_checks(campus, ids[name], stopped_ms - 3 * interval * 1000)
             results.append(offline_figures(name, stopped_ms, draws, checks, interval))
@@ -648,7 +661,7 @@ class DashboardClient(threading.Thread):
                 if self.listen():
                     delay = 1.0
             except Refused as refusal:
-                self.refusals.append((time.monotonic(), refusal.status))
+                self.refusals.append((time.monotonic(), refusal.status, str(refusal)[:80]))
             except OSError as error:
                 self.closes.append((time.monotonic(), None, repr(error)))
             if self.stop.wait(delay):
@@ -710,15 +723,16 @@ def measure_crowd(campus, technician_token, clients, hold, one_address, slice_s=
     stop = threading.Event()
     crowd = [DashboardClient(campus, token, loopback_source(i, one_address), stop)
              for i, token in enumerate(tokens)]
-    started = time.monotonic()
+    started, started_ms = time.monotonic(), time.time() * 1000
     for client in crowd:
         client.start()
     during = stretch(sample_during(use, hold))
+    checks = check_summary(campus, started_ms, time.time() * 1000)
     stop.set()
     for client in crowd:
         client.join(15)
     after = stretch(sample_during(use, min(hold, 20)))
-    return {"before": before, "during": during, "after": after,
+    return {"before": before, "during": during, "after": after, "checks": checks,
             "clients": [client_figures(c, started, hold, slice_s) for c in crowd]}
 
 
@@ -732,7 +746,8 @@ def client_figures(client, started, hold, slice_s):
     return {"source": client.source,
             "http": client.http,
             "welcomed": len(client.welcomes),
-            "refusals": [status for _, status in client.refusals],
+            "refusals": [status for _, status, _ in client.refusals],
+            "refusal_texts": sorted({text for _, _, text in client.refusals}),
             "closes": [(code, reason) for _, code, reason in client.closes],
             "room_messages": len(client.room_messages),
             "event_messages": client.event_messages,
@@ -784,7 +799,9 @@ def print_crowd(crowd, hold):
     print(f"   HTTP requests not answered 200: {len(http_failures)} {http_failures[:5]}")
     print(f"   welcomed at least once: {len(welcomed)} of {len(clients)}; room updates in every "
           f"10 s slice: {len(steady)} of {len(clients)}")
-    print(f"   WebSocket refusals by status (all attempts): {refusals}")
+    print(f"   WebSocket refusals by status (all attempts): {refusals}; "
+          f"{sorted({t for c in clients for t in c['refusal_texts']})}")
+    print(f"   checks while the clients were there: {crowd['checks']}")
     counts = [c["room_messages"] for c in clients]
     print(f"   room updates per client: min {min(counts)}, median {median(counts)}, max {max(counts)}")
     for c in clients:
