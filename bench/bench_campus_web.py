@@ -648,6 +648,8 @@ class DashboardClient(threading.Thread):
             for path in ("/api/me", "/api/rooms", "/api/events?open=1"):
                 status, _, size = self.campus.request("GET", path, self.token, source=self.source)
                 self.http.append((path, status, size))
+                if status != 200:
+                    return  # the page shows the failure and opens no socket
             self.live()
         except Exception as error:  # noqa: BLE001 - kept for the report, never silent
             self.closes.append((time.monotonic(), None, repr(error)))
