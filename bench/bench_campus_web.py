@@ -13,7 +13,9 @@ for the dashboard and plain-socket WebSocket clients for the crowd.
      row, so the time is also given beside the room's own check times (read
      from the history database): what remains beyond the schedule is the
      failing check itself, the push and the drawing. Runs after a reload
-     (SIGHUP) with [Campus] CheckSeconds=--offline-check-seconds.
+     (SIGHUP) with [Campus] CheckSeconds=--offline-check-seconds (5) and only
+     the first --offline-rooms rooms (50): an answered check takes about 1 s,
+     so the 16 lines cannot check 200 rooms every 5 s.
   3. --clients dashboards at once: WebSocket clients written here on Python's
      socket module (not browser tabs), each from a loopback address of its
      own (127.0.0.2, 127.0.0.3, ...) as separate machines would be. Each does
