@@ -132,10 +132,12 @@ public:
 struct WebServerOptions {
     QString address = QStringLiteral("127.0.0.1"); // an IPv4 address
     int port = 8080;                               // 0: any free port
-    int workerThreads = 16;
-    // Each open WebSocket holds a worker: the cap leaves workers for requests.
-    int maxWebSockets = 10;
-    int maxConnectionsPerClient = 8;
+    // A campus keeps dashboards open in offices, on phones and on a wall
+    // screen: 50 at once is usual. Each open WebSocket holds a worker, so the
+    // cap leaves 16 workers for requests, and pages always load.
+    int workerThreads = 96;
+    int maxWebSockets = 80;
+    int maxConnectionsPerClient = 16;
     int maxBodyBytes = 64 * 1024;   // a longer body is answered 413
     int maxHeaderBytes = 16 * 1024; // the request line and headers
     int idleTimeoutMs = 20 * 1000;  // a request that does not come in whole
