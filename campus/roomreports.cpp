@@ -71,10 +71,13 @@ QString localTimeText(const QDateTime& utc, const QTimeZone& zone)
     return utc.toTimeZone(zone).toString(QStringLiteral("yyyy-MM-dd HH:mm"));
 }
 
-QList<RoomReport> roomReports(const CommandContext& context, QString* error)
+namespace
+{
+
+QList<RoomReport> reportsOf(const CommandContext& context, const SettingsReading& reading,
+                            QString* error)
 {
     QList<RoomReport> out;
-    const SettingsReading reading = readCampusSettingsFile(roomFile(context));
     // A connection of its own: reports may be read on several threads at once.
     static std::atomic<int> connections{0};
     HistoryDatabase db(reading.settings.database, context.folder,
@@ -115,6 +118,13 @@ QList<RoomReport> roomReports(const CommandContext& context, QString* error)
     return out;
 }
 
+} // namespace
+
+QList<RoomReport> roomReports(const CommandContext& context, QString* error)
+{
+    return reportsOf(context, readCampusSettingsFile(roomFile(context)), error);
+}
+
 QList<RoomReport> existingRoomReports(const CommandContext& context, QString* error)
 {
     const SettingsReading reading = readCampusSettingsFile(roomFile(context));
@@ -132,7 +142,7 @@ QList<RoomReport> existingRoomReports(const CommandContext& context, QString* er
         }
         return out;
     }
-    return roomReports(context, error);
+    return reportsOf(context, reading, error);
 }
 
 } // namespace campus

@@ -100,12 +100,7 @@ QStringList CampusService::start()
     connect(m_runner.get(), &console::rooms::RoomRunner::finished, this, &CampusService::runDone);
     apply(reading);
     m_started = true;
-    const QDateTime downSince = [this] {
-        HistoryDatabase reader(m_settings.database, m_folder,
-                               QStringLiteral("campus-start-%1").arg(quintptr(this), 0, 16));
-        return reader.open() ? reader.lastCheckTime() : QDateTime();
-    }();
-    restoreMemory();
+    const QDateTime downSince = restoreMemory();
     m_store->prune(m_seams.nowUtc(), m_settings.keepCheckDays, m_settings.keepDays);
     m_lastPruneMs = m_seams.clock->now();
     armSchedules(downSince);
@@ -211,7 +206,7 @@ void CampusService::apply(const SettingsReading& reading)
 
 // The rules go on where the last run left them: the latest check of each room
 // and, of each kind, its latest event.
-void CampusService::restoreMemory()
+QDateTime CampusService::restoreMemory()
 {
     HistoryDatabase reader(m_settings.database, m_folder,
                            QStringLiteral("campus-memory-%1").arg(quintptr(this), 0, 16));
@@ -220,10 +215,13 @@ void CampusService::restoreMemory()
             QStringLiteral("the history store could not be read at start (%1): events start "
                            "afresh")
                 .arg(reader.lastError()));
-        return;
+        return {};
     }
     QHash<QString, RoomMemory> memory;
+    QDateTime lastCheck;
     for (const RoomLatest& latest : reader.latest()) {
+        if (!lastCheck.isValid() || latest.atUtc > lastCheck)
+            lastCheck = latest.atUtc;
         RoomMemory& m = memory[latest.roomId];
         m.failedChecks = latest.failedInRow;
         m.modelCode = latest.modelCode;
@@ -245,6 +243,7 @@ void CampusService::restoreMemory()
         if (m != memory.cend())
             w.rules->restore(*m);
     }
+    return lastCheck;
 }
 
 // --- the watch ----------------------------------------------------------------------

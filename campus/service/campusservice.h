@@ -140,7 +140,8 @@ private:
     };
 
     void apply(const SettingsReading& reading);
-    void restoreMemory();
+    // Returns when the last run's last check was (invalid: none).
+    QDateTime restoreMemory();
     void giveRoomsIds();
     void log(LogLevel level, const QString& text);
     void finishStop();
